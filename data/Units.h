@@ -14,6 +14,11 @@ using UnitCode = std::int32_t;
 inline constexpr float NoValue = 3.4e38f;
 inline constexpr float InvalidValueLimit = 1e30f;
 
+// True for the no-value marker and every value of 1e30 or more.
+inline bool IsNoValue(float value) {
+    return value >= InvalidValueLimit;
+}
+
 // The text shown for a missing or invalid value and for an unknown unit code.
 inline constexpr const char* NotAvailableText = "n/a";
 

@@ -17,11 +17,6 @@ struct DisplayUnitSettings {
     std::array<float, 5> molecularWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-// True for the no-value marker and every value of 1e30 or more.
-inline bool IsNoValue(float value) {
-    return value >= InvalidValueLimit;
-}
-
 // A stored value (ppm) of a filter in a display unit: filters 0-4 as gas
 // concentrations, filter 5 and above as water vapour, at the normalisation
 // temperature and 101.33 kPa.
