@@ -154,6 +154,13 @@ struct SimpleCase {
     float value, expected, tolerance;
 };
 
+template <std::size_t N>
+void ExpectConversions(float (*convert)(UnitCode, UnitCode, float), const SimpleCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        EXPECT_NEAR(convert(c.from, c.to, c.value), c.expected, c.tolerance) << c.from << " -> " << c.to;
+    }
+}
+
 TEST(PressureConversion, WalksTheChainToTheTarget) {
     const SimpleCase cases[] = {
         {PressureUnit::MmHg, PressureUnit::KiloPascal, 760.0f, 101.3232f, 1e-4f},
@@ -165,10 +172,7 @@ TEST(PressureConversion, WalksTheChainToTheTarget) {
         {PressureUnit::KiloPascal, PressureUnit::KiloPascal, 7.0f, 7.0f, 0.0f},
         {PressureUnit::KiloPascal, 4, 7.0f, 0.0f, 0.0f},
     };
-    for (const auto& c : cases) {
-        EXPECT_NEAR(ConvertPressure(c.from, c.to, c.value), c.expected, c.tolerance)
-            << c.from << " -> " << c.to;
-    }
+    ExpectConversions(ConvertPressure, cases);
 }
 
 TEST(LengthAndTemperatureConversion, Tables) {
@@ -185,10 +189,7 @@ TEST(LengthAndTemperatureConversion, Tables) {
         {TemperatureUnit::Fahrenheit, TemperatureUnit::Fahrenheit, 50.0f, 50.0f, 0.0f},
         {TemperatureUnit::Celsius, 3, 20.0f, 0.0f, 0.0f},
     };
-    for (const auto& c : cases) {
-        EXPECT_NEAR(ConvertTemperatureUnit(c.from, c.to, c.value), c.expected, c.tolerance)
-            << c.from << " -> " << c.to;
-    }
+    ExpectConversions(ConvertTemperatureUnit, cases);
     EXPECT_NEAR(ConvertNormTemperature(20.0f, TemperatureUnit::Kelvin), 293.15f, 1e-4f);
     EXPECT_NEAR(ConvertNormTemperature(20.0f, TemperatureUnit::Fahrenheit), 68.0f, 1e-4f);
     EXPECT_EQ(ConvertNormTemperature(20.0f, TemperatureUnit::Celsius), 20.0f);
