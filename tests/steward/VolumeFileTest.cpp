@@ -2,6 +2,7 @@
 
 #include "BackupTestSupport.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -238,6 +239,21 @@ TEST_F(VolumeFileTest, CancelledDiskPrompts) {
     ASSERT_TRUE(same.Close());
     EXPECT_EQ(ReadBytes(disk1 + "ABC.MEA"), OnDisk({Line(1)}));
     EXPECT_EQ(ReadBytes(disk1 + "ABC.002"), OnDisk({Line(2)}));
+}
+
+TEST_F(VolumeFileTest, AFileThatCannotBeOpenedGivesItsFileError) {
+    CVolumeFile file(disks);
+    EXPECT_FALSE(file.Open(disk1 + "missing.MEA", false));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], disk1 + "missing.MEA: No such file or directory");
+    EXPECT_EQ(file.LastError().code, ENOENT);
+}
+
+TEST(StatvfsFreeSpace, MeasuresTheDiskOfAFolder) {
+    const TempFolder folder;
+    StatvfsFreeSpace freeSpace;
+    EXPECT_GT(freeSpace.FreeBytes(folder.Path().string()), 0u);
+    EXPECT_EQ(freeSpace.FreeBytes((folder.Path() / "none").string()), 0u);
 }
 
 // Writes into a file that refuses them (the full device), so that failed writes,
