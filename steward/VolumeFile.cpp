@@ -17,40 +17,50 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The name of a further part: the name less its last four characters, "." and the
-// number in three digits (ABC.MEA, ABC.002, ABC.003 ...).
+// The disk number that an extension of three or more digits gives.
+std::optional<int> DiskNumberOf(const std::string& extension) {
+    if (extension.size() < 3 || extension.size() > 9 || !AllDigits(extension)) {
+        return std::nullopt;
+    }
+    return std::stoi(extension);
+}
+
+// A part's name less its last four characters (its extension).
+std::string StemOf(const std::string& name) {
+    return name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+}
+
+// The name of a further part: the stem, "." and the number in three digits (ABC.MEA,
+// ABC.002, ABC.003 ...).
 std::string ContinuationName(const std::string& name, int number) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%03d", number);
-    return name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + suffix;
+    return StemOf(name) + suffix;
 }
 
 // The number of a further part from its name, or nothing for the first part.
 std::optional<int> PartNumber(const std::string& name) {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.size() - dot - 1 < 3 || !AllDigits(name.substr(dot + 1))) {
+    if (dot == std::string::npos) {
         return std::nullopt;
     }
-    return std::stoi(name.substr(dot + 1));
+    return DiskNumberOf(name.substr(dot + 1));
 }
 
 // The lowest-numbered further part of a file in a folder. A file that starts on a
 // later disk of a full backup continues with that disk's number, not with 2.
 std::optional<int> LowestContinuation(const fs::path& folder, const std::string& firstName) {
-    const std::string stem = firstName.substr(0, firstName.size() >= 4 ? firstName.size() - 4 : 0) + ".";
+    const std::string stem = StemOf(firstName) + ".";
     std::optional<int> lowest;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() < stem.size() + 3 || name.compare(0, stem.size(), stem) != 0) {
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, stem.size(), stem) != 0) {
             continue;
         }
-        const std::string digits = name.substr(stem.size());
-        if (digits.size() > 9 || !AllDigits(digits)) {
-            continue;
-        }
-        const int number = std::stoi(digits);
-        if (number >= 2 && (!lowest || number < *lowest)) {
+        const std::optional<int> number = DiskNumberOf(name.substr(stem.size()));
+        if (number && *number >= 2 && (!lowest || *number < *lowest)) {
             lowest = number;
         }
     }
