@@ -1,0 +1,301 @@
+#include "BackupRow.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+const char* KindWord(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Text:
+        return "TEXT";
+    case ColumnKind::Long:
+        return "LONG";
+    case ColumnKind::Int:
+        return "INT";
+    case ColumnKind::Real:
+        return "REAL";
+    case ColumnKind::Double:
+        return "DOUBLE";
+    case ColumnKind::Date:
+        return "DATE";
+    case ColumnKind::Byte:
+        return "BYTE";
+    }
+    return "";
+}
+
+struct IntegerRange {
+    std::int64_t low;
+    std::int64_t high;
+};
+
+IntegerRange RangeOf(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Byte:
+        return {0, 255};
+    case ColumnKind::Int:
+        return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+    default:
+        return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    }
+}
+
+[[noreturn]] void ThrowBadValue(const ColumnDescriptor& column, std::string_view what) {
+    throw BackupFormatError("Column " + column.name + " (" + KindWord(column.kind) +
+                            "): " + std::string(what));
+}
+
+// "%e" with the exponent in at least three digits: 12.5 gives 1.250000e+001.
+std::string ExponentForm(double number) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%e", number);
+    std::string form = text;
+    const std::size_t e = form.find('e');
+    if (e != std::string::npos) {
+        const std::size_t digits = form.size() - (e + 2);
+        if (digits < 3) {
+            form.insert(e + 2, 3 - digits, '0');
+        }
+    }
+    return form;
+}
+
+std::string DateForm(const DateTime& time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
+                  time.hour, time.minute, time.second);
+    return text;
+}
+
+template <typename Number> bool ParseWhole(std::string_view text, Number& number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return error == std::errc() && stop == end;
+}
+
+// Year, month, day, hour, minute and second from the parts separated by '-', '-',
+// blank, ':', ':' and the rest.
+std::optional<DateTime> ParseDate(std::string_view text) {
+    static constexpr char kSeparators[] = {'-', '-', ' ', ':', ':'};
+    int parts[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        std::string_view part = text;
+        if (i < 5) {
+            const std::size_t separator = text.find(kSeparators[i]);
+            if (separator == std::string_view::npos) {
+                return std::nullopt;
+            }
+            part = text.substr(0, separator);
+            text.remove_prefix(separator + 1);
+        }
+        if (!ParseWhole(part, parts[i])) {
+            return std::nullopt;
+        }
+    }
+    const DateTime time{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
+    const bool valid = time.year >= 1 && time.year <= 9999 && time.month >= 1 && time.month <= 12 &&
+                       time.day >= 1 && time.day <= 31 && time.hour >= 0 && time.hour <= 23 &&
+                       time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 59;
+    if (!valid) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+} // namespace
+
+std::optional<ColumnKind> ColumnKindOfSqlType(int dataType) {
+    switch (dataType) {
+    case 1:  // char
+    case 12: // varchar
+        return ColumnKind::Text;
+    case 4:
+        return ColumnKind::Long;
+    case 5:
+        return ColumnKind::Int;
+    case 7:
+        return ColumnKind::Real;
+    case 8:
+        return ColumnKind::Double;
+    case 11: // timestamp as ODBC 2 reports it
+    case 93: // and as ODBC 3 does
+        return ColumnKind::Date;
+    case -6:
+        return ColumnKind::Byte;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string ColumnDescriptor::Header() const {
+    std::string header = name + kValueSeparator;
+    if (kind == ColumnKind::Text) {
+        return header + typeName + kValueSeparator + std::to_string(length);
+    }
+    return header + KindWord(kind);
+}
+
+std::string_view TrimRight(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+void EscapeValue(std::string& line, std::string_view value) {
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+        case ';':
+            line += '\\';
+            line += c;
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        default:
+            line += c;
+        }
+    }
+    line += kValueSeparator;
+}
+
+std::optional<std::string> UnescapeValue(std::string_view& rest) {
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    std::string value;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '\\') {
+            if (++i < rest.size()) {
+                const char next = rest[i];
+                value += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+            }
+        } else if (c == kValueSeparator || c == '\n') {
+            rest.remove_prefix(i + 1);
+            return value;
+        } else {
+            value += c;
+        }
+    }
+    rest = {};
+    return value;
+}
+
+void WriteValue(std::string& line, const ColumnDescriptor& column, const BackupValue& value) {
+    if (value.IsNull()) {
+        line += kValueSeparator;
+        return;
+    }
+    switch (column.kind) {
+    case ColumnKind::Text:
+        if (const std::string* text = value.AsText()) {
+            EscapeValue(line, '"' + std::string(TrimRight(*text)) + '"');
+            return;
+        }
+        break;
+    case ColumnKind::Long:
+    case ColumnKind::Int:
+    case ColumnKind::Byte:
+        if (const std::int64_t* number = value.AsInteger()) {
+            const IntegerRange range = RangeOf(column.kind);
+            if (*number < range.low || *number > range.high) {
+                ThrowBadValue(column, std::to_string(*number) + " is out of range");
+            }
+            EscapeValue(line, std::to_string(*number));
+            return;
+        }
+        break;
+    case ColumnKind::Real:
+        if (const double* number = value.AsFloat()) {
+            EscapeValue(line, ExponentForm(static_cast<float>(*number)));
+            return;
+        }
+        break;
+    case ColumnKind::Double:
+        if (const double* number = value.AsFloat()) {
+            EscapeValue(line, ExponentForm(*number));
+            return;
+        }
+        break;
+    case ColumnKind::Date:
+        if (const DateTime* time = value.AsDate()) {
+            EscapeValue(line, DateForm(*time));
+            return;
+        }
+        break;
+    }
+    ThrowBadValue(column, "value of another kind");
+}
+
+BackupValue ReadValue(std::string_view& rest, const ColumnDescriptor& column) {
+    const std::optional<std::string> field = UnescapeValue(rest);
+    if (!field) {
+        ThrowBadValue(column, "missing value");
+    }
+    if (field->empty()) {
+        return BackupValue();
+    }
+    switch (column.kind) {
+    case ColumnKind::Text:
+        // The enclosing quotes are removed without looking at them.
+        return BackupValue::Text(field->size() >= 2 ? field->substr(1, field->size() - 2) : std::string());
+    case ColumnKind::Long:
+    case ColumnKind::Int:
+    case ColumnKind::Byte: {
+        std::int64_t number = 0;
+        const IntegerRange range = RangeOf(column.kind);
+        if (!ParseWhole(*field, number) || number < range.low || number > range.high) {
+            break;
+        }
+        return BackupValue::Integer(number);
+    }
+    case ColumnKind::Real: {
+        float number = 0;
+        if (!ParseWhole(*field, number)) {
+            break;
+        }
+        return BackupValue::Float(number);
+    }
+    case ColumnKind::Double: {
+        double number = 0;
+        if (!ParseWhole(*field, number)) {
+            break;
+        }
+        return BackupValue::Float(number);
+    }
+    case ColumnKind::Date:
+        if (const std::optional<DateTime> time = ParseDate(*field)) {
+            return BackupValue::Date(*time);
+        }
+        break;
+    }
+    ThrowBadValue(column, "invalid value \"" + *field + "\"");
+}
+
+std::string FormatRow(std::span<const ColumnDescriptor> columns, std::span<const BackupValue> values) {
+    if (columns.size() != values.size()) {
+        throw BackupFormatError("A row needs one value per column");
+    }
+    std::string line;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        WriteValue(line, columns[i], values[i]);
+    }
+    return line;
+}
+
+std::vector<BackupValue> ParseRow(std::span<const ColumnDescriptor> columns, std::string_view line) {
+    std::vector<BackupValue> values;
+    values.reserve(columns.size());
+    for (const ColumnDescriptor& column : columns) {
+        values.push_back(ReadValue(line, column));
+    }
+    if (!line.empty()) {
+        throw BackupFormatError("The row holds more values than its table has columns");
+    }
+    return values;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DiskPrompts.h"
+
+#include <cstdint>
+#include <string>
+
+// The disks of one backup run: the folder chosen by the user, the number of the disk
+// in use and whether the user must be asked for a disk before the next file is created.
+// "Please insert disk N\n in the selected drive".
+std::string InsertDiskMessage(int diskNumber);
+
+class DiskSet {
+public:
+    DiskSet(DiskPrompts& prompts, FreeSpaceSource& freeSpace);
+
+    // Disk 1, no path, ask before the next file. Called at the start of every backup run.
+    void Reset();
+
+    // The path, after the disk prompt when one is due. Empty when no disk was chosen.
+    std::string GetPath();
+
+    // The disk prompt; OK stores the chosen path and returns true, Cancel keeps the path.
+    bool AskForDisk();
+
+    // Free bytes on the disk of the path, less one.
+    std::uint64_t GetFreeSpace() const;
+
+    // Counts the next disk and asks for it before the next file.
+    void NextDisk();
+
+    int GetDiskNumber() const { return diskNumber_; }
+    DiskPrompts& Prompts() const { return prompts_; }
+
+private:
+    DiskPrompts& prompts_;
+    FreeSpaceSource& freeSpace_;
+    std::string path_;
+    int diskNumber_ = 1;
+    bool ask_ = true;
+};

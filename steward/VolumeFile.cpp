@@ -1,0 +1,306 @@
+#include "VolumeFile.h"
+
+#include "Cp1252.h"
+
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxMessageCharacters = 99;
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The disk number that an extension of three or more digits gives.
+std::optional<int> DiskNumberOf(const std::string& extension) {
+    if (extension.size() < 3 || extension.size() > 9 || !AllDigits(extension)) {
+        return std::nullopt;
+    }
+    return std::stoi(extension);
+}
+
+// A part's name less its last four characters (its extension).
+std::string StemOf(const std::string& name) {
+    return name.substr(0, name.size() >= 4 ? name.size() - 4 : 0);
+}
+
+// The name of a further part: the stem, "." and the number in three digits (ABC.MEA,
+// ABC.002, ABC.003 ...).
+std::string ContinuationName(const std::string& name, int number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%03d", number);
+    return StemOf(name) + suffix;
+}
+
+// The number of a further part from its name, or nothing for the first part.
+std::optional<int> PartNumber(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return std::nullopt;
+    }
+    return DiskNumberOf(name.substr(dot + 1));
+}
+
+// The lowest-numbered further part of a file in a folder. A file that starts on a
+// later disk of a full backup continues with that disk's number, not with 2.
+std::optional<int> LowestContinuation(const fs::path& folder, const std::string& firstName) {
+    const std::string stem = StemOf(firstName) + ".";
+    std::optional<int> lowest;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, stem.size(), stem) != 0) {
+            continue;
+        }
+        const std::optional<int> number = DiskNumberOf(name.substr(stem.size()));
+        if (number && *number >= 2 && (!lowest || *number < *lowest)) {
+            lowest = number;
+        }
+    }
+    return lowest;
+}
+
+// A folder as the select drive/path dialog shows it: ending with the separator.
+std::string FolderText(const fs::path& folder) {
+    std::string text = folder.string();
+    if (!text.empty() && text.back() != '/') {
+        text += '/';
+    }
+    return text;
+}
+
+// Cuts a UTF-8 text after a number of characters.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string FileError::Text() const {
+    return path + ": " + std::generic_category().message(code);
+}
+
+CVolumeFile::CVolumeFile(DiskSet& disks) : disks_(disks) {}
+
+CVolumeFile::~CVolumeFile() = default;
+
+bool CVolumeFile::Open(const std::string& name, bool forWrite) {
+    forWrite_ = forWrite;
+    failed_ = false;
+    lineCount_ = 0;
+    if (forWrite) {
+        name_ = name;
+        open_ = OpenForWrite();
+    } else {
+        const fs::path path(name);
+        name_ = path.filename().string();
+        folder_ = path.parent_path();
+        open_ = OpenForRead(path);
+    }
+    return open_;
+}
+
+bool CVolumeFile::OpenForWrite() {
+    // Every part starts with its own budget: what is left of the previous disk does not
+    // carry over to the next.
+    budget_ = 0;
+    std::string path = disks_.GetPath();
+    if (path.empty()) {
+        return false;
+    }
+    fs::path full = fs::path(path) / name_;
+    std::error_code error;
+    while (fs::exists(full, error)) {
+        if (disks_.Prompts().AskYesNo(full.string() + " does allready exist!\n Do you wish to overwrite")) {
+            const std::uintmax_t size = fs::file_size(full, error);
+            budget_ = error ? 0 : size;
+            break;
+        }
+        budget_ = 0;
+        if (!disks_.AskForDisk()) {
+            return false;
+        }
+        path = disks_.GetPath();
+        if (path.empty()) {
+            return false;
+        }
+        full = fs::path(path) / name_;
+    }
+    const std::uint64_t free = disks_.GetFreeSpace();
+    budget_ = free > std::numeric_limits<std::uint64_t>::max() - budget_
+                  ? std::numeric_limits<std::uint64_t>::max()
+                  : budget_ + free;
+    folder_ = path;
+    file_.reset(std::fopen(full.c_str(), "wb"));
+    if (!file_) {
+        return Fail(errno);
+    }
+    return true;
+}
+
+bool CVolumeFile::OpenForRead(const fs::path& path) {
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    if (!file_) {
+        return Fail(errno);
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    budget_ = error ? 0 : size;
+    return true;
+}
+
+bool CVolumeFile::WriteLine(std::string_view line) {
+    if (!open_ || !forWrite_) {
+        return false;
+    }
+    std::string bytes = ToCp1252(line);
+    bytes += "\r\n";
+    if (budget_ < bytes.size()) {
+        if (!ClosePart()) {
+            return false;
+        }
+        disks_.NextDisk();
+        MakeNextPartName(disks_.GetDiskNumber());
+        if (!OpenForWrite()) {
+            open_ = false;
+            failed_ = true;
+            return false;
+        }
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
+        return Fail(errno);
+    }
+    budget_ -= std::min<std::uint64_t>(budget_, bytes.size());
+    ++lineCount_;
+    return true;
+}
+
+bool CVolumeFile::ReadLine(std::string& line) {
+    if (!open_ || forWrite_) {
+        return false;
+    }
+    // The end of the file is the end of the part, whatever its line ends.
+    for (;;) {
+        const int next = std::getc(file_.get());
+        if (next != EOF) {
+            std::ungetc(next, file_.get());
+            break;
+        }
+        if (std::ferror(file_.get())) {
+            return Fail(errno);
+        }
+        if (!AskNextPart()) {
+            return false;
+        }
+    }
+    std::string bytes;
+    std::uint64_t consumed = 0;
+    int c = EOF;
+    while ((c = std::getc(file_.get())) != EOF) {
+        ++consumed;
+        if (c == '\n') {
+            break;
+        }
+        bytes += static_cast<char>(c);
+    }
+    if (std::ferror(file_.get())) {
+        return Fail(errno);
+    }
+    if (c == '\n' && !bytes.empty() && bytes.back() == '\r') {
+        bytes.pop_back();
+    }
+    budget_ -= std::min(budget_, consumed);
+    ++lineCount_;
+    line = FromCp1252(bytes);
+    return true;
+}
+
+bool CVolumeFile::Close() {
+    if (open_) {
+        open_ = false;
+        if (forWrite_) {
+            ClosePart();
+        } else {
+            file_.reset();
+        }
+    }
+    return !failed_;
+}
+
+bool CVolumeFile::ClosePart() {
+    std::FILE* file = file_.release();
+    if (file == nullptr) {
+        return true;
+    }
+    int code = 0;
+    if (std::fflush(file) != 0) {
+        code = errno;
+    }
+    if (std::fclose(file) != 0 && code == 0) {
+        code = errno;
+    }
+    return code == 0 || Fail(code);
+}
+
+bool CVolumeFile::AskNextPart() {
+    const fs::path usedFolder = folder_;
+    const std::string usedName = name_;
+    const bool firstPart = !PartNumber(usedName);
+    const int number =
+        firstPart ? LowestContinuation(usedFolder, usedName).value_or(2) : *PartNumber(usedName) + 1;
+    file_.reset();
+    open_ = false;
+    lineCount_ = 0;
+    for (;;) {
+        const std::optional<std::string> chosen =
+            disks_.Prompts().SelectPath(InsertDiskMessage(number), FolderText(usedFolder));
+        if (!chosen) {
+            return false;
+        }
+        const fs::path folder(*chosen);
+        int found = number;
+        std::error_code error;
+        if (firstPart && !fs::exists(folder / ContinuationName(usedName, number), error)) {
+            found = LowestContinuation(folder, usedName).value_or(number);
+        }
+        folder_ = folder;
+        name_ = ContinuationName(usedName, found);
+        if (OpenForRead(folder_ / name_)) {
+            open_ = true;
+            return true;
+        }
+    }
+}
+
+void CVolumeFile::MakeNextPartName(int number) {
+    name_ = ContinuationName(name_, number);
+}
+
+bool CVolumeFile::Fail(int code) {
+    fileError_ = FileError{code, (folder_ / name_).string()};
+    file_.reset();
+    open_ = false;
+    if (forWrite_) {
+        failed_ = true;
+    }
+    ReportFileError(fileError_);
+    return false;
+}
+
+void CVolumeFile::ReportFileError(const FileError& error) {
+    disks_.Prompts().ShowMessage(FirstCharacters(error.Text(), kMaxMessageCharacters));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DiskSet.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The last failed file operation: the system's error number and the file.
+struct FileError {
+    int code = 0;
+    std::string path;
+
+    // The system's text for the error, with the file.
+    std::string Text() const;
+};
+
+// A line-oriented Windows-1252 text file with CR LF line ends that may span several
+// disks. Writing keeps a budget of the bytes still free on the disk and continues in
+// the next part (NAME.002, NAME.003 ... by the run's disk number) on the next disk when
+// a line does not fit; a line is never split. Reading asks for the next part when the
+// current one is used up. Lines are UTF-8 in memory.
+class CVolumeFile {
+public:
+    explicit CVolumeFile(DiskSet& disks);
+    CVolumeFile(const CVolumeFile&) = delete;
+    CVolumeFile& operator=(const CVolumeFile&) = delete;
+    ~CVolumeFile();
+
+    // Writing: name is a bare file name such as ABC.MEA, created in the disk set's path.
+    // Reading: name is the path of the first part.
+    bool Open(const std::string& name, bool forWrite);
+
+    // Writes the line and its CR LF. False when the backup must stop: a file error
+    // (reported) or a disk prompt cancelled; every later write then fails at once.
+    bool WriteLine(std::string_view line);
+
+    // Reads the next line without its line end; at the end of a part asks for the next
+    // one. False on a file error (reported) or when the user cancelled the disk prompt.
+    bool ReadLine(std::string& line);
+
+    // Closes the file. False when a write, the flush or the close failed (reported),
+    // so a truncated backup is never taken for a complete one.
+    [[nodiscard]] bool Close();
+
+    bool IsOpen() const { return open_; }
+    const std::string& Name() const { return name_; }
+    std::uint64_t Budget() const { return budget_; }
+    int LineCount() const { return lineCount_; }
+    const FileError& LastError() const { return fileError_; }
+
+protected:
+    DiskPrompts& Prompts() const { return disks_.Prompts(); }
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    bool OpenForWrite();
+    bool OpenForRead(const std::filesystem::path& path);
+    bool AskNextPart();
+    bool ClosePart();
+    void MakeNextPartName(int number);
+    bool Fail(int code);
+    void ReportFileError(const FileError& error);
+
+    DiskSet& disks_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::uint64_t budget_ = 0;
+    int lineCount_ = 0;
+    std::string name_;
+    std::filesystem::path folder_;
+    bool open_ = false;
+    bool forWrite_ = false;
+    bool failed_ = false;
+    FileError fileError_;
+};
