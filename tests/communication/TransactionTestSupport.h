@@ -114,6 +114,7 @@ public:
         : Base(target, executor), script_(std::move(script)), record_(std::move(record)) {}
 
     const ReleaseRecord& Record() const { return *record_; }
+    bool CommandRunning() const { return commandRunning_.load(); }
 
 protected:
     void BuildCommands() override {

@@ -14,7 +14,7 @@ using namespace transaction_test;
 
 namespace {
 
-constexpr int kTransactions = 600;
+constexpr int kTransactions = 2000;
 
 // A GUI-side owner: holds its transaction until the final completion, then lets go.
 class OwningTarget final : public CompletionTarget {
@@ -35,6 +35,11 @@ public:
     int progressReports = 0;
     bool aborted = false;
 };
+
+bool IsOver(const std::weak_ptr<Transaction>& watched) {
+    const auto transaction = watched.lock();
+    return !transaction || transaction->GetState() == Transaction::Finished;
+}
 
 std::function<void()> RandomCommand(std::mt19937& random, std::atomic<long>& work) {
     switch (random() % 12) {
@@ -74,6 +79,8 @@ TEST(ExecutorStressTest, EveryTransactionIsCompletedExactlyOnce) {
     std::vector<std::unique_ptr<OwningTarget>> targets;
     std::vector<std::shared_ptr<ReleaseRecord>> records;
     std::vector<std::weak_ptr<Transaction>> watched;
+    int abortsInsideCommand = 0;
+    std::size_t oldest = 0;
     for (int i = 0; i < kTransactions; ++i) {
         std::vector<std::function<void()>> script;
         const int commands = 1 + static_cast<int>(random() % 6);
@@ -94,8 +101,17 @@ TEST(ExecutorStressTest, EveryTransactionIsCompletedExactlyOnce) {
         transaction->Start();
 
         if (random() % 3 == 0) {
-            const auto victim = watched[random() % watched.size()].lock();
+            // Half of the aborts go to the oldest unfinished transaction, the one the worker runs.
+            while (oldest < watched.size() && IsOver(watched[oldest])) {
+                ++oldest;
+            }
+            const std::size_t index = random() % 2 == 0 ? oldest : random() % watched.size();
+            const auto victim = index < watched.size() ? watched[index].lock() : nullptr;
             if (victim) {
+                if (const auto* scripted = dynamic_cast<const Scripted*>(victim.get());
+                    scripted && scripted->CommandRunning()) {
+                    ++abortsInsideCommand;
+                }
                 victim->RequestAbort();
             }
         }
@@ -140,6 +156,7 @@ TEST(ExecutorStressTest, EveryTransactionIsCompletedExactlyOnce) {
     EXPECT_GT(aborted, 0);
     EXPECT_LT(aborted, kTransactions);
     EXPECT_GT(passes.load(), 0);
+    ::testing::Test::RecordProperty("abortsInsideCommand", abortsInsideCommand);
 }
 
 } // namespace
