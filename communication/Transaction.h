@@ -34,8 +34,8 @@ public:
     // leaves it aborts the transaction (the executor catches it).
     virtual void Step() = 0;
     // Takes the transaction out of the pending list, marks it finished and hands it to the GUI
-    // thread. Only the first call after the transaction was started does anything, so exactly one
-    // final completion is delivered.
+    // thread. A finished transaction stays finished: later calls do nothing, so exactly one final
+    // completion is delivered.
     virtual void Finish();
 
     // Adds the transaction at the head of the executor's pending list and marks it queued.

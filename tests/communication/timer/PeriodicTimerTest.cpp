@@ -92,6 +92,21 @@ TEST(PeriodicTimerTest, CallsTheBoundOperationOnEachTick) {
     EXPECT_FALSE(owner->timer.IsRunning());
 }
 
+TEST(PeriodicTimerTest, StopsWhileHoldingTheLockThatAWaitingTickNeeds) {
+    auto owner = std::make_shared<Ticking>();
+    owner->StartTicking(1ms);
+    ASSERT_TRUE(owner->WaitFor(1));
+    std::unique_lock lock(owner->mutex); // as a transaction stops its timer under its own lock
+    const int ticksBefore = owner->ticks;
+    std::this_thread::sleep_for(20ms); // a tick now waits for the lock
+    owner->timer.Stop();
+    lock.unlock();
+    owner->timer.Stop();
+    std::this_thread::sleep_for(20ms);
+    lock.lock();
+    EXPECT_LE(owner->ticks, ticksBefore + 1) << "only the tick that had begun may still finish";
+}
+
 TEST(PeriodicTimerTest, OwnerMayGoAwayFromInsideItsTick) {
     auto owner = std::make_shared<Ticking>();
     const std::weak_ptr<Ticking> watched = owner;
