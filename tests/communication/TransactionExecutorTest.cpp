@@ -171,6 +171,29 @@ TEST_F(TransactionExecutorTest, AbortFromTheGuiDuringACommandKeepsItValidAndComp
     EXPECT_EQ(record->thread.load(), workerThread.load());
 }
 
+TEST_F(TransactionExecutorTest, FinishingDuringAnEarlierCompletionIsDeliveredOnceAfterIt) {
+    std::latch leave(1);
+    std::vector<std::function<void()>> commands(100, [] {});
+    commands[5] = [&] { leave.wait(); }; // holds the worker until the GUI has the progress report
+    auto transaction = std::make_shared<ScriptedProgress>(targets[0], executor, commands);
+    bool sawCompletedEarly = true;
+    targets[0].onProgress = [&](Transaction& t) {
+        leave.count_down();
+        WaitUntil([&] { return t.GetState() == Transaction::Finished; });
+        sawCompletedEarly = t.IsCompleted();
+    };
+    transaction->Start();
+    executor.StartRunning();
+    handOver.WaitForPostsAbove(0, std::chrono::seconds(60));
+
+    executor.ProcessCompletedTransactions();
+    EXPECT_FALSE(sawCompletedEarly) << "the report that began before the finish is not the final one";
+    EXPECT_EQ(targets[0].completions, 2);
+    EXPECT_EQ(targets[0].finalCompletions, 1);
+    executor.ProcessCompletedTransactions();
+    EXPECT_EQ(targets[0].completions, 2);
+}
+
 TEST_F(TransactionExecutorTest, AbortOfAQueuedTransactionRunsNoneOfItsCommands) {
     auto transaction = Make(targets[0], {Log("q1")});
     transaction->Start();
