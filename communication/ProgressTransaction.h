@@ -1,0 +1,25 @@
+#pragma once
+
+#include "SteppedTransaction.h"
+
+// A stepped transaction that tells the GUI thread how far it has got: after a step it notifies
+// the GUI when the percentage of commands done has grown by at least 2 since the GUI last read
+// it with GetPercent, and only once the GUI has read the previous percentage. So a transaction
+// of any length notifies at most 50 times besides its final completion.
+class ProgressTransaction : public SteppedTransaction {
+public:
+    using SteppedTransaction::SteppedTransaction;
+
+    void Start() override;
+    void Step() override;
+
+    // GUI thread: the percentage of commands done; reading it allows the next notification.
+    int GetPercent();
+
+private:
+    // Guarded by the lock.
+    int total_ = 0;
+    int done_ = 0;
+    int lastPercent_ = 0;
+    int reporting_ = 0;
+};
