@@ -14,6 +14,7 @@ SimulatedMonitor::SimulatedMonitor() {
         throw std::system_error(errno, std::generic_category(), "eventfd");
     }
     AddMonitorCommands(commands_);
+    FillFactorySettings(state_);
 }
 
 SimulatedMonitor::~SimulatedMonitor() {
@@ -94,9 +95,14 @@ SimulatedMonitor::Output SimulatedMonitor::HandleLine(const std::string& line) {
     const auto found = commands_.Find(line);
     if (!found) {
         state_.refused.push_back(line);
+        state_.enabledCode.reset();
         return {};
     }
     const std::optional<SimReply> reply = (*found->first)(state_, found->second);
+    // A write-enabling line holds for the one line after it.
+    if (!line.starts_with("E_C ")) {
+        state_.enabledCode.reset();
+    }
     if (!reply) {
         return {};
     }
