@@ -53,3 +53,9 @@ PseudoTerminal::~PseudoTerminal() {
     ::close(slave_);
     ::close(master_);
 }
+
+termios PseudoTerminal::LineSettings() const {
+    termios attributes{};
+    tcgetattr(slave_, &attributes);
+    return attributes;
+}

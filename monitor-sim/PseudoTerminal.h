@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <termios.h>
 
 // A pseudo-terminal pair in raw mode. The master side is ours; the slave side is the
 // device a serial link opens. The slave stays open here as well, so the master sees no
@@ -14,6 +15,8 @@ public:
 
     int MasterFd() const { return master_; }
     const std::string& DevicePath() const { return path_; }
+    // The line settings the device has now, whoever set them.
+    termios LineSettings() const;
 
 private:
     int master_ = -1;

@@ -26,6 +26,8 @@ public:
 
     // The device a serial link opens to reach this monitor.
     const std::string& DevicePath() const { return terminal_.DevicePath(); }
+    // The settings the line has now, as the link at the other end set them.
+    termios LineSettings() const { return terminal_.LineSettings(); }
 
     void Start(); // answers on a thread of its own
     void Stop();  // ends Start's thread or a Run on another thread

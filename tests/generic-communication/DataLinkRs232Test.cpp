@@ -6,10 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,12 +33,9 @@ protected:
 
     void TearDown() override { unsetenv("TARNPC_COM1"); }
 
-    // The device's output speed as a separate open of the device sees it.
+    // The device's output speed as the monitor's end of the line sees it.
     speed_t DeviceSpeed() const {
-        const int fd = ::open(monitor.DevicePath().c_str(), O_RDWR | O_NOCTTY);
-        termios attributes{};
-        tcgetattr(fd, &attributes);
-        ::close(fd);
+        const termios attributes = monitor.LineSettings();
         return cfgetospeed(&attributes);
     }
 
