@@ -179,6 +179,8 @@ TEST_F(DataLinkTest, DeviceIsHeldExclusivelyWhileOpen) {
     link.Open();
     ExpectRs232([&] { other.Open(); }, CommException::Open, Rs232Exception::ERROR);
     EXPECT_FALSE(other.IsOpen());
+    ExpectRs232([&] { link.Open(); }, CommException::Open, Rs232Exception::ERROR);
+    EXPECT_TRUE(link.IsOpen());
     link.Close();
     EXPECT_NO_THROW(other.Open());
 }

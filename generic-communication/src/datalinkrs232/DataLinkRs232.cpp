@@ -25,7 +25,8 @@ DataLinkRs232::~DataLinkRs232() {
 }
 
 void DataLinkRs232::Open() {
-    if (!port_.Open(SerialDevicePath(portIndex_))) {
+    // The port is held exclusively: a second open fails and leaves the open port as it is.
+    if (IsOpen() || !port_.Open(SerialDevicePath(portIndex_))) {
         throw Rs232Exception(CommException::Open, this, Rs232Exception::ERROR);
     }
     const int status = port_.ModemStatus();
