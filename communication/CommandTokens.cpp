@@ -62,22 +62,8 @@ void TimePairToken::Write(OutputStream& stream) const {
     PutFormatted(stream, "\"%02d:%02d\"", minutes_ / 60, minutes_ % 60);
 }
 
-CommandSequence::CommandSequence(const CommandSequence& other) {
-    for (const auto& token : other.tokens_) {
-        tokens_.push_back(token->Clone());
-    }
-}
-
-CommandSequence& CommandSequence::operator=(const CommandSequence& other) {
-    if (this != &other) {
-        CommandSequence copy(other);
-        tokens_ = std::move(copy.tokens_);
-    }
-    return *this;
-}
-
 CommandSequence& CommandSequence::Append(const CommandToken& token) {
-    tokens_.push_back(token.Clone());
+    tokens_.Add(token);
     return *this;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ClonedTokens.h"
 #include "Streams.h"
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 // One piece of a command line. A command line is a sequence of tokens.
 class CommandToken {
@@ -101,14 +101,10 @@ private:
 // Owned clones of tokens, written in the order appended.
 class CommandSequence : public CommandToken {
 public:
-    CommandSequence() = default;
-    CommandSequence(const CommandSequence& other);
-    CommandSequence& operator=(const CommandSequence& other);
-
     CommandSequence& Append(const CommandToken& token);
     void Write(OutputStream& stream) const override;
     std::unique_ptr<CommandToken> Clone() const override;
 
 private:
-    std::vector<std::unique_ptr<CommandToken>> tokens_;
+    ClonedTokens<CommandToken> tokens_;
 };

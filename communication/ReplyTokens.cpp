@@ -16,22 +16,8 @@ void YesNoReply::Read(InputStream& stream) {
     *target_ = c == 'Y';
 }
 
-ReplySequence::ReplySequence(const ReplySequence& other) {
-    for (const auto& token : other.tokens_) {
-        tokens_.push_back(token->Clone());
-    }
-}
-
-ReplySequence& ReplySequence::operator=(const ReplySequence& other) {
-    if (this != &other) {
-        ReplySequence copy(other);
-        tokens_ = std::move(copy.tokens_);
-    }
-    return *this;
-}
-
 ReplySequence& ReplySequence::Append(const ReplyToken& token) {
-    tokens_.push_back(token.Clone());
+    tokens_.Add(token);
     return *this;
 }
 

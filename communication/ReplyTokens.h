@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClonedTokens.h"
 #include "FixedString.h"
 #include "OptionalTime.h"
 #include "ReplyScanner.h"
@@ -8,7 +9,6 @@
 #include <ctime>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 class MeasRecord;
 
@@ -130,14 +130,10 @@ private:
 // Owned clones of tokens, read in the order appended.
 class ReplySequence : public ReplyToken {
 public:
-    ReplySequence() = default;
-    ReplySequence(const ReplySequence& other);
-    ReplySequence& operator=(const ReplySequence& other);
-
     ReplySequence& Append(const ReplyToken& token);
     void Read(InputStream& stream) override;
     std::unique_ptr<ReplyToken> Clone() const override;
 
 private:
-    std::vector<std::unique_ptr<ReplyToken>> tokens_;
+    ClonedTokens<ReplyToken> tokens_;
 };

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,6 +72,21 @@ tcflag_t SizeFlag(int byteSize) {
 int RemainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits until fd reports one of events or the deadline passes: the reported events, 0 when
+// the time ran out, -1 on failure (errno set).
+int WaitReady(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = poll(&entry, 1, RemainingMs(deadline));
+        if (ready >= 0) {
+            return ready == 0 ? 0 : entry.revents;
+        }
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
 }
 
 } // namespace
@@ -209,38 +225,25 @@ SerialPort::ReadResult SerialPort::Read(char* buffer, std::size_t size, Millisec
     auto deadline = totalDeadline;
     char raw[256];
     while (result.count < size) {
-        pollfd entry{fd_, POLLIN, 0};
-        const int ready = poll(&entry, 1, RemainingMs(deadline));
+        const int ready = WaitReady(fd_, POLLIN, deadline);
         if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             result.error = errno;
             return result;
         }
         if (ready == 0) {
             break; // the total or the interval time-out passed
         }
-        if ((entry.revents & POLLIN) == 0) {
-            if ((entry.revents & (POLLHUP | POLLERR)) != 0) {
-                // The other end is gone: nothing more arrives; wait out the time-out like a silent line.
-                if (RemainingMs(deadline) > 0) {
-                    ::usleep(static_cast<useconds_t>(std::min(RemainingMs(deadline), 10) * 1000));
-                    continue;
-                }
-                break;
-            }
+        const ssize_t received =
+            (ready & POLLIN) != 0 ? ::read(fd_, raw, std::min(sizeof raw, size - result.count)) : 0;
+        if (received < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
-        const std::size_t wanted = std::min(sizeof raw, size - result.count);
-        const ssize_t received = ::read(fd_, raw, wanted);
+        if (received == 0 || (received < 0 && errno == EIO && pseudoTerminal_)) {
+            // The other end is gone and nothing more arrives: wait out the time-out like a silent line.
+            std::this_thread::sleep_until(deadline);
+            break;
+        }
         if (received < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
-            }
-            if (errno == EIO && pseudoTerminal_) {
-                continue; // the peer closed its end; treated as silence
-            }
             result.error = errno;
             return result;
         }
@@ -260,12 +263,8 @@ SerialPort::WriteResult SerialPort::Write(const char* data, std::size_t size, Mi
     const auto deadline = Clock::now() + total;
     std::size_t sent = 0;
     while (sent < size) {
-        pollfd entry{fd_, POLLOUT, 0};
-        const int ready = poll(&entry, 1, RemainingMs(deadline));
+        const int ready = WaitReady(fd_, POLLOUT, deadline);
         if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             result.error = errno;
             return result;
         }
