@@ -34,6 +34,13 @@ std::string FormatLocalTime(std::time_t time, const char* format) {
     return std::string(text, length);
 }
 
+// A reply between double quotes.
+ReplySequence Quoted(const ReplyToken& inner) {
+    ReplySequence reply;
+    reply.Append(ExpectCharReply('"')).Append(inner).Append(ExpectCharReply('"'));
+    return reply;
+}
+
 } // namespace
 
 std::string_view FilterName(int filter) {
@@ -101,8 +108,7 @@ void MonitorProtocol::QueryMessage(bool& pending) {
 }
 
 void MonitorProtocol::ReadMessage(FixedString<160>& text) {
-    ReplySequence reply;
-    reply.Append(ExpectCharReply('"')).Append(ReadUntilReply<160>(text, "\"")).Append(ExpectCharReply('"'));
+    ReplySequence reply = Quoted(ReadUntilReply<160>(text, "\""));
     Transact(StringToken("P_U_D_B?"), reply);
 }
 
@@ -134,14 +140,12 @@ void MonitorProtocol::TransactBankFloat(int filter, int bank, std::string_view f
 }
 
 void MonitorProtocol::TransactBankDate(int filter, int bank, std::string_view field, OptionalTime& date) {
-    ReplySequence reply;
-    reply.Append(ExpectCharReply('"')).Append(DateReply(date)).Append(ExpectCharReply('"'));
+    ReplySequence reply = Quoted(DateReply(date));
     TransactBankQuery(filter, bank, field, reply);
 }
 
 void MonitorProtocol::ReadGasName(int filter, int bank, FixedString<30>& name) {
-    ReplySequence reply;
-    reply.Append(ExpectCharReply('"')).Append(ReadUntilReply<30>(name, "\"")).Append(ExpectCharReply('"'));
+    ReplySequence reply = Quoted(ReadUntilReply<30>(name, "\""));
     TransactBankQuery(filter, bank, ",G_N", reply);
 }
 
@@ -214,14 +218,12 @@ void MonitorProtocol::ReadWaterSpanFactor1(float& value) {
 }
 
 void MonitorProtocol::ReadWaterZeroDate(OptionalTime& date) {
-    ReplySequence reply;
-    reply.Append(ExpectCharReply('"')).Append(DateReply(date)).Append(ExpectCharReply('"'));
+    ReplySequence reply = Quoted(DateReply(date));
     TransactWaterQuery(",C_OF_D", reply);
 }
 
 void MonitorProtocol::ReadWaterSpanDate(OptionalTime& date) {
-    ReplySequence reply;
-    reply.Append(ExpectCharReply('"')).Append(DateReply(date)).Append(ExpectCharReply('"'));
+    ReplySequence reply = Quoted(DateReply(date));
     TransactWaterQuery(",C_CO_D", reply);
 }
 
