@@ -110,7 +110,7 @@ bool SerialPort::Open(const std::string& path) {
     }
     fd_ = fd;
     pseudoTerminal_ = IsPtySlave(fd);
-    markState_ = 0;
+    decoder_.Reset(ReceivedCharacterDecoder::Mode::Plain, 0);
     return true;
 }
 
@@ -183,38 +183,13 @@ bool SerialPort::Apply(const SerialSettings& settings) {
     if (tcsetattr(fd_, TCSANOW, &attributes) != 0) {
         return false;
     }
-    settings_ = settings;
-    markState_ = 0;
-    return true;
-}
-
-bool SerialPort::Store(unsigned char c, char* buffer, std::size_t size, ReadResult& result) {
-    const bool marked =
-        !pseudoTerminal_ && (settings_.parity != SerialSettings::NoParity) && settings_.parityCheck;
-    if (marked) {
-        // PARMRK: an error arrives as 0xFF 0x00 c, a real 0xFF as 0xFF 0xFF.
-        if (markState_ == 0 && c == 0xFF) {
-            markState_ = 1;
-            return false;
-        }
-        if (markState_ == 1) {
-            markState_ = c == 0x00 ? 2 : 0;
-            if (c == 0x00) {
-                return false;
-            }
-        } else if (markState_ == 2) {
-            markState_ = 0;
-            result.lineError = true;
-            c = static_cast<unsigned char>(settings_.errorReplacement);
-        }
-    } else if (pseudoTerminal_ && settings_.byteSize == 7 && (c & 0x80) != 0) {
-        // A seven-bit line cannot deliver this character: count it as received with an error.
-        result.lineError = true;
-        c = static_cast<unsigned char>(settings_.errorReplacement);
-    }
-    if (result.count < size) {
-        buffer[result.count++] = static_cast<char>(c);
-    }
+    using Mode = ReceivedCharacterDecoder::Mode;
+    const bool marked = (attributes.c_iflag & PARMRK) != 0;
+    const bool sevenBitLine = pseudoTerminal_ && settings.byteSize == 7;
+    decoder_.Reset(marked         ? Mode::ParityMarks
+                   : sevenBitLine ? Mode::SevenBitLine
+                                  : Mode::Plain,
+                   settings.errorReplacement);
     return true;
 }
 
@@ -249,7 +224,10 @@ SerialPort::ReadResult SerialPort::Read(char* buffer, std::size_t size, Millisec
         }
         bool stored = false;
         for (ssize_t i = 0; i < received; ++i) {
-            stored = Store(static_cast<unsigned char>(raw[i]), buffer, size, result) || stored;
+            if (const auto c = decoder_.Feed(static_cast<unsigned char>(raw[i]), result.lineError)) {
+                buffer[result.count++] = *c;
+                stored = true;
+            }
         }
         if (stored) {
             deadline = std::min(totalDeadline, Clock::now() + interval);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReceivedCharacterDecoder.h"
 #include "SerialSettings.h"
 
 #include <chrono>
@@ -53,11 +54,7 @@ public:
     WriteResult Write(const char* data, std::size_t size, Milliseconds total);
 
 private:
-    // Stores one received character in the caller's buffer, decoding parity marks.
-    bool Store(unsigned char c, char* buffer, std::size_t size, ReadResult& result);
-
     int fd_ = -1;
     bool pseudoTerminal_ = false;
-    SerialSettings settings_;
-    int markState_ = 0; // progress through a parity mark sequence 0xFF 0x00 c
+    ReceivedCharacterDecoder decoder_;
 };
