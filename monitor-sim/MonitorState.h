@@ -1,0 +1,63 @@
+#pragma once
+
+#include "SimMeasurement.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything the simulated monitor remembers. Settings and calibration parameters are
+// kept as the texts that were written, keyed by parameter, so what is written reads back
+// and new parameters need no new fields.
+struct MonitorState {
+    // Identification.
+    std::string model = "1412";
+    std::string serialNumber = "T0001234";
+    std::string version = "2x3";
+
+    // Execution state: 0 idle, 8 measuring (further states belong to other measurement kinds).
+    int executionState = 0;
+    bool keyLocked = false;
+
+    // A pending message ("A_M?" answers Y while one is set).
+    std::optional<std::string> message;
+
+    // Set commands, keyed by parameter: "L_U" -> "U_METER", "S_I" -> "\"01:15\"",
+    // per filter "US_F,F_A" -> "Y", "B,F_A" -> "2", "S_I_T,F_A" -> "1.5", the clock "CL" and "DA".
+    std::map<std::string, std::string, std::less<>> settings;
+    // Calibration parameters, keyed "F_A,1,G_N" (filter, bank, field) or "F_W,C_OF_F" (water).
+    std::map<std::string, std::string, std::less<>> parameters;
+    // UA numbers of the optical filters at positions A to E; underscores where none is installed.
+    std::array<std::string, 5> uaNumbers{"1312", "0978", "1102", "____", "____"};
+    // Values read with "F_M? n", by index.
+    std::map<int, float> monitorValues{{1, 101.3f}, {4, 22.5f}, {6, 1.0f}, {10, 0.0f}};
+
+    // Write-enabling codes of the protected writes and the code of the last "E_C" line,
+    // which the next write consumes.
+    int alarmWriteCode = 47;
+    int relayWriteCode = 23;
+    std::optional<int> enabledCode;
+
+    // Service request set with "CO_SRQ a,b"; alarm output and relays.
+    int serviceRequestA = 0;
+    int serviceRequestB = 0;
+    bool alarmOutput = false;
+    bool relaysEnabled = false;
+    std::array<bool, 2> relays{};
+
+    // Measurement lines ready for the sample query, oldest first.
+    std::deque<SimMeasurement> samples;
+    // While measuring, a new sample becomes ready every samplePeriodMs (0: only queued ones).
+    int samplePeriodMs = 0;
+    long long lastSampleMs = 0;
+    int sampleCounter = 0;
+    // Makes the automatic samples; the default reports fixed values at the current time.
+    std::function<SimMeasurement(MonitorState&)> sampleSource;
+
+    // Lines that no handler took or that were refused (a protected write without its code).
+    std::vector<std::string> refused;
+};

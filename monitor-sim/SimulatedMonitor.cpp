@@ -1,0 +1,193 @@
+#include "SimulatedMonitor.h"
+
+#include "SimCommandSet.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
+
+SimulatedMonitor::SimulatedMonitor() {
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) {
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    }
+    AddMonitorCommands(commands_);
+    FillFactorySettings(state_);
+}
+
+SimulatedMonitor::~SimulatedMonitor() {
+    Stop();
+    ::close(wakeFd_);
+}
+
+void SimulatedMonitor::Start() {
+    if (thread_.joinable()) {
+        return;
+    }
+    stopRequested_ = false;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void SimulatedMonitor::Stop() {
+    stopRequested_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+void SimulatedMonitor::Run() {
+    char chunk[512];
+    while (!stopRequested_) {
+        pollfd entries[2] = {{terminal_.MasterFd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        if (poll(entries, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if ((entries[1].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t drained = ::read(wakeFd_, &count, sizeof count);
+            continue;
+        }
+        if ((entries[0].revents & POLLIN) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // hang-up: nothing to read
+            continue;
+        }
+        const ssize_t received = ::read(terminal_.MasterFd(), chunk, sizeof chunk);
+        if (received > 0) {
+            HandleInput(std::string_view(chunk, static_cast<std::size_t>(received)));
+        }
+    }
+}
+
+void SimulatedMonitor::HandleInput(std::string_view bytes) {
+    for (const char c : bytes) {
+        std::unique_lock lock(mutex_);
+        bytes_ += c;
+        if (c != '\n') {
+            partialLine_ += c;
+            continue;
+        }
+        const std::string line = std::move(partialLine_);
+        partialLine_.clear();
+        if (line.empty()) {
+            continue;
+        }
+        lines_.push_back(line);
+        received_.notify_all();
+        Output output = HandleLine(line);
+        lock.unlock();
+        if (output.delay.count() > 0) {
+            std::this_thread::sleep_for(output.delay);
+        }
+        if (!output.bytes.empty()) {
+            WriteAll(output.bytes);
+        }
+    }
+}
+
+SimulatedMonitor::Output SimulatedMonitor::HandleLine(const std::string& line) {
+    const auto found = commands_.Find(line);
+    if (!found) {
+        state_.refused.push_back(line);
+        state_.enabledCode.reset();
+        return {};
+    }
+    const std::optional<SimReply> reply = (*found->first)(state_, found->second);
+    // A write-enabling line holds for the one line after it.
+    if (!line.starts_with("E_C ")) {
+        state_.enabledCode.reset();
+    }
+    if (!reply) {
+        return {};
+    }
+    return Compose(*reply);
+}
+
+SimulatedMonitor::Output SimulatedMonitor::Compose(const SimReply& reply) {
+    Output output{reply.text + (reply.addTerminator ? "\r\n\n" : ""), {}};
+    if (faults_.empty()) {
+        return output;
+    }
+    SimFault& fault = faults_.front();
+    switch (fault.kind) {
+    case SimFault::Silence:
+        output.bytes.clear();
+        break;
+    case SimFault::Garbage:
+        output.bytes = fault.text.empty() ? std::string("#?%&*!x") : fault.text;
+        break;
+    case SimFault::LineError:
+        output.bytes.insert(output.bytes.begin(), static_cast<char>(0xBF));
+        break;
+    case SimFault::SlowReply:
+        output.delay = fault.delay;
+        break;
+    case SimFault::Burst:
+        output.bytes.insert(0, fault.text.empty() ? std::string(fault.size, '#') : fault.text);
+        break;
+    }
+    if (fault.replies > 0 && --fault.replies == 0) {
+        faults_.pop_front();
+    }
+    return output;
+}
+
+void SimulatedMonitor::WriteAll(std::string_view bytes) {
+    std::lock_guard lock(writeMutex_);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(terminal_.MasterFd(), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void SimulatedMonitor::AddCommand(std::string word, CommandHandler handler) {
+    std::lock_guard lock(mutex_);
+    commands_.Add(std::move(word), std::move(handler));
+}
+
+void SimulatedMonitor::InjectFault(const SimFault& fault) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+}
+
+void SimulatedMonitor::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+void SimulatedMonitor::SendRaw(std::string_view bytes) {
+    WriteAll(bytes);
+}
+
+std::vector<std::string> SimulatedMonitor::ReceivedLines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::string SimulatedMonitor::ReceivedBytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+void SimulatedMonitor::ClearReceived() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+    bytes_.clear();
+}
+
+bool SimulatedMonitor::WaitForLines(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return received_.wait_for(lock, timeout, [&] { return lines_.size() >= count; });
+}
