@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasRecord.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,9 +11,7 @@
 // pressure), metres (tube length) and degrees Celsius (normalisation temperature).
 using UnitCode = std::int32_t;
 
-// The no-value marker: the float nearest to 3.4e38 (bits 0x7F7FC99E). Any value of
-// 1e30 or more counts as no value as well.
-inline constexpr float NoValue = 3.4e38f;
+// Any value of 1e30 or more counts as no value, like the no-value marker itself.
 inline constexpr float InvalidValueLimit = 1e30f;
 
 // True for the no-value marker and every value of 1e30 or more.
