@@ -1,0 +1,122 @@
+#include "MessageSink.h"
+
+#include "StandardCommands.h"
+#include "StringTable.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+MessageSink* installedSink = nullptr;
+
+QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int FromQtButton(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return DialogResult::Ok;
+    case QMessageBox::Yes:
+        return DialogResult::Yes;
+    case QMessageBox::No:
+        return DialogResult::No;
+    case QMessageBox::Retry:
+        return DialogResult::Retry;
+    default:
+        return DialogResult::Cancel;
+    }
+}
+
+} // namespace
+
+int ScreenMessageSink::Show(const MessageRequest& request) {
+    QMessageBox box(ToQtIcon(request.icon), QApplication::applicationName(), request.text,
+                    ToQtButtons(request.buttons), QApplication::activeWindow());
+    return FromQtButton(box.exec());
+}
+
+int FirstButtonAnswer(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        return DialogResult::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+        return DialogResult::Yes;
+    case MessageButtons::RetryCancel:
+        return DialogResult::Retry;
+    }
+    return DialogResult::Ok;
+}
+
+int RecordingMessageSink::Show(const MessageRequest& request) {
+    shown_.push_back(request);
+    if (!answers_.empty()) {
+        const int answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    if (responder_) {
+        return responder_(request);
+    }
+    return FirstButtonAnswer(request.buttons);
+}
+
+std::vector<int> RecordingMessageSink::ShownIds() const {
+    std::vector<int> ids;
+    for (const MessageRequest& request : shown_) {
+        ids.push_back(request.stringId);
+    }
+    return ids;
+}
+
+MessageSink& CurrentMessageSink() {
+    static ScreenMessageSink screen;
+    return installedSink != nullptr ? *installedSink : screen;
+}
+
+ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : previous_(installedSink) {
+    installedSink = &sink;
+}
+
+ScopedMessageSink::~ScopedMessageSink() {
+    installedSink = previous_;
+}
+
+int MessageBoxById(int stringId, MessageButtons buttons, MessageIcon icon) {
+    return MessageBoxText(LoadProgramString(stringId), buttons, icon, stringId);
+}
+
+int MessageBoxText(const QString& text, MessageButtons buttons, MessageIcon icon, int stringId) {
+    return CurrentMessageSink().Show(MessageRequest{text, stringId, buttons, icon});
+}
