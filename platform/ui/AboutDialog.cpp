@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(AboutInfo info, QWidget* parent) : Dialog(TemplateId, parent), info_(std::move(info)) {
+CAboutDlg::CAboutDlg(AboutInfo info, QWidget* parent) : Dialog(DialogId, parent), info_(std::move(info)) {
     setWindowTitle(info_.caption);
 }
 

@@ -18,7 +18,7 @@ struct AboutInfo {
 // The About box (dialog 100): the icon and the lines in a group frame, and the OK button.
 class CAboutDlg : public Dialog {
 public:
-    static constexpr int TemplateId = 100;
+    static constexpr int DialogId = 100;
 
     explicit CAboutDlg(AboutInfo info, QWidget* parent = nullptr);
 

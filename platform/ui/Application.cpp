@@ -2,6 +2,7 @@
 
 #include "DocTemplate.h"
 #include "MainFrame.h"
+#include "SplashWindow.h"
 
 #include <QApplication>
 
@@ -85,6 +86,10 @@ std::vector<CommandTarget*> Application::CommandRoute() const {
     }
     route.push_back(const_cast<Application*>(this));
     return route;
+}
+
+bool Application::PreTranslateEvent(QObject*, QEvent* event) {
+    return CSplashWindow::PreTranslateAppMessage(event);
 }
 
 bool Application::DispatchCommand(int id) {

@@ -54,12 +54,9 @@ public:
 protected:
     virtual bool InitInstance() { return true; }
     virtual int ExitInstance() { return 0; }
-    // Sees every event of the program before its receiver; true takes it.
-    virtual bool PreTranslateEvent(QObject* receiver, QEvent* event) {
-        (void)receiver;
-        (void)event;
-        return false;
-    }
+    // Sees every event of the program before its receiver; true takes it. By default the splash
+    // window sees it first (CSplashWindow::PreTranslateAppMessage).
+    virtual bool PreTranslateEvent(QObject* receiver, QEvent* event);
 
 private:
     class EventFilter;
