@@ -3,8 +3,11 @@
 #include "DocTemplate.h"
 #include "MainFrame.h"
 #include "SplashWindow.h"
+#include "StandardCommands.h"
 
 #include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
 
 namespace {
 Application* instance = nullptr;
@@ -26,6 +29,14 @@ Application::Application()
     : dispatcher_(std::make_unique<QObject>()), filter_(std::make_unique<EventFilter>(*this)) {
     instance = this;
     qApp->installEventFilter(filter_.get());
+    for (const int id : {StandardCommand::HelpFinder, StandardCommand::ContextHelp, StandardCommand::Help,
+                         StandardCommand::DefaultHelp}) {
+        AddCommand(id, [this] { OnHelp(); });
+    }
+    AddCommand(StandardCommand::FilePrintSetup, [this] {
+        QPageSetupDialog dialog(&Printer(), MainWindow());
+        dialog.exec();
+    });
 }
 
 Application::~Application() {
@@ -95,6 +106,13 @@ bool Application::PreTranslateEvent(QObject*, QEvent* event) {
 bool Application::DispatchCommand(int id) {
     const std::vector<CommandTarget*> route = CommandRoute();
     return RouteCommand(route, id);
+}
+
+QPrinter& Application::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
 }
 
 bool Application::PostCommand(int id) {

@@ -13,6 +13,7 @@
 class DocTemplate;
 class MainFrame;
 class QEvent;
+class QPrinter;
 
 // The application object of a program: one per process, made after the QApplication. It runs
 // the start-up (InitInstance), the event loop and the end (ExitInstance), owns the document
@@ -51,12 +52,18 @@ public:
     // application object is destroyed.
     bool PostCommand(int id) override;
 
+    // The program's printer, set up by Print Setup (57606) and used by the views' printing.
+    QPrinter& Printer();
+
 protected:
     virtual bool InitInstance() { return true; }
     virtual int ExitInstance() { return 0; }
     // Sees every event of the program before its receiver; true takes it. By default the splash
     // window sees it first (CSplashWindow::PreTranslateAppMessage).
     virtual bool PreTranslateEvent(QObject* receiver, QEvent* event);
+
+    // Every help request (the help commands 57667, 57669, 57670 and 57671).
+    virtual void OnHelp() {}
 
 private:
     class EventFilter;
@@ -68,4 +75,5 @@ private:
     MainFrame* mainFrame_ = nullptr;
     std::atomic<bool> hasMainWindow_ = false;
     std::vector<std::unique_ptr<DocTemplate>> templates_;
+    std::unique_ptr<QPrinter> printer_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandTarget.h"
 #include "ControlMap.h"
 #include "DataExchange.h"
 
@@ -8,8 +9,9 @@
 // A dialog whose template is built in code. A derived dialog builds its controls in
 // CreateControls (binding each to its control id), exchanges its values in DoDataExchange and
 // may extend OnInitDialog, OnOK and OnCancel. Buttons bound to id 1 (OK) and 2 (Cancel) call
-// OnOK and OnCancel; Escape and closing the window call OnCancel.
-class Dialog : public QDialog {
+// OnOK and OnCancel; Escape and closing the window call OnCancel. A dialog that is a program's
+// main window receives its commands as a command target.
+class Dialog : public QDialog, public CommandTarget {
 public:
     explicit Dialog(int templateId, QWidget* parent = nullptr);
 

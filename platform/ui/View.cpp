@@ -1,11 +1,16 @@
 #include "View.h"
 
+#include "Application.h"
 #include "ChildFrame.h"
 #include "DeviceContext.h"
 #include "Document.h"
+#include "StandardCommands.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollBar>
 
 View::View() {
@@ -64,12 +69,16 @@ void View::DrawIntoSurface(bool erase) {
     QPainter painter(&surface_);
     painter.setFont(font());
     DeviceContext dc(painter, size, ScreenLogPixelsY(), false);
-    OnPrepareDC(dc);
+    OnPrepareDC(dc, nullptr);
     OnDraw(dc);
 }
 
-void View::OnPrepareDC(DeviceContext& dc) {
-    dc.SetViewportOrigin(-ScrollPosition());
+void View::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
+    if (info == nullptr) {
+        dc.SetViewportOrigin(-ScrollPosition());
+        return;
+    }
+    info->continuePrinting = info->maxPage != PrintInfo::UnknownLastPage || info->currentPage == 1;
 }
 
 void View::paintEvent(QPaintEvent*) {
@@ -124,4 +133,79 @@ void View::ScrollToPosition(QPoint position) {
 
 int View::ScreenLogPixelsY() const {
     return logicalDpiY();
+}
+
+bool View::PrintTo(QPrinter& printer, bool preview) {
+    PrintInfo info;
+    info.preview = preview;
+    if (!OnPreparePrinting(info)) {
+        return false;
+    }
+    if (printer.fromPage() > 0) {
+        info.minPage = std::max(info.minPage, printer.fromPage());
+        info.maxPage = std::min(info.maxPage, std::max(printer.toPage(), info.minPage));
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    DeviceContext dc(painter, page, printer.resolution(), true);
+    dc.SelectFont(font());
+    OnBeginPrinting(dc, info);
+    for (info.currentPage = info.minPage; info.currentPage <= info.maxPage; ++info.currentPage) {
+        dc.SetViewportOrigin(QPoint(0, 0));
+        OnPrepareDC(dc, &info);
+        if (!info.continuePrinting) {
+            break;
+        }
+        if (info.currentPage != info.minPage) {
+            printer.newPage();
+        }
+        OnPrint(dc, info);
+    }
+    OnEndPrinting(dc, info);
+    painter.end();
+    return true;
+}
+
+void View::EnablePrintCommands() {
+    AddCommand(StandardCommand::FilePrint, [this] { OnFilePrint(); });
+    AddCommand(StandardCommand::FilePrintPreview, [this] { OnFilePrintPreview(); });
+}
+
+namespace {
+
+// The program's printer, or one of the view's own when there is no application object.
+QPrinter& PrinterFor(std::unique_ptr<QPrinter>& own) {
+    if (Application* app = Application::Instance()) {
+        return app->Printer();
+    }
+    own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *own;
+}
+
+} // namespace
+
+void View::OnFilePrint() {
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = PrinterFor(own);
+    PrintInfo info;
+    if (!OnPreparePrinting(info)) {
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(info.minPage, info.maxPage);
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintTo(printer, false);
+    }
+}
+
+void View::OnFilePrintPreview() {
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = PrinterFor(own);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { PrintTo(*target, true); });
+    dialog.exec();
 }

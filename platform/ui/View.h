@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandTarget.h"
+#include "PrintInfo.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -8,6 +9,7 @@
 class ChildFrame;
 class DeviceContext;
 class Document;
+class QPrinter;
 
 // A window's view of its document. It draws with OnDraw into an off-screen image of its client
 // area, which the screen then shows; so a repaint without erase draws on top of what is there,
@@ -46,10 +48,39 @@ public:
     // The vertical resolution of the screen in dots per inch.
     int ScreenLogPixelsY() const;
 
+    // Prints the view on the printer: OnPreparePrinting, OnBeginPrinting, then for each page
+    // OnPrepareDC and, while printing continues, OnPrint; finally OnEndPrinting. False when the
+    // view refused or the printer could not be opened.
+    bool PrintTo(QPrinter& printer, bool preview = false);
+
 protected:
     virtual void OnDraw(DeviceContext& dc) { (void)dc; }
-    // Prepares the device context before OnDraw; by default sets the scroll origin.
-    virtual void OnPrepareDC(DeviceContext& dc);
+    // Prepares the device context before OnDraw (info nullptr) or before each printed page. On the
+    // screen it sets the scroll origin; when printing, a view that does not know its last page
+    // prints page 1 only.
+    virtual void OnPrepareDC(DeviceContext& dc, PrintInfo* info);
+
+    // Handles Print (57607) and Print Preview (57609) for this view with the program's printer.
+    void EnablePrintCommands();
+    // Sets the page range; false cancels printing.
+    virtual bool OnPreparePrinting(PrintInfo& info) {
+        (void)info;
+        return true;
+    }
+    virtual void OnBeginPrinting(DeviceContext& dc, PrintInfo& info) {
+        (void)dc;
+        (void)info;
+    }
+    virtual void OnPrint(DeviceContext& dc, PrintInfo& info) {
+        (void)info;
+        OnDraw(dc);
+    }
+    virtual void OnEndPrinting(DeviceContext& dc, PrintInfo& info) {
+        (void)dc;
+        (void)info;
+    }
+    void OnFilePrint();
+    void OnFilePrintPreview();
     virtual void OnSetFocus() {}
     virtual void OnKillFocus() {}
 
