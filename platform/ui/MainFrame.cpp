@@ -5,6 +5,7 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "StandardCommands.h"
+#include "StringTable.h"
 #include "View.h"
 
 #include <QAction>
@@ -166,6 +167,12 @@ QAction* MainFrame::CommandAction(int id) {
     action->setData(id);
     const auto text = commandTexts_.find(id);
     action->setText(text != commandTexts_.end() ? MenuLabel(text->second) : QString::number(id));
+    // The program's string of a command id holds its status-bar text and, after a line break, its
+    // tool tip.
+    if (const QString prompt = LoadProgramString(id); !prompt.isEmpty()) {
+        action->setStatusTip(prompt.section(u'\n', 0, 0));
+        action->setToolTip(prompt.section(u'\n', 1, 1));
+    }
     connect(action, &QAction::triggered, this, [this, id] {
         if (Application* app = Application::Instance()) {
             app->DispatchCommand(id);

@@ -51,6 +51,10 @@ void View::Invalidate(bool erase) {
 }
 
 void View::RedrawNow(bool erase) {
+    if (drawing_) {
+        Invalidate(erase);
+        return;
+    }
     DrawIntoSurface(erase || erasePending_);
     viewport()->update();
 }
@@ -69,8 +73,10 @@ void View::DrawIntoSurface(bool erase) {
     QPainter painter(&surface_);
     painter.setFont(font());
     DeviceContext dc(painter, size, ScreenLogPixelsY(), false);
+    drawing_ = true;
     OnPrepareDC(dc, nullptr);
     OnDraw(dc);
+    drawing_ = false;
 }
 
 void View::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {

@@ -16,7 +16,8 @@ class QPrinter;
 // and drawings in the inverting raster operation can be undone by drawing them again.
 //
 // Invalidate(erase) asks for a repaint at the next paint (several requests make one);
-// RedrawNow(erase) draws at once, so that several one-shot drawings in a row each take effect.
+// RedrawNow(erase) draws at once, so that several one-shot drawings in a row each take effect
+// (asked for while the view is drawing, it waits for the next paint like Invalidate).
 // A view may scroll: SetScrollSizes gives the size of what it shows, and the device context of
 // OnDraw then has its viewport origin at minus the scroll position.
 class View : public QAbstractScrollArea, public CommandTarget {
@@ -99,5 +100,6 @@ private:
     QImage surface_;
     bool drawPending_ = true;
     bool erasePending_ = true;
+    bool drawing_ = false;
     QSize totalSize_;
 };

@@ -1,8 +1,10 @@
 #include "MdiHarness.h"
 #include "StandardCommands.h"
+#include "StringTable.h"
 
 #include <QAction>
 #include <QThread>
+#include <QToolBar>
 #include <atomic>
 #include <bit>
 #include <gtest/gtest.h>
@@ -91,6 +93,22 @@ TEST_F(CommandRouting, FirstTargetOnTheRouteThatHandlesTheCommandRunsIt) {
         EXPECT_EQ(handledBy, names[std::countr_zero(unsigned(mask))]) << "mask " << mask;
     }
     EXPECT_FALSE(harness.app.DispatchCommand(49999));
+}
+
+TEST_F(CommandRouting, ToolbarSharesTheMenuActionWithItsTexts) {
+    const StringTable strings{{57600, QStringLiteral("Create a new measurement task\nNew")}};
+    ScopedProgramStrings install(strings);
+    harness.mainFrame->LoadToolBar({57600, 0, 57601});
+    QAction* action = harness.mainFrame->CommandAction(57600);
+    EXPECT_TRUE(harness.mainFrame->ToolBar()->actions().contains(action));
+    EXPECT_EQ(harness.mainFrame->ToolBar()->actions().size(), 3);
+    EXPECT_EQ(action->statusTip(), QStringLiteral("Create a new measurement task"));
+    EXPECT_EQ(action->toolTip(), QStringLiteral("New"));
+    // No target handles New: the button is disabled until one does.
+    EXPECT_FALSE(action->isEnabled());
+    harness.app.AddCommand(57600, [] {});
+    harness.mainFrame->UpdateCommandUi();
+    EXPECT_TRUE(action->isEnabled());
 }
 
 TEST_F(CommandRouting, MenuActionDispatchesThroughTheRoute) {

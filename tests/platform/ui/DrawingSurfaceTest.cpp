@@ -37,6 +37,12 @@ protected:
             dc.FillSolidRect(QRect(40, 0, 3, 120), Qt::black);
             dc.FillSolidRect(QRect(140, 0, 20, 120), Qt::black);
             break;
+        case 2:
+            // Asks for the cursor marks once the picture is done, as the numeric window does.
+            dc.FillSolidRect(QRect(10, 10, 50, 50), Grey);
+            drawMode = 1;
+            RedrawNow(false);
+            break;
         case 4:
             dc.SelectPen(QPen(Qt::black, 1));
             dc.MoveTo(QPoint(0, 80));
@@ -99,6 +105,15 @@ TEST_F(DrawingSurface, DeferredRepaintsMakeOneDrawing) {
     // Nothing pending: a paint only shows the image again.
     view.viewport()->repaint();
     EXPECT_EQ(view.draws, draws + 1);
+}
+
+TEST_F(DrawingSurface, RedrawAskedWhileDrawingFollowsAtTheNextPaint) {
+    view.drawMode = 2;
+    view.RedrawNow(true);
+    EXPECT_EQ(Pixel(30, 5), QColor(Qt::white));
+    view.viewport()->repaint();
+    EXPECT_EQ(Pixel(30, 5), Navy);
+    EXPECT_EQ(Pixel(20, 20), Grey);
 }
 
 TEST_F(DrawingSurface, ScrolledViewDrawsAtMinusTheScrollPosition) {

@@ -2,7 +2,12 @@
 
 #include "MessageSink.h"
 #include "StandardCommands.h"
+#include "WaitCursor.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -87,6 +92,47 @@ TEST(MessageSink, ScopedSinkPutsThePreviousBack) {
     MessageBoxText(QStringLiteral("outer"));
     ASSERT_EQ(outer.Shown().size(), 1u);
     EXPECT_EQ(outer.Shown()[0].text, QStringLiteral("outer"));
+}
+
+TEST(MessageSink, ScreenBoxShowsTheTextAndReportsTheButtonPressed) {
+    struct Case {
+        MessageButtons buttons;
+        QMessageBox::StandardButton press;
+        int answer;
+    };
+    const Case cases[] = {
+        {MessageButtons::OkCancel, QMessageBox::Cancel, DialogResult::Cancel},
+        {MessageButtons::OkCancel, QMessageBox::Ok, DialogResult::Ok},
+        {MessageButtons::YesNoCancel, QMessageBox::No, DialogResult::No},
+        {MessageButtons::YesNo, QMessageBox::Yes, DialogResult::Yes},
+        {MessageButtons::RetryCancel, QMessageBox::Retry, DialogResult::Retry},
+    };
+    for (const Case& c : cases) {
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            box->button(c.press)->click();
+        });
+        ScreenMessageSink screen;
+        EXPECT_EQ(screen.Show(MessageRequest{QStringLiteral("Unable to open window"), 134, c.buttons}),
+                  c.answer);
+        EXPECT_EQ(shownText, QStringLiteral("Unable to open window"));
+    }
+}
+
+TEST(WaitCursor, ShowsTheWaitCursorWhileItLives) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        WaitCursor outer;
+        {
+            WaitCursor inner;
+            EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
