@@ -96,81 +96,84 @@ QString FloatText(float value) {
 
 } // namespace
 
-void ExchangeText(DataExchange& dx, QLineEdit* edit, QString& value) {
+namespace {
+
+// One value between a control and its getter and setter: shown by show when loading, read by read
+// (which may fail the exchange) and stored through the setter when saving.
+template <typename T, typename Show, typename Read>
+void ExchangeValue(DataExchange& dx, const std::function<T()>& get, std::function<void(T)> set, Show show,
+                   Read read) {
     if (dx.IsLoading()) {
-        edit->setText(value);
+        show(get());
         return;
     }
-    const QString text = edit->text();
-    dx.Store([&value, text] { value = text; });
+    const T value = read();
+    dx.Store([set = std::move(set), value] { set(value); });
+}
+
+template <typename T> std::function<T()> Getter(T& value) {
+    return [&value] { return value; };
+}
+
+template <typename T> std::function<void(T)> Setter(T& value) {
+    return [&value](T v) { value = v; };
+}
+
+} // namespace
+
+void ExchangeText(DataExchange& dx, QLineEdit* edit, QString& value) {
+    ExchangeValue<QString>(
+        dx, Getter(value), Setter(value), [edit](const QString& v) { edit->setText(v); },
+        [edit] { return edit->text(); });
 }
 
 void ExchangeInt(DataExchange& dx, QLineEdit* edit, int& value) {
-    ExchangeInt(
-        dx, edit, [&value] { return value; }, [&value](int v) { value = v; });
+    ExchangeInt(dx, edit, Getter(value), Setter(value));
 }
 
 void ExchangeInt(DataExchange& dx, QLineEdit* edit, std::function<int()> get, std::function<void(int)> set) {
-    if (dx.IsLoading()) {
-        edit->setText(QString::number(get()));
-        return;
-    }
-    const int read = ReadInt(dx, edit);
-    dx.Store([set = std::move(set), read] { set(read); });
+    ExchangeValue<int>(
+        dx, get, std::move(set), [edit](int v) { edit->setText(QString::number(v)); },
+        [&dx, edit] { return ReadInt(dx, edit); });
 }
 
 void ExchangeFloat(DataExchange& dx, QLineEdit* edit, float& value) {
-    ExchangeFloat(
-        dx, edit, [&value] { return value; }, [&value](float v) { value = v; });
+    ExchangeFloat(dx, edit, Getter(value), Setter(value));
 }
 
 void ExchangeFloat(DataExchange& dx, QLineEdit* edit, std::function<float()> get,
                    std::function<void(float)> set) {
-    if (dx.IsLoading()) {
-        edit->setText(FloatText(get()));
-        return;
-    }
-    const float read = ReadFloat(dx, edit);
-    dx.Store([set = std::move(set), read] { set(read); });
+    ExchangeValue<float>(
+        dx, get, std::move(set), [edit](float v) { edit->setText(FloatText(v)); },
+        [&dx, edit] { return ReadFloat(dx, edit); });
 }
 
 void ExchangeCheck(DataExchange& dx, QAbstractButton* check, int& value) {
-    ExchangeCheck(
-        dx, check, [&value] { return value; }, [&value](int v) { value = v; });
+    ExchangeCheck(dx, check, Getter(value), Setter(value));
 }
 
 void ExchangeCheck(DataExchange& dx, QAbstractButton* check, std::function<int()> get,
                    std::function<void(int)> set) {
-    if (dx.IsLoading()) {
-        check->setChecked(get() != 0);
-        return;
-    }
-    const int read = check->isChecked() ? 1 : 0;
-    dx.Store([set = std::move(set), read] { set(read); });
+    ExchangeValue<int>(
+        dx, get, std::move(set), [check](int v) { check->setChecked(v != 0); },
+        [check] { return check->isChecked() ? 1 : 0; });
 }
 
 void ExchangeRadio(DataExchange& dx, RadioGroup& group, int& value) {
-    ExchangeRadio(
-        dx, group, [&value] { return value; }, [&value](int v) { value = v; });
+    ExchangeRadio(dx, group, Getter(value), Setter(value));
 }
 
 void ExchangeRadio(DataExchange& dx, RadioGroup& group, std::function<int()> get,
                    std::function<void(int)> set) {
-    if (dx.IsLoading()) {
-        group.SetChecked(get());
-        return;
-    }
-    const int read = group.Checked();
-    dx.Store([set = std::move(set), read] { set(read); });
+    ExchangeValue<int>(
+        dx, get, std::move(set), [&group](int v) { group.SetChecked(v); },
+        [&group] { return group.Checked(); });
 }
 
 void ExchangeComboIndex(DataExchange& dx, QComboBox* combo, int& value) {
-    if (dx.IsLoading()) {
-        combo->setCurrentIndex(value);
-        return;
-    }
-    const int read = combo->currentIndex();
-    dx.Store([&value, read] { value = read; });
+    ExchangeValue<int>(
+        dx, Getter(value), Setter(value), [combo](int v) { combo->setCurrentIndex(v); },
+        [combo] { return combo->currentIndex(); });
 }
 
 void ValidateRange(DataExchange& dx, QWidget* control, double value, double minimum, double maximum) {

@@ -27,46 +27,24 @@ protected:
         return {view, frame, document, harness.mainFrame.get(), &harness.app};
     }
 
+    // Fills the command tables of any target on the route, whatever its class.
+    struct TableAccess : CommandTarget {
+        static void Command(CommandTarget& target, int id, Handler handler) {
+            (target.*(&TableAccess::AddCommand))(id, std::move(handler));
+        }
+        static void Rule(CommandTarget& target, int id, UpdateRule rule) {
+            (target.*(&TableAccess::AddUpdateRule))(id, std::move(rule));
+        }
+    };
+
     void AddHandler(int level, int id, std::string* handledBy) {
         const char* names[] = {"view", "frame", "document", "main frame", "application"};
-        auto handler = [handledBy, name = names[level]] { *handledBy = name; };
-        switch (level) {
-        case 0:
-            view->AddCommand(id, handler);
-            break;
-        case 1:
-            frame->AddCommand(id, handler);
-            break;
-        case 2:
-            document->AddCommand(id, handler);
-            break;
-        case 3:
-            harness.mainFrame->AddCommand(id, handler);
-            break;
-        default:
-            harness.app.AddCommand(id, handler);
-            break;
-        }
+        TableAccess::Command(*Levels()[std::size_t(level)], id,
+                             [handledBy, name = names[level]] { *handledBy = name; });
     }
 
     void AddRule(int level, int id, CommandTarget::UpdateRule rule) {
-        switch (level) {
-        case 0:
-            view->AddUpdateRule(id, rule);
-            break;
-        case 1:
-            frame->AddUpdateRule(id, rule);
-            break;
-        case 2:
-            document->AddUpdateRule(id, rule);
-            break;
-        case 3:
-            harness.mainFrame->AddUpdateRule(id, rule);
-            break;
-        default:
-            harness.app.AddUpdateRule(id, rule);
-            break;
-        }
+        TableAccess::Rule(*Levels()[std::size_t(level)], id, std::move(rule));
     }
 
     MdiHarness harness;

@@ -56,35 +56,31 @@ protected:
     }
 
     void DoDataExchange(DataExchange& dx) override {
-        ExchangeInt(
-            dx, span, [this] { return settings_.span; },
-            [this](int v) {
-                settings_.span = v;
-                settings_.writes.push_back("span");
-            });
+        ExchangeInt(dx, span, Get(settings_.span), Set(settings_.span, "span"));
         if (dx.IsSaving()) {
             int value = 0;
             ParseIntText(span->text(), value);
             ValidateRange(dx, span, value, 1, 100000);
         }
-        ExchangeFloat(
-            dx, pressure, [this] { return settings_.pressure; },
-            [this](float v) {
-                settings_.pressure = v;
-                settings_.writes.push_back("pressure");
-            });
+        ExchangeFloat(dx, pressure, Get(settings_.pressure), Set(settings_.pressure, "pressure"));
         if (dx.IsSaving()) {
             double value = 0;
             ParseFloatText(pressure->text(), value);
             ValidateRange(dx, pressure, value, 50.0, 150.0);
         }
-        ExchangeRadio(
-            dx, modes, [this] { return settings_.mode; },
-            [this](int v) {
-                settings_.mode = v;
-                settings_.writes.push_back("mode");
-            });
+        ExchangeRadio(dx, modes, Get(settings_.mode), Set(settings_.mode, "mode"));
         ExchangeCheck(dx, averaging, settings_.averaging);
+    }
+
+    template <typename T> static std::function<T()> Get(T& value) {
+        return [&value] { return value; };
+    }
+    // A setter that also logs which value was written.
+    template <typename T> std::function<void(T)> Set(T& value, const char* name) {
+        return [this, &value, name](T v) {
+            value = v;
+            settings_.writes.push_back(name);
+        };
     }
 
 private:
