@@ -176,13 +176,21 @@ void ExchangeComboIndex(DataExchange& dx, QComboBox* combo, int& value) {
         [combo] { return combo->currentIndex(); });
 }
 
-void ValidateRange(DataExchange& dx, QWidget* control, double value, double minimum, double maximum) {
+namespace {
+
+template <typename T> void ValidateBounds(DataExchange& dx, QWidget* control, T value, T minimum, T maximum) {
     if (dx.IsSaving() && (value < minimum || value > maximum)) {
         FailWithText(dx, control,
                      QStringLiteral("Please enter a number between %1 and %2.").arg(minimum).arg(maximum));
     }
 }
 
+} // namespace
+
+void ValidateRange(DataExchange& dx, QWidget* control, double value, double minimum, double maximum) {
+    ValidateBounds(dx, control, value, minimum, maximum);
+}
+
 void ValidateRange(DataExchange& dx, QWidget* control, int value, int minimum, int maximum) {
-    ValidateRange(dx, control, double(value), double(minimum), double(maximum));
+    ValidateBounds(dx, control, value, minimum, maximum);
 }

@@ -3,8 +3,12 @@
 #include "StandardCommands.h"
 
 #include <QAbstractButton>
+#include <QShortcut>
 
-Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {}
+Dialog::Dialog(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
+}
 
 void Dialog::EnsureCreated() {
     if (created_) {

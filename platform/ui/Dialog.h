@@ -39,6 +39,8 @@ protected:
     virtual void OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // Help was asked for (F1, or the Help button of a property sheet).
+    virtual void OnHelp() {}
 
     // Binds a control to its id; ids 1 and 2 are wired to OnOK and OnCancel.
     void Bind(int id, QWidget* control);

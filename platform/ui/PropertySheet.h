@@ -49,7 +49,6 @@ protected:
     void OnOK() override;
     // Apply: the active page saves its values.
     virtual void OnApply();
-    virtual void OnHelp() {}
     // Called once as the sheet closes, while its pages still exist.
     virtual void OnDestroyWindow() {}
 

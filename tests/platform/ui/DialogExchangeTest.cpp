@@ -1,12 +1,15 @@
 #include "Dialog.h"
+#include "FocusHandler.h"
 #include "MessageSink.h"
 #include "RadioGroup.h"
 #include "StandardCommands.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -186,6 +189,38 @@ TEST(RadioGroup, PositionsAndNoneChecked) {
     group.SetChecked(-1);
     EXPECT_EQ(group.Checked(), -1);
     EXPECT_FALSE(a->isChecked() || b->isChecked() || c->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+class HelpDialog : public Dialog {
+public:
+    HelpDialog() : Dialog(131) {}
+    int helps = 0;
+
+protected:
+    void OnHelp() override { ++helps; }
+};
+
+TEST(DialogControls, FocusHandlersAndHelpKey) {
+    HelpDialog dialog;
+    auto* first = new QLineEdit(&dialog);
+    auto* minimum = new QLineEdit(&dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(first);
+    layout->addWidget(minimum);
+    int focused = 0;
+    OnFocusIn(minimum, [&] { ++focused; });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    first->setFocus();
+    EXPECT_EQ(focused, 0);
+    minimum->setFocus();
+    EXPECT_EQ(focused, 1);
+    QTest::keyClick(minimum, Qt::Key_F1);
+    EXPECT_EQ(dialog.helps, 1);
 }
 
 } // namespace
