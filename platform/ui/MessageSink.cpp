@@ -26,8 +26,12 @@ QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
     return QMessageBox::Ok;
 }
 
-QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+QMessageBox::Icon ToQtIcon(MessageIcon icon, MessageButtons buttons) {
     switch (icon) {
+    case MessageIcon::Automatic:
+        return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+                   ? QMessageBox::Question
+                   : QMessageBox::Warning;
     case MessageIcon::None:
         return QMessageBox::NoIcon;
     case MessageIcon::Information:
@@ -60,7 +64,7 @@ int FromQtButton(int button) {
 } // namespace
 
 int ScreenMessageSink::Show(const MessageRequest& request) {
-    QMessageBox box(ToQtIcon(request.icon), QApplication::applicationName(), request.text,
+    QMessageBox box(ToQtIcon(request.icon, request.buttons), QApplication::applicationName(), request.text,
                     ToQtButtons(request.buttons), QApplication::activeWindow());
     return FromQtButton(box.exec());
 }

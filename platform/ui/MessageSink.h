@@ -6,7 +6,8 @@
 #include <vector>
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MessageIcon { None, Information, Warning, Error, Question };
+// Automatic: a question mark for Yes/No boxes, an exclamation mark for the others.
+enum class MessageIcon { Automatic, None, Information, Warning, Error, Question };
 
 // One message box: its text, the string id it was loaded from (0 for a literal text), its buttons
 // and icon.
@@ -14,7 +15,7 @@ struct MessageRequest {
     QString text;
     int stringId = 0;
     MessageButtons buttons = MessageButtons::Ok;
-    MessageIcon icon = MessageIcon::None;
+    MessageIcon icon = MessageIcon::Automatic;
 };
 
 // Where message boxes go. The programs show them on the screen; a test installs a sink that
@@ -72,8 +73,8 @@ private:
 
 // A message box with the text of the program's string table entry.
 int MessageBoxById(int stringId, MessageButtons buttons = MessageButtons::Ok,
-                   MessageIcon icon = MessageIcon::Warning);
+                   MessageIcon icon = MessageIcon::Automatic);
 // A message box with a text that is not taken from the string table (or was already filled in);
 // stringId tells the sink where the text came from.
 int MessageBoxText(const QString& text, MessageButtons buttons = MessageButtons::Ok,
-                   MessageIcon icon = MessageIcon::Warning, int stringId = 0);
+                   MessageIcon icon = MessageIcon::Automatic, int stringId = 0);
