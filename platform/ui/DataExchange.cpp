@@ -1,6 +1,6 @@
 #include "DataExchange.h"
 
-#include "MessageSink.h"
+#include "MessageBoxSink.h"
 #include "RadioGroup.h"
 
 #include <QAbstractButton>

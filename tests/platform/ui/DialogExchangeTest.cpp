@@ -1,6 +1,6 @@
 #include "Dialog.h"
 #include "FocusHandler.h"
-#include "MessageSink.h"
+#include "MessageBoxSink.h"
 #include "RadioGroup.h"
 #include "StandardCommands.h"
 
@@ -97,8 +97,8 @@ protected:
         dialog.show();
     }
 
-    RecordingMessageSink sink;
-    ScopedMessageSink useSink{sink};
+    RecordingMessageBoxSink sink;
+    ScopedMessageBoxSink useSink{sink};
     Settings settings;
     IntervalDialog dialog{settings};
 };

@@ -1,6 +1,6 @@
 #include "PropertySheet.h"
 
-#include "MessageSink.h"
+#include "MessageBoxSink.h"
 #include "PropertyPage.h"
 #include "StandardCommands.h"
 
@@ -75,8 +75,8 @@ private:
 
 class Sheets : public ::testing::Test {
 protected:
-    RecordingMessageSink sink;
-    ScopedMessageSink useSink{sink};
+    RecordingMessageBoxSink sink;
+    ScopedMessageBoxSink useSink{sink};
     std::vector<std::string> log;
     int first = 5;
     int second = 7;

@@ -1,4 +1,4 @@
-#include "MessageSink.h"
+#include "MessageBoxSink.h"
 
 #include "StandardCommands.h"
 #include "StringTable.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-MessageSink* installedSink = nullptr;
+MessageBoxSink* installedSink = nullptr;
 
 QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
     switch (buttons) {
@@ -63,7 +63,7 @@ int FromQtButton(int button) {
 
 } // namespace
 
-int ScreenMessageSink::Show(const MessageRequest& request) {
+int ScreenMessageBoxSink::Show(const MessageBoxRequest& request) {
     QMessageBox box(ToQtIcon(request.icon, request.buttons), QApplication::applicationName(), request.text,
                     ToQtButtons(request.buttons), QApplication::activeWindow());
     return FromQtButton(box.exec());
@@ -83,7 +83,7 @@ int FirstButtonAnswer(MessageButtons buttons) {
     return DialogResult::Ok;
 }
 
-int RecordingMessageSink::Show(const MessageRequest& request) {
+int RecordingMessageBoxSink::Show(const MessageBoxRequest& request) {
     shown_.push_back(request);
     if (!answers_.empty()) {
         const int answer = answers_.front();
@@ -96,24 +96,24 @@ int RecordingMessageSink::Show(const MessageRequest& request) {
     return FirstButtonAnswer(request.buttons);
 }
 
-std::vector<int> RecordingMessageSink::ShownIds() const {
+std::vector<int> RecordingMessageBoxSink::ShownIds() const {
     std::vector<int> ids;
-    for (const MessageRequest& request : shown_) {
+    for (const MessageBoxRequest& request : shown_) {
         ids.push_back(request.stringId);
     }
     return ids;
 }
 
-MessageSink& CurrentMessageSink() {
-    static ScreenMessageSink screen;
+MessageBoxSink& CurrentMessageBoxSink() {
+    static ScreenMessageBoxSink screen;
     return installedSink != nullptr ? *installedSink : screen;
 }
 
-ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : previous_(installedSink) {
+ScopedMessageBoxSink::ScopedMessageBoxSink(MessageBoxSink& sink) : previous_(installedSink) {
     installedSink = &sink;
 }
 
-ScopedMessageSink::~ScopedMessageSink() {
+ScopedMessageBoxSink::~ScopedMessageBoxSink() {
     installedSink = previous_;
 }
 
@@ -122,5 +122,5 @@ int MessageBoxById(int stringId, MessageButtons buttons, MessageIcon icon) {
 }
 
 int MessageBoxText(const QString& text, MessageButtons buttons, MessageIcon icon, int stringId) {
-    return CurrentMessageSink().Show(MessageRequest{text, stringId, buttons, icon});
+    return CurrentMessageBoxSink().Show(MessageBoxRequest{text, stringId, buttons, icon});
 }

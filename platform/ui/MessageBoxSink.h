@@ -11,7 +11,7 @@ enum class MessageIcon { Automatic, None, Information, Warning, Error, Question 
 
 // One message box: its text, the string id it was loaded from (0 for a literal text), its buttons
 // and icon.
-struct MessageRequest {
+struct MessageBoxRequest {
     QString text;
     int stringId = 0;
     MessageButtons buttons = MessageButtons::Ok;
@@ -20,55 +20,55 @@ struct MessageRequest {
 
 // Where message boxes go. The programs show them on the screen; a test installs a sink that
 // records them and answers. The answer is one of the DialogResult values.
-class MessageSink {
+class MessageBoxSink {
 public:
-    virtual ~MessageSink() = default;
-    virtual int Show(const MessageRequest& request) = 0;
+    virtual ~MessageBoxSink() = default;
+    virtual int Show(const MessageBoxRequest& request) = 0;
 };
 
 // Modal message boxes on the screen, over the active window, captioned with the program's name.
-class ScreenMessageSink : public MessageSink {
+class ScreenMessageBoxSink : public MessageBoxSink {
 public:
-    int Show(const MessageRequest& request) override;
+    int Show(const MessageBoxRequest& request) override;
 };
 
 // Records every message and answers from a queue of answers, else with a responder, else with
 // the first button (OK, Yes or Retry).
-class RecordingMessageSink : public MessageSink {
+class RecordingMessageBoxSink : public MessageBoxSink {
 public:
-    int Show(const MessageRequest& request) override;
+    int Show(const MessageBoxRequest& request) override;
 
     void QueueAnswer(int answer) { answers_.push_back(answer); }
-    void SetResponder(std::function<int(const MessageRequest&)> responder) {
+    void SetResponder(std::function<int(const MessageBoxRequest&)> responder) {
         responder_ = std::move(responder);
     }
 
-    const std::vector<MessageRequest>& Shown() const { return shown_; }
+    const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
     std::vector<int> ShownIds() const;
     void Clear() { shown_.clear(); }
 
 private:
-    std::vector<MessageRequest> shown_;
+    std::vector<MessageBoxRequest> shown_;
     std::deque<int> answers_;
-    std::function<int(const MessageRequest&)> responder_;
+    std::function<int(const MessageBoxRequest&)> responder_;
 };
 
 // The answer of a box that is closed with its first button.
 int FirstButtonAnswer(MessageButtons buttons);
 
 // The process's sink: the screen until a test or a tool replaces it.
-MessageSink& CurrentMessageSink();
+MessageBoxSink& CurrentMessageBoxSink();
 
 // Replaces the process's sink for the lifetime of the object.
-class ScopedMessageSink {
+class ScopedMessageBoxSink {
 public:
-    explicit ScopedMessageSink(MessageSink& sink);
-    ~ScopedMessageSink();
-    ScopedMessageSink(const ScopedMessageSink&) = delete;
-    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+    explicit ScopedMessageBoxSink(MessageBoxSink& sink);
+    ~ScopedMessageBoxSink();
+    ScopedMessageBoxSink(const ScopedMessageBoxSink&) = delete;
+    ScopedMessageBoxSink& operator=(const ScopedMessageBoxSink&) = delete;
 
 private:
-    MessageSink* previous_;
+    MessageBoxSink* previous_;
 };
 
 // A message box with the text of the program's string table entry.
