@@ -1,6 +1,10 @@
 #include "QtTestApplication.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,3 +29,21 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 } // namespace
+
+void AnswerNextModal(std::function<void(QWidget*)> action, int timeoutMs) {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto* poll = new QTimer(qApp);
+    const QDeadlineTimer deadline(timeoutMs);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, before, deadline, action = std::move(action)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != before.data()) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        } else if (deadline.hasExpired()) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}

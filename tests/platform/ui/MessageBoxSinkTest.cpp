@@ -1,5 +1,7 @@
 #include "MessageBoxSink.h"
 
+#include "Dialog.h"
+#include "QtTestApplication.h"
 #include "StandardCommands.h"
 #include "StringTable.h"
 #include "WaitCursor.h"
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,8 +63,8 @@ TEST(MessageBoxSink, ScreenBoxShowsTheTextAndReportsTheButtonPressed) {
     };
     for (const Case& c : cases) {
         QString shownText;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        AnswerNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             shownText = box->text();
             box->button(c.press)->click();
@@ -86,6 +87,27 @@ TEST(WaitCursor, ShowsTheWaitCursorWhileItLives) {
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(ModalAnswers, AnswerADialogAndTheMessageBoxItOpens) {
+    class AskingDialog : public Dialog {
+    public:
+        AskingDialog() : Dialog(141) {}
+        int answer = 0;
+        void Ask() {
+            answer = ScreenMessageBoxSink().Show(
+                MessageBoxRequest{QStringLiteral("Sure?"), 0, MessageButtons::YesNo});
+        }
+    } dialog;
+    AnswerNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, &dialog);
+        AnswerNextModal(
+            [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click(); });
+        dialog.Ask();
+        dialog.EndDialog(DialogResult::Ok);
+    });
+    EXPECT_EQ(dialog.DoModal(), DialogResult::Ok);
+    EXPECT_EQ(dialog.answer, DialogResult::No);
 }
 
 } // namespace
