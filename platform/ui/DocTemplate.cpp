@@ -7,7 +7,6 @@
 
 #include <QMdiArea>
 #include <QStringList>
-#include <exception>
 
 DocTemplate::DocTemplate(int resourceId, QString templateString, DocumentFactory makeDocument,
                          FrameFactory makeFrame, ViewFactory makeView)
@@ -41,7 +40,8 @@ ChildFrame* DocTemplate::CreateNewFrame(Document& document, MainFrame* mainFrame
     try {
         frame = makeFrame_();
         view = makeView_(document);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Whatever a window's construction throws, the window is not there: the caller reports it.
         return nullptr;
     }
     if (!frame || !view) {
