@@ -1,0 +1,69 @@
+#include "ChildFrame.h"
+
+#include "Document.h"
+#include "StandardCommands.h"
+#include "View.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+ChildFrame::ChildFrame() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    AddCommand(StandardCommand::FileClose, [this] { close(); });
+}
+
+ChildFrame::~ChildFrame() = default;
+
+void ChildFrame::SetView(View* view) {
+    view_ = view;
+    setWidget(view);
+}
+
+Document* ChildFrame::GetActiveDocument() const {
+    return view_ != nullptr ? view_->GetDocument() : nullptr;
+}
+
+void ChildFrame::ActivateFrame() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    if (QMdiArea* area = mdiArea()) {
+        area->setActiveSubWindow(this);
+    }
+    raise();
+}
+
+void ChildFrame::DestroyFrame() {
+    if (destroying_) {
+        return;
+    }
+    destroying_ = true;
+    if (view_ != nullptr && view_->GetDocument() != nullptr) {
+        view_->GetDocument()->RemoveView(view_);
+    }
+    hide();
+    if (QMdiArea* area = mdiArea()) {
+        area->removeSubWindow(this);
+    }
+    deleteLater();
+}
+
+void ChildFrame::FixClientSize(QSize clientSize) {
+    fixedSize_ = true;
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (QWidget* client = widget()) {
+        client->setFixedSize(clientSize);
+    }
+    adjustSize();
+    setFixedSize(size());
+}
+
+void ChildFrame::closeEvent(QCloseEvent* event) {
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && view_ != nullptr && view_->GetDocument() != nullptr) {
+        view_->GetDocument()->RemoveView(view_);
+    }
+}

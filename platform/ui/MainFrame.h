@@ -1,0 +1,76 @@
+#pragma once
+
+#include "CommandTarget.h"
+#include "MenuResource.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+class ChildFrame;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+// The main window of an MDI program: the MDI area with the child frames, a menu bar, a toolbar and
+// a status bar. Menus are given as resources by id; while a child frame is active the menu of its
+// template id is shown (when one is registered), otherwise the main frame's own menu.
+//
+// Every command id has one action, shared by menus, toolbar and shortcuts. Triggering it
+// dispatches the command through the application; UpdateCommandUi applies the update rules to
+// every action (also done before a menu opens and periodically for the toolbar).
+//
+// The frame handles the Window menu (cascade, tile, arrange) and the toolbar and status-bar
+// toggles itself.
+class MainFrame : public QMainWindow, public CommandTarget {
+public:
+    MainFrame();
+    ~MainFrame() override;
+
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    ChildFrame* ActiveChildFrame() const;
+    std::vector<ChildFrame*> ChildFrames() const;
+
+    void AddMenuResource(int menuId, MenuResource menu);
+    // Shows the menu of the id now and whenever no child frame with a menu of its own is active.
+    void LoadMenu(int menuId);
+    int CurrentMenuId() const { return currentMenuId_; }
+    void LoadToolBar(const ToolBarResource& buttons);
+    QToolBar* ToolBar() const { return toolBar_; }
+    void AddAccelerator(int id, const QKeySequence& key);
+
+    QAction* CommandAction(int id);
+    // The route of a command: the active child's view, the child frame, its document, this frame
+    // and the application.
+    std::vector<CommandTarget*> CommandRoute() const;
+    bool DispatchCommand(int id);
+    void UpdateCommandUi();
+
+    void SetStatusText(const QString& text);
+
+protected:
+    // Asked when the window is to close; false keeps it open.
+    virtual bool OnClose() { return true; }
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnSubWindowActivated();
+    void ShowMenu(int menuId);
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    void ArrangeIcons();
+
+    QMdiArea* mdiArea_;
+    QToolBar* toolBar_;
+    QTimer* updateTimer_;
+    std::map<int, MenuResource> menus_;
+    std::map<int, QAction*> actions_;
+    std::map<int, QString> commandTexts_;
+    int frameMenuId_ = 0;
+    int currentMenuId_ = 0;
+    QPointer<ChildFrame> lastActive_;
+    std::vector<QPointer<QMenu>> menuPopups_;
+};
