@@ -1,4 +1,5 @@
 include(GoogleTest)
+set(TARN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # tarn_library(NAME [DEPS targets...])
 # A static library of every .cpp file in the calling folder (not its subfolders).
@@ -25,7 +26,9 @@ function(tarn_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${TARN_CMAKE_DIR}/TarnTestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TARN_TEST_PROGRAM_DIR="${TARN_PROGRAM_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   set(labels unit)
   if(ARG_LABELS)
@@ -34,6 +37,5 @@ function(tarn_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Vienna;TARN_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARN_PROGRAM_DIR=${TARN_PROGRAM_DIR}")
+    PROPERTIES LABELS "${labels}")
 endfunction()
