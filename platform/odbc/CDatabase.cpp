@@ -37,12 +37,28 @@ void CDatabase::Open(const std::string& connect) {
     environment_ = std::move(environment);
     connection_ = std::move(connection);
     connect_ = connect;
+    if (!HasDatabaseFile()) {
+        // The driver falls back to a database in memory when the data source names no file.
+        Close();
+        throw CDBException("The data source of " + connect + " names no database file");
+    }
     try {
         OdbcStatement journal(connection_.get());
         journal.Execute("PRAGMA journal_mode=WAL");
     } catch (const CDBException&) {
         // A read-only file keeps its journal mode; the connection stays usable.
     }
+}
+
+bool CDatabase::HasDatabaseFile() {
+    OdbcStatement list(connection_.get());
+    list.Execute("PRAGMA database_list");
+    while (list.Fetch()) {
+        if (list.GetText(2) == "main") {
+            return !list.GetText(3).empty();
+        }
+    }
+    return false;
 }
 
 void CDatabase::Close() {

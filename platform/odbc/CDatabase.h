@@ -32,6 +32,8 @@ public:
     SQLHDBC Handle() const;
 
 private:
+    bool HasDatabaseFile();
+
     OdbcHandle environment_;
     OdbcHandle connection_;
     std::string connect_;

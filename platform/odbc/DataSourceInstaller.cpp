@@ -88,4 +88,7 @@ void DataSourceInstaller::Remove(const std::string& name) {
     if (!library_->removeDsn(name.c_str())) {
         Fail("Unable to remove the data source " + name);
     }
+    // Deleting the (already removed) section through the profile call also drops the entries the
+    // installer keeps in memory, so the data source is gone for this process at once.
+    library_->writeString(name.c_str(), nullptr, nullptr, "odbc.ini");
 }

@@ -31,10 +31,10 @@ TEST_F(DataSourceTest, AddingTwiceUpdatesAndRemoveDeletes) {
     database.Close();
     EXPECT_GT(std::filesystem::file_size(moved), 0u);
 
-    // The driver manager keeps data-source entries it has read for a while, so the removal is
-    // checked in the data-source file.
     installer.Remove("VALDOR:TEST");
     EXPECT_EQ(folder.IniText().find("VALDOR:TEST"), std::string::npos);
+    EXPECT_THROW(database.Open(Connect()), CDBException);
+    EXPECT_FALSE(database.IsOpen());
 }
 
 TEST_F(DataSourceTest, MissingFileFailsInsteadOfBeingCreated) {
