@@ -47,6 +47,27 @@ std::string DatabaseNameOfKind(const std::string& name, int kind) {
     }
 }
 
+// Copies a database file with the changes still in its write-ahead log, replacing the target and
+// whatever log the target had. A failed copy leaves no target behind.
+bool CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    for (const char* log : {"-wal", "-shm"}) {
+        std::filesystem::remove(target.string() + log, error);
+    }
+    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+    bool copied = std::filesystem::copy_file(source, target, overwrite, error) && !error;
+    const std::filesystem::path sourceLog = source.string() + "-wal";
+    if (copied && std::filesystem::exists(sourceLog, error)) {
+        copied = std::filesystem::copy_file(sourceLog, target.string() + "-wal", overwrite, error) && !error;
+    }
+    if (!copied) {
+        std::filesystem::remove(target, error);
+        std::filesystem::remove(target.string() + "-wal", error);
+    }
+    return copied;
+}
+
 } // namespace
 
 SystemDatabase::SystemDatabase() {
@@ -121,17 +142,10 @@ std::string SystemDatabase::CreateTaskDatabase(const std::string& description, c
     CreateDataSource(name, MeasTaskDataSource);
 
     const std::filesystem::path target = DatabaseFile(name, MeasTaskDataSource);
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    for (const char* leftover : {"-wal", "-shm"}) {
-        std::filesystem::remove(target.string() + leftover, error);
-    }
-    const bool copied = std::filesystem::copy_file(DatabaseFile({}, MeasPrototypeDataSource), target,
-                                                   std::filesystem::copy_options::overwrite_existing, error);
-    if (!copied || error) {
+    const bool copied = CopyDatabaseFile(DatabaseFile({}, MeasPrototypeDataSource), target);
+    if (!copied) {
         const int id = GetDataStringIds().unableToCopyFile;
         ShowMessage(id);
-        std::filesystem::remove(target, error);
         throw COException(id);
     }
     RegisterTask(name, description, serial);

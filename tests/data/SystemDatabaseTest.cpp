@@ -2,6 +2,7 @@
 #include "DataFixture.h"
 #include "DbException.h"
 #include "TaskNames.h"
+#include "TaskRecordsets.h"
 
 namespace {
 
@@ -59,6 +60,25 @@ TEST_F(SystemDatabaseTest, CreatesRegistersAndListsTasks) {
     EXPECT_EQ(mine[0].description, "NOX test");
     EXPECT_EQ(system().ReadTaskList("S/N 'A;1'", true).size(), 2u);
     EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(SystemDatabaseTest, NewTaskTakesTheDefaultsJustWrittenToThePrototype) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    system().CreateDataSource("MEAS", MeasPrototypeDataSource);
+    SequenceRow defaults;
+    CORecSequence prototype; // stays open, as while the Default dialog is up
+    prototype.BindSequenceOwner(&defaults, CORecSequence::PrototypeMode);
+    prototype.Open(CRecordset::dynaset);
+    prototype.Edit();
+    defaults.sampleInterval = 9;
+    prototype.SaveSequenceRow(&defaults);
+
+    EXPECT_EQ(system().CreateTaskDatabase("defaults", "1"), "DEFAULTS");
+    SequenceRow row;
+    CORecSequence sequence;
+    sequence.BindSequenceOwner(&row, CORecSequence::TaskMode);
+    sequence.Open();
+    EXPECT_EQ(row.sampleInterval, 9);
 }
 
 TEST_F(SystemDatabaseTest, FailedPrototypeCopyRegistersNothing) {
