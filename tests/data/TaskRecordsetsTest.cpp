@@ -5,6 +5,8 @@
 #include "DbTime.h"
 #include "QueryWithReconnect.h"
 
+#include <bit>
+
 namespace {
 
 class TaskRecordsetsTest : public DataFixture {
@@ -158,6 +160,63 @@ TEST_F(TaskRecordsetsTest, SequenceRowsOfTheTaskAndOfThePrototype) {
     prototype.Open();
     EXPECT_EQ(defaults.sampleInterval, 1);
     EXPECT_FLOAT_EQ(defaults.airPressure, 101.3f);
+}
+
+TEST_F(TaskRecordsetsTest, MeasurementsAndTheTaskGlobalRowRoundTrip) {
+    const float marker = std::bit_cast<float>(std::uint32_t{0x7F7FC99E});
+    {
+        CORecMeas meas;
+        meas.Open();
+        meas.AddNew();
+        meas.m_MeasTime = At("2024-05-01 10:00:00");
+        meas.m_MeasNo = 17;
+        meas.m_FilterValues = {1.5f, marker, 1e30f, -2.5f, 0.1f, 12345.678f, 21.5f};
+        meas.Update();
+
+        TaskGlobalRow global;
+        CORecMeasGlobal task;
+        task.BindOwner(&global);
+        task.Open(CRecordset::dynaset);
+        ASSERT_FALSE(task.IsEOF());
+        task.Edit();
+        global.serialNumber = "SN 1;'2'";
+        global.gasNames[4] = "SO2";
+        global.molWeights[4] = 64.06f;
+        task.Update();
+    }
+    CORecMeas meas;
+    meas.Open();
+    ASSERT_FALSE(meas.IsEOF());
+    EXPECT_EQ(meas.m_MeasNo, 17);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(meas.m_FilterValues[i]),
+                  std::bit_cast<std::uint32_t>(
+                      (std::array<float, 6>{1.5f, marker, 1e30f, -2.5f, 0.1f, 12345.678f})[i]));
+    }
+    TaskGlobalRow global;
+    CORecMeasGlobal task;
+    task.BindOwner(&global);
+    task.Open();
+    EXPECT_EQ(task.GetRecordCount(), 1);
+    EXPECT_EQ(global.serialNumber, "SN 1;'2'");
+    EXPECT_EQ(global.gasNames[4], "SO2");
+    EXPECT_EQ(global.molWeights[4], 64.06f);
+
+    // The calibration form carries the temperature as a seventh value.
+    std::filesystem::copy_file(Base() / "prototyp/meascali.db", Base() / "data/CALITASK.db");
+    system().CreateDataSource("CALITASK", CaliTaskDataSource);
+    system().SetTaskName("CALITASK");
+    {
+        CORecMeas cali(7);
+        cali.Open();
+        cali.AddNew();
+        cali.m_MeasTime = At("2024-05-01 10:00:00");
+        cali.m_FilterValues = {1, 2, 3, 4, 5, 6, 21.5f};
+        cali.Update();
+    }
+    CORecMeas cali(7);
+    cali.Open();
+    EXPECT_EQ(cali.m_FilterValues[6], 21.5f);
 }
 
 TEST_F(TaskRecordsetsTest, AFailedQueryIsRetriedOnANewConnection) {
