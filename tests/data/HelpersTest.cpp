@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "OpenManual.h"
+#include "ProgramFolder.h"
 #include "Subject.h"
 #include "TaskViews.h"
 
@@ -130,6 +131,13 @@ TEST(SmallHelpers, FlagBitsTimeLiteralAndCursorSource) {
     EXPECT_EQ(source.GetCursorSource(), window);
     source.ReleaseCursorSource(window);
     EXPECT_FALSE(source.HasCursorSource());
+}
+
+TEST(ProgramFolder, IsTarnpcHomeOrTheExecutablesFolder) {
+    setenv("TARNPC_HOME", "/opt/tarn", 1);
+    EXPECT_EQ(FindProgramFolder(), std::filesystem::path("/opt/tarn"));
+    unsetenv("TARNPC_HOME");
+    EXPECT_EQ(FindProgramFolder(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
 }
 
 } // namespace
