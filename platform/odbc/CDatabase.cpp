@@ -42,9 +42,10 @@ void CDatabase::Open(const std::string& connect) {
         Close();
         throw CDBException("The data source of " + connect + " names no database file");
     }
+    OdbcStatement pragma(connection_.get());
+    pragma.Execute("PRAGMA busy_timeout=" + std::to_string(BusyTimeoutMs));
     try {
-        OdbcStatement journal(connection_.get());
-        journal.Execute("PRAGMA journal_mode=WAL");
+        pragma.Execute("PRAGMA journal_mode=WAL");
     } catch (const CDBException&) {
         // A read-only file keeps its journal mode; the connection stays usable.
     }

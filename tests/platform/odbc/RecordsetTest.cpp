@@ -5,8 +5,10 @@
 #include "OdbcStatement.h"
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -223,6 +225,27 @@ TEST_F(RecordsetTest, ManyRecordsetsWriteOneFileAtOnce) {
     mode.Execute("PRAGMA journal_mode");
     ASSERT_TRUE(mode.Fetch());
     EXPECT_EQ(mode.GetText(1), "wal");
+    OdbcStatement timeout(database.Handle());
+    timeout.Execute("PRAGMA busy_timeout");
+    ASSERT_TRUE(timeout.Fetch());
+    EXPECT_EQ(timeout.GetInteger(1), CDatabase::BusyTimeoutMs);
+}
+
+TEST_F(RecordsetTest, AWriterWaitsForAnotherConnectionsTransaction) {
+    CDatabase holder;
+    holder.Open(Connect());
+    holder.ExecuteSQL("BEGIN IMMEDIATE");
+    holder.ExecuteSQL("INSERT INTO [Values] ([Desc]) VALUES ('held')");
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.ExecuteSQL("COMMIT");
+    });
+    KindsRecordset rs;
+    rs.Open(CRecordset::dynaset);
+    EXPECT_NO_THROW(Add(rs, "waited", 1, 0, 0));
+    release.join();
+    rs.Requery();
+    EXPECT_EQ(rs.GetRecordCount(), 2);
 }
 
 TEST_F(RecordsetTest, FailuresAreDatabaseExceptions) {
