@@ -1,4 +1,5 @@
 include(GoogleTest)
+set(TARN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # tarn_library(NAME [DEPS targets...])
 # A static library of every .cpp file in the calling folder (not its subfolders).
@@ -17,19 +18,6 @@ function(tarn_library name)
   endif()
 endfunction()
 
-# The shared entry point of the test programs sets QT_QPA_PLATFORM=offscreen, TZ=Europe/Vienna,
-# TARN_SOURCE_DIR and TARN_PROGRAM_DIR unless the caller set them. A test program that defines
-# its own main() keeps it.
-function(tarn_add_test_main)
-  if(TARGET tarn_test_main)
-    return()
-  endif()
-  add_library(tarn_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(tarn_test_main PUBLIC GTest::gtest)
-  target_compile_definitions(tarn_test_main PRIVATE
-    TARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARN_PROGRAM_DIR="${TARN_PROGRAM_DIR}")
-endfunction()
-
 # tarn_test(NAME [DEPS targets...] [LABELS labels...])
 # One test program of every .cpp file in the calling folder; each test case is a CTest test.
 function(tarn_test name)
@@ -38,9 +26,10 @@ function(tarn_test name)
   if(NOT sources)
     return()
   endif()
-  tarn_add_test_main()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarn_test_main GTest::gmock Threads::Threads)
+  add_executable(${name} ${sources} ${TARN_CMAKE_DIR}/TarnTestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TARN_TEST_PROGRAM_DIR="${TARN_PROGRAM_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main Threads::Threads)
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})

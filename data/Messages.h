@@ -1,0 +1,20 @@
+#pragma once
+
+#include "MessageSink.h"
+
+#include <string>
+
+class CException;
+class COException;
+
+// Message boxes of the programs: by string id, by literal text, and for caught exceptions.
+MessageAnswer ShowMessageText(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
+MessageAnswer ShowMessage(int stringId, MessageButtons buttons = MessageButtons::Ok);
+// The exception's own message (at most 99 characters).
+void ShowExceptionMessage(const CException& exception);
+void ShowMessageException(const COException& exception);
+// The string's text, a blank line and the exception's message (at most 99 characters).
+void ReportException(int stringId, const CException& exception);
+
+// The longest exception text that the message helpers show.
+inline constexpr std::size_t MaxExceptionText = 99;

@@ -1,0 +1,281 @@
+#include "SystemDatabase.h"
+
+#include "COException.h"
+#include "DataStringIds.h"
+#include "DbException.h"
+#include "Messages.h"
+#include "ProgramFolder.h"
+#include "TaskNames.h"
+#include "TaskRecordsets.h"
+
+namespace {
+
+struct KindInfo {
+    const char* description;
+    const char* folder;
+};
+
+KindInfo InfoOfKind(int kind) {
+    switch (kind) {
+    case SystemDataSource:
+        return {"TarnPC Software System Database", "data"};
+    case MeasPrototypeDataSource:
+        return {"TarnPC Software Measurement Database", "prototyp"};
+    case CaliPrototypeDataSource:
+        return {"TarnPC Software Calibration Database", "prototyp"};
+    case MeasTaskDataSource:
+        return {"TarnPC Software Measurement Database", "data"};
+    case CaliTaskDataSource:
+        return {"TarnPC Software Calibration Database", "data"};
+    default:
+        throw CDBException("Unknown data source kind " + std::to_string(kind));
+    }
+}
+
+// The database name of a data source of the kind; task names are checked.
+std::string DatabaseNameOfKind(const std::string& name, int kind) {
+    switch (kind) {
+    case SystemDataSource:
+        return std::string(SystemDatabaseName);
+    case MeasPrototypeDataSource:
+        return std::string(MeasPrototypeName);
+    case CaliPrototypeDataSource:
+        return std::string(CaliPrototypeName);
+    default:
+        RequireTaskName(name);
+        return name;
+    }
+}
+
+// Copies a database file with the changes still in its write-ahead log, replacing the target and
+// whatever log the target had. A failed copy leaves no target behind.
+bool CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    for (const char* log : {"-wal", "-shm"}) {
+        std::filesystem::remove(target.string() + log, error);
+    }
+    const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+    bool copied = std::filesystem::copy_file(source, target, overwrite, error) && !error;
+    const std::filesystem::path sourceLog = source.string() + "-wal";
+    if (copied && std::filesystem::exists(sourceLog, error)) {
+        copied = std::filesystem::copy_file(sourceLog, target.string() + "-wal", overwrite, error) && !error;
+    }
+    if (!copied) {
+        std::filesystem::remove(target, error);
+        std::filesystem::remove(target.string() + "-wal", error);
+    }
+    return copied;
+}
+
+} // namespace
+
+SystemDatabase::SystemDatabase() {
+    global_.BindRecord(&settings_);
+}
+
+SystemDatabase::~SystemDatabase() = default;
+
+const std::filesystem::path& SystemDatabase::GetBaseDirectory() {
+    if (baseDirectory_.empty()) {
+        baseDirectory_ = FindProgramFolder();
+    }
+    return baseDirectory_;
+}
+
+void SystemDatabase::SetBaseDirectory(std::filesystem::path folder) {
+    baseDirectory_ = std::move(folder);
+}
+
+DataSourceInstaller& SystemDatabase::Installer() {
+    if (!installer_) {
+        installer_ = std::make_unique<DataSourceInstaller>();
+    }
+    return *installer_;
+}
+
+std::filesystem::path SystemDatabase::DatabaseFile(const std::string& name, int kind) {
+    const std::string database = DatabaseNameOfKind(name, kind);
+    const std::filesystem::path folder = GetBaseDirectory() / InfoOfKind(kind).folder;
+    switch (kind) {
+    case MeasPrototypeDataSource:
+        return folder / "meas.db";
+    case CaliPrototypeDataSource:
+        return folder / "meascali.db";
+    default:
+        return folder / (database + ".db");
+    }
+}
+
+void SystemDatabase::CreateDataSource(const std::string& name, int kind) {
+    try {
+        const std::string database = DatabaseNameOfKind(name, kind);
+        Installer().AddOrUpdate(DataSourceName(database), InfoOfKind(kind).description,
+                                DatabaseFile(name, kind).string());
+    } catch (const CDBException&) {
+        ShowMessage(GetDataStringIds().unableToCreateDataSource);
+        throw;
+    }
+}
+
+bool SystemDatabase::TaskDatabaseExists(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::exists(DatabaseFile(name, MeasTaskDataSource), error);
+}
+
+bool SystemDatabase::TaskDescriptionExists(const std::string& description) {
+    if (!taskList_.IsOpen()) {
+        taskList_.Open(CRecordset::dynaset);
+    }
+    for (taskList_.MoveFirst(); !taskList_.IsEOF(); taskList_.MoveNext()) {
+        if (taskList_.m_DBDesc == description) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SystemDatabase::CreateTaskDatabase(const std::string& description, const std::string& serial) {
+    const std::string name = DeriveTaskName(
+        description, [this](const std::string& candidate) { return TaskDatabaseExists(candidate); });
+    SetTaskName(name);
+    CreateDataSource(name, MeasTaskDataSource);
+
+    const std::filesystem::path target = DatabaseFile(name, MeasTaskDataSource);
+    const bool copied = CopyDatabaseFile(DatabaseFile({}, MeasPrototypeDataSource), target);
+    if (!copied) {
+        const int id = GetDataStringIds().unableToCopyFile;
+        ShowMessage(id);
+        throw COException(id);
+    }
+    RegisterTask(name, description, serial);
+    return name;
+}
+
+void SystemDatabase::RegisterTask(const std::string& name, const std::string& description,
+                                  const std::string& serial) {
+    if (!taskList_.IsOpen()) {
+        taskList_.Open(CRecordset::dynaset);
+    }
+    taskList_.AddNew();
+    taskList_.m_DBDesc = description;
+    taskList_.m_DBName = name;
+    taskList_.m_DBSerial = serial;
+    taskList_.Update();
+}
+
+std::vector<TaskListEntry> SystemDatabase::ReadTaskList(const std::string& serial, bool offline) {
+    if (!taskList_.IsOpen()) {
+        taskList_.Open(CRecordset::dynaset);
+    }
+    std::vector<TaskListEntry> tasks;
+    for (taskList_.MoveFirst(); !taskList_.IsEOF(); taskList_.MoveNext()) {
+        if (!IsTaskDatabaseName(taskList_.m_DBName)) {
+            continue;
+        }
+        if (!offline && taskList_.m_DBSerial != serial) {
+            continue;
+        }
+        tasks.push_back({taskList_.m_DBDesc, taskList_.m_DBName, taskList_.m_DBSerial});
+    }
+    return tasks;
+}
+
+bool SystemDatabase::OpenSystemDatabase() {
+    CreateDataSource(std::string(SystemDatabaseName), SystemDataSource);
+    try {
+        taskList_.Open(CRecordset::dynaset);
+        global_.BindRecord(&settings_);
+        global_.Open(CRecordset::dynaset);
+        global_.Edit();
+        settings_.font.faceName = global_.m_FontFaceName.substr(0, MaxFaceName);
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+void SystemDatabase::CloseSystemDatabase() {
+    global_.Close();
+    taskList_.Close();
+}
+
+void SystemDatabase::SaveGlobalSettings() {
+    try {
+        global_.m_FontFaceName = settings_.font.faceName;
+        global_.Update();
+        global_.Edit();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+}
+
+void SystemDatabase::SetTaskName(const std::string& name) {
+    if (!name.empty()) {
+        RequireTaskName(name);
+    }
+    taskName_ = name;
+}
+
+LogFont SystemDatabase::GetSmallFont() const {
+    LogFont font = settings_.font;
+    font.height = font.height * 2 / 3;
+    font.width = font.width * 2 / 3;
+    return font;
+}
+
+LogFont SystemDatabase::GetPrintFont() const {
+    LogFont font = settings_.font;
+    font.height *= 3;
+    font.width *= 3;
+    return font;
+}
+
+void SystemDatabase::SetNormTemperature(float value) {
+    switch (settings_.temperatureUnit) {
+    case 0: // K
+        settings_.normTemperature = value - 273.15f;
+        break;
+    case 2: // degrees Fahrenheit
+        settings_.normTemperature = (value - 32.0f) * 5.0f / 9.0f;
+        break;
+    default:
+        settings_.normTemperature = value;
+        break;
+    }
+}
+
+bool SystemDatabase::CloseInterruptedSequence(SequenceRepairTarget& sequence) {
+    try {
+        CORecEvent events;
+        events.m_strFilter = "[EventType] = 5 OR [EventType] = 6";
+        events.m_strSort = "[EventTime],[EventType]";
+        events.Open(CRecordset::dynaset);
+        if (events.IsEOF()) {
+            return true;
+        }
+        events.MoveLast();
+        if (events.m_EventType != 5) {
+            return true;
+        }
+        CORecMeas meas;
+        meas.Open();
+        if (meas.IsEOF()) {
+            return true;
+        }
+        meas.MoveLast();
+        events.WriteEventMessage(meas.m_MeasTime, GetDataStringIds().measurementTaskStopped, 6, 0.0f);
+        sequence.SetLastMeasNo(meas.m_MeasNo);
+        sequence.SetLastMeasTime(meas.m_MeasTime);
+        sequence.SaveSequence();
+        sequence.AppendSequence();
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+SystemDatabase& GetSystemDatabase() {
+    static SystemDatabase database;
+    return database;
+}

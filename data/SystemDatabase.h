@@ -1,0 +1,127 @@
+#pragma once
+
+#include "DataSourceInstaller.h"
+#include "SystemRecordsets.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The kinds of data source the programs make.
+enum DataSourceKind {
+    SystemDataSource = 0,        // "SYSTEM" in data/
+    MeasPrototypeDataSource = 1, // "MEAS", the measurement prototype in prototyp/
+    CaliPrototypeDataSource = 2, // "MEASCALI", the calibration prototype in prototyp/
+    MeasTaskDataSource = 3,      // a measurement task in data/
+    CaliTaskDataSource = 4,      // a calibration task in data/
+};
+
+// One task of the task list.
+struct TaskListEntry {
+    std::string description;
+    std::string name;
+    std::string serial;
+};
+
+// What the interrupted-sequence repair changes in the current sequence.
+class SequenceRepairTarget {
+public:
+    virtual ~SequenceRepairTarget() = default;
+    virtual void SetLastMeasNo(std::int32_t number) = 0;
+    virtual void SetLastMeasTime(std::time_t time) = 0;
+    virtual void SaveSequence() = 0;
+    virtual void AppendSequence() = 0;
+};
+
+// The system database and the state of the open task: the program folder, the data sources,
+// task creation and registration, the task list and the global settings ([Global] kept in edit
+// mode while the system database is open).
+class SystemDatabase {
+public:
+    SystemDatabase();
+    ~SystemDatabase();
+    SystemDatabase(const SystemDatabase&) = delete;
+    SystemDatabase& operator=(const SystemDatabase&) = delete;
+
+    // The program folder, found on first use (TARNPC_HOME, else the executable's folder).
+    const std::filesystem::path& GetBaseDirectory();
+    // Uses another program folder (tests, and programs started in a given folder).
+    void SetBaseDirectory(std::filesystem::path folder);
+
+    // Creates or refreshes the data source of the kind. A task kind takes the task's name, which
+    // must be eight capital letters. On failure shows "Unable to create datasource" and throws.
+    void CreateDataSource(const std::string& name, int kind);
+    // The database file of a data source of the kind.
+    std::filesystem::path DatabaseFile(const std::string& name, int kind);
+
+    bool TaskDatabaseExists(const std::string& name);
+    bool TaskDescriptionExists(const std::string& description);
+    // Makes a new measurement task for the description and the monitor's serial number: finds its
+    // name, makes its data source, copies the prototype and registers it; the name becomes the
+    // current task name. When the copy fails, shows "Unable to copy file", registers nothing and
+    // throws.
+    std::string CreateTaskDatabase(const std::string& description, const std::string& serial);
+    void RegisterTask(const std::string& name, const std::string& description, const std::string& serial);
+    // The tasks of the list in its order: all when offline, else those of the serial number.
+    // Rows whose name is not a task name are left out (they could never be opened).
+    std::vector<TaskListEntry> ReadTaskList(const std::string& serial, bool offline);
+
+    // Makes the system data source, opens the task list and the global settings (kept in edit
+    // mode). A database exception while opening gives false; a data source that cannot be made
+    // throws.
+    bool OpenSystemDatabase();
+    void CloseSystemDatabase();
+    // Writes the global settings and keeps the row in edit mode; a database exception is shown.
+    void SaveGlobalSettings();
+
+    // The current task; a name must be a task name (or empty for none).
+    void SetTaskName(const std::string& name);
+    const std::string& GetTaskName() const { return taskName_; }
+    void SetTaskDescription(const std::string& description) { taskDescription_ = description; }
+    const std::string& GetTaskDescription() const { return taskDescription_; }
+    void SetTaskOpen(bool open) { taskOpen_ = open; }
+    bool IsTaskOpen() const { return taskOpen_; }
+
+    // Global settings.
+    void SetLogFont(const LogFont& font) { settings_.font = font; }
+    const LogFont& GetFont() const { return settings_.font; }
+    LogFont GetSmallFont() const;
+    LogFont GetPrintFont() const;
+    int GetComPortIndex() const { return settings_.comPort; }
+    void SetComPortIndex(int index) { settings_.comPort = static_cast<std::uint8_t>(index); }
+    int GetHumidityUnit() const { return settings_.humidityUnit; }
+    void SetHumidityUnit(int unit) { settings_.humidityUnit = static_cast<std::uint8_t>(unit); }
+    int GetPressureUnit() const { return settings_.pressureUnit; }
+    void SetPressureUnit(int unit) { settings_.pressureUnit = static_cast<std::uint8_t>(unit); }
+    int GetTemperatureUnit() const { return settings_.temperatureUnit; }
+    void SetTemperatureUnit(int unit) { settings_.temperatureUnit = static_cast<std::uint8_t>(unit); }
+    int GetGasConcUnit() const { return settings_.gasConcUnit; }
+    void SetGasConcUnit(int unit) { settings_.gasConcUnit = static_cast<std::uint8_t>(unit); }
+    int GetLengthUnit() const { return settings_.lengthUnit; }
+    void SetLengthUnit(int unit) { settings_.lengthUnit = static_cast<std::uint8_t>(unit); }
+    // The value in the current temperature unit, stored in degrees Celsius.
+    void SetNormTemperature(float value);
+    float GetNormTemperatureCelsius() const { return settings_.normTemperature; }
+    const GlobalSettings& GetGlobalSettings() const { return settings_; }
+
+    // The repair of a task whose last sequence was started and never stopped: writes the stop
+    // event at the last measurement and closes the sequence there. False on a database exception.
+    bool CloseInterruptedSequence(SequenceRepairTarget& sequence);
+
+private:
+    DataSourceInstaller& Installer();
+
+    std::string taskName_;
+    CORecDBList taskList_;
+    CORecGlobal global_;
+    bool taskOpen_ = false;
+    std::filesystem::path baseDirectory_;
+    GlobalSettings settings_;
+    std::string taskDescription_;
+    std::unique_ptr<DataSourceInstaller> installer_;
+};
+
+// The one system database object of the program.
+SystemDatabase& GetSystemDatabase();

@@ -1,0 +1,280 @@
+#include "TaskRecordsets.h"
+
+#include "DbException.h"
+#include "Messages.h"
+#include "OdbcTime.h"
+#include "QueryWithReconnect.h"
+#include "StringTable.h"
+#include "SystemDatabase.h"
+#include "TaskNames.h"
+
+namespace {
+
+std::string SequenceFilter(std::int32_t sequenceNumber) {
+    return "[SequenceNum] = " + std::to_string(sequenceNumber);
+}
+
+// Deletes every row of the recordset's current query, one at a time; stops at a failure.
+void DeleteEveryRow(CRecordset& recordset) {
+    try {
+        QueryWithReconnect(recordset);
+    } catch (const CDBException&) {
+        return;
+    }
+    try {
+        if (!recordset.IsBOF()) {
+            recordset.MoveFirst();
+        }
+        while (!recordset.IsEOF()) {
+            recordset.Delete();
+            recordset.Requery();
+        }
+    } catch (const CDBException&) {
+    }
+}
+
+} // namespace
+
+std::string TaskRecordset::GetDefaultConnect() const {
+    const std::string name = GetSystemDatabase().GetTaskName();
+    RequireTaskName(name);
+    return ConnectString(name);
+}
+
+void CORecSequence::BindSequenceOwner(SequenceRow* owner, int mode) {
+    owner_ = owner;
+    mode_ = mode;
+}
+
+void CORecSequence::SaveSequenceRow(SequenceRow* owner) {
+    owner_ = owner;
+    try {
+        Update();
+        Edit();
+    } catch (const CDBException& e) {
+        ShowExceptionMessage(e);
+    }
+}
+
+std::string CORecSequence::GetDefaultConnect() const {
+    return mode_ == PrototypeMode ? ConnectString(MeasPrototypeName) : TaskRecordset::GetDefaultConnect();
+}
+
+void CORecSequence::DoFieldExchange(CFieldExchange& fx) {
+    SequenceRow& s = owner_ ? *owner_ : unbound_;
+    fx.Long("NumCount", s.numCount);
+    fx.Text("Name", s.name);
+    fx.Date("StartTime", s.startTime);
+    fx.Date("StopTime", s.stopTime);
+    fx.Long("StartNum", s.startNum);
+    fx.Long("StopNum", s.stopNum);
+    fx.Byte("ModeMask", s.modeMask);
+    fx.Byte("SampleInterval", s.sampleInterval);
+    fx.Single("AirPres", s.airPressure);
+    fx.Long("RollingAvg", s.rollingAvg);
+    fx.Single("TubeLength", s.tubeLength);
+    fx.Byte("ChamberTime", s.chamberTime);
+    fx.Byte("TubeTime", s.tubeTime);
+    fx.Byte("ActiveFilter", s.activeFilter);
+    fx.Byte("LockedFilter", s.lockedFilter);
+    static constexpr const char* activeBank[] = {"ActiveBank1", "ActiveBank2", "ActiveBank3", "ActiveBank4",
+                                                 "ActiveBank5"};
+    for (std::size_t i = 0; i < s.activeBank.size(); ++i) {
+        fx.Byte(activeBank[i], s.activeBank[i]);
+    }
+    fx.Byte("MeasTimeMode", s.measTimeMode);
+    static constexpr const char* measTime[] = {"MeasTime1", "MeasTime2", "MeasTime3",
+                                               "MeasTime4", "MeasTime5", "MeasTime6"};
+    for (std::size_t i = 0; i < s.measTime.size(); ++i) {
+        fx.Byte(measTime[i], s.measTime[i]);
+    }
+    fx.Byte("Compensation", s.compensation);
+    fx.Long("Reserved", s.reserved);
+}
+
+void CORecMeasGlobal::DoFieldExchange(CFieldExchange& fx) {
+    TaskGlobalRow& g = owner_ ? *owner_ : unbound_;
+    fx.Text("SerialNum", g.serialNumber);
+    static constexpr const char* ua[] = {"UANum1", "UANum2", "UANum3", "UANum4", "UANum5"};
+    static constexpr const char* gas[] = {"GasName1", "GasName2", "GasName3", "GasName4", "GasName5"};
+    static constexpr const char* mw[] = {"MW1", "MW2", "MW3", "MW4", "MW5"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        fx.Text(ua[i], g.uaNumbers[i]);
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        fx.Text(gas[i], g.gasNames[i]);
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        fx.Single(mw[i], g.molWeights[i]);
+    }
+}
+
+void CORecAlarm::DoFieldExchange(CFieldExchange& fx) {
+    fx.Long("SequenceNum", m_SequenceNum);
+    fx.Byte("Filter", m_row.filter);
+    fx.Single("Limit", m_row.limit);
+    fx.Long("RollingAvg", m_row.rollingAvg);
+    fx.Byte("OptMask", m_row.optionMask);
+}
+
+std::vector<AlarmRow> CORecAlarm::LoadAlarmRows(std::int32_t sequenceNumber) {
+    m_strFilter = SequenceFilter(sequenceNumber);
+    QueryWithReconnect(*this);
+    std::vector<AlarmRow> alarms;
+    for (MoveFirst(); !IsEOF(); MoveNext()) {
+        alarms.push_back(m_row);
+    }
+    return alarms;
+}
+
+void CORecAlarm::SaveAlarmRows(std::int32_t sequenceNumber, const std::vector<AlarmRow>& alarms) {
+    m_strFilter = SequenceFilter(sequenceNumber);
+    QueryWithReconnect(*this);
+    for (MoveFirst(); !IsEOF();) {
+        Delete();
+        Requery();
+    }
+    for (const AlarmRow& alarm : alarms) {
+        AddNew();
+        m_SequenceNum = sequenceNumber;
+        m_row = alarm;
+        m_row.optionMask &= 0x3F;
+        Update();
+    }
+}
+
+CORecMeas::CORecMeas(int valueSlots)
+    : valueSlots_(valueSlots < 6 ? 6 : (valueSlots > MaxSlots ? MaxSlots : valueSlots)) {
+    m_strSort = "[MeasTime]";
+}
+
+void CORecMeas::DoFieldExchange(CFieldExchange& fx) {
+    fx.Date("MeasTime", m_MeasTime);
+    fx.Long("MeasNo", m_MeasNo);
+    static constexpr const char* values[] = {"FilterValues1", "FilterValues2", "FilterValues3",
+                                             "FilterValues4", "FilterValues5", "FilterValues6",
+                                             "Temperature"};
+    for (int i = 0; i < valueSlots_; ++i) {
+        fx.Single(values[i], m_FilterValues[static_cast<std::size_t>(i)]);
+    }
+}
+
+void CORecEvent::DoFieldExchange(CFieldExchange& fx) {
+    fx.Date("EventTime", m_EventTime);
+    fx.Byte("EventType", m_EventType);
+    fx.Text("EventText", m_EventText);
+    fx.Single("FloatValue", m_FloatValue);
+}
+
+void CORecEvent::SetUserEventFilter(std::time_t time) {
+    m_strFilter = "[EventTime] = " + FormatOdbcTime(time) + " AND [EventType] = 0";
+}
+
+bool CORecEvent::WriteEventText(std::time_t time, const std::string& text, int type, float value) {
+    try {
+        if (!IsOpen()) {
+            Open(dynaset);
+        }
+        bool replace = false;
+        if (type == 0) {
+            SetUserEventFilter(time);
+            Requery();
+            replace = !IsEOF();
+        }
+        if (replace) {
+            Edit();
+        } else {
+            AddNew();
+        }
+        m_EventTime = time;
+        m_EventType = static_cast<std::uint8_t>(type);
+        m_EventText = text;
+        m_FloatValue = value;
+        Update();
+        Requery();
+        return true;
+    } catch (const CDBException& e) {
+        if (IsEditing()) {
+            CancelUpdate();
+        }
+        ShowExceptionMessage(e);
+        return false;
+    }
+}
+
+bool CORecEvent::WriteEventMessage(std::time_t time, int stringId, int type, float value) {
+    return WriteEventText(time, LoadStringText(stringId), type, value);
+}
+
+bool CORecEvent::DeleteUserEvent(std::time_t time) {
+    SetUserEventFilter(time);
+    try {
+        QueryWithReconnect(*this);
+        if (!IsEOF()) {
+            Delete();
+        }
+    } catch (const CDBException&) {
+        m_strFilter.clear();
+        return false;
+    }
+    m_strFilter.clear();
+    return true;
+}
+
+std::vector<EventRow> CORecEvent::ReadEventsAt(std::time_t time) {
+    std::vector<EventRow> events;
+    while (IsOpen() && !IsEOF() && !IsBOF() && m_EventTime == time) {
+        events.push_back({m_EventType, m_EventText, m_FloatValue});
+        MoveNext();
+    }
+    return events;
+}
+
+void CORecOpenWindows::DoFieldExchange(CFieldExchange& fx) {
+    if (m_FirstMeasTime < 0) {
+        m_FirstMeasTime = 0;
+    }
+    fx.Long("ID", m_ID);
+    fx.Integer("WindowType", m_WindowType);
+    fx.Long("WindowStyle", m_WindowStyle);
+    fx.Integer("Top", m_Top);
+    fx.Integer("Left", m_Left);
+    fx.Integer("Right", m_Right);
+    fx.Integer("Bottom", m_Bottom);
+    fx.Byte("MeasKey", m_MeasKey);
+    fx.Byte("MeasMode", m_MeasMode);
+    fx.Long("MeasAvg", m_MeasAvg);
+    fx.Byte("AutoScaleMode1", m_AutoScaleMode[0]);
+    fx.Byte("AutoScaleMode2", m_AutoScaleMode[1]);
+    fx.Single("AutoScaleMax1", m_AutoScaleMax[0]);
+    fx.Single("AutoScaleMax2", m_AutoScaleMax[1]);
+    fx.Single("AutoScaleMin1", m_AutoScaleMin[0]);
+    fx.Single("AutoScaleMin2", m_AutoScaleMin[1]);
+    fx.Long("FirstMeasNum", m_FirstMeasNum);
+    fx.Long("LastMeasNum", m_LastMeasNum);
+    fx.Date("FirstMeasTime", m_FirstMeasTime);
+    fx.Date("LastMeasTime", m_LastMeasTime);
+    fx.Long("EventMask", m_EventMask);
+    fx.Long("CursorFrom", m_CursorFrom);
+    fx.Long("CursorTo", m_CursorTo);
+}
+
+void CORecOpenWindows::DeleteAllWindows() {
+    DeleteEveryRow(*this);
+    CORecOpenColumns columns;
+    columns.DeleteAllColumns();
+}
+
+void CORecOpenColumns::DoFieldExchange(CFieldExchange& fx) {
+    fx.Long("ID", m_ID);
+    fx.Byte("Pos", m_Pos);
+    fx.Byte("Filter", m_Filter);
+    fx.Byte("Unit", m_Unit);
+    fx.Byte("PenStyle", m_PenStyle);
+    fx.Byte("ColorNum", m_ColorNum);
+    fx.Long("UserColor", m_UserColor);
+}
+
+void CORecOpenColumns::DeleteAllColumns() {
+    DeleteEveryRow(*this);
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "CRecordset.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The recordsets of a task database: they connect to the data source of the current task,
+// read when the recordset is opened.
+class TaskRecordset : public CRecordset {
+public:
+    std::string GetDefaultConnect() const override;
+};
+
+// The columns of a measurement task's [Sequence] row.
+struct SequenceRow {
+    std::int32_t numCount = 0;
+    std::string name;
+    std::time_t startTime = 0;
+    std::time_t stopTime = 0;
+    std::int32_t startNum = 0;
+    std::int32_t stopNum = 0;
+    std::uint8_t modeMask = 0;
+    std::uint8_t sampleInterval = 1;
+    float airPressure = 50.0f;
+    std::int32_t rollingAvg = 10;
+    float tubeLength = 0;
+    std::uint8_t chamberTime = 2;
+    std::uint8_t tubeTime = 3;
+    std::uint8_t activeFilter = 0;
+    std::uint8_t lockedFilter = 0;
+    std::array<std::uint8_t, 5> activeBank{};
+    std::uint8_t measTimeMode = 0;
+    std::array<std::uint8_t, 6> measTime{};
+    std::uint8_t compensation = 0;
+    std::int32_t reserved = 0;
+};
+
+// [Sequence], sorted by NumCount; bound to its owner's row.
+class CORecSequence : public TaskRecordset {
+public:
+    enum Mode { TaskMode = 0, PrototypeMode = 1 };
+
+    CORecSequence() { m_strSort = "[NumCount]"; }
+    // Binds the owner's row; mode 1 connects to the measurement prototype instead of the task.
+    void BindSequenceOwner(SequenceRow* owner, int mode);
+    // Binds the owner, writes the row and puts it into edit mode again. A database exception is
+    // shown with its text and swallowed.
+    void SaveSequenceRow(SequenceRow* owner);
+
+    std::string GetDefaultConnect() const override;
+    std::string GetDefaultSQL() const override { return "[Sequence]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+private:
+    SequenceRow* owner_ = nullptr;
+    SequenceRow unbound_;
+    int mode_ = TaskMode;
+};
+
+// The columns of a task's [Global] row: its monitor and gases.
+struct TaskGlobalRow {
+    std::string serialNumber;
+    std::array<std::string, 5> uaNumbers;
+    std::array<std::string, 5> gasNames;
+    std::array<float, 5> molWeights{};
+};
+
+// [Global] of a task, bound to its owner's row.
+class CORecMeasGlobal : public TaskRecordset {
+public:
+    void BindOwner(TaskGlobalRow* owner) { owner_ = owner; }
+    std::string GetDefaultSQL() const override { return "[Global]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+private:
+    TaskGlobalRow* owner_ = nullptr;
+    TaskGlobalRow unbound_;
+};
+
+// One [Alarm] row of a sequence, in the stored form.
+struct AlarmRow {
+    std::uint8_t filter = 0;
+    float limit = 0; // in the display unit current when saved
+    std::int32_t rollingAvg = 0;
+    std::uint8_t optionMask = 0; // bits 0-5: minimum, rolling average, PC sound, beep, relay 1, relay 2
+
+    friend bool operator==(const AlarmRow&, const AlarmRow&) = default;
+};
+
+// [Alarm]: the alarms of every sequence.
+class CORecAlarm : public TaskRecordset {
+public:
+    std::string GetDefaultSQL() const override { return "[Alarm]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+    // The alarm rows of the sequence in the table's order (query with one reconnect).
+    std::vector<AlarmRow> LoadAlarmRows(std::int32_t sequenceNumber);
+    // Replaces the alarm rows of the sequence, and only those, by the given rows in their order.
+    void SaveAlarmRows(std::int32_t sequenceNumber, const std::vector<AlarmRow>& alarms);
+
+    std::int32_t m_SequenceNum = 0;
+    AlarmRow m_row;
+};
+
+// [Meas]: one row per measurement, sorted by time. The calibration program's form has a seventh
+// value column, Temperature.
+class CORecMeas : public TaskRecordset {
+public:
+    static constexpr int MaxSlots = 7;
+
+    explicit CORecMeas(int valueSlots = 6);
+    std::string GetDefaultSQL() const override { return "[Meas]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+    std::time_t m_MeasTime = 0;
+    std::int32_t m_MeasNo = 0;
+    std::array<float, MaxSlots> m_FilterValues{};
+
+private:
+    int valueSlots_;
+};
+
+// One [Event] row.
+struct EventRow {
+    std::int32_t type = 0;
+    std::string text;
+    float value = 0;
+
+    friend bool operator==(const EventRow&, const EventRow&) = default;
+};
+
+// [Event]: the events of the measurements, sorted by time.
+class CORecEvent : public TaskRecordset {
+public:
+    CORecEvent() { m_strSort = "[EventTime]"; }
+    std::string GetDefaultSQL() const override { return "[Event]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+    // Writes an event at the measurement time. A user event (type 0) replaces the user event of
+    // that time, if there is one; every other type adds a row. A database exception is shown with
+    // its text; the result tells whether the row was written.
+    bool WriteEventText(std::time_t time, const std::string& text, int type, float value);
+    // The same with the text of the string.
+    bool WriteEventMessage(std::time_t time, int stringId, int type, float value);
+    // Deletes the user event at the time, if any; false when the delete failed.
+    bool DeleteUserEvent(std::time_t time);
+    // The events of the rows from the current one on whose time equals the time; stops at the
+    // first row of another time without moving past it.
+    std::vector<EventRow> ReadEventsAt(std::time_t time);
+
+    std::time_t m_EventTime = 0;
+    std::uint8_t m_EventType = 0;
+    std::string m_EventText;
+    float m_FloatValue = 0;
+
+private:
+    void SetUserEventFilter(std::time_t time);
+};
+
+// [OpenWindows]: one row per window of the stored layout.
+class CORecOpenWindows : public TaskRecordset {
+public:
+    std::string GetDefaultSQL() const override { return "[OpenWindows]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+    // Deletes every stored window and every stored column.
+    void DeleteAllWindows();
+
+    std::int32_t m_ID = 0;
+    std::int16_t m_WindowType = 0;
+    std::int32_t m_WindowStyle = 0;
+    std::int16_t m_Top = 0, m_Left = 0, m_Right = 0, m_Bottom = 0;
+    std::uint8_t m_MeasKey = 0;
+    std::uint8_t m_MeasMode = 0;
+    std::int32_t m_MeasAvg = 0;
+    std::array<std::uint8_t, 2> m_AutoScaleMode{};
+    std::array<float, 2> m_AutoScaleMax{};
+    std::array<float, 2> m_AutoScaleMin{};
+    std::int32_t m_FirstMeasNum = 0;
+    std::int32_t m_LastMeasNum = 0;
+    std::time_t m_FirstMeasTime = 0; // a negative time is set to 0 before every exchange
+    std::time_t m_LastMeasTime = 0;
+    std::int32_t m_EventMask = 0;
+    std::int32_t m_CursorFrom = 0;
+    std::int32_t m_CursorTo = 0;
+};
+
+// [OpenColumns]: one row per curve or column of a stored window.
+class CORecOpenColumns : public TaskRecordset {
+public:
+    std::string GetDefaultSQL() const override { return "[OpenColumns]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+    // Deletes every stored column.
+    void DeleteAllColumns();
+
+    std::int32_t m_ID = 0;
+    std::uint8_t m_Pos = 0;
+    std::uint8_t m_Filter = 0;
+    std::uint8_t m_Unit = 0;
+    std::uint8_t m_PenStyle = 0;
+    std::uint8_t m_ColorNum = 0;
+    std::int32_t m_UserColor = 0;
+};

@@ -1,0 +1,84 @@
+#include "CDatabase.h"
+
+#include "DbException.h"
+#include "OdbcStatement.h"
+
+std::string DriverConnectString(const std::string& connect) {
+    std::string text = connect;
+    static constexpr std::string_view prefix = "ODBC;";
+    if (text.starts_with(prefix)) {
+        text.erase(0, prefix.size());
+    }
+    if (!text.empty() && text.back() != ';') {
+        text += ';';
+    }
+    return text + "NoCreat=1;Timeout=" + std::to_string(CDatabase::BusyTimeoutMs) + ";";
+}
+
+CDatabase::CDatabase() = default;
+
+CDatabase::~CDatabase() {
+    Close();
+}
+
+void CDatabase::Open(const std::string& connect) {
+    Close();
+    OdbcHandle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    CheckOdbc(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION,
+                            reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              environment, "Unable to set the ODBC version");
+    OdbcHandle connection(SQL_HANDLE_DBC, environment.get());
+    std::string text = DriverConnectString(connect);
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    CheckOdbc(SQLDriverConnect(connection.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                               out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT),
+              connection, ("Unable to connect to " + connect).c_str());
+    environment_ = std::move(environment);
+    connection_ = std::move(connection);
+    connect_ = connect;
+    if (!HasDatabaseFile()) {
+        // The driver falls back to a database in memory when the data source names no file.
+        Close();
+        throw CDBException("The data source of " + connect + " names no database file");
+    }
+    OdbcStatement pragma(connection_.get());
+    pragma.Execute("PRAGMA busy_timeout=" + std::to_string(BusyTimeoutMs));
+    try {
+        pragma.Execute("PRAGMA journal_mode=WAL");
+    } catch (const CDBException&) {
+        // A read-only file keeps its journal mode; the connection stays usable.
+    }
+}
+
+bool CDatabase::HasDatabaseFile() {
+    OdbcStatement list(connection_.get());
+    list.Execute("PRAGMA database_list");
+    while (list.Fetch()) {
+        if (list.GetText(2) == "main") {
+            return !list.GetText(3).empty();
+        }
+    }
+    return false;
+}
+
+void CDatabase::Close() {
+    if (connection_) {
+        SQLDisconnect(connection_.get());
+    }
+    connection_.reset();
+    environment_.reset();
+}
+
+long CDatabase::ExecuteSQL(const std::string& sql, const std::vector<DbValue>& parameters) {
+    OdbcStatement statement(Handle());
+    statement.Execute(sql, parameters);
+    return static_cast<long>(statement.RowCount());
+}
+
+SQLHDBC CDatabase::Handle() const {
+    if (!connection_) {
+        throw CDBException("The database connection is not open");
+    }
+    return connection_.get();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CDatabase.h"
+#include "DbValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The catalog of a connected database: its tables and their columns with the column kinds.
+struct CatalogColumn {
+    std::string name;
+    short sqlType = 0;             // as the driver reports it
+    std::string typeName;          // the declared type
+    std::optional<FieldKind> kind; // none for a type outside the six kinds
+};
+
+// The column kind of a declared type name (VARCHAR, INTEGER, SMALLINT, TINYINT, REAL, TIMESTAMP).
+std::optional<FieldKind> FieldKindOfTypeName(std::string_view typeName);
+
+// The names of the tables (not views or system tables), sorted by name.
+std::vector<std::string> CatalogTables(CDatabase& database);
+
+// The columns of a table in their stored order.
+std::vector<CatalogColumn> CatalogColumns(CDatabase& database, const std::string& table);

@@ -1,0 +1,115 @@
+#include "COException.h"
+#include "DataFixture.h"
+#include "DbException.h"
+#include "TaskNames.h"
+#include "TaskRecordsets.h"
+
+namespace {
+
+using SystemDatabaseTest = DataFixture;
+
+TEST_F(SystemDatabaseTest, OpensTheGlobalRowAndKeepsItInEditMode) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    EXPECT_EQ(system().GetFont().faceName, "Sans Serif");
+    EXPECT_EQ(system().GetGasConcUnit(), 4);
+    EXPECT_FLOAT_EQ(system().GetNormTemperatureCelsius(), 20.0f);
+
+    LogFont font = system().GetFont();
+    font.faceName = "Serif";
+    font.height = -20;
+    font.width = 7;
+    system().SetLogFont(font);
+    system().SetComPortIndex(2);
+    system().SetTemperatureUnit(2);
+    system().SetNormTemperature(68.0f);
+    system().SaveGlobalSettings();
+    system().SetComPortIndex(3);
+    system().SaveGlobalSettings(); // saved again: the row stayed in edit mode
+    EXPECT_TRUE(sink->shown.empty());
+    EXPECT_EQ(system().GetSmallFont().height, -13);
+    EXPECT_EQ(system().GetPrintFont().height, -60);
+    system().CloseSystemDatabase();
+
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    EXPECT_EQ(system().GetFont().faceName, "Serif");
+    EXPECT_EQ(system().GetFont().height, -20);
+    EXPECT_EQ(system().GetFont().width, 0); // not stored
+    EXPECT_EQ(system().GetComPortIndex(), 3);
+    EXPECT_FLOAT_EQ(system().GetNormTemperatureCelsius(), 20.0f);
+}
+
+TEST_F(SystemDatabaseTest, MissingSystemDatabaseGivesFalse) {
+    std::filesystem::remove(Base() / "data/SYSTEM.db");
+    EXPECT_FALSE(system().OpenSystemDatabase());
+    EXPECT_FALSE(std::filesystem::exists(Base() / "data/SYSTEM.db"));
+}
+
+TEST_F(SystemDatabaseTest, CreatesRegistersAndListsTasks) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    EXPECT_EQ(system().CreateTaskDatabase("NOX test", "S/N 'A;1'"), "NOXATEST");
+    EXPECT_EQ(system().CreateTaskDatabase("nox test", "other"), "OOXATEST");
+    EXPECT_EQ(system().GetTaskName(), "OOXATEST");
+    EXPECT_TRUE(std::filesystem::exists(Base() / "data/NOXATEST.db"));
+    EXPECT_NE(folder.IniText().find("[VALDOR:OOXATEST]"), std::string::npos);
+    EXPECT_TRUE(system().TaskDescriptionExists("NOX test"));
+    EXPECT_FALSE(system().TaskDescriptionExists("NOX TEST"));
+
+    const auto mine = system().ReadTaskList("S/N 'A;1'", false);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].name, "NOXATEST");
+    EXPECT_EQ(mine[0].description, "NOX test");
+    EXPECT_EQ(system().ReadTaskList("S/N 'A;1'", true).size(), 2u);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(SystemDatabaseTest, NewTaskTakesTheDefaultsJustWrittenToThePrototype) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    system().CreateDataSource("MEAS", MeasPrototypeDataSource);
+    SequenceRow defaults;
+    CORecSequence prototype; // stays open, as while the Default dialog is up
+    prototype.BindSequenceOwner(&defaults, CORecSequence::PrototypeMode);
+    prototype.Open(CRecordset::dynaset);
+    prototype.Edit();
+    defaults.sampleInterval = 9;
+    prototype.SaveSequenceRow(&defaults);
+
+    EXPECT_EQ(system().CreateTaskDatabase("defaults", "1"), "DEFAULTS");
+    SequenceRow row;
+    CORecSequence sequence;
+    sequence.BindSequenceOwner(&row, CORecSequence::TaskMode);
+    sequence.Open();
+    EXPECT_EQ(row.sampleInterval, 9);
+}
+
+TEST_F(SystemDatabaseTest, FailedPrototypeCopyRegistersNothing) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    std::filesystem::remove(Base() / "prototyp/meas.db");
+    EXPECT_THROW(system().CreateTaskDatabase("copy fails", "1"), COException);
+    EXPECT_EQ(sink->Ids(), std::vector<int>{151});
+    EXPECT_FALSE(std::filesystem::exists(Base() / "data/COPYAFAI.db"));
+    EXPECT_TRUE(system().ReadTaskList("1", true).empty());
+}
+
+TEST_F(SystemDatabaseTest, CraftedTaskNamesAreRefusedWithoutTouchingAnything) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    for (const char* crafted : {"../x", "ABCD;EFG", "ABCDEFG]", "abcdefgh"}) {
+        system().RegisterTask(crafted, std::string("crafted ") + crafted, "1");
+    }
+    system().RegisterTask("GOODNAME", "good", "1");
+    const std::string iniBefore = folder.IniText();
+    const auto filesBefore = std::distance(std::filesystem::directory_iterator(Base() / "data"), {});
+
+    const auto tasks = system().ReadTaskList("1", true);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].name, "GOODNAME");
+    for (const char* crafted : {"../x", "ABCD;EFG", "ABCDEFG]", "abcdefgh"}) {
+        EXPECT_THROW(system().CreateDataSource(crafted, MeasTaskDataSource), CDBException) << crafted;
+        EXPECT_THROW(system().SetTaskName(crafted), CDBException) << crafted;
+        EXPECT_THROW(system().TaskDatabaseExists(crafted), CDBException) << crafted;
+    }
+    EXPECT_EQ(folder.IniText(), iniBefore);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Base() / "data"), {}), filesBefore);
+    EXPECT_FALSE(std::filesystem::exists(Base() / "x.db"));
+}
+
+} // namespace

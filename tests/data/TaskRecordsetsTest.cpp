@@ -1,0 +1,303 @@
+#include "TaskRecordsets.h"
+
+#include "DataFixture.h"
+#include "DbException.h"
+#include "DbTime.h"
+#include "QueryWithReconnect.h"
+
+#include <bit>
+
+namespace {
+
+class TaskRecordsetsTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        MakeTask("TESTTASK");
+    }
+
+    static std::time_t At(const char* text) { return ParseDbTime(text); }
+
+    static std::vector<std::tuple<std::time_t, int, std::string>> AllEvents() {
+        CORecEvent events;
+        events.m_strSort = "[EventTime],[EventType]";
+        events.Open();
+        std::vector<std::tuple<std::time_t, int, std::string>> rows;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            rows.emplace_back(events.m_EventTime, events.m_EventType, events.m_EventText);
+        }
+        return rows;
+    }
+
+    static void AddMeas(std::time_t time, std::int32_t number) {
+        CORecMeas meas;
+        meas.Open();
+        meas.AddNew();
+        meas.m_MeasTime = time;
+        meas.m_MeasNo = number;
+        meas.Update();
+    }
+};
+
+TEST_F(TaskRecordsetsTest, AUserEventIsReplacedWhileOtherEventsAreAdded) {
+    const std::time_t t = At("2024-05-01 10:00:00");
+    CORecEvent events;
+    EXPECT_TRUE(events.WriteEventText(t, "first", 0, 0.0f));
+    EXPECT_TRUE(events.WriteEventText(t, "second", 0, 1.0f));
+    EXPECT_TRUE(events.WriteEventText(t, "alarm on A", 2, 0.0f));
+    EXPECT_TRUE(events.WriteEventText(t + 1, "later", 0, 2.0f));
+    EXPECT_TRUE(events.WriteEventMessage(t + 1, 166, 5, 0.0f));
+    using Row = std::tuple<std::time_t, int, std::string>;
+    EXPECT_EQ(AllEvents(), (std::vector<Row>{{t, 0, "second"},
+                                             {t, 2, "alarm on A"},
+                                             {t + 1, 0, "later"},
+                                             {t + 1, 5, "Measurement task started"}}));
+
+    EXPECT_TRUE(events.DeleteUserEvent(t));
+    EXPECT_TRUE(events.DeleteUserEvent(t)); // nothing left to delete
+    EXPECT_EQ(AllEvents().size(), 3u);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(TaskRecordsetsTest, ReadEventsAtStopsAtTheFirstRowOfAnotherTime) {
+    const std::time_t t = At("2024-05-01 10:00:00");
+    CORecEvent writer;
+    writer.WriteEventText(t, "a", 2, 0.0f);
+    writer.WriteEventText(t, "b", 8, 0.0f);
+    writer.WriteEventText(t + 60, "c", 0, 0.0f);
+
+    CORecEvent events;
+    events.Open();
+    EXPECT_TRUE(events.ReadEventsAt(t - 60).empty());
+    EXPECT_EQ(events.m_EventText, "a");
+    EXPECT_EQ(events.ReadEventsAt(t), (std::vector<EventRow>{{2, "a", 0.0f}, {8, "b", 0.0f}}));
+    EXPECT_EQ(events.m_EventText, "c");
+    EXPECT_EQ(events.ReadEventsAt(t + 60), (std::vector<EventRow>{{0, "c", 0.0f}}));
+    EXPECT_TRUE(events.IsEOF());
+    EXPECT_TRUE(events.ReadEventsAt(t + 60).empty());
+}
+
+TEST_F(TaskRecordsetsTest, SavingAlarmsTouchesOnlyTheirSequence) {
+    CORecAlarm alarms;
+    const std::vector<AlarmRow> two{{0, 5.0f, 10, 0x05}, {5, 1e3f, 0, 0x3A}};
+    const std::vector<AlarmRow> one{{2, 0.5f, 3, 0x01}};
+    alarms.SaveAlarmRows(2, one);
+    alarms.SaveAlarmRows(3, one);
+    alarms.SaveAlarmRows(3, two);
+    alarms.SaveAlarmRows(4, one);
+    alarms.Close();
+
+    CORecAlarm reader;
+    EXPECT_EQ(reader.LoadAlarmRows(3), two);
+    EXPECT_EQ(reader.LoadAlarmRows(2), one);
+    EXPECT_EQ(reader.LoadAlarmRows(4), one);
+    reader.SaveAlarmRows(3, {});
+    EXPECT_TRUE(reader.LoadAlarmRows(3).empty());
+    EXPECT_EQ(reader.LoadAlarmRows(2), one);
+}
+
+TEST_F(TaskRecordsetsTest, StoredWindowsAndTheirColumnsAreDeletedTogether) {
+    {
+        CORecOpenWindows windows;
+        windows.Open();
+        windows.AddNew();
+        windows.m_ID = 0;
+        windows.m_WindowType = 1;
+        windows.m_FirstMeasTime = -5;
+        windows.m_LastMeasTime = At("2024-05-01 10:00:00");
+        windows.Update();
+        CORecOpenColumns columns;
+        columns.Open();
+        for (std::uint8_t filter = 0; filter < 3; ++filter) {
+            columns.AddNew();
+            columns.m_Filter = filter;
+            columns.m_UserColor = 0x00FF8040;
+            columns.Update();
+        }
+    }
+    CORecOpenWindows windows;
+    windows.Open();
+    ASSERT_FALSE(windows.IsEOF());
+    EXPECT_EQ(windows.m_FirstMeasTime, 0);
+    EXPECT_EQ(windows.m_LastMeasTime, At("2024-05-01 10:00:00"));
+
+    windows.DeleteAllWindows();
+    windows.Requery();
+    EXPECT_TRUE(windows.IsEOF());
+    CORecOpenColumns columns;
+    columns.Open();
+    EXPECT_TRUE(columns.IsEOF());
+}
+
+TEST_F(TaskRecordsetsTest, SequenceRowsOfTheTaskAndOfThePrototype) {
+    SequenceRow row;
+    CORecSequence sequence;
+    sequence.BindSequenceOwner(&row, CORecSequence::TaskMode);
+    sequence.Open(CRecordset::dynaset);
+    sequence.MoveLast();
+    EXPECT_EQ(row.numCount, 1);
+    EXPECT_EQ(row.name, "Sequence 1");
+    EXPECT_EQ(row.startTime, 0);
+    sequence.Edit();
+    row.sampleInterval = 5;
+    row.startTime = At("2024-05-01 10:00:00");
+    sequence.SaveSequenceRow(&row);
+    row.sampleInterval = 6;
+    sequence.SaveSequenceRow(&row); // still in edit mode
+    EXPECT_TRUE(sink->shown.empty());
+
+    SequenceRow stored;
+    CORecSequence reader;
+    reader.BindSequenceOwner(&stored, CORecSequence::TaskMode);
+    reader.Open();
+    EXPECT_EQ(stored.sampleInterval, 6);
+    EXPECT_EQ(stored.startTime, At("2024-05-01 10:00:00"));
+
+    system().CreateDataSource("MEAS", MeasPrototypeDataSource);
+    SequenceRow defaults;
+    CORecSequence prototype;
+    prototype.BindSequenceOwner(&defaults, CORecSequence::PrototypeMode);
+    prototype.Open();
+    EXPECT_EQ(defaults.sampleInterval, 1);
+    EXPECT_FLOAT_EQ(defaults.airPressure, 101.3f);
+}
+
+TEST_F(TaskRecordsetsTest, MeasurementsAndTheTaskGlobalRowRoundTrip) {
+    const float marker = std::bit_cast<float>(std::uint32_t{0x7F7FC99E});
+    {
+        CORecMeas meas;
+        meas.Open();
+        meas.AddNew();
+        meas.m_MeasTime = At("2024-05-01 10:00:00");
+        meas.m_MeasNo = 17;
+        meas.m_FilterValues = {1.5f, marker, 1e30f, -2.5f, 0.1f, 12345.678f, 21.5f};
+        meas.Update();
+
+        TaskGlobalRow global;
+        CORecMeasGlobal task;
+        task.BindOwner(&global);
+        task.Open(CRecordset::dynaset);
+        ASSERT_FALSE(task.IsEOF());
+        task.Edit();
+        global.serialNumber = "SN 1;'2'";
+        global.gasNames[4] = "SO2";
+        global.molWeights[4] = 64.06f;
+        task.Update();
+    }
+    CORecMeas meas;
+    meas.Open();
+    ASSERT_FALSE(meas.IsEOF());
+    EXPECT_EQ(meas.m_MeasNo, 17);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(meas.m_FilterValues[i]),
+                  std::bit_cast<std::uint32_t>(
+                      (std::array<float, 6>{1.5f, marker, 1e30f, -2.5f, 0.1f, 12345.678f})[i]));
+    }
+    TaskGlobalRow global;
+    CORecMeasGlobal task;
+    task.BindOwner(&global);
+    task.Open();
+    EXPECT_EQ(task.GetRecordCount(), 1);
+    EXPECT_EQ(global.serialNumber, "SN 1;'2'");
+    EXPECT_EQ(global.gasNames[4], "SO2");
+    EXPECT_EQ(global.molWeights[4], 64.06f);
+
+    // The calibration form carries the temperature as a seventh value.
+    std::filesystem::copy_file(Base() / "prototyp/meascali.db", Base() / "data/CALITASK.db");
+    system().CreateDataSource("CALITASK", CaliTaskDataSource);
+    system().SetTaskName("CALITASK");
+    {
+        CORecMeas cali(7);
+        cali.Open();
+        cali.AddNew();
+        cali.m_MeasTime = At("2024-05-01 10:00:00");
+        cali.m_FilterValues = {1, 2, 3, 4, 5, 6, 21.5f};
+        cali.Update();
+    }
+    CORecMeas cali(7);
+    cali.Open();
+    EXPECT_EQ(cali.m_FilterValues[6], 21.5f);
+}
+
+TEST_F(TaskRecordsetsTest, AFailedQueryIsRetriedOnANewConnection) {
+    CORecAlarm alarms;
+    alarms.Open();
+    alarms.Database().Close(); // the connection broke
+    EXPECT_NO_THROW(QueryWithReconnect(alarms));
+    EXPECT_TRUE(alarms.IsOpen());
+
+    system().SetTaskName("NOSUCHDB");
+    CORecAlarm missing;
+    EXPECT_THROW(QueryWithReconnect(missing), CDBException);
+}
+
+class RecordingSequence : public SequenceRepairTarget {
+public:
+    void SetLastMeasNo(std::int32_t number) override { calls.push_back("no " + std::to_string(number)); }
+    void SetLastMeasTime(std::time_t time) override { calls.push_back("time " + FormatDbTime(time)); }
+    void SaveSequence() override { calls.push_back("save"); }
+    void AppendSequence() override { calls.push_back("append"); }
+    std::vector<std::string> calls;
+};
+
+struct RepairCase {
+    const char* name;
+    std::vector<std::pair<const char*, int>> startStopEvents;
+    std::vector<std::pair<const char*, int>> measurements;
+    bool repaired;
+};
+
+class InterruptedSequence : public TaskRecordsetsTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(InterruptedSequence, IsClosedAtTheLastMeasurement) {
+    const RepairCase& c = GetParam();
+    {
+        CORecEvent events;
+        for (const auto& [time, type] : c.startStopEvents) {
+            events.WriteEventText(At(time), type == 5 ? "started" : "stopped", type, 0.0f);
+        }
+    }
+    for (const auto& [time, number] : c.measurements) {
+        AddMeas(At(time), number);
+    }
+    const auto before = AllEvents();
+
+    RecordingSequence sequence;
+    EXPECT_TRUE(system().CloseInterruptedSequence(sequence));
+    auto after = AllEvents();
+    if (!c.repaired) {
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(sequence.calls.empty());
+        return;
+    }
+    const auto& [lastTime, lastNumber] = c.measurements.back();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.back(), std::make_tuple(At(lastTime), 6, std::string("Measurement task stopped")));
+    EXPECT_EQ(sequence.calls, (std::vector<std::string>{"no " + std::to_string(lastNumber),
+                                                        "time " + std::string(lastTime), "save", "append"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterruptedSequence,
+    ::testing::Values(
+        RepairCase{"StartedNeverStopped",
+                   {{"2024-05-01 09:00:00", 5}},
+                   {{"2024-05-01 09:01:00", 1}, {"2024-05-01 09:02:00", 2}},
+                   true},
+        RepairCase{"StoppedThenStartedAgain",
+                   {{"2024-05-01 09:00:00", 5}, {"2024-05-01 09:05:00", 6}, {"2024-05-01 10:00:00", 5}},
+                   {{"2024-05-01 09:01:00", 1}, {"2024-05-01 10:01:00", 2}},
+                   true},
+        RepairCase{"StartedWithoutMeasurements", {{"2024-05-01 09:00:00", 5}}, {}, false},
+        RepairCase{"StartAndStopAtOneTime",
+                   {{"2024-05-01 09:00:00", 6}, {"2024-05-01 09:00:00", 5}},
+                   {{"2024-05-01 09:00:00", 1}},
+                   false},
+        RepairCase{"Stopped",
+                   {{"2024-05-01 09:00:00", 5}, {"2024-05-01 09:10:00", 6}},
+                   {{"2024-05-01 09:01:00", 1}},
+                   false},
+        RepairCase{"NoSequenceYet", {}, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
