@@ -1,14 +1,11 @@
 #include "BankRecordsets.h"
 
+#include "MeasRecord.h"
 #include "QueryWithReconnect.h"
 
-#include <bit>
 #include <cstdio>
 
 namespace {
-
-// The no-value marker of a measurement value slot.
-const float noValueMarker = std::bit_cast<float>(std::uint32_t{0x7F7FC99E});
 
 std::string IdFilter(std::int32_t setId) {
     return "[ID] = " + std::to_string(setId);
@@ -69,15 +66,15 @@ bool CORecBank::FindBankOfSet(std::int32_t setId, int& filter, int& bank) {
 }
 
 float CORecBank::StoredFactor(float value) {
-    return value == noValueMarker ? MissingFactor : value;
+    return value == NoValue ? MissingFactor : value;
 }
 
 float CORecBank::LoadedFactor(float stored) {
-    return stored >= MissingFactorLimit ? noValueMarker : stored;
+    return stored >= MissingFactorLimit ? NoValue : stored;
 }
 
 float CORecBank::StoredMolWeight(float value) {
-    return value == noValueMarker ? 1.0f : value;
+    return value == NoValue ? 1.0f : value;
 }
 
 std::string CORecBank::LoadedGasName(std::string stored) {
