@@ -1,0 +1,30 @@
+#include "OfflineReplyTokens.h"
+
+#include <ctime>
+
+void DateTimeToken::Read(InputStream& stream) {
+    ReplyScanner scanner(stream);
+    std::tm local{};
+    int year = 0;
+    int month = 0;
+    scanner.ReadInt(year);
+    scanner.ExpectChar('-');
+    scanner.ReadInt(month);
+    scanner.ExpectChar('-');
+    scanner.ReadInt(local.tm_mday);
+    scanner.ExpectChar(' ');
+    scanner.ReadInt(local.tm_hour);
+    scanner.ExpectChar(':');
+    scanner.ReadInt(local.tm_min);
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_isdst = -1;
+    target_->Set(std::mktime(&local));
+}
+
+void ReadNumber(ReplyScanner& scanner, float& value) {
+    if (scanner.Peek() == '_') {
+        throw CommException(CommException::Read);
+    }
+    scanner.ReadPaddedFloat(value);
+}
