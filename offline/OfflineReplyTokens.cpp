@@ -19,7 +19,11 @@ void DateTimeToken::Read(InputStream& stream) {
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_isdst = -1;
-    target_->Set(std::mktime(&local));
+    const std::time_t time = std::mktime(&local);
+    if (time == -1) {
+        throw CommException(CommException::Read);
+    }
+    target_->Set(time);
 }
 
 void ReadNumber(ReplyScanner& scanner, float& value) {
