@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimLoggingMemory.h"
 #include "SimMeasurement.h"
 
 #include <array>
@@ -57,6 +58,9 @@ struct MonitorState {
     int sampleCounter = 0;
     // Makes the automatic samples; the default reports fixed values at the current time.
     std::function<SimMeasurement(MonitorState&)> sampleSource;
+
+    // The records logged while measuring on its own, with its offline start and stop.
+    SimLoggingMemory logging;
 
     // Lines that no handler took or that were refused (a protected write without its code).
     std::vector<std::string> refused;

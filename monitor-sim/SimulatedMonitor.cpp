@@ -1,6 +1,7 @@
 #include "SimulatedMonitor.h"
 
 #include "SimCommandSet.h"
+#include "SimOfflineCommands.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -14,6 +15,7 @@ SimulatedMonitor::SimulatedMonitor() {
         throw std::system_error(errno, std::generic_category(), "eventfd");
     }
     AddMonitorCommands(commands_);
+    AddOfflineCommands(commands_);
     FillFactorySettings(state_);
 }
 
