@@ -315,6 +315,10 @@ void SequenceSettings::LoadTaskSequence() {
     if (!system.TaskDatabaseExists(name)) {
         throw COException(GetDataStringIds().unableToOpenMeasurementTask);
     }
+    // A task loaded before is closed first, so every recordset connects to this task.
+    CloseTaskSequence();
+    m_strFilter.clear();
+    m_strSort = "[NumCount]";
     try {
         BindSequenceOwner(&row_, TaskMode);
         globalSet_.BindOwner(&global_);

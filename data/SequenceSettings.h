@@ -112,7 +112,7 @@ public:
     void AppendSequence() override;
     void CloseTaskSequence();
     // Makes the last sequence that started at or before the record's time current, with its
-    // alarms; false when there is none. The filter and sort stay set.
+    // alarms; false when there is none. The filter and sort stay set. Throws CDBException.
     bool FindSequenceAt(const MeasRecord& record);
 
     // Writes the settings into a monitor set-up for a download.

@@ -159,6 +159,25 @@ TEST_F(SequenceSettingsTest, LoadSaveAndReload) {
     EXPECT_TRUE(sink->shown.empty());
 }
 
+TEST_F(SequenceSettingsTest, LoadingAnotherTaskConnectsToIt) {
+    SequenceSettings settings;
+    settings.LoadTaskSequence();
+    settings.SetTubeTime(8);
+    settings.SaveSequence();
+
+    MakeTask("SEQTASKB");
+    settings.LoadTaskSequence();
+    EXPECT_EQ(settings.GetTubeTime(), 3);
+    settings.SetTubeTime(5);
+    settings.SaveSequence();
+    settings.CloseTaskSequence();
+
+    system().SetTaskName(TaskName);
+    SequenceSettings first;
+    first.LoadTaskSequence();
+    EXPECT_EQ(first.GetTubeTime(), 8);
+}
+
 TEST_F(SequenceSettingsTest, AMissingTaskFileThrowsUnableToOpen) {
     std::filesystem::remove(Base() / "data" / (std::string(TaskName) + ".db"));
     SequenceSettings settings;
