@@ -11,6 +11,9 @@
 #include "StringTable.h"
 #include "UnitsConversion.h"
 
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 constexpr int IntervalSamplingBit = 0;

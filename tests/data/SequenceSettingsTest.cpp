@@ -3,6 +3,7 @@
 #include "COException.h"
 #include "CurrentSequence.h"
 #include "SequenceFixture.h"
+#include "TaskViews.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ public:
         codes.push_back(static_cast<NotificationHub*>(subject)->GetState());
     }
     std::vector<int> codes;
+};
+
+class HintRecorder : public TaskDocument {
+public:
+    void UpdateAllViews(int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
 };
 
 TEST(SequenceSettingsDefaults, NewObjectAndIntegrationTimes) {
@@ -269,6 +276,15 @@ TEST_F(SequenceSettingsTest, FirstMeasurementAfterAStartLocksActiveFiltersAndPos
     EXPECT_EQ(stored.GlobalRow().gasNames[0], "CH4");
     EXPECT_FLOAT_EQ(stored.GlobalRow().molWeights[0], 16.04f);
     EXPECT_TRUE(sink->shown.empty());
+
+    // The stop tells the views of the open task.
+    auto document = std::make_shared<HintRecorder>();
+    SetTaskDocument(document);
+    system().SetTaskOpen(true);
+    hub.Post(NotifySequenceStopped);
+    SetTaskDocument(nullptr);
+    EXPECT_EQ(document->hints, (std::vector<int>{HintSequenceSaved}));
+    EXPECT_FALSE(current.IsStarted());
 }
 
 } // namespace
