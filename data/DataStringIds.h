@@ -10,6 +10,7 @@ struct DataStringIds {
     int databaseError = 148;               // "Database error"
     int unableToCopyFile = 151;            // "Unable to copy file"
     int unableToOpenMeasurementTask = 160; // "Unable to open measurement task"
+    int sequenceName = 164;                // "Sequence %d"
     int measurementTaskStopped = 165;      // "Measurement task stopped"
     int measurementTaskStarted = 166;      // "Measurement task started"
     int stopMeasurementQuestion = 167;     // "This action will stop the measurement"

@@ -149,13 +149,33 @@ CORecMeas::CORecMeas(int valueSlots)
 }
 
 void CORecMeas::DoFieldExchange(CFieldExchange& fx) {
-    fx.Date("MeasTime", m_MeasTime);
-    fx.Long("MeasNo", m_MeasNo);
-    static constexpr const char* values[] = {"FilterValues1", "FilterValues2", "FilterValues3",
-                                             "FilterValues4", "FilterValues5", "FilterValues6",
-                                             "Temperature"};
+    if (!record_) {
+        ExchangeColumns(fx, m_MeasTime, m_MeasNo, m_FilterValues);
+        return;
+    }
+    std::time_t time = record_->GetTime();
+    std::int32_t number = record_->GetNumber();
+    std::array<float, MaxSlots> values{};
     for (int i = 0; i < valueSlots_; ++i) {
-        fx.Single(values[i], m_FilterValues[static_cast<std::size_t>(i)]);
+        values[static_cast<std::size_t>(i)] = record_->GetFilterValue(i);
+    }
+    ExchangeColumns(fx, time, number, values);
+    record_->SetTime(time);
+    record_->SetNumber(number);
+    for (int i = 0; i < valueSlots_; ++i) {
+        record_->SetFilterValue(i, values[static_cast<std::size_t>(i)]);
+    }
+}
+
+void CORecMeas::ExchangeColumns(CFieldExchange& fx, std::time_t& time, std::int32_t& number,
+                                std::array<float, MaxSlots>& values) {
+    fx.Date("MeasTime", time);
+    fx.Long("MeasNo", number);
+    static constexpr const char* names[] = {"FilterValues1", "FilterValues2", "FilterValues3",
+                                            "FilterValues4", "FilterValues5", "FilterValues6",
+                                            "Temperature"};
+    for (int i = 0; i < valueSlots_; ++i) {
+        fx.Single(names[i], values[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -228,6 +248,30 @@ std::vector<EventRow> CORecEvent::ReadEventsAt(std::time_t time) {
         MoveNext();
     }
     return events;
+}
+
+bool CORecEvent::WriteEventText(MeasRecord& record, const std::string& text, int type, float value) {
+    const bool written = WriteEventText(record.GetTime(), text, type, value);
+    record.AddEvent(MeasEvent(type, text, value));
+    return written;
+}
+
+bool CORecEvent::WriteEventMessage(MeasRecord& record, int stringId, int type, float value) {
+    return WriteEventText(record, LoadStringText(stringId), type, value);
+}
+
+bool CORecEvent::WriteEvent(MeasRecord& record, MeasEvent event) {
+    const std::string text = GetEventText(event);
+    const bool written = WriteEventText(record.GetTime(), text, event.GetEventType(), event.GetEventValue());
+    record.AddEvent(std::move(event));
+    return written;
+}
+
+void CORecEvent::ReadEventsAt(MeasRecord& record) {
+    record.Events().clear();
+    for (EventRow& row : ReadEventsAt(record.GetTime())) {
+        record.AddEvent(MeasEvent(row.type, std::move(row.text), row.value));
+    }
 }
 
 void CORecOpenWindows::DoFieldExchange(CFieldExchange& fx) {

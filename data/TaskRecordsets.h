@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CRecordset.h"
+#include "MeasRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -116,12 +117,20 @@ public:
     std::string GetDefaultSQL() const override { return "[Meas]"; }
     void DoFieldExchange(CFieldExchange& fx) override;
 
+    // Exchanges the columns with the record's time, number and value slots instead of the
+    // members below; nullptr binds the members again.
+    void BindRecord(MeasRecord* record) { record_ = record; }
+
     std::time_t m_MeasTime = 0;
     std::int32_t m_MeasNo = 0;
     std::array<float, MaxSlots> m_FilterValues{};
 
 private:
+    void ExchangeColumns(CFieldExchange& fx, std::time_t& time, std::int32_t& number,
+                         std::array<float, MaxSlots>& values);
+
     int valueSlots_;
+    MeasRecord* record_ = nullptr;
 };
 
 // One [Event] row.
@@ -151,6 +160,16 @@ public:
     // The events of the rows from the current one on whose time equals the time; stops at the
     // first row of another time without moving past it.
     std::vector<EventRow> ReadEventsAt(std::time_t time);
+
+    // The same at the record's time. Every event written, also one that failed to be stored,
+    // is appended to the record's events.
+    bool WriteEventText(MeasRecord& record, const std::string& text, int type, float value);
+    bool WriteEventMessage(MeasRecord& record, int stringId, int type, float value);
+    // Writes the event with its type, value word and shown text (GetEventText).
+    bool WriteEvent(MeasRecord& record, MeasEvent event);
+    bool DeleteUserEvent(const MeasRecord& record) { return DeleteUserEvent(record.GetTime()); }
+    // Replaces the record's events by those of the rows at its time, as ReadEventsAt(time).
+    void ReadEventsAt(MeasRecord& record);
 
     std::time_t m_EventTime = 0;
     std::uint8_t m_EventType = 0;

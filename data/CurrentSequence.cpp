@@ -1,0 +1,47 @@
+#include "CurrentSequence.h"
+
+#include "FilterBank.h"
+#include "NotificationHub.h"
+#include "TaskViews.h"
+
+void CurrentSequence::Update(Subject* subject) {
+    auto* hub = dynamic_cast<NotificationHub*>(subject);
+    if (!hub) {
+        return;
+    }
+    switch (hub->GetState()) {
+    case NotifySequenceStarted:
+        started_ = true;
+        break;
+    case NotifyNewMeasurement: {
+        const MeasRecord& record = hub->GetLastRecord();
+        settings_.SetLastMeasTime(record.GetTime());
+        settings_.SetLastMeasNo(record.GetNumber());
+        if (started_) {
+            started_ = false;
+            settings_.SetFirstMeasTime(record.GetTime());
+            settings_.SetFirstMeasNo(record.GetNumber());
+            for (int n = 0; n < GasFilterCount; ++n) {
+                if (settings_.IsFilterActive(n)) {
+                    settings_.LockFilter(n, true);
+                }
+            }
+            settings_.SaveSequence();
+        }
+        hub->Post(NotifyNewData);
+        break;
+    }
+    case NotifySequenceStopped:
+        // The alarm outputs are switched off and the alarms' active flags cleared here once the
+        // alarm definitions exist.
+        UpdateTaskViews(HintSequenceSaved);
+        break;
+    default:
+        break;
+    }
+}
+
+CurrentSequence& GetCurrentSequence() {
+    static CurrentSequence sequence;
+    return sequence;
+}

@@ -1,0 +1,425 @@
+#include "SequenceSettings.h"
+
+#include "COException.h"
+#include "DataStringIds.h"
+#include "DbException.h"
+#include "FlagBits.h"
+#include "MeasRecord.h"
+#include "Messages.h"
+#include "MonitorSetupSource.h"
+#include "OdbcTime.h"
+#include "StringTable.h"
+#include "UnitsConversion.h"
+
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+constexpr int IntervalSamplingBit = 0;
+constexpr int DisplayAveragingBit = 1;
+constexpr int FixedTimeFlushingBit = 2;
+constexpr int WaterCompensationBit = 0;
+constexpr int CrossCompensationBit = 1;
+constexpr int OfflineSequenceBit = 0;
+constexpr int SequenceGap = 60; // seconds between a stopped sequence and the next one
+constexpr const char* NotAvailable = "n/a";
+constexpr const char* WaterVapourName = "Water Vapour";
+
+bool IsGasFilter(int n) {
+    return n >= 0 && n < GasFilterCount;
+}
+
+bool IsAnyFilter(int n) {
+    return n >= 0 && n <= WaterFilterIndex;
+}
+
+// Empty, or a placeholder of the monitor (beginning with '_').
+bool IsUnusedName(std::string_view text) {
+    return text.empty() || text.front() == '_';
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// The text with its "%d" replaced by the number.
+std::string WithNumber(std::string text, int number) {
+    const auto marker = text.find("%d");
+    if (marker != std::string::npos) {
+        text.replace(marker, 2, std::to_string(number));
+    }
+    return text;
+}
+
+bool ReservedBit(std::int32_t word, int n) {
+    return IsFlagBitSet(static_cast<std::uint32_t>(word), n);
+}
+
+void SetReservedBit(std::int32_t& word, int n, bool on) {
+    auto bits = static_cast<std::uint32_t>(word);
+    SetFlagBit(bits, n, on);
+    word = static_cast<std::int32_t>(bits);
+}
+
+} // namespace
+
+SequenceSettings::SequenceSettings() {
+    BindSequenceOwner(&row_, TaskMode);
+    globalSet_.BindOwner(&global_);
+}
+
+SequenceSettings::SequenceSettings(const SequenceSettings& other) : SequenceSettings() {
+    AssignSequenceSettings(other);
+}
+
+SequenceSettings& SequenceSettings::operator=(const SequenceSettings& other) {
+    AssignSequenceSettings(other);
+    return *this;
+}
+
+void SequenceSettings::AssignSequenceSettings(const SequenceSettings& other) {
+    if (this == &other) {
+        return;
+    }
+    row_ = other.row_;
+    global_.uaNumbers = other.global_.uaNumbers;
+    alarms_ = other.alarms_;
+}
+
+void SequenceSettings::CopySamplingSettings(const SequenceSettings& other) {
+    const SequenceRow& from = other.row_;
+    row_.modeMask = from.modeMask;
+    row_.sampleInterval = from.sampleInterval;
+    row_.airPressure = from.airPressure;
+    row_.rollingAvg = from.rollingAvg;
+    row_.tubeLength = from.tubeLength;
+    row_.chamberTime = from.chamberTime;
+    row_.tubeTime = from.tubeTime;
+    row_.measTime = from.measTime;
+    row_.compensation = from.compensation;
+    row_.measTimeMode = from.measTimeMode;
+    row_.reserved = from.reserved;
+}
+
+void SequenceSettings::SetFilterGasName(int n, const std::string& name) {
+    if (IsGasFilter(n)) {
+        global_.gasNames[static_cast<std::size_t>(n)] = name;
+    }
+}
+
+void SequenceSettings::SetFilterMolWeight(int n, float value) {
+    if (IsGasFilter(n)) {
+        global_.molWeights[static_cast<std::size_t>(n)] = value;
+    }
+}
+
+void SequenceSettings::SetFilterActive(int n, bool on) {
+    if (IsAnyFilter(n)) {
+        SetFlagBit(row_.activeFilter, n, on);
+    }
+}
+
+bool SequenceSettings::IsFilterActive(int n) const {
+    return IsAnyFilter(n) && IsFlagBitSet(row_.activeFilter, n);
+}
+
+void SequenceSettings::SetActiveBank(int n, int bank) {
+    if (IsGasFilter(n)) {
+        row_.activeBank[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(bank);
+    }
+}
+
+int SequenceSettings::GetActiveBank(int n) const {
+    return IsGasFilter(n) ? row_.activeBank[static_cast<std::size_t>(n)] : NoBank;
+}
+
+bool SequenceSettings::IsFilterLocked(int n) const {
+    return IsAnyFilter(n) && IsFlagBitSet(row_.lockedFilter, n);
+}
+
+void SequenceSettings::SetMeasTimeIndex(int n, int index) {
+    if (IsAnyFilter(n)) {
+        row_.measTime[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(index);
+    }
+}
+
+int SequenceSettings::GetMeasTimeIndex(int n) const {
+    return IsAnyFilter(n) ? row_.measTime[static_cast<std::size_t>(n)] : 0;
+}
+
+void SequenceSettings::EnableWaterCompensation(bool on) {
+    SetFlagBit(row_.compensation, WaterCompensationBit, on);
+}
+bool SequenceSettings::IsWaterCompensation() const {
+    return IsFlagBitSet(row_.compensation, WaterCompensationBit);
+}
+void SequenceSettings::EnableCrossCompensation(bool on) {
+    SetFlagBit(row_.compensation, CrossCompensationBit, on);
+}
+bool SequenceSettings::IsCrossCompensation() const {
+    return IsFlagBitSet(row_.compensation, CrossCompensationBit);
+}
+void SequenceSettings::EnableIntervalSampling(bool on) {
+    SetFlagBit(row_.modeMask, IntervalSamplingBit, on);
+}
+bool SequenceSettings::IsIntervalSampling() const {
+    return IsFlagBitSet(row_.modeMask, IntervalSamplingBit);
+}
+void SequenceSettings::EnableDisplayAveraging(bool on) {
+    SetFlagBit(row_.modeMask, DisplayAveragingBit, on);
+}
+bool SequenceSettings::IsDisplayAveraging() const {
+    return IsFlagBitSet(row_.modeMask, DisplayAveragingBit);
+}
+void SequenceSettings::EnableFixedTimeFlushing(bool on) {
+    SetFlagBit(row_.modeMask, FixedTimeFlushingBit, on);
+}
+bool SequenceSettings::IsFixedTimeFlushing() const {
+    return IsFlagBitSet(row_.modeMask, FixedTimeFlushingBit);
+}
+void SequenceSettings::SetOfflineSequence(bool on) {
+    SetReservedBit(row_.reserved, OfflineSequenceBit, on);
+}
+bool SequenceSettings::IsOfflineSequence() const {
+    return ReservedBit(row_.reserved, OfflineSequenceBit);
+}
+
+void SequenceSettings::SetSequenceAirPressure(float value) {
+    row_.airPressure =
+        ConvertPressure(GetSystemDatabase().GetPressureUnit(), PressureUnit::KiloPascal, value);
+}
+
+float SequenceSettings::GetSequenceAirPressure() const {
+    return ConvertPressure(PressureUnit::KiloPascal, GetSystemDatabase().GetPressureUnit(), row_.airPressure);
+}
+
+void SequenceSettings::SetSequenceTubeLength(float value) {
+    row_.tubeLength = ConvertLength(GetSystemDatabase().GetLengthUnit(), LengthUnit::Metre, value);
+}
+
+float SequenceSettings::GetSequenceTubeLength() const {
+    return ConvertLength(LengthUnit::Metre, GetSystemDatabase().GetLengthUnit(), row_.tubeLength);
+}
+
+const FilterBank* SequenceSettings::MonitorBank(int n, int bank) {
+    if (!IsGasFilter(n) || bank < 0 || bank >= BanksPerFilter) {
+        return nullptr;
+    }
+    return &GetMonitorSetup().channels[static_cast<std::size_t>(n)].banks[static_cast<std::size_t>(bank)];
+}
+
+bool SequenceSettings::IsBankUsed(int n, int bank) const {
+    const FilterBank* monitorBank = MonitorBank(n, bank);
+    return monitorBank && !IsUnusedName(monitorBank->gasName.View());
+}
+
+bool SequenceSettings::IsFilterInstalled(int n) const {
+    if (n == WaterFilterIndex) {
+        return true;
+    }
+    if (!IsGasFilter(n)) {
+        return false;
+    }
+    const FilterChannel& channel = GetMonitorSetup().channels[static_cast<std::size_t>(n)];
+    if (IsUnusedName(channel.uaNumber.View())) {
+        return false;
+    }
+    for (const FilterBank& bank : channel.banks) {
+        const std::string_view name = bank.gasName.View();
+        // A placeholder name counts while the bank has no span calibration.
+        if (!name.empty() && (name.front() != '_' || !bank.spanDate.IsSet())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SequenceSettings::GetBankGasName(int n, int bank) const {
+    std::string name;
+    if (IsFilterLocked(n) && IsGasFilter(n)) {
+        name = global_.gasNames[static_cast<std::size_t>(n)];
+    } else if (const FilterBank* monitorBank = MonitorBank(n, bank)) {
+        name = monitorBank->gasName.Str();
+    }
+    name = WithoutTrailingBlanks(name);
+    return IsUnusedName(name) ? NotAvailable : name;
+}
+
+std::string SequenceSettings::GetFilterGasName(int n) const {
+    if (!IsFilterInstalled(n)) {
+        return NotAvailable;
+    }
+    if (n == WaterFilterIndex) {
+        return WaterVapourName;
+    }
+    return GetBankGasName(n, GetActiveBank(n));
+}
+
+float SequenceSettings::GetFilterMolWeight(int n) const {
+    const int bank = GetActiveBank(n);
+    if (bank == NoBank) {
+        return 1.0f;
+    }
+    if (IsFilterLocked(n)) {
+        return global_.molWeights[static_cast<std::size_t>(n)];
+    }
+    const FilterBank* monitorBank = MonitorBank(n, bank);
+    return monitorBank ? monitorBank->molecularWeight : 1.0f;
+}
+
+void SequenceSettings::LockFilter(int n, bool on) {
+    if (!IsAnyFilter(n)) {
+        return;
+    }
+    if (IsGasFilter(n) && !IsFilterLocked(n)) {
+        global_.molWeights[static_cast<std::size_t>(n)] = GetFilterMolWeight(n);
+        global_.gasNames[static_cast<std::size_t>(n)] = GetFilterGasName(n);
+    }
+    SetFlagBit(row_.lockedFilter, n, on);
+}
+
+float SequenceSettings::GetFilterIntegrationTime(int n) const {
+    switch (row_.measTimeMode) {
+    case 0:
+        return 1.0f;
+    case 1:
+        return 5.0f;
+    case 2:
+        return 20.0f;
+    default:
+        break;
+    }
+    static constexpr float byIndex[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f};
+    const int index = GetMeasTimeIndex(n);
+    return index >= 0 && index < static_cast<int>(std::size(byIndex)) ? byIndex[index] : 5.0f;
+}
+
+std::string SequenceSettings::TakeMonitorSerial() {
+    global_.serialNumber = GetMonitorSetup().serialNumber.Str();
+    return global_.serialNumber;
+}
+
+void SequenceSettings::LoadAlarms() {
+    alarms_ = alarmSet_.LoadAlarmRows(row_.numCount);
+}
+
+void SequenceSettings::SaveAlarms() {
+    alarmSet_.SaveAlarmRows(row_.numCount, alarms_);
+}
+
+void SequenceSettings::LoadTaskSequence() {
+    SystemDatabase& system = GetSystemDatabase();
+    const std::string& name = system.GetTaskName();
+    system.CreateDataSource(name, MeasTaskDataSource);
+    if (!system.TaskDatabaseExists(name)) {
+        throw COException(GetDataStringIds().unableToOpenMeasurementTask);
+    }
+    // A task loaded before is closed first, so every recordset connects to this task.
+    CloseTaskSequence();
+    m_strFilter.clear();
+    m_strSort = "[NumCount]";
+    try {
+        BindSequenceOwner(&row_, TaskMode);
+        globalSet_.BindOwner(&global_);
+        Open(dynaset);
+        MoveLast();
+        Edit();
+        globalSet_.Open(dynaset);
+        globalSet_.Edit();
+        LoadAlarms();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+}
+
+void SequenceSettings::SaveSequence() {
+    SaveSequenceRow(&row_);
+    try {
+        globalSet_.Update();
+        globalSet_.Edit();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+    try {
+        SaveAlarms();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+}
+
+void SequenceSettings::AppendSequence() {
+    try {
+        Update();
+        // A new row keeps the values of the bound row, so it starts with this sequence's
+        // settings and alarms.
+        AddNew();
+        const std::time_t previousStop = row_.stopTime;
+        row_.numCount += 1;
+        row_.name = WithNumber(LoadStringText(GetDataStringIds().sequenceName), row_.numCount);
+        row_.startTime = previousStop + SequenceGap;
+        row_.stopTime = row_.startTime + SequenceGap;
+        Update();
+        Requery();
+        MoveLast();
+        Edit();
+        SaveAlarms();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+}
+
+void SequenceSettings::CloseTaskSequence() {
+    Close();
+    globalSet_.Close();
+    alarmSet_.Close();
+}
+
+bool SequenceSettings::FindSequenceAt(const MeasRecord& record) {
+    m_strSort = "[NumCount]";
+    m_strFilter = "[StartTime] <= " + FormatOdbcTime(record.GetTime());
+    if (IsOpen()) {
+        Requery();
+    } else {
+        Open(dynaset);
+    }
+    if (IsEOF()) {
+        return false;
+    }
+    MoveLast();
+    LoadAlarms();
+    return true;
+}
+
+void SequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
+    const SystemDatabase& system = GetSystemDatabase();
+    setup.airPressure = GetSequenceAirPressure();
+    setup.averagingTime = row_.rollingAvg;
+    setup.samplingInterval = row_.sampleInterval;
+    setup.tubeLength = GetSequenceTubeLength();
+    setup.tubeFlushTime = row_.tubeTime;
+    setup.chamberFlushTime = row_.chamberTime;
+    setup.continuousSampling = !IsIntervalSampling();
+    setup.waterCompensation = IsWaterCompensation();
+    setup.crossCompensation = IsCrossCompensation();
+    setup.fixedFlushTimes = IsFixedTimeFlushing();
+    setup.averaging = IsDisplayAveraging();
+    setup.humidityUnit = system.GetHumidityUnit();
+    setup.lengthUnit = system.GetLengthUnit();
+    setup.concentrationUnit = system.GetGasConcUnit();
+    setup.pressureUnit = system.GetPressureUnit();
+    setup.temperatureUnit = system.GetTemperatureUnit();
+    setup.normTemperature =
+        ConvertNormTemperature(system.GetNormTemperatureCelsius(), system.GetTemperatureUnit());
+    for (int n = 0; n < GasFilterCount; ++n) {
+        FilterChannel& channel = setup.channels[static_cast<std::size_t>(n)];
+        channel.integrationTime = GetFilterIntegrationTime(n);
+        channel.use = IsFilterActive(n);
+        channel.selectedBank = GetActiveBank(n);
+    }
+    setup.water.integrationTime = GetFilterIntegrationTime(WaterFilterIndex);
+    setup.water.use = IsFilterActive(WaterFilterIndex);
+}

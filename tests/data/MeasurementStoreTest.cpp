@@ -1,0 +1,136 @@
+#include "MeasurementStore.h"
+
+#include "CurrentSequence.h"
+#include "SequenceFixture.h"
+
+#include <tuple>
+
+namespace {
+
+class MeasurementStoreTest : public SequenceFixture {
+protected:
+    void SetUp() override {
+        SequenceFixture::SetUp();
+        hub.Attach(&store);
+    }
+    void TearDown() override {
+        store.CloseRecordsets();
+        SequenceFixture::TearDown();
+    }
+
+    using EventTuple = std::tuple<std::time_t, int, std::string>;
+
+    static std::vector<EventTuple> StoredEvents() {
+        CORecEvent events;
+        events.m_strSort = "[EventTime],[EventType]";
+        events.Open();
+        std::vector<EventTuple> rows;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            rows.emplace_back(events.m_EventTime, events.m_EventType, events.m_EventText);
+        }
+        return rows;
+    }
+
+    static std::vector<std::pair<std::time_t, std::int32_t>> StoredMeasurements() {
+        CORecMeas meas;
+        meas.Open();
+        std::vector<std::pair<std::time_t, std::int32_t>> rows;
+        for (; !meas.IsEOF(); meas.MoveNext()) {
+            rows.emplace_back(meas.m_MeasTime, meas.m_MeasNo);
+        }
+        return rows;
+    }
+
+    NotificationHub hub;
+    MeasurementStore store;
+};
+
+TEST_F(MeasurementStoreTest, StartAndStopEventsGoWithTheFirstAndLastStoredMeasurement) {
+    const std::time_t t1 = At("2024-05-01 10:00:00");
+    const std::time_t t2 = At("2024-05-01 10:01:00");
+    MeasRecord first = Record("2024-05-01 10:00:00");
+    first.SetFilterValue(0, 412.5f);
+    first.SetFilterValue(3, NoValue);
+    hub.Post(NotifySequenceStarted);
+    hub.PostWithRecord(NotifyNewMeasurement, first);
+    EXPECT_EQ(hub.GetLastRecord().GetNumber(), 1);
+    hub.PostWithRecord(NotifyNewMeasurement, Record("2024-05-01 10:01:00"));
+    EXPECT_EQ(hub.GetLastRecord().GetNumber(), 2);
+    hub.Post(NotifySequenceStopped);
+
+    using Row = std::pair<std::time_t, std::int32_t>;
+    EXPECT_EQ(StoredMeasurements(), (std::vector<Row>{{t1, 1}, {t2, 2}}));
+    EXPECT_EQ(StoredEvents(), (std::vector<EventTuple>{{t1, 5, "Measurement task started"},
+                                                       {t2, 6, "Measurement task stopped"}}));
+    const MeasRecord& last = MeasurementStore::GetLastStored();
+    EXPECT_EQ(last.GetNumber(), 2);
+    ASSERT_EQ(last.Events().size(), 1u);
+    EXPECT_EQ(last.Events()[0].GetEventType(), EventSequenceStopped);
+
+    CORecMeas meas;
+    MeasRecord read;
+    meas.BindRecord(&read);
+    meas.Open();
+    EXPECT_EQ(read.GetNumber(), 1);
+    EXPECT_FLOAT_EQ(read.GetFilterValue(0), 412.5f);
+    EXPECT_EQ(read.GetFilterValue(3), NoValue);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(MeasurementStoreTest, AStopWithoutAStoredMeasurementWritesNothing) {
+    hub.Post(NotifySequenceStarted);
+    hub.Post(NotifySequenceStopped);
+    EXPECT_TRUE(StoredEvents().empty());
+    EXPECT_TRUE(StoredMeasurements().empty());
+}
+
+TEST_F(MeasurementStoreTest, NumberingContinuesAfterTheStoredRows) {
+    {
+        CORecMeas meas;
+        meas.Open();
+        for (int n = 1; n <= 37; ++n) {
+            meas.AddNew();
+            meas.m_MeasTime = At("2024-04-01 00:00:00") + 60 * n;
+            meas.m_MeasNo = n;
+            meas.Update();
+        }
+    }
+    hub.PostWithRecord(NotifyNewMeasurement, Record("2024-05-01 10:00:00"));
+    EXPECT_EQ(MeasurementStore::GetLastStored().GetNumber(), 38);
+    EXPECT_EQ(StoredMeasurements().back().second, 38);
+}
+
+TEST_F(MeasurementStoreTest, PendingUserEventAndMonitorAlarmGoWithTheNextMeasurement) {
+    system().SetGasConcUnit(GasUnit::MilligramPerM3);
+    store.SetPendingUserEvent(MeasEvent(EventUser, "first note", 0.0f));
+    store.SetPendingUserEvent(MeasEvent(EventUser, "second note  ", 0.0f));
+    MeasRecord flagged = Record("2024-05-01 10:00:00");
+    MeasEvent alarm(EventAlarm, "", 0.0f);
+    alarm.SetFilterIndex(0);
+    flagged.AddEvent(alarm);
+    hub.PostWithRecord(NotifyNewMeasurement, flagged);
+
+    const std::time_t t = At("2024-05-01 10:00:00");
+    EXPECT_EQ(StoredEvents(),
+              (std::vector<EventTuple>{{t, 0, "second note"}, {t, 2, "CO2: n/a mg/m³ (Max)"}}));
+    EXPECT_TRUE(store.GetPendingEvents().empty());
+    EXPECT_EQ(MeasurementStore::GetLastStored().Events().size(), 2u);
+
+    // A task change drops what is pending.
+    store.SetPendingUserEvent(MeasEvent(EventUser, "never stored", 0.0f));
+    hub.Post(NotifyTaskChanged);
+    EXPECT_TRUE(store.GetPendingEvents().empty());
+}
+
+TEST_F(MeasurementStoreTest, ADatabaseFailureIsReportedAndDeliveryGoesOn) {
+    std::filesystem::remove(Base() / "data" / (std::string(TaskName) + ".db"));
+    CurrentSequence current;
+    hub.Attach(&current);
+    hub.PostWithRecord(NotifyNewMeasurement, Record("2024-05-01 10:00:00"));
+    ASSERT_FALSE(sink->shown.empty());
+    EXPECT_EQ(sink->shown[0].stringId, 148);
+    EXPECT_EQ(current.Settings().GetLastMeasTime(), At("2024-05-01 10:00:00"));
+    EXPECT_FALSE(hub.IsDelivering());
+}
+
+} // namespace
