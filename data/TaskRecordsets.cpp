@@ -4,7 +4,7 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
-#include "StringTable.h"
+#include "TextTable.h"
 #include "SystemDatabase.h"
 #include "TaskNames.h"
 
