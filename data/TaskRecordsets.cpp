@@ -4,9 +4,9 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
-#include "TextTable.h"
 #include "SystemDatabase.h"
 #include "TaskNames.h"
+#include "TextTable.h"
 
 namespace {
 
