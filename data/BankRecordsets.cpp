@@ -10,6 +10,7 @@
 
 #include <QListWidget>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -346,6 +347,10 @@ bool CORecBankSet::LoadCurrentBanks(const std::string& serial, MonitorFilterInfo
 bool CORecBankSet::SaveUploadedBanks(std::uint8_t type, const std::string& description, int filter, int bank,
                                      const MonitorFilterInfo& monitor) {
     const DataStringIds& ids = GetDataStringIds();
+    const bool waterBank = filter >= GasFilterCount;
+    if (type == BankSetOneBank && !waterBank && (filter < 0 || bank < 0 || bank >= BanksPerFilter)) {
+        throw std::out_of_range("No bank " + std::to_string(bank) + " of filter " + std::to_string(filter));
+    }
     if (!monitor.HasMonitorIdentity()) {
         ShowMessage(ids.noMonitorIdForUpload);
         return false;
@@ -360,12 +365,12 @@ bool CORecBankSet::SaveUploadedBanks(std::uint8_t type, const std::string& descr
         return true;
     }
     CORecBank banks;
-    if (filter >= GasFilterCount) {
+    if (waterBank) {
         banks.StoreWaterBank(id, setup_.water.calibration);
     } else {
         banks.StoreBank(
             id, filter, bank,
-            setup_.channels.at(static_cast<std::size_t>(filter)).banks.at(static_cast<std::size_t>(bank)));
+            setup_.channels[static_cast<std::size_t>(filter)].banks[static_cast<std::size_t>(bank)]);
     }
     return true;
 }

@@ -126,7 +126,8 @@ public:
     // Saves the carried setup after an upload as a new set of the type (0 or 1: in place of the
     // monitor's set), for the setup's serial number. Type 3 stores only the given bank (a filter
     // above 4 means the water bank); the others every bank. False, with a message, when the
-    // monitor is not identified or no set ID is free.
+    // monitor is not identified or no set ID is free. A bank that does not exist throws
+    // std::out_of_range before anything is written.
     bool SaveUploadedBanks(std::uint8_t type, const std::string& description, int filter, int bank,
                            const MonitorFilterInfo& monitor);
 

@@ -288,6 +288,11 @@ TEST_F(BankSetsTest, UploadedBanksAreSavedByType) {
     EXPECT_TRUE(Sets().empty());
 
     monitor.identified = true;
+    for (const auto& [filter, bank] : {std::pair{2, 5}, std::pair{-1, 0}, std::pair{0, -1}}) {
+        EXPECT_THROW(sets.SaveUploadedBanks(BankSetOneBank, "no such bank", filter, bank, monitor),
+                     std::out_of_range);
+    }
+    EXPECT_TRUE(Sets().empty());
     ASSERT_TRUE(sets.SaveUploadedBanks(BankSetCurrent, "Current banks (Serial: SN-3)", -1, -1, monitor));
     ASSERT_TRUE(sets.SaveUploadedBanks(BankSetCurrent, "again", -1, -1, monitor));
     ASSERT_TRUE(sets.SaveUploadedBanks(BankSetUploaded, "all banks", -1, -1, monitor));
