@@ -203,7 +203,12 @@ std::string CORecBank::LoadedGasName(std::string stored) {
         stored.pop_back();
     }
     if (stored.size() > MaxGasName) {
-        stored.resize(MaxGasName);
+        // Cut before a character that would not fit whole (the text is UTF-8).
+        std::size_t length = MaxGasName;
+        while (length > 0 && (static_cast<unsigned char>(stored[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+        stored.resize(length);
     }
     return stored;
 }

@@ -61,7 +61,7 @@ public:
     static float LoadedFactor(float stored);
     // The molecular weight as stored: 1.0 for the no-value marker.
     static float StoredMolWeight(float value);
-    // The gas name as read back: trailing blanks removed, at most 30 characters.
+    // The gas name as read back: trailing blanks removed, at most 30 bytes of whole UTF-8 characters.
     static std::string LoadedGasName(std::string stored);
 
     std::int32_t m_ID = 0;

@@ -95,6 +95,7 @@ TEST_F(BankRecordsetsTest, MissingValuesAreStoredAsTheirStoredForms) {
     EXPECT_EQ(CORecBank::LoadedFactor(bank.m_ConcOffset), 0.25f);
     EXPECT_EQ(CORecBank::LoadedGasName(bank.m_GasName), "NO2");
     EXPECT_EQ(CORecBank::LoadedGasName(std::string(40, 'g')).size(), 30u);
+    EXPECT_EQ(CORecBank::LoadedGasName(std::string(29, 'g') + "ÖÖ"), std::string(29, 'g'));
     EXPECT_EQ(bank.m_SpanDate, 0);
     EXPECT_FALSE(bank.SeekBank(7, 5, 0));
 
