@@ -1,6 +1,6 @@
 #include "COException.h"
 
-#include "StringTable.h"
+#include "TextTable.h"
 
 #include <cstring>
 

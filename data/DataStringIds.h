@@ -14,6 +14,9 @@ struct DataStringIds {
     int measurementTaskStopped = 165;      // "Measurement task stopped"
     int measurementTaskStarted = 166;      // "Measurement task started"
     int stopMeasurementQuestion = 167;     // "This action will stop the measurement"
+    int monitorNotKnown = 199;             // "Gas Monitor not known\nUploading filter information now"
+    int unableToCreateFilterCopy = 204;    // "Unable to create filter copy"
+    int noMonitorIdForUpload = 205;        // "Unable to get Gas Monitor ID\nFilter upload not possible"
     int manualFileName = 222;              // "TarnPC Software Manual.pdf"
     int unableToOpenManual = 223;          // "Unable to open manual"
 };

@@ -1,7 +1,7 @@
 #include "Messages.h"
 
 #include "COException.h"
-#include "StringTable.h"
+#include "TextTable.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ std::string ExceptionText(const CException& exception) {
 
 } // namespace
 
-MessageAnswer ShowMessageText(const std::string& text, MessageButtons buttons) {
-    return GetMessageSink().Show({0, text, buttons});
+MessageAnswer ShowMessageText(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+    return GetMessageSink().Show({0, text, buttons, icon});
 }
 
-MessageAnswer ShowMessage(int stringId, MessageButtons buttons) {
-    return GetMessageSink().Show({stringId, LoadStringText(stringId), buttons});
+MessageAnswer ShowMessage(int stringId, MessageButtons buttons, MessageIcon icon) {
+    return GetMessageSink().Show({stringId, LoadStringText(stringId), buttons, icon});
 }
 
 void ShowExceptionMessage(const CException& exception) {

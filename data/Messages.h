@@ -8,8 +8,10 @@ class CException;
 class COException;
 
 // Message boxes of the programs: by string id, by literal text, and for caught exceptions.
-MessageAnswer ShowMessageText(const std::string& text, MessageButtons buttons = MessageButtons::Ok);
-MessageAnswer ShowMessage(int stringId, MessageButtons buttons = MessageButtons::Ok);
+MessageAnswer ShowMessageText(const std::string& text, MessageButtons buttons = MessageButtons::Ok,
+                              MessageIcon icon = MessageIcon::Automatic);
+MessageAnswer ShowMessage(int stringId, MessageButtons buttons = MessageButtons::Ok,
+                          MessageIcon icon = MessageIcon::Automatic);
 // The exception's own message (at most 99 characters).
 void ShowExceptionMessage(const CException& exception);
 void ShowMessageException(const COException& exception);

@@ -4,9 +4,9 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
-#include "StringTable.h"
 #include "SystemDatabase.h"
 #include "TaskNames.h"
+#include "TextTable.h"
 
 namespace {
 

@@ -4,19 +4,25 @@
 
 namespace {
 
-std::shared_ptr<TaskDocument>& CurrentDocument() {
-    static std::shared_ptr<TaskDocument> document;
+TaskDocument*& CurrentDocument() {
+    static TaskDocument* document = nullptr;
     return document;
 }
 
 } // namespace
 
-void SetTaskDocument(std::shared_ptr<TaskDocument> document) {
-    CurrentDocument() = std::move(document);
+void SetTaskDocument(TaskDocument* document) {
+    CurrentDocument() = document;
 }
 
 TaskDocument* GetTaskDocument() {
-    return CurrentDocument().get();
+    return CurrentDocument();
+}
+
+void WithdrawTaskDocument(const TaskDocument* document) {
+    if (CurrentDocument() == document) {
+        CurrentDocument() = nullptr;
+    }
 }
 
 void UpdateTaskViews(int hint) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 // View update hints, sent to every view of the open task.
 enum UpdateHint {
     HintSequenceSaved = 8,     // sequence settings saved, or the running sequence stopped
@@ -19,9 +17,12 @@ public:
     virtual void UpdateAllViews(int hint) = 0;
 };
 
-// The application's document of the open task (set by the GUI; none until then).
-void SetTaskDocument(std::shared_ptr<TaskDocument> document);
+// The application's document of the open task (set by the GUI; none until then). The document
+// is not owned here: its owner withdraws it before destroying it.
+void SetTaskDocument(TaskDocument* document);
 TaskDocument* GetTaskDocument();
+// Forgets the document when it is the task document.
+void WithdrawTaskDocument(const TaskDocument* document);
 
 // Sends the hint to the views of the open task; nothing when no task is open.
 void UpdateTaskViews(int hint);

@@ -7,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QStringList>
+#include <algorithm>
 
 DocTemplate::DocTemplate(int resourceId, QString templateString, DocumentFactory makeDocument,
                          FrameFactory makeFrame, ViewFactory makeView)
@@ -70,20 +71,30 @@ void DocTemplate::InitialUpdateFrame(ChildFrame* frame, Document&, bool makeVisi
 }
 
 void DocTemplate::CloseAllDocuments(bool) {
-    auto documents = std::move(documents_);
-    documents_.clear();
-    for (auto& document : documents) {
-        document->OnCloseDocument();
+    std::vector<Document*> documents;
+    for (const auto& document : documents_) {
+        documents.push_back(document.get());
+    }
+    for (Document* document : documents) {
+        CloseDocument(*document);
     }
 }
 
-void DocTemplate::CloseDocument(Document& document) {
-    for (auto it = documents_.begin(); it != documents_.end(); ++it) {
-        if (it->get() == &document) {
-            std::unique_ptr<Document> closing = std::move(*it);
-            documents_.erase(it);
-            closing->OnCloseDocument();
-            return;
-        }
+bool DocTemplate::CloseDocument(Document& document) {
+    const auto owned = [&] {
+        return std::find_if(documents_.begin(), documents_.end(),
+                            [&](const auto& candidate) { return candidate.get() == &document; });
+    };
+    if (owned() == documents_.end() || !document.CanCloseDocument()) {
+        return false;
     }
+    // Asking may have closed it already.
+    const auto it = owned();
+    if (it == documents_.end()) {
+        return true;
+    }
+    std::unique_ptr<Document> closing = std::move(*it);
+    documents_.erase(it);
+    closing->OnCloseDocument();
+    return true;
 }

@@ -44,10 +44,11 @@ public:
     // The view's initial update, then the frame shown and activated when makeVisible.
     void InitialUpdateFrame(ChildFrame* frame, Document& document, bool makeVisible = true);
 
-    // Closes every document of the template with its windows. endSession tells whether the
-    // system is ending the session.
+    // Closes every document of the template with its windows, but those whose CanCloseDocument
+    // refuses. endSession tells whether the system is ending the session.
     virtual void CloseAllDocuments(bool endSession);
-    void CloseDocument(Document& document);
+    // Closes the document with its windows unless its CanCloseDocument refuses; true when closed.
+    bool CloseDocument(Document& document);
 
 private:
     int resourceId_;

@@ -36,6 +36,8 @@ public:
         (void)path;
         return true;
     }
+    // Asked before the template closes the document; false keeps the document and its windows.
+    virtual bool CanCloseDocument() { return true; }
     // Closes every window on the document; the template then deletes it.
     virtual void OnCloseDocument();
 

@@ -30,27 +30,31 @@ protected:
 TEST_F(BankRecordsetsTest, NewSetsTakeTheLowestFreeId) {
     CORecBankSet sets;
     EXPECT_EQ(sets.FindFreeBankSetId(), 0);
-    const std::array<std::string, 5> ua{"1", "2", "3", "4", "5"};
-    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, "SN1", "a", ua), 0);
-    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, "SN1", "b", ua), 1);
-    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, "SN1", "c", ua), 2);
-    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, "SN1", "d", ua), 3);
+    for (std::int32_t expected = 0; expected < 4; ++expected) {
+        EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, "SN1", "upload"), expected);
+    }
     ASSERT_TRUE(sets.OpenBankSet(2));
     sets.Delete();
     EXPECT_EQ(sets.FindFreeBankSetId(), 2);
-    EXPECT_EQ(sets.SaveBankSet(BankSetOneBank, "SN1", "e", ua), 2);
+    EXPECT_EQ(sets.SaveBankSet(BankSetOneBank, "SN1", "one bank"), 2);
     EXPECT_EQ(SetIds(), (std::vector<std::int32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(BankRecordsetsTest, CurrentAndInitialSetsAreSavedInPlacePerSerial) {
     CORecBankSet sets;
     const std::string serial = "SN 'x'; --";
-    EXPECT_EQ(sets.SaveBankSet(BankSetCurrent, serial, "Current banks", {"old", "", "", "", ""}), 0);
-    EXPECT_EQ(sets.SaveBankSet(BankSetInitial, serial, "Initial banks", {}), 1);
-    EXPECT_EQ(sets.SaveBankSet(BankSetCurrent, "other", "Current banks", {}), 2);
-    EXPECT_EQ(sets.SaveBankSet(BankSetCurrent, serial, "changed", {"new", "", "", "", ""}), 0);
-    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, serial, "upload", {}), 3);
-    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, serial, "upload", {}), 4);
+    MonitorSetup setup;
+    setup.channels[0].uaNumber.Assign("old");
+    sets.SetBankSetSetup(setup);
+    EXPECT_EQ(sets.SaveBankSet(BankSetCurrent, serial, "Current banks"), 0);
+    EXPECT_EQ(sets.SaveBankSet(BankSetInitial, serial, "Initial banks"), 1);
+    EXPECT_EQ(sets.SaveBankSet(BankSetCurrent, "other", "Current banks"), 2);
+    setup.channels[0].uaNumber.Assign("new");
+    sets.SetBankSetSetup(setup);
+    EXPECT_EQ(sets.SaveBankSet(BankSetCurrent, serial, "changed"), 0);
+    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, serial, "upload"), 3);
+    EXPECT_EQ(sets.SaveBankSet(BankSetUploaded, serial, "upload"), 4);
+    EXPECT_EQ(sets.SaveBankSet(BankSetOneBank, serial, "upload"), 5);
 
     EXPECT_EQ(sets.FindBankSet(BankSetCurrent, serial), 0);
     EXPECT_EQ(sets.FindBankSet(BankSetCurrent, "SN %"), -1);
@@ -59,7 +63,7 @@ TEST_F(BankRecordsetsTest, CurrentAndInitialSetsAreSavedInPlacePerSerial) {
     EXPECT_EQ(sets.m_SerialNum, serial);
     EXPECT_EQ(sets.GetSetUaNumber(0), "new");
     EXPECT_NE(sets.m_SaveDate, 0);
-    EXPECT_EQ(SetIds().size(), 5u);
+    EXPECT_EQ(SetIds().size(), 6u);
 }
 
 TEST_F(BankRecordsetsTest, MissingValuesAreStoredAsTheirStoredForms) {
@@ -91,6 +95,7 @@ TEST_F(BankRecordsetsTest, MissingValuesAreStoredAsTheirStoredForms) {
     EXPECT_EQ(CORecBank::LoadedFactor(bank.m_ConcOffset), 0.25f);
     EXPECT_EQ(CORecBank::LoadedGasName(bank.m_GasName), "NO2");
     EXPECT_EQ(CORecBank::LoadedGasName(std::string(40, 'g')).size(), 30u);
+    EXPECT_EQ(CORecBank::LoadedGasName(std::string(29, 'g') + "ÖÖ"), std::string(29, 'g'));
     EXPECT_EQ(bank.m_SpanDate, 0);
     EXPECT_FALSE(bank.SeekBank(7, 5, 0));
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MessageSink.h"
-#include "StringTable.h"
+#include "TextTable.h"
 #include "SystemDatabase.h"
 #include "TempOdbcFolder.h"
 

@@ -89,15 +89,15 @@ public:
 };
 
 TEST_F(Messages, TaskViewsAreUpdatedOnlyWhileATaskIsOpen) {
-    auto document = std::make_shared<RecordingDocument>();
-    SetTaskDocument(document);
+    RecordingDocument document;
+    SetTaskDocument(&document);
     UpdateTaskViews(HintEventsChanged);
     system().SetTaskOpen(true);
     UpdateTaskViews(HintFontChanged);
     system().SetTaskOpen(false);
     SetTaskDocument(nullptr);
     UpdateTaskViews(HintFontChanged);
-    EXPECT_EQ(document->hints, std::vector<int>{HintFontChanged});
+    EXPECT_EQ(document.hints, std::vector<int>{HintFontChanged});
 }
 
 TEST(SmallHelpers, FlagBitsTimeLiteralAndCursorSource) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MonitorSetup.h"
+
+// What the data code asks of the program's monitor connection. The connection implements these;
+// a program without a monitor passes none.
+
+// The filter information of the connected monitor, for the bank sets.
+class MonitorFilterInfo {
+public:
+    virtual ~MonitorFilterInfo() = default;
+    // The monitor has been identified.
+    virtual bool HasMonitorIdentity() const = 0;
+    // Reads the filter information from the monitor into its model (with its progress dialog);
+    // false when that failed or was cancelled.
+    virtual bool RetrieveFilterInfo() = 0;
+    // A copy of the monitor model's setup.
+    virtual MonitorSetup GetSetup() const = 0;
+};
+
+// The measurement of the connection, for closing the task.
+class MeasurementControl {
+public:
+    virtual ~MeasurementControl() = default;
+    // The connection is measuring (its state is active).
+    virtual bool IsMeasuring() const = 0;
+    // Stops the connection's measurement sequence.
+    virtual void StopMeasurement() = 0;
+};
