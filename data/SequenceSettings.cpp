@@ -8,7 +8,7 @@
 #include "Messages.h"
 #include "MonitorSetupSource.h"
 #include "OdbcTime.h"
-#include "StringTable.h"
+#include "TextTable.h"
 #include "UnitsConversion.h"
 
 #include <iterator>

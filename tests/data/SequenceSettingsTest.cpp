@@ -278,12 +278,12 @@ TEST_F(SequenceSettingsTest, FirstMeasurementAfterAStartLocksActiveFiltersAndPos
     EXPECT_TRUE(sink->shown.empty());
 
     // The stop tells the views of the open task.
-    auto document = std::make_shared<HintRecorder>();
-    SetTaskDocument(document);
+    HintRecorder document;
+    SetTaskDocument(&document);
     system().SetTaskOpen(true);
     hub.Post(NotifySequenceStopped);
     SetTaskDocument(nullptr);
-    EXPECT_EQ(document->hints, (std::vector<int>{HintSequenceSaved}));
+    EXPECT_EQ(document.hints, (std::vector<int>{HintSequenceSaved}));
     EXPECT_FALSE(current.IsStarted());
 }
 
