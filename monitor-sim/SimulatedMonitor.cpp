@@ -1,6 +1,7 @@
 #include "SimulatedMonitor.h"
 
 #include "SimCommandSet.h"
+#include "SimFilterInformation.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -14,7 +15,9 @@ SimulatedMonitor::SimulatedMonitor() {
         throw std::system_error(errno, std::generic_category(), "eventfd");
     }
     AddMonitorCommands(commands_);
+    AddSequenceCommands(commands_);
     FillFactorySettings(state_);
+    FillFilterInformation(state_);
 }
 
 SimulatedMonitor::~SimulatedMonitor() {

@@ -110,13 +110,15 @@ TEST_F(BuilderJobTest, SmallJobsSendTheirCommandsAndTheMessageCheck) {
     EXPECT_TRUE(monitor.WithState([](MonitorState& s) { return s.relays[1]; }));
 }
 
-// One sampling pass of a sequence.
+// One sampling pass of a sequence, and then the end.
 class SamplePass final : public SequenceTransactionBase {
 public:
-    using SequenceTransactionBase::SequenceTransactionBase;
+    SamplePass(CompletionTarget& target, TransactionExecutor& executor, const CommandTargets& targets)
+        : SequenceTransactionBase(target, executor, targets, SequenceTiming{}) {}
 
 protected:
     void BuildCommands() override { Builder().AddSample(*this); }
+    void Finish() override { Transaction::Finish(); }
 };
 
 struct SampleCase {
