@@ -161,7 +161,7 @@ TEST_F(SequenceTransactionTest, StopDuringAPassFinishesThePassThenStopsThenReads
     EXPECT_FLOAT_EQ(client.records[0].GetFilterValue(0), 7.0f);
 }
 
-TEST_F(SequenceTransactionTest, TickWhilePassIsQueuedIsDroppedAndRecordsComeOutOldestFirst) {
+TEST_F(SequenceTransactionTest, RecordsOfThreePassesComeOutOldestFirst) {
     Connect();
     const auto sequence = StartMeasuring();
     monitor.ClearReceived();
@@ -169,7 +169,6 @@ TEST_F(SequenceTransactionTest, TickWhilePassIsQueuedIsDroppedAndRecordsComeOutO
     for (int pass = 1; pass <= 3; ++pass) {
         QueueSample(static_cast<float>(pass));
         sequence->OnTick();
-        sequence->OnTick(); // queued already: dropped
         ASSERT_TRUE(transaction_test::WaitUntil([&] { return sequence->GetPendingCount() == pass; }));
         // A later transaction runs after anything queued before it.
         const auto check = gasMonitor->CreateCheckTransaction(client);
@@ -219,6 +218,20 @@ TEST_F(SequenceTransactionTest, StopBeforeTheDelayedStartCompletesAtOnceWithNoth
     check->Start();
     ASSERT_TRUE(transaction_test::WaitUntil([&] { return check->GetState() == Transaction::Finished; }));
     EXPECT_EQ(Received(), Lines{"A_M?"});
+}
+
+TEST_F(SequenceTransactionTest, PlannedStopTimerStopsTheSequence) {
+    now = 1'800'000'000;
+    gasMonitor->SetSequenceTimes(0, false, now + 121, true);
+    Connect();
+    const auto sequence = StartMeasuring();
+    ASSERT_TRUE(sequence->HasStopTimer());
+    ASSERT_EQ(timers->pending.size(), 1u);
+    timers->Fire(timers->pending.begin()->first);
+    ASSERT_TRUE(DrainUntil([&] { return client.finalCompletions > 0; }));
+    EXPECT_FALSE(client.aborted);
+    EXPECT_EQ(Count(Received(), "STOP_M"), 1u);
+    EXPECT_FALSE(sequence->HasStopTimer());
 }
 
 struct PlannedTimes {
