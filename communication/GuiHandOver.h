@@ -10,11 +10,12 @@ inline constexpr int kCalibrationTransactionsDoneCommand = 226;
 // main window is there to take the command, nothing is dispatched.
 class GuiHandOver {
 public:
+    virtual ~GuiHandOver() = default;
+
     virtual void PostCommand(int commandId) = 0;
 
 protected:
     GuiHandOver() = default;
     GuiHandOver(const GuiHandOver&) = default;
     GuiHandOver& operator=(const GuiHandOver&) = default;
-    ~GuiHandOver() = default;
 };

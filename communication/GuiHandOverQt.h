@@ -13,7 +13,7 @@ public:
     explicit GuiHandOverQt(std::function<void(int commandId)> dispatch);
     GuiHandOverQt(const GuiHandOverQt&) = delete;
     GuiHandOverQt& operator=(const GuiHandOverQt&) = delete;
-    ~GuiHandOverQt() = default;
+    ~GuiHandOverQt() override = default;
 
     void PostCommand(int commandId) override;
 

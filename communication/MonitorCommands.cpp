@@ -377,9 +377,13 @@ void MonitorProtocol::QueryServiceRequest(int n) {
     Transact(CommandSequence().Append(StringToken("CO_SRQ? ")).Append(IntToken(n)), reply);
 }
 
-void MonitorProtocol::ReadSample(MeasRecord& record) {
-    MeasurementLineReply reply(record, clock_());
+void MonitorProtocol::ReadSample(MeasRecord& record, std::time_t referenceTime) {
+    MeasurementLineReply reply(record, referenceTime);
     Transact(StringToken("O_SP_C? SA_DA,AL"), reply);
+}
+
+void MonitorProtocol::ReadSample(MeasRecord& record) {
+    ReadSample(record, clock_());
 }
 
 void MonitorProtocol::WriteAlarmLimit(int filter, int bank, float limit) {

@@ -8,7 +8,7 @@ int PercentOf(int done, int total) {
 
 void ProgressTransaction::Start() {
     const Lock lock = TakeLock();
-    SteppedTransaction::Start();
+    CommandTransaction::Start();
     total_ = CommandCount();
     lastPercent_ = 0;
     reporting_ = 1;
@@ -16,7 +16,7 @@ void ProgressTransaction::Start() {
 }
 
 void ProgressTransaction::Step() {
-    SteppedTransaction::Step();
+    CommandTransaction::Step();
     const Lock lock = TakeLock();
     if (state_ != Queued) {
         return;

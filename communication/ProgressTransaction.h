@@ -1,14 +1,14 @@
 #pragma once
 
-#include "SteppedTransaction.h"
+#include "CommandTransaction.h"
 
-// A stepped transaction that tells the GUI thread how far it has got: after a step it notifies
+// A command transaction that tells the GUI thread how far it has got: after a step it notifies
 // the GUI when the percentage of commands done has grown by at least 2 since the GUI last read
 // it with GetPercent, and only once the GUI has read the previous percentage. So a transaction
 // of any length notifies at most 50 times besides its final completion.
-class ProgressTransaction : public SteppedTransaction {
+class ProgressTransaction : public CommandTransaction {
 public:
-    using SteppedTransaction::SteppedTransaction;
+    using CommandTransaction::CommandTransaction;
 
     void Start() override;
     void Step() override;

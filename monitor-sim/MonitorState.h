@@ -54,6 +54,9 @@ struct MonitorState {
     std::deque<SimMeasurement> samples;
     // While measuring, a new sample becomes ready every samplePeriodMs (0: only queued ones).
     int samplePeriodMs = 0;
+    // When set, "STA_M" makes the sample period the sampling interval sent with "SE S_I,",
+    // one minute lasting this many ms (a sequence scaled down in time).
+    int samplingMinuteMs = 0;
     long long lastSampleMs = 0;
     int sampleCounter = 0;
     // Makes the automatic samples; the default reports fixed values at the current time.

@@ -1,6 +1,7 @@
 #include "SimulatedMonitor.h"
 
 #include "SimCommandSet.h"
+#include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
 
 #include <cerrno>
@@ -16,7 +17,9 @@ SimulatedMonitor::SimulatedMonitor() {
     }
     AddMonitorCommands(commands_);
     AddOfflineCommands(commands_);
+    AddSequenceCommands(commands_);
     FillFactorySettings(state_);
+    FillFilterInformation(state_);
 }
 
 SimulatedMonitor::~SimulatedMonitor() {

@@ -24,6 +24,7 @@ protected:
     }
 
     RecordingTarget target;
+    TestCommandTargets commandTargets;
     RecordingHandOver handOver;
     TransactionExecutor executor{handOver, kTransactionsDoneCommand};
 };
@@ -31,8 +32,8 @@ protected:
 TEST_F(ProgressTransactionTest, NotifiesNoFurtherWhileTheGuiHasNotReadThePercentage) {
     std::latch entered(1);
     std::latch leave(1);
-    auto transaction =
-        std::make_shared<ScriptedProgress>(target, executor, Commands(1000, 500, &entered, &leave));
+    auto transaction = std::make_shared<ScriptedProgress>(target, executor, commandTargets.targets,
+                                                          Commands(1000, 500, &entered, &leave));
     transaction->Start();
     executor.StartRunning();
     entered.wait();
@@ -65,7 +66,7 @@ TEST_F(ProgressTransactionTest, ReportsAtMostEveryTwoPercentWhenTheGuiReadsEachT
             WaitUntil([&] { return reads.load() >= expected; }, std::chrono::seconds(5));
         };
     }
-    auto transaction = std::make_shared<ScriptedProgress>(target, executor, commands);
+    auto transaction = std::make_shared<ScriptedProgress>(target, executor, commandTargets.targets, commands);
     transaction->Start();
     executor.StartRunning();
 

@@ -33,6 +33,7 @@ protected:
     std::mutex logMutex;
     std::vector<std::string> log;
     RecordingTarget targets[12];
+    TestCommandTargets commandTargets;
     RecordingHandOver handOver;
     TransactionExecutor executor{handOver, kTransactionsDoneCommand};
 };
@@ -175,7 +176,8 @@ TEST_F(TransactionExecutorTest, FinishingDuringAnEarlierCompletionIsDeliveredOnc
     std::latch leave(1);
     std::vector<std::function<void()>> commands(100, [] {});
     commands[5] = [&] { leave.wait(); }; // holds the worker until the GUI has the progress report
-    auto transaction = std::make_shared<ScriptedProgress>(targets[0], executor, commands);
+    auto transaction =
+        std::make_shared<ScriptedProgress>(targets[0], executor, commandTargets.targets, commands);
     bool sawCompletedEarly = true;
     targets[0].onProgress = [&](Transaction& t) {
         leave.count_down();

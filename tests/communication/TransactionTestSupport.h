@@ -3,9 +3,14 @@
 // Test helpers for the transaction machinery: a recording hand-over, a recording completion
 // target and transactions whose commands are test functions.
 
+#include "CommandRunner.h"
 #include "CompletionTarget.h"
+#include "Exceptions.h"
+#include "GasMonitorModel.h"
 #include "GuiHandOver.h"
+#include "MonitorProtocol.h"
 #include "ProgressTransaction.h"
+#include "SampleQueryHelper.h"
 #include "SteppedTransaction.h"
 #include "TransactionExecutor.h"
 
@@ -103,15 +108,61 @@ struct ReleaseRecord {
     std::atomic<std::thread::id> thread{};
 };
 
-// A stepped transaction (Base: SteppedTransaction or ProgressTransaction) whose commands run the
-// given functions. It checks the promise the base makes to a command list: the commands are
-// released once, after the transaction finished, and never while one of them runs.
-template <class Base> class ScriptedTransaction final : public Base {
+// A link to no monitor: every exchange fails as a dead line does.
+class DeadLink final : public DataLink {
 public:
-    ScriptedTransaction(CompletionTarget& target, TransactionExecutor& executor,
-                        std::vector<std::function<void()>> script,
-                        std::shared_ptr<ReleaseRecord> record = std::make_shared<ReleaseRecord>())
-        : Base(target, executor), script_(std::move(script)), record_(std::move(record)) {}
+    void Open() override {}
+    void Close() override {}
+    void Read(LinkBuffer&) override { throw CommException(CommException::Read); }
+    void Write(const LinkBuffer&) override { throw CommException(CommException::Write); }
+};
+
+// What command transactions act on, without a monitor behind the protocol: for transactions
+// whose commands are test functions.
+struct TestCommandTargets {
+    DeadLink link;
+    MonitorProtocol protocol{link};
+    GasMonitorModel model;
+    SampleQueryHelper sampleQuery{protocol};
+    CommandRunner runner{protocol};
+    CommandTargets targets{protocol, model, sampleQuery, runner};
+};
+
+// Runs a script function and notes whether one is running.
+inline std::function<void()> Tracked(const std::function<void()>& body, std::atomic<bool>& running) {
+    return [body, &running] {
+        running = true;
+        try {
+            body();
+        } catch (...) {
+            running = false;
+            throw;
+        }
+        running = false;
+    };
+}
+
+// Notes one release of a transaction's commands.
+inline void NoteRelease(ReleaseRecord& record, bool commandRunning, int state) {
+    ++record.releases;
+    if (commandRunning) {
+        ++record.duringCommand;
+    }
+    if (state != Transaction::Finished) {
+        ++record.beforeFinish;
+    }
+    record.thread = std::this_thread::get_id();
+}
+
+// A stepped transaction whose commands run the given functions. It checks the promise the base makes to a
+// command list: the commands are released once, after the transaction finished, and never while one of them
+// runs.
+class Scripted final : public SteppedTransaction {
+public:
+    Scripted(CompletionTarget& target, TransactionExecutor& executor,
+             std::vector<std::function<void()>> script,
+             std::shared_ptr<ReleaseRecord> record = std::make_shared<ReleaseRecord>())
+        : SteppedTransaction(target, executor), script_(std::move(script)), record_(std::move(record)) {}
 
     const ReleaseRecord& Record() const { return *record_; }
     bool CommandRunning() const { return commandRunning_.load(); }
@@ -128,27 +179,11 @@ protected:
             return {};
         }
         ScriptCommand* command = commands_[position_++].get();
-        return [this, command] {
-            commandRunning_ = true;
-            try {
-                command->body();
-            } catch (...) {
-                commandRunning_ = false;
-                throw;
-            }
-            commandRunning_ = false;
-        };
+        return Tracked(command->body, commandRunning_);
     }
     int CommandCount() const override { return static_cast<int>(commands_.size()); }
     void ReleaseCommands() override {
-        ++record_->releases;
-        if (commandRunning_) {
-            ++record_->duringCommand;
-        }
-        if (this->state_ != Transaction::Finished) {
-            ++record_->beforeFinish;
-        }
-        record_->thread = std::this_thread::get_id();
+        NoteRelease(*record_, commandRunning_, this->state_);
         commands_.clear();
     }
 
@@ -160,8 +195,35 @@ private:
     std::atomic<bool> commandRunning_{false};
 };
 
-using Scripted = ScriptedTransaction<SteppedTransaction>;
-using ScriptedProgress = ScriptedTransaction<ProgressTransaction>;
+// A progress transaction whose bound commands run the given functions through the runner of
+// the targets; it checks the same promise about the release of its commands.
+class ScriptedProgress final : public ProgressTransaction {
+public:
+    ScriptedProgress(CompletionTarget& target, TransactionExecutor& executor, const CommandTargets& targets,
+                     std::vector<std::function<void()>> script,
+                     std::shared_ptr<ReleaseRecord> record = std::make_shared<ReleaseRecord>())
+        : ProgressTransaction(target, executor, targets), script_(std::move(script)),
+          record_(std::move(record)) {}
+
+    const ReleaseRecord& Record() const { return *record_; }
+    bool CommandRunning() const { return commandRunning_.load(); }
+
+protected:
+    void BuildCommands() override {
+        for (const auto& body : script_) {
+            Commands().AddCommand(BindCall(Tracked(body, commandRunning_)));
+        }
+    }
+    void ReleaseCommands() override {
+        NoteRelease(*record_, commandRunning_, state_);
+        ProgressTransaction::ReleaseCommands();
+    }
+
+private:
+    std::vector<std::function<void()>> script_;
+    std::shared_ptr<ReleaseRecord> record_;
+    std::atomic<bool> commandRunning_{false};
+};
 
 // A transaction put back at the tail of the pending list, the way a sequence queues a sampling
 // pass: each pass is one step that runs the pass function and leaves the pending list.

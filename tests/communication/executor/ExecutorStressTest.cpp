@@ -63,6 +63,7 @@ std::function<void()> RandomCommand(std::mt19937& random, std::atomic<long>& wor
 }
 
 TEST(ExecutorStressTest, EveryTransactionIsCompletedExactlyOnce) {
+    TestCommandTargets commandTargets;
     RecordingHandOver handOver;
     TransactionExecutor executor(handOver, kTransactionsDoneCommand);
     executor.StartRunning();
@@ -91,8 +92,8 @@ TEST(ExecutorStressTest, EveryTransactionIsCompletedExactlyOnce) {
         records.push_back(std::make_shared<ReleaseRecord>());
         std::shared_ptr<Transaction> transaction;
         if (random() % 4 == 0) {
-            transaction =
-                std::make_shared<ScriptedProgress>(*targets.back(), executor, script, records.back());
+            transaction = std::make_shared<ScriptedProgress>(*targets.back(), executor,
+                                                             commandTargets.targets, script, records.back());
         } else {
             transaction = std::make_shared<Scripted>(*targets.back(), executor, script, records.back());
         }
