@@ -68,7 +68,7 @@ public:
     float GetStoredLimit() const { return limit_; }
 
     // Gas name, ": ", the limit in the display unit, its unit, and the options in brackets, e.g.
-    // "CO2: 100 ppm (Max, Rol. Avg 10 min, PC)". Also the text of the alarm's events.
+    // "CO2: 100.000 ppm (Max, Rol. Avg 10 min, PC)". Also the text of the alarm's events.
     std::string GetAlarmText() const;
 
     // Tests the alarm against a new measurement. A missing value keeps the active and latched
