@@ -70,6 +70,8 @@ void AlarmDefinition::AssignAlarmSettings(const AlarmDefinition& other) {
     relay2_ = other.relay2_;
     latched_ = other.latched_;
     active_ = other.active_;
+    // The rolling average is read anew for the settings taken over.
+    average_.reset();
 }
 
 std::uint8_t AlarmDefinition::GetOptionMask() const {

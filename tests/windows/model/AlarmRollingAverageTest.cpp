@@ -1,6 +1,7 @@
 #include "AlarmRollingAverage.h"
 
 #include "MeasRowsFixture.h"
+#include "MeasurementStore.h"
 
 namespace {
 
@@ -72,6 +73,28 @@ TEST_F(AlarmRollingAverageTest, TheAverageOfARecordNotStoredKeepsTheFlags) {
     sequence().EvaluateAlarms(Stored(3, 150.0f), recorder.outputs);
     EXPECT_FALSE(sequence().Alarms()[0].IsAlarmActive());
     EXPECT_FALSE(sequence().Alarms()[0].IsAlarmLatched());
+}
+
+TEST_F(AlarmRollingAverageTest, TheStoreEvaluatesTheAverageOverTheMeasurementsItStored) {
+    NotificationHub hub;
+    MeasurementStore store;
+    hub.Attach(&store);
+    sequence().Alarms() = {MaximumOnA(100.0f, true, 3, 0x10)};
+    const float values[] = {50.0f, 50.0f, 200.0f, 200.0f};
+    std::vector<std::size_t> alarmEvents;
+    for (std::int32_t n = 1; n <= 4; ++n) {
+        MeasRecord record;
+        record.SetTime(TimeOf(n, 60));
+        record.SetFilterValue(0, values[n - 1]);
+        hub.PostWithRecord(NotifyNewMeasurement, record);
+        alarmEvents.push_back(MeasurementStore::GetLastStored().Events().size());
+    }
+    store.CloseRecordsets();
+    // The third averages to 100 exactly; the fourth to 125 over the last three minutes.
+    EXPECT_EQ(alarmEvents, (std::vector<std::size_t>{0, 0, 0, 1}));
+    EXPECT_EQ(MeasurementStore::GetLastStored().Events()[0].GetText(),
+              "CO2: 100.000 ppm (Max, Rol. Avg 3 min, Rel. 1)");
+    EXPECT_TRUE(sink->shown.empty());
 }
 
 } // namespace
