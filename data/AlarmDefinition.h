@@ -73,7 +73,7 @@ public:
 
     // Tests the alarm against a new measurement. A missing value keeps the active and latched
     // flags; otherwise active = the condition, and a firing alarm latches and requests its outputs.
-    void EvaluateAlarm(const MeasRecord& record, AlarmOutputs& outputs);
+    void EvaluateAlarm(const MeasRecord& record, AlarmOutputs& outputs = GetAlarmOutputs());
 
 private:
     std::uint8_t filter_ = 0;

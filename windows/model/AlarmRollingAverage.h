@@ -11,7 +11,7 @@ class AlarmRollingAverage : public AlarmAverage {
 public:
     AlarmRollingAverage();
 
-    // Sets the range to the twice the minutes before the record's time up to that time, averaging
+    // Sets the range to twice the minutes before the record's time up to that time, averaging
     // over the minutes, and reads until the averaged record carries the record's number.
     std::optional<float> AverageAt(const MeasRecord& record, int filter, int minutes) override;
 
