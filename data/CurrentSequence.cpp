@@ -32,8 +32,7 @@ void CurrentSequence::Update(Subject* subject) {
         break;
     }
     case NotifySequenceStopped:
-        // The alarm outputs are switched off and the alarms' active flags cleared here once the
-        // alarm definitions exist.
+        settings_.ResetAlarms();
         UpdateTaskViews(HintSequenceSaved);
         break;
     default:

@@ -119,8 +119,14 @@ void MeasurementStore::StoreMeasurement(MeasRecord& hubRecord) {
         events_.WriteEvent(stored, pending_.front());
         pending_.erase(pending_.begin());
     }
-    // The alarms of the current sequence are evaluated against a copy of the record here, and an
-    // alarm event written for each active one, once the alarm definitions exist.
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.EvaluateAlarms(MeasRecord(stored));
+    for (const AlarmDefinition& alarm : sequence.Alarms()) {
+        if (alarm.IsAlarmActive()) {
+            events_.WriteEventText(stored, alarm.GetAlarmText(), EventAlarm,
+                                   static_cast<float>(alarm.GetAlarmFilter()));
+        }
+    }
 }
 
 std::string MeasurementStore::MonitorAlarmText(int filter) const {

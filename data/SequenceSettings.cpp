@@ -6,6 +6,7 @@
 #include "FlagBits.h"
 #include "MeasRecord.h"
 #include "Messages.h"
+#include "MonitorLink.h"
 #include "MonitorSetupSource.h"
 #include "OdbcTime.h"
 #include "TextTable.h"
@@ -304,11 +305,31 @@ std::string SequenceSettings::TakeMonitorSerial() {
 }
 
 void SequenceSettings::LoadAlarms() {
-    alarms_ = alarmSet_.LoadAlarmRows(row_.numCount);
+    alarmSet_.LoadAlarms(row_.numCount, alarms_);
 }
 
 void SequenceSettings::SaveAlarms() {
-    alarmSet_.SaveAlarmRows(row_.numCount, alarms_);
+    alarmSet_.SaveAlarms(row_.numCount, alarms_);
+}
+
+void SequenceSettings::EvaluateAlarms(const MeasRecord& record, AlarmOutputs& outputs) {
+    const MonitorLink* link = GetMonitorLink();
+    if (!link || !link->IsMeasuring()) {
+        return;
+    }
+    outputs.BeginEvaluation();
+    for (AlarmDefinition& alarm : alarms_) {
+        alarm.EvaluateAlarm(record, outputs);
+    }
+    outputs.ApplyChanges();
+}
+
+void SequenceSettings::ResetAlarms(AlarmOutputs& outputs) {
+    outputs.BeginEvaluation();
+    outputs.ApplyChanges();
+    for (AlarmDefinition& alarm : alarms_) {
+        alarm.ClearAlarmActive();
+    }
 }
 
 void SequenceSettings::LoadTaskSequence() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlarmDefinition.h"
 #include "MonitorSetup.h"
 #include "SystemDatabase.h"
 #include "TaskRecordsets.h"
@@ -99,11 +100,15 @@ public:
     // Takes the serial number of the monitor's set-up and returns it.
     std::string TakeMonitorSerial();
 
-    // The alarms of the sequence in their stored form, in order.
-    // Alarm evaluation (rolling averages, outputs) belongs to the alarm definitions, which
-    // replace these rows when they are built; loading and saving stay as they are.
-    std::vector<AlarmRow>& Alarms() { return alarms_; }
-    const std::vector<AlarmRow>& Alarms() const { return alarms_; }
+    // The alarms of the sequence, in order.
+    std::vector<AlarmDefinition>& Alarms() { return alarms_; }
+    const std::vector<AlarmDefinition>& Alarms() const { return alarms_; }
+    // While the monitor connection measures: every alarm is tested against the new measurement,
+    // and each output whose request changed is switched (on while any alarm asks for it).
+    void EvaluateAlarms(const MeasRecord& record, AlarmOutputs& outputs = GetAlarmOutputs());
+    // Switches off every output that was on and clears the alarms' active flags; the latched
+    // flags stay.
+    void ResetAlarms(AlarmOutputs& outputs = GetAlarmOutputs());
 
     // Task database. A missing task file throws COException ("Unable to open measurement task");
     // database errors are shown with their text and leave the object as far as it got.
@@ -126,7 +131,7 @@ private:
 
     SequenceRow row_;
     TaskGlobalRow global_;
-    std::vector<AlarmRow> alarms_;
+    std::vector<AlarmDefinition> alarms_;
     CORecMeasGlobal globalSet_;
     CORecAlarm alarmSet_;
 };

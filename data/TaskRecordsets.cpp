@@ -1,5 +1,6 @@
 #include "TaskRecordsets.h"
 
+#include "AlarmDefinition.h"
 #include "DbException.h"
 #include "Messages.h"
 #include "OdbcTime.h"
@@ -141,6 +142,22 @@ void CORecAlarm::SaveAlarmRows(std::int32_t sequenceNumber, const std::vector<Al
         m_row.optionMask &= 0x3F;
         Update();
     }
+}
+
+void CORecAlarm::LoadAlarms(std::int32_t sequenceNumber, std::vector<AlarmDefinition>& alarms) {
+    const std::vector<AlarmRow> rows = LoadAlarmRows(sequenceNumber);
+    alarms.clear();
+    for (const AlarmRow& row : rows) {
+        alarms.push_back(AlarmDefinition::FromStoredRow(row));
+    }
+}
+
+void CORecAlarm::SaveAlarms(std::int32_t sequenceNumber, const std::vector<AlarmDefinition>& alarms) {
+    std::vector<AlarmRow> rows;
+    for (const AlarmDefinition& alarm : alarms) {
+        rows.push_back(alarm.ToStoredRow());
+    }
+    SaveAlarmRows(sequenceNumber, rows);
 }
 
 CORecMeas::CORecMeas(int valueSlots)

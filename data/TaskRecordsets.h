@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class AlarmDefinition;
+
 // The recordsets of a task database: they connect to the data source of the current task,
 // read when the recordset is opened.
 class TaskRecordset : public CRecordset {
@@ -102,6 +104,12 @@ public:
     std::vector<AlarmRow> LoadAlarmRows(std::int32_t sequenceNumber);
     // Replaces the alarm rows of the sequence, and only those, by the given rows in their order.
     void SaveAlarmRows(std::int32_t sequenceNumber, const std::vector<AlarmRow>& alarms);
+    // The alarms of the sequence, each built from its row (the limit taken in the current display
+    // unit). A second failure of the query passes to the caller.
+    void LoadAlarms(std::int32_t sequenceNumber, std::vector<AlarmDefinition>& alarms);
+    // Replaces the sequence's rows by the alarms in array order (the limit in the current display
+    // unit). A second failure of the query passes to the caller.
+    void SaveAlarms(std::int32_t sequenceNumber, const std::vector<AlarmDefinition>& alarms);
 
     std::int32_t m_SequenceNum = 0;
     AlarmRow m_row;

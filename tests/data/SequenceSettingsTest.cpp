@@ -9,6 +9,14 @@ namespace {
 
 class SequenceSettingsTest : public SequenceFixture {};
 
+std::vector<AlarmRow> StoredRows(const SequenceSettings& settings) {
+    std::vector<AlarmRow> rows;
+    for (const AlarmDefinition& alarm : settings.Alarms()) {
+        rows.push_back(alarm.ToStoredRow());
+    }
+    return rows;
+}
+
 // Observes a hub and records every code delivered.
 class CodeRecorder : public Observer {
 public:
@@ -151,7 +159,7 @@ TEST_F(SequenceSettingsTest, LoadSaveAndReload) {
     settings.SetOfflineSequence(true);
     settings.SetTaskSerialNum("SN4711");
     settings.SetFilterGasName(0, "Ethanol");
-    settings.Alarms().push_back({2, 5.0f, 10, 0x05});
+    settings.Alarms().push_back(AlarmDefinition::FromStoredRow({2, 5.0f, 10, 0x05}));
     settings.SaveSequence();
     settings.CloseTaskSequence();
 
@@ -162,7 +170,7 @@ TEST_F(SequenceSettingsTest, LoadSaveAndReload) {
     EXPECT_TRUE(reloaded.IsOfflineSequence());
     EXPECT_EQ(reloaded.GetTaskSerialNum(), "SN4711");
     EXPECT_EQ(reloaded.GlobalRow().gasNames[0], "Ethanol");
-    EXPECT_EQ(reloaded.Alarms(), (std::vector<AlarmRow>{{2, 5.0f, 10, 0x05}}));
+    EXPECT_EQ(StoredRows(reloaded), (std::vector<AlarmRow>{{2, 5.0f, 10, 0x05}}));
     EXPECT_TRUE(sink->shown.empty());
 }
 
@@ -205,7 +213,8 @@ TEST_F(SequenceSettingsTest, AppendStartsTheNextSequenceWithTheSameSettingsAndAl
     settings.SetLastMeasTime(At("2024-05-01 11:00:00"));
     settings.SetLastMeasNo(61);
     settings.SetChamberTime(9);
-    settings.Alarms() = {{0, 100.0f, 10, 0x04}, {5, 20.0f, 5, 0x09}};
+    settings.Alarms() = {AlarmDefinition::FromStoredRow({0, 100.0f, 10, 0x04}),
+                         AlarmDefinition::FromStoredRow({5, 20.0f, 5, 0x09})};
     settings.SaveSequence();
     settings.AppendSequence();
     settings.AppendSequence();
@@ -223,7 +232,7 @@ TEST_F(SequenceSettingsTest, AppendStartsTheNextSequenceWithTheSameSettingsAndAl
     reloaded.LoadTaskSequence();
     EXPECT_EQ(reloaded.GetSequenceNumber(), 3);
     EXPECT_EQ(reloaded.GetChamberTime(), 9);
-    EXPECT_EQ(reloaded.Alarms(), (std::vector<AlarmRow>{{0, 100.0f, 10, 0x04}, {5, 20.0f, 5, 0x09}}));
+    EXPECT_EQ(StoredRows(reloaded), (std::vector<AlarmRow>{{0, 100.0f, 10, 0x04}, {5, 20.0f, 5, 0x09}}));
 
     // The row stays in edit mode after an append: a save writes the new sequence.
     reloaded.SetTubeTime(4);

@@ -1,0 +1,149 @@
+#include "WindowSettings.h"
+
+#include "MeasRowsFixture.h"
+#include "WindowLayoutRows.h"
+
+namespace {
+
+class WindowSettingsTest : public MeasRowsFixture {
+protected:
+    void SetUp() override {
+        MeasRowsFixture::SetUp();
+        sequence().SetLastMeasNo(250);
+        sequence().SetLastMeasTime(At("2024-05-01 12:00:00"));
+        for (const int filter : {0, 2, 5}) {
+            sequence().SetFilterActive(filter, true);
+        }
+        system().SetHumidityUnit(HumidityUnit::DewPoint);
+    }
+    void TearDown() override {
+        sequence() = SequenceSettings();
+        MeasRowsFixture::TearDown();
+    }
+    static SequenceSettings& sequence() { return GetCurrentSequence().Settings(); }
+};
+
+TEST_F(WindowSettingsTest, ANewWindowShowsTheLastHundredMeasurementsOrHourOfTheSequence) {
+    const WindowSettings settings;
+    EXPECT_EQ(settings.GetRangeFirstNum(), 151);
+    EXPECT_EQ(settings.GetRangeLastNum(), 250);
+    EXPECT_EQ(settings.GetRangeFirstTime(), At("2024-05-01 11:00:00"));
+    EXPECT_EQ(settings.GetRangeLastTime(), At("2024-05-01 12:00:00"));
+    EXPECT_FALSE(settings.IsNumberMode() || settings.IsAveraging());
+    EXPECT_EQ(settings.GetAverageLength(), 10);
+    EXPECT_EQ(settings.GetEventMask(), -1);
+
+    struct Curve {
+        int filter, axis, color;
+        std::uint32_t rgb;
+        UnitCode unit;
+        char letter;
+    };
+    const Curve expected[] = {{0, 0, 0, 0x0000FF, GasUnit::Ppm, 'A'},
+                              {2, 0, 2, 0xFF0000, GasUnit::Ppm, 'C'},
+                              {5, 1, 5, 0xCF00EF, HumidityUnit::DewPoint, 'W'}};
+    ASSERT_EQ(settings.Curves().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const CurveEntry& curve = settings.Curves()[i];
+        EXPECT_EQ(curve.GetFilter(), expected[i].filter);
+        EXPECT_EQ(curve.GetAxis(), expected[i].axis);
+        EXPECT_EQ(curve.GetColorNum(), expected[i].color);
+        EXPECT_EQ(curve.GetColor(), expected[i].rgb);
+        EXPECT_EQ(curve.GetUnit(), expected[i].unit);
+        EXPECT_EQ(curve.GetFilterLetter(), expected[i].letter);
+        EXPECT_EQ(curve.GetOwner(), &settings);
+    }
+    EXPECT_EQ(settings.Curves()[0].GetCurveGasName(), "CO2");
+    EXPECT_EQ(settings.Curves()[2].GetUnitText(), "Tdew °C");
+}
+
+TEST_F(WindowSettingsTest, SpansAxesCursorsAndColours) {
+    WindowSettings settings;
+    settings.SetRangeLastTime(settings.GetStoredFirstTime() - 1);
+    EXPECT_EQ(settings.GetTimeSpan(), 3600);
+    settings.SetRangeLastNum(settings.GetRangeFirstNum() - 1);
+    EXPECT_EQ(settings.GetNumberSpan(), 1);
+    settings.SetRangeLastNum(200);
+    settings.SetNumberSpan(20);
+    EXPECT_EQ(settings.GetRangeFirstNum(), 181);
+
+    settings.SetDataRange(0, 5.0f, 9.0f);
+    settings.SetAutoScaleMode(0, 1);
+    EXPECT_EQ(settings.GetAxisMin(0), 0.0f);
+    EXPECT_EQ(settings.GetAxisMax(0), 9.0f);
+    settings.SetAutoScaleMode(1, 2);
+    EXPECT_EQ(settings.GetAxisMin(1), 0.0f);
+    EXPECT_EQ(settings.GetAxisMax(1), 50.0f);
+
+    settings.SetCursorFrom(3);
+    settings.SetCursorTo(5);
+    settings.GetLeftCursorRecord().SetNumber(3);
+    settings.ShiftCursors();
+    EXPECT_EQ(settings.GetCursorTo(), 6);
+    settings.ClearCursors();
+    EXPECT_EQ(settings.GetCursorFrom(), 0);
+    EXPECT_FALSE(settings.GetLeftCursorRecord().HasNumber());
+
+    CurveEntry curve;
+    curve.SetFilter(7);
+    EXPECT_EQ(curve.GetFilterLetter(), 'Z');
+    curve.SetUserColor(0x123456);
+    EXPECT_EQ(curve.GetColorNum(), 7);
+    EXPECT_EQ(curve.GetColor(), 0x123456u);
+    curve.SetSampleCount(3);
+    const CurveEntry copy(curve);
+    EXPECT_FALSE(copy.HasSamples());
+    EXPECT_EQ(copy.GetColor(), 0x123456u);
+}
+
+TEST_F(WindowSettingsTest, TheStoredFormRoundTripsThroughTheLayoutTables) {
+    WindowSettings settings;
+    settings.SetNumberMode(true);
+    settings.SetAveraging(true);
+    settings.SetAverageLength(7);
+    settings.SetAutoScaleMode(1, 2);
+    settings.SetAutoScaleMin(1, -2.5f);
+    settings.SetAutoScaleMax(0, 80.0f);
+    settings.SetRangeFirstTime(-30); // stored as time 0
+    settings.SetEventMask(0x24);
+    settings.SetCursorFrom(160);
+    settings.SetCursorTo(170);
+    settings.Curves()[1].SetUserColor(0xABCDEF);
+    settings.Curves()[1].SetPenStyle(3);
+    {
+        CORecOpenWindows windows;
+        windows.Open(CRecordset::dynaset);
+        windows.AddNew();
+        windows.m_ID = 4;
+        windows.m_WindowType = 1;
+        StoreWindowSettings(settings, windows);
+        windows.Update();
+        SaveWindowColumns(4, settings);
+    }
+    sequence().SetFilterActive(2, false);
+    WindowSettings loaded;
+    CORecOpenWindows windows;
+    windows.Open();
+    ASSERT_FALSE(windows.IsEOF());
+    LoadWindowSettings(windows, loaded);
+    LoadWindowColumns(windows.m_ID, loaded);
+
+    EXPECT_TRUE(loaded.IsNumberMode() && loaded.IsAveraging());
+    EXPECT_EQ(loaded.GetAverageLength(), 7);
+    EXPECT_EQ(loaded.GetAutoScaleMode(1), 2);
+    EXPECT_EQ(loaded.GetAutoScaleMin(1), -2.5f);
+    EXPECT_EQ(loaded.GetAutoScaleMax(0), 80.0f);
+    EXPECT_EQ(loaded.GetStoredFirstTime(), 0);
+    EXPECT_EQ(loaded.GetRangeLastTime(), settings.GetRangeLastTime());
+    EXPECT_EQ(loaded.GetRangeFirstNum(), settings.GetRangeFirstNum());
+    EXPECT_EQ(loaded.GetEventMask(), 0x24);
+    EXPECT_EQ(loaded.GetCursorTo(), 170);
+    ASSERT_EQ(loaded.Curves().size(), 3u);
+    EXPECT_EQ(loaded.Curves()[1].GetFilter(), 2);
+    EXPECT_EQ(loaded.Curves()[1].GetColor(), 0xABCDEFu);
+    EXPECT_EQ(loaded.Curves()[1].GetPenStyle(), 3);
+    EXPECT_EQ(loaded.Curves()[2].GetUnit(), HumidityUnit::DewPoint);
+    EXPECT_EQ(loaded.Curves()[2].GetOwner(), &loaded);
+}
+
+} // namespace

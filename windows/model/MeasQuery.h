@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MeasRecord.h"
+#include "TaskRecordsets.h"
+
+class WindowSettings;
+
+// Reads the measurements of one window from the current task: the [Meas] rows of its range
+// (widened so that a rolling average can fill), in time order, each with its [Event] rows, and
+// while a sequence runs the newest stored record that the rows have not delivered yet (the live
+// tail). Both recordsets open their own connection on the first refresh and keep it until
+// CloseQuery. Database errors are shown and swallowed; the query then reports what it has.
+class MeasQuery {
+public:
+    MeasQuery();
+    ~MeasQuery();
+    MeasQuery(const MeasQuery&) = delete;
+    MeasQuery& operator=(const MeasQuery&) = delete;
+
+    // Keeps the settings (they must outlive the query's reads) and sets both filters to the range.
+    void SetQueryRange(const WindowSettings& settings);
+    // Requeries both recordsets, opening them when closed.
+    void RefreshRecordsets();
+    void ReadFirstRecord();
+    void ReadNextRecord();
+    bool IsEndOfQuery() const;
+    const MeasRecord& GetCurrentRecord() const { return current_; }
+    void CloseQuery();
+
+private:
+    void SetRowRangeByNumbers(std::int32_t firstRow, std::int32_t lastRow, std::time_t& t1, std::time_t& t2);
+    bool LiveTailInRange(const MeasRecord& last) const;
+    void ReadEvents();
+
+    bool live_ = false;
+    MeasRecord current_;
+    CORecMeas meas_;
+    CORecEvent events_;
+    const WindowSettings* settings_ = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "WindowLayoutRows.h"
+
+#include "CurrentSequence.h"
+#include "TaskRecordsets.h"
+
+void StoreWindowSettings(const WindowSettings& settings, CORecOpenWindows& row) {
+    row.m_MeasKey = settings.IsNumberMode() ? 1 : 0;
+    row.m_MeasMode = settings.IsAveraging() ? 1 : 0;
+    row.m_MeasAvg = settings.GetAverageLength();
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto i = static_cast<std::size_t>(axis);
+        row.m_AutoScaleMode[i] = static_cast<std::uint8_t>(settings.GetAutoScaleMode(axis));
+        row.m_AutoScaleMax[i] = settings.GetAutoScaleMax(axis);
+        row.m_AutoScaleMin[i] = settings.GetAutoScaleMin(axis);
+    }
+    row.m_FirstMeasNum = settings.GetRangeFirstNum();
+    row.m_LastMeasNum = settings.GetRangeLastNum();
+    row.m_FirstMeasTime = settings.GetStoredFirstTime();
+    row.m_LastMeasTime = settings.GetRangeLastTime();
+    row.m_EventMask = settings.GetEventMask();
+    row.m_CursorFrom = settings.GetCursorFrom();
+    row.m_CursorTo = settings.GetCursorTo();
+}
+
+void LoadWindowSettings(const CORecOpenWindows& row, WindowSettings& settings) {
+    settings.SetNumberMode(row.m_MeasKey != 0);
+    settings.SetAveraging(row.m_MeasMode != 0);
+    settings.SetAverageLength(row.m_MeasAvg);
+    for (int axis = 0; axis < 2; ++axis) {
+        const auto i = static_cast<std::size_t>(axis);
+        settings.SetAutoScaleMode(axis, row.m_AutoScaleMode[i]);
+        settings.SetAutoScaleMax(axis, row.m_AutoScaleMax[i]);
+        settings.SetAutoScaleMin(axis, row.m_AutoScaleMin[i]);
+    }
+    settings.SetRangeFirstNum(row.m_FirstMeasNum);
+    settings.SetRangeLastNum(row.m_LastMeasNum);
+    settings.SetRangeFirstTime(row.m_FirstMeasTime);
+    settings.SetRangeLastTime(row.m_LastMeasTime);
+    settings.SetEventMask(row.m_EventMask);
+    settings.SetCursorFrom(row.m_CursorFrom);
+    settings.SetCursorTo(row.m_CursorTo);
+}
+
+void LoadWindowColumns(std::int32_t id, WindowSettings& settings) {
+    CORecOpenColumns columns;
+    columns.m_strFilter = "[ID] = " + std::to_string(id);
+    columns.Open(CRecordset::snapshot);
+    settings.Curves().clear();
+    for (; !columns.IsEOF(); columns.MoveNext()) {
+        CurveEntry curve;
+        curve.SetAxis(columns.m_Pos);
+        curve.SetFilter(columns.m_Filter);
+        curve.SetUnit(columns.m_Unit);
+        curve.SetPenStyle(columns.m_PenStyle);
+        curve.SetUserColor(static_cast<std::uint32_t>(columns.m_UserColor));
+        curve.SetColorNum(columns.m_ColorNum);
+        curve.SetContext(&GetCurrentSequence().Settings(), &settings);
+        settings.Curves().push_back(curve);
+    }
+}
+
+void SaveWindowColumns(std::int32_t id, const WindowSettings& settings) {
+    CORecOpenColumns columns;
+    columns.Open(CRecordset::dynaset);
+    for (const CurveEntry& curve : settings.Curves()) {
+        columns.AddNew();
+        columns.m_ID = id;
+        columns.m_Pos = static_cast<std::uint8_t>(curve.GetAxis());
+        columns.m_Filter = static_cast<std::uint8_t>(curve.GetFilter());
+        columns.m_Unit = static_cast<std::uint8_t>(curve.GetUnit());
+        columns.m_PenStyle = static_cast<std::uint8_t>(curve.GetPenStyle());
+        columns.m_ColorNum = static_cast<std::uint8_t>(curve.GetColorNum());
+        columns.m_UserColor = static_cast<std::int32_t>(curve.GetUserColor());
+        columns.Update();
+    }
+}

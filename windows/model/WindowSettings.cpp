@@ -1,0 +1,95 @@
+#include "WindowSettings.h"
+
+#include "CurrentSequence.h"
+#include "FilterBank.h"
+
+WindowSettings::WindowSettings() {
+    const SequenceSettings& sequence = GetCurrentSequence().Settings();
+    lastMeasNum_ = sequence.GetLastMeasNo();
+    firstMeasNum_ = lastMeasNum_ - DefaultNumberSpan + 1;
+    lastMeasTime_ = sequence.GetLastMeasTime();
+    firstMeasTime_ = lastMeasTime_ - DefaultTimeSpan;
+    AddDefaultCurves();
+}
+
+void WindowSettings::AddDefaultCurves() {
+    const SequenceSettings& sequence = GetCurrentSequence().Settings();
+    for (int filter = 0; filter <= WaterFilterIndex; ++filter) {
+        if (!sequence.IsFilterActive(filter)) {
+            continue;
+        }
+        CurveEntry curve;
+        curve.SetAxis(filter == WaterFilterIndex ? 1 : 0);
+        curve.SetFilter(filter);
+        curve.SetColorNum(filter);
+        curve.SetDefaultUnit();
+        curve.SetContext(&sequence, this);
+        curves_.push_back(curve);
+    }
+}
+
+void WindowSettings::SetDataRange(int axis, float minimum, float maximum) {
+    dataMin_.at(Axis(axis)) = minimum;
+    dataMax_.at(Axis(axis)) = maximum;
+}
+
+float WindowSettings::GetAxisMin(int axis) const {
+    switch (GetAutoScaleMode(axis)) {
+    case 2:
+        return GetAutoScaleMin(axis);
+    case 1:
+        return 0.0f;
+    default:
+        return GetDataMin(axis);
+    }
+}
+
+float WindowSettings::GetAxisMax(int axis) const {
+    return GetAutoScaleMode(axis) == 2 ? GetAutoScaleMax(axis) : GetDataMax(axis);
+}
+
+namespace {
+
+// The time taken apart into its local calendar fields and rebuilt, daylight saving left open.
+std::time_t RebuiltLocalTime(std::time_t time) {
+    std::tm fields{};
+    if (!localtime_r(&time, &fields)) {
+        return time;
+    }
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}
+
+} // namespace
+
+std::time_t WindowSettings::GetRangeFirstTime() const {
+    return RebuiltLocalTime(firstMeasTime_);
+}
+
+std::int64_t WindowSettings::GetRangeStart() const {
+    return IsNumberMode() ? firstMeasNum_ : static_cast<std::int64_t>(firstMeasTime_);
+}
+
+std::int64_t WindowSettings::GetRangeEnd() const {
+    return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(RebuiltLocalTime(lastMeasTime_));
+}
+
+std::int32_t WindowSettings::GetNumberSpan() const {
+    return lastMeasNum_ < firstMeasNum_ ? 1 : lastMeasNum_ - firstMeasNum_ + 1;
+}
+
+std::time_t WindowSettings::GetTimeSpan() const {
+    return lastMeasTime_ < firstMeasTime_ ? DefaultTimeSpan : lastMeasTime_ - firstMeasTime_;
+}
+
+void WindowSettings::ShiftCursors() {
+    ++cursorFrom_;
+    ++cursorTo_;
+}
+
+void WindowSettings::ClearCursors() {
+    cursorFrom_ = 0;
+    cursorTo_ = 0;
+    leftCursorRecord_ = MeasRecord();
+    rightCursorRecord_ = MeasRecord();
+}

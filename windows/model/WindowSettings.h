@@ -1,0 +1,105 @@
+#pragma once
+
+#include "CurveEntry.h"
+#include "MeasRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+// What a graphic or numeric window shows: its x range by measurement numbers or by time, rolling
+// averaging, the scaling of its two value axes (index 0 left, 1 right), the event kinds shown,
+// the two cursors and the ordered curves. The range and the curves of a new object come from the
+// current sequence.
+class WindowSettings {
+public:
+    static constexpr int DefaultNumberSpan = 100;
+    static constexpr std::time_t DefaultTimeSpan = 3600;
+
+    WindowSettings();
+    // Copies every field, the data range and both cursor records included, and a copy of each
+    // curve (keeping the curve's references).
+    WindowSettings(const WindowSettings& other) = default;
+    WindowSettings& operator=(const WindowSettings& other) = default;
+    virtual ~WindowSettings() = default;
+
+    void SetNumberMode(bool on) { measKey_ = on ? 1 : 0; }
+    bool IsNumberMode() const { return measKey_ != 0; }
+    void SetAveraging(bool on) { measMode_ = on ? 1 : 0; }
+    bool IsAveraging() const { return measMode_ != 0; }
+    void SetAverageLength(std::int32_t length) { measAvg_ = length; }
+    std::int32_t GetAverageLength() const { return measAvg_; }
+    void SetAutoScaleMode(int axis, int mode) {
+        autoScaleMode_.at(Axis(axis)) = static_cast<std::uint8_t>(mode);
+    }
+    int GetAutoScaleMode(int axis) const { return autoScaleMode_.at(Axis(axis)); }
+    void SetAutoScaleMin(int axis, float value) { autoScaleMin_.at(Axis(axis)) = value; }
+    float GetAutoScaleMin(int axis) const { return autoScaleMin_.at(Axis(axis)); }
+    void SetAutoScaleMax(int axis, float value) { autoScaleMax_.at(Axis(axis)) = value; }
+    float GetAutoScaleMax(int axis) const { return autoScaleMax_.at(Axis(axis)); }
+    void SetDataRange(int axis, float minimum, float maximum);
+    float GetDataMax(int axis) const { return dataMax_.at(Axis(axis)); }
+    float GetDataMin(int axis) const { return dataMin_.at(Axis(axis)); }
+    // The bounds the axes are drawn with: mode 2 the fixed ones, mode 1 from 0, mode 0 the data's.
+    float GetAxisMin(int axis) const;
+    float GetAxisMax(int axis) const;
+
+    void SetRangeFirstNum(std::int32_t number) { firstMeasNum_ = number; }
+    std::int32_t GetRangeFirstNum() const { return firstMeasNum_; }
+    void SetRangeLastNum(std::int32_t number) { lastMeasNum_ = number; }
+    std::int32_t GetRangeLastNum() const { return lastMeasNum_; }
+    void SetRangeFirstTime(std::time_t time) { firstMeasTime_ = time; }
+    // The first time rebuilt from its local calendar fields, daylight saving left to the C library.
+    std::time_t GetRangeFirstTime() const;
+    std::time_t GetStoredFirstTime() const { return firstMeasTime_; }
+    void SetRangeLastTime(std::time_t time) { lastMeasTime_ = time; }
+    std::time_t GetRangeLastTime() const { return lastMeasTime_; }
+    // The range start and end as one integer: numbers in number mode, else seconds.
+    std::int64_t GetRangeStart() const;
+    std::int64_t GetRangeEnd() const;
+    void SetNumberSpan(std::int32_t count) { firstMeasNum_ = lastMeasNum_ - count + 1; }
+    // 1 when the last number lies before the first.
+    std::int32_t GetNumberSpan() const;
+    void SetTimeSpan(std::time_t seconds) { firstMeasTime_ = lastMeasTime_ - seconds; }
+    // 3600 s when the last time lies before the first.
+    std::time_t GetTimeSpan() const;
+
+    void SetEventMask(std::int32_t mask) { eventMask_ = mask; }
+    std::int32_t GetEventMask() const { return eventMask_; }
+
+    void SetCursorFrom(std::int32_t number) { cursorFrom_ = number; }
+    std::int32_t GetCursorFrom() const { return cursorFrom_; }
+    void SetCursorTo(std::int32_t number) { cursorTo_ = number; }
+    std::int32_t GetCursorTo() const { return cursorTo_; }
+    MeasRecord& GetLeftCursorRecord() { return leftCursorRecord_; }
+    MeasRecord& GetRightCursorRecord() { return rightCursorRecord_; }
+    void ShiftCursors();
+    void ClearCursors();
+
+    std::vector<CurveEntry>& Curves() { return curves_; }
+    const std::vector<CurveEntry>& Curves() const { return curves_; }
+
+private:
+    static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
+    void AddDefaultCurves();
+
+    std::uint8_t measKey_ = 0;
+    std::uint8_t measMode_ = 0;
+    std::int32_t measAvg_ = 10;
+    std::array<std::uint8_t, 2> autoScaleMode_{0, 0};
+    std::array<float, 2> autoScaleMax_{50.0f, 50.0f};
+    std::array<float, 2> autoScaleMin_{0.0f, 0.0f};
+    std::array<float, 2> dataMax_{20.0f, 30.0f};
+    std::array<float, 2> dataMin_{0.0f, 0.0f};
+    std::int32_t firstMeasNum_ = 0;
+    std::int32_t lastMeasNum_ = 0;
+    std::time_t firstMeasTime_ = 0;
+    std::time_t lastMeasTime_ = 0;
+    std::int32_t eventMask_ = -1;
+    std::int32_t cursorFrom_ = 0;
+    std::int32_t cursorTo_ = 0;
+    MeasRecord leftCursorRecord_;
+    MeasRecord rightCursorRecord_;
+    std::vector<CurveEntry> curves_;
+};
