@@ -3,6 +3,9 @@
 #include "MainFrame.h"
 #include "OnlineCommands.h"
 
+#include <QAction>
+#include <map>
+
 namespace {
 
 using Item = MenuItem;
@@ -25,6 +28,39 @@ Item HelpPopup() {
 std::vector<Item> ToolBarAndStatusBar() {
     return {Item::Command(QStringLiteral("&Toolbar"), Std::ViewToolBar),
             Item::Command(QStringLiteral("&Status Bar"), Std::ViewStatusBar)};
+}
+
+// The menu text of the command in the menu, without its shortcut; empty when it has none.
+QString FindMenuText(const std::vector<Item>& items, int id) {
+    for (const Item& item : items) {
+        if (item.id == id && !item.separator) {
+            return item.text.section(u'\t', 0, 0);
+        }
+        if (const QString text = FindMenuText(item.items, id); !text.isEmpty()) {
+            return text;
+        }
+    }
+    return {};
+}
+
+// The toolbar buttons show texts: the menu text of the command, or for the axis buttons, which
+// have no menu entry, a short one of their own.
+void LabelToolBarButtons(MainFrame& frame) {
+    const MenuResource menu = OnlineWindowMenu(OnlineTemplate::Graphic);
+    const std::map<int, QString> axisButtons = {{Cmd::LeftAxisFromZero, QStringLiteral("Left from 0")},
+                                                {Cmd::LeftAxisMinToMax, QStringLiteral("Left min-max")},
+                                                {Cmd::RightAxisFromZero, QStringLiteral("Right from 0")},
+                                                {Cmd::RightAxisMinToMax, QStringLiteral("Right min-max")}};
+    for (const int id : OnlineToolBar()) {
+        if (id == 0) {
+            continue;
+        }
+        const auto axis = axisButtons.find(id);
+        const QString text = axis != axisButtons.end() ? axis->second : FindMenuText(menu, id);
+        if (!text.isEmpty()) {
+            frame.CommandAction(id)->setText(text);
+        }
+    }
 }
 
 } // namespace
@@ -113,6 +149,7 @@ void LoadOnlineResources(MainFrame& frame) {
                          OnlineTemplate::Status, OnlineTemplate::CursorValues}) {
         frame.AddMenuResource(id, OnlineWindowMenu(id));
     }
+    LabelToolBarButtons(frame);
     frame.LoadToolBar(OnlineToolBar());
     const struct {
         int id;

@@ -1,0 +1,18 @@
+#include "MonitorConnectionPort.h"
+#include "OnlineApp.h"
+#include "OnlineResources.h"
+#include "ProcessObjects.h"
+#include "StringTable.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    ConstructProcessObjects();
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Online"));
+    InstallProgramStrings(&OnlineStrings());
+
+    MonitorConnectionPort connection(OnlineMonitorConnection());
+    COnlineApp app(connection, OnlineParts{});
+    return app.Run();
+}
