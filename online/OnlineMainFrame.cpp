@@ -33,5 +33,8 @@ bool CMainFrame::OnClose() {
     if (layout_ != nullptr) {
         layout_->SaveOpenWindows();
     }
+    // The window goes before the documents close, so closing them asks nothing more; the
+    // monitor is stopped when the program ends.
+    hide();
     return true;
 }

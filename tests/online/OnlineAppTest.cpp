@@ -199,12 +199,14 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringAsksAndCancelKeepsMeasuring) {
     EXPECT_EQ(connection.stops, 0);
     EXPECT_TRUE(probe.codes.empty());
 
-    // Agreed: the task's sequence ends (code 6) and the documents close with the window.
+    // Agreed: the task's sequence ends (code 6) and the documents close with the hidden window
+    // without asking again; the monitor is stopped only when the program ends.
     messages.Clear();
     EXPECT_TRUE(frame.close());
-    ASSERT_FALSE(messages.ShownIds().empty());
-    EXPECT_EQ(messages.ShownIds().front(), 167);
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     EXPECT_EQ(probe.codes.front(), NotifySequenceStopped);
+    EXPECT_EQ(connection.stops, 0);
+    EXPECT_FALSE(frame.isVisible());
     EXPECT_FALSE(system().IsTaskOpen());
 }
 
