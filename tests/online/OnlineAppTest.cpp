@@ -288,4 +288,35 @@ TEST_F(OnlineAppTest, StartWithoutActiveFilterShowsNoGasesAndNoDialog) {
     EXPECT_EQ(dialogs, 0);
 }
 
+TEST_F(OnlineAppTest, OpenLoadsAStoredTaskAndAMissingOneStaysClosed) {
+    std::optional<TaskListEntry> chosen;
+    OnlineParts parts;
+    parts.dialogs.newTask = [] { return std::optional<std::string>("Stored task"); };
+    parts.dialogs.openTask = [&chosen] { return chosen; };
+    COnlineApp& online = MakeApp(std::move(parts));
+    ASSERT_TRUE(online.InitInstance());
+    online.DispatchCommand(Std::FileNew);
+    chosen = TaskListEntry{"Stored task", system().GetTaskName(), "SN-0815"};
+
+    online.DispatchCommand(Std::FileOpen);
+
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(connection.connectRequests, (std::vector<bool>{false, true}));
+    ASSERT_NE(online.CurrentDocument(), nullptr);
+    EXPECT_EQ(online.CurrentDocument()->Title(), QStringLiteral("Stored task"));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    chosen = TaskListEntry{"Gone", "GONETASK", "SN-0815"};
+    online.DispatchCommand(Std::FileOpen);
+
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Unable to open measurement task"));
+    EXPECT_FALSE(system().IsTaskOpen());
+    // An empty document takes the place of the one closed with the failed task.
+    ASSERT_NE(online.CurrentDocument(), nullptr);
+    EXPECT_TRUE(online.CurrentDocument()->Title().isEmpty());
+    online.DispatchCommand(Cmd::NewGraphicWindow);
+    EXPECT_EQ(FramesOf(online, 129).size(), 0u); // no window kinds in this application
+}
+
 } // namespace
