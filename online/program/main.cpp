@@ -2,6 +2,7 @@
 #include "OnlineApp.h"
 #include "OnlineResources.h"
 #include "ProcessObjects.h"
+#include "ProgramParts.h"
 #include "StringTable.h"
 
 #include <QApplication>
@@ -13,6 +14,6 @@ int main(int argc, char* argv[]) {
     InstallProgramStrings(&OnlineStrings());
 
     MonitorConnectionPort connection(OnlineMonitorConnection());
-    COnlineApp app(connection, OnlineParts{});
+    COnlineApp app(connection, OnlineProgramParts());
     return app.Run();
 }

@@ -8,6 +8,7 @@
 #include "SystemDatabase.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,26 @@ TEST(ProcessObjects, AreMadeInTheirStartState) {
     EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
     EXPECT_FALSE(CursorSourceInstance().HasCursorSource());
     EXPECT_FALSE(AlarmWatcherInstance().IsAlarmWindowOpen());
+}
+
+// Opening a task tells the hub's observers (code 0) before the flag is set; closing tells nobody.
+TEST(ProcessObjects, OpeningATaskTellsTheHub) {
+    struct FlagProbe : Observer {
+        void Update(Subject*) override {
+            codes.push_back(GetNotificationHub().GetState());
+            taskOpenSeen.push_back(GetSystemDatabase().IsTaskOpen());
+        }
+        std::vector<int> codes;
+        std::vector<bool> taskOpenSeen;
+    } probe;
+    GetNotificationHub().Attach(&probe);
+
+    GetSystemDatabase().SetTaskOpen(true);
+    GetSystemDatabase().SetTaskOpen(false);
+
+    GetNotificationHub().Detach(&probe);
+    EXPECT_EQ(probe.codes, std::vector<int>{NotifyTaskChanged});
+    EXPECT_EQ(probe.taskOpenSeen, std::vector<bool>{false});
 }
 
 } // namespace
