@@ -27,6 +27,8 @@ public:
     // so an observer may detach itself during its Update.
     void NotifyAll();
     int GetKind() const { return kind_; }
+    // The attached observers in attach order.
+    const std::vector<Observer*>& Observers() const { return observers_; }
 
 private:
     int kind_;

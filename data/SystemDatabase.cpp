@@ -4,6 +4,7 @@
 #include "DataStringIds.h"
 #include "DbException.h"
 #include "Messages.h"
+#include "NotificationHub.h"
 #include "ProgramFolder.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
@@ -273,6 +274,13 @@ bool SystemDatabase::CloseInterruptedSequence(SequenceRepairTarget& sequence) {
     } catch (const CException&) {
         return false;
     }
+}
+
+void SystemDatabase::SetTaskOpen(bool open) {
+    if (open) {
+        GetNotificationHub().Post(NotifyTaskChanged);
+    }
+    taskOpen_ = open;
 }
 
 SystemDatabase& GetSystemDatabase() {

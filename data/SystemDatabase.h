@@ -81,7 +81,8 @@ public:
     const std::string& GetTaskName() const { return taskName_; }
     void SetTaskDescription(const std::string& description) { taskDescription_ = description; }
     const std::string& GetTaskDescription() const { return taskDescription_; }
-    void SetTaskOpen(bool open) { taskOpen_ = open; }
+    // Opening the task first tells the notification hub (code 0); closing only clears the flag.
+    void SetTaskOpen(bool open);
     bool IsTaskOpen() const { return taskOpen_; }
 
     // Global settings.

@@ -1,0 +1,441 @@
+#include "MonitorConnection.h"
+
+#include "BankRecordsets.h"
+#include "COException.h"
+#include "CurrentSequence.h"
+#include "GuiHandOverQt.h"
+#include "GuiTimersQt.h"
+#include "MeasurementStore.h"
+#include "Messages.h"
+#include "MonitorSetupSource.h"
+#include "NotificationHub.h"
+#include "SequenceTransaction.h"
+#include "SystemDatabase.h"
+#include "TextTable.h"
+#include "Units.h"
+#include "UnitsConversion.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+constexpr int IdleTextId = 168;
+constexpr int ActiveTextId = 169;
+constexpr int DelayedStartTextId = 170;
+constexpr int StartingTextId = 172;
+constexpr int StoppingTextId = 173;
+constexpr int WrongSerialTextId = 198;
+constexpr int WorkOfflineTextId = 200;
+constexpr int NoMonitorSerialTextId = 207;
+constexpr int GasNameMismatchTextId = 208;
+constexpr int MolWeightMismatchTextId = 209;
+constexpr int NoFilterConfigurationTextId = 211;
+constexpr int CommunicationStopTextId = 231;
+constexpr int GasInfoReloadTextId = 57654;
+constexpr const char* GasInfoReloadText = "Unable to reload gas info";
+
+constexpr int BaudRate = 9600;
+constexpr int DataBits = 7;
+constexpr int EvenParity = 2;
+constexpr int OneStopBit = 1;
+
+MonitorConnection* g_instance = nullptr;
+
+// The string of the id, or the given text when the program's table has none.
+MessageAnswer ShowMessageOr(int stringId, const char* text, MessageButtons buttons, MessageIcon icon) {
+    std::string shown = LoadStringText(stringId);
+    if (shown.empty()) {
+        shown = text;
+    }
+    return GetMessageSink().Show({stringId, shown, buttons, icon});
+}
+
+void WaitWithEventLoop(std::chrono::milliseconds pause) {
+    QEventLoop loop;
+    QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A received value as stored: the no-value marker stays, any value of 1e30 or more becomes the
+// marker, the others are converted.
+template <typename Convert> float StoredValue(float received, Convert convert) {
+    if (received == NoValue) {
+        return NoValue;
+    }
+    if (IsNoValue(received)) {
+        return NoValue;
+    }
+    return convert(received);
+}
+
+} // namespace
+
+MonitorConnection::MonitorConnection() : MonitorConnection(Settings()) {}
+
+MonitorConnection::MonitorConnection(const Settings& settings)
+    : linkAdapter_(serialLink_), settings_(settings) {
+    std::function<void(int)> dispatch = settings_.dispatch;
+    if (!dispatch) {
+        dispatch = [this](int commandId) {
+            if (monitor_ && commandId == settings_.monitor.completionCommand) {
+                monitor_->ProcessCompletedTransactions();
+            }
+        };
+    }
+    monitor_ =
+        std::make_unique<GasMonitor>(linkAdapter_, std::make_unique<GuiHandOverQt>(std::move(dispatch)),
+                                     std::make_unique<GuiTimersQt>(), settings_.monitor);
+    SetMonitorSetupSource(&monitor_->Setup());
+    if (g_instance == nullptr) {
+        g_instance = this;
+    }
+}
+
+MonitorConnection::~MonitorConnection() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+    SetMonitorSetupSource(nullptr);
+    if (monitor_->IsConnected()) {
+        monitor_->Disconnect();
+    }
+    sequence_.reset();
+    monitor_.reset();
+    if (serialLink_.IsOpen()) {
+        serialLink_.Close();
+    }
+}
+
+MonitorConnection* GetMonitorConnection() {
+    return g_instance;
+}
+
+void MonitorConnection::SetupSerialLink() {
+    serialLink_.SetPortIndex(GetSystemDatabase().GetComPortIndex());
+    serialLink_.SetBaudRate(BaudRate);
+    serialLink_.SetByteSize(DataBits);
+    serialLink_.SetParity(EvenParity);
+    serialLink_.SetStopBits(OneStopBit);
+    serialLink_.SetTimeouts(settings_.linkTimeout, settings_.linkTimeout);
+}
+
+bool MonitorConnection::EnsureConnected(bool allowOffline) {
+    if (ready_ != 0 && (allowOffline || offline_ == 0)) {
+        return true;
+    }
+    if (connected_ == 0) {
+        connected_ = monitor_->Connect() ? 1 : 0;
+    }
+    if (connected_ != 0 && RunMonitorIdDialog()) {
+        ready_ = 1;
+        offline_ = 0;
+        return true;
+    }
+    if (allowOffline) {
+        if (ShowMessage(WorkOfflineTextId, MessageButtons::YesNo, MessageIcon::Question) !=
+            MessageAnswer::Yes) {
+            return false;
+        }
+        offline_ = 1;
+        ready_ = 1;
+        return true;
+    }
+    ShowMessage(NoMonitorSerialTextId);
+    return false;
+}
+
+bool MonitorConnection::RunMonitorIdDialog() {
+    return RetrieveMonitorId(*monitor_, retrievals_);
+}
+
+bool MonitorConnection::StartSequence(std::time_t startTime, bool startSet, std::time_t stopTime,
+                                      bool stopSet) {
+    plannedStart_ = startTime;
+    plannedStartSet_ = startSet;
+    if (!RunMonitorIdDialog() || !CheckSerialNumber()) {
+        return false;
+    }
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    for (int filter = 0; filter <= GasFilterCount; ++filter) {
+        if (sequence.IsFilterActive(filter)) {
+            sequence.LockFilter(filter, true);
+        }
+    }
+    if (!RetrieveUaNumbers(*monitor_, retrievals_)) {
+        ShowMessageOr(GasInfoReloadTextId, GasInfoReloadText, MessageButtons::Ok, MessageIcon::Automatic);
+        return false;
+    }
+    if (!CheckGasNames()) {
+        return false;
+    }
+    sequence.SetOfflineSequence(false);
+    sequence.SaveSequence();
+    MonitorSetup setup = monitor_->GetSetup();
+    sequence.FillMonitorSetup(setup);
+    monitor_->SetSetup(setup);
+
+    SetState(startSet && startTime > std::time(nullptr) ? DelayedStart : Starting);
+    hasData_ = 0;
+    NotifyAll();
+    monitor_->SetSequenceTimes(startTime, startSet, stopTime, stopSet);
+    StartNewSequenceTransaction();
+    return true;
+}
+
+bool MonitorConnection::CheckSerialNumber() {
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    const std::string monitorSerial = monitor_->Setup().serialNumber.Str();
+    if (monitorSerial == sequence.GetTaskSerialNum()) {
+        return true;
+    }
+    if (ShowMessage(WrongSerialTextId, MessageButtons::OkCancel, MessageIcon::Warning) ==
+        MessageAnswer::Cancel) {
+        return false;
+    }
+    sequence.SetTaskSerialNum(monitorSerial);
+    return true;
+}
+
+bool MonitorConnection::CheckGasNames() {
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    for (int filter = 0; filter < GasFilterCount; ++filter) {
+        if (!sequence.IsFilterActive(filter)) {
+            continue;
+        }
+        const FilterBank& bank = monitor_->Bank(filter, sequence.GetActiveBank(filter));
+        const std::string gasName = TrimTrailingBlanks(bank.gasName.Str());
+        if (gasName.empty() || gasName.front() == '_') {
+            continue;
+        }
+        if (gasName != sequence.GetFilterGasName(filter)) {
+            if (ShowMessage(GasNameMismatchTextId, MessageButtons::OkCancel) == MessageAnswer::Cancel) {
+                return false;
+            }
+            sequence.SetFilterGasName(filter, gasName);
+        }
+        if (bank.molecularWeight != sequence.GetFilterMolWeight(filter)) {
+            if (ShowMessage(MolWeightMismatchTextId, MessageButtons::OkCancel) == MessageAnswer::Cancel) {
+                return false;
+            }
+            sequence.SetFilterMolWeight(filter, bank.molecularWeight);
+        }
+    }
+    return true;
+}
+
+void MonitorConnection::StartNewSequenceTransaction() {
+    sequence_ = monitor_->CreateSequenceTransaction(*this);
+    sequence_->Start();
+}
+
+void MonitorConnection::TogglePause() {
+    if (state_ == Paused) {
+        SetState(Resuming);
+        NotifyAll();
+        StartNewSequenceTransaction();
+        return;
+    }
+    SetState(Pausing);
+    NotifyAll();
+    if (sequence_) {
+        sequence_->Stop();
+    }
+}
+
+void MonitorConnection::Stop() {
+    if (state_ == DelayedStart || state_ == Starting || state_ == Active) {
+        SetState(Stopping);
+        NotifyAll();
+        sequence_->Stop();
+    }
+}
+
+void MonitorConnection::StopIfMeasuring() {
+    if (state_ == Active) {
+        sequence_->Stop();
+    }
+}
+
+void MonitorConnection::OnComplete(Transaction& transaction) {
+    auto& sequence = static_cast<SequenceTransactionBase&>(transaction);
+    // Keeps the transaction alive should a nested call replace the owned one.
+    const std::shared_ptr<Transaction> keep = transaction.shared_from_this();
+
+    if (sequence.GetPhase() == SequenceTransactionBase::Measuring) {
+        if (state_ == Resuming) {
+            SetState(Active);
+            NotifyAll();
+        } else if (state_ == DelayedStart || state_ == Starting) {
+            SetState(Active);
+            GetNotificationHub().Post(NotifySequenceStarted);
+        }
+    }
+
+    if (processing_) {
+        // The call further up the stack takes these records, and sees whether the transaction
+        // has finished once it has taken them.
+        return;
+    }
+    processing_ = true;
+    struct ProcessingGuard {
+        bool& flag;
+        std::uint8_t& busy;
+        ~ProcessingGuard() {
+            flag = false;
+            busy = 0;
+        }
+    } guard{processing_, busy_};
+
+    while (sequence.GetPendingCount() > 0) {
+        PostRecord(sequence.PopRecord());
+        busy_ = sequence.GetPendingCount() > 0 ? 1 : 0;
+        if (busy_ != 0) {
+            WaitBetweenRecords();
+        }
+    }
+    busy_ = 0;
+
+    if (transaction.IsCompleted()) {
+        OnSequenceFinished(transaction);
+    }
+}
+
+void MonitorConnection::PostRecord(MeasRecord record) {
+    const SequenceSettings& sequence = GetCurrentSequence().Settings();
+    const GlobalSettings& global = GetSystemDatabase().GetGlobalSettings();
+    const float normTemperature = global.normTemperature;
+    for (int filter = 0; filter < GasFilterCount; ++filter) {
+        record.SetFilterValue(filter, StoredValue(record.GetFilterValue(filter), [&](float value) {
+                                  return ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, value,
+                                                              sequence.GetFilterMolWeight(filter),
+                                                              normTemperature, StandardAirPressure);
+                              }));
+    }
+    record.SetFilterValue(
+        GasFilterCount, StoredValue(record.GetFilterValue(GasFilterCount), [&](float value) {
+            return ConvertHumidity(GasUnit::MilligramPerM3, GasUnit::Ppm, global.temperatureUnit, value,
+                                   normTemperature, StandardAirPressure);
+        }));
+    hasData_ = 1;
+    lastRecord_ = record;
+    GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
+}
+
+void MonitorConnection::WaitBetweenRecords() {
+    if (settings_.recordPause) {
+        settings_.recordPause(settings_.recordPacing);
+    } else {
+        WaitWithEventLoop(settings_.recordPacing);
+    }
+}
+
+void MonitorConnection::OnSequenceFinished(const Transaction& transaction) {
+    if (state_ == Pausing) {
+        SetState(Paused);
+        NotifyAll();
+    } else if (state_ != Paused) {
+        if (hasData_ != 0 && GetMeasurementStore().CheckStoreState() == 0) {
+            GetCurrentSequence().Settings().AppendSequence();
+        }
+        SetState(Idle);
+        hasData_ = 0;
+        GetNotificationHub().Post(NotifySequenceStopped);
+    }
+    if (transaction.IsAborted()) {
+        ShowMessage(CommunicationStopTextId);
+    }
+}
+
+bool MonitorConnection::CheckFilterConfiguration(const std::string& serialNumber) {
+    if (!checkedSerialNumber_.empty() && serialNumber == checkedSerialNumber_) {
+        return true;
+    }
+    CORecBankSet bankSet;
+    bankSet.SetBankSetSetup(monitor_->GetSetup());
+    bool loaded = false;
+    try {
+        loaded = bankSet.LoadCurrentBanks(serialNumber, *this);
+    } catch (const CException&) {
+        loaded = false;
+    }
+    if (!loaded) {
+        ShowMessage(NoFilterConfigurationTextId);
+        return false;
+    }
+    checkedSerialNumber_ = serialNumber;
+    monitor_->SetSetup(bankSet.BankSetSetup());
+    return true;
+}
+
+void MonitorConnection::SetMonitorBeep(bool on) {
+    SelfDeletingClient::Launch(*monitor_, [on](GasMonitor& monitor, CompletionTarget& target) {
+        return monitor.CreateMonitorAlarmTransaction(target, on);
+    });
+}
+
+void MonitorConnection::SetRelay1(bool on) {
+    SelfDeletingClient::Launch(*monitor_, [on](GasMonitor& monitor, CompletionTarget& target) {
+        return monitor.CreateRelayTransaction(target, 1, on);
+    });
+}
+
+void MonitorConnection::SetRelay2(bool on) {
+    SelfDeletingClient::Launch(*monitor_, [on](GasMonitor& monitor, CompletionTarget& target) {
+        return monitor.CreateRelayTransaction(target, 2, on);
+    });
+}
+
+void MonitorConnection::SendAirPressure() {
+    const float airPressure = GetCurrentSequence().Settings().GetSequenceAirPressure();
+    SelfDeletingClient::Launch(*monitor_, [airPressure](GasMonitor& monitor, CompletionTarget& target) {
+        return monitor.CreateAirPressureTransaction(target, airPressure);
+    });
+}
+
+std::string MonitorConnection::GetStatusText() const {
+    switch (state_) {
+    case Idle:
+        return LoadStringText(IdleTextId);
+    case DelayedStart:
+        return statusText_;
+    case Starting:
+        return LoadStringText(StartingTextId);
+    case Active:
+        return LoadStringText(ActiveTextId);
+    case Stopping:
+        return LoadStringText(StoppingTextId);
+    default:
+        return NotAvailableText;
+    }
+}
+
+bool MonitorConnection::IsBusy() const {
+    return busy_ != 0 || (state_ == Active && sequence_ && sequence_->GetPendingCount() > 0);
+}
+
+bool MonitorConnection::HasMonitorIdentity() const {
+    return retrievals_.monitorId;
+}
+
+bool MonitorConnection::RetrieveFilterInfo() {
+    return ::RetrieveFilterInfo(*monitor_, retrievals_);
+}
+
+MonitorSetup MonitorConnection::GetSetup() const {
+    return monitor_->GetSetup();
+}
+
+void MonitorConnection::SetState(int state) {
+    state_ = state;
+    if (state == DelayedStart) {
+        MeasRecord planned;
+        planned.SetTime(plannedStart_);
+        statusText_ = LoadStringText(DelayedStartTextId) + planned.GetTimeText();
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "CompletionTarget.h"
+#include "DataLinkAdapter.h"
+#include "DataLinkRs232.h"
+#include "GasMonitor.h"
+#include "MeasRecord.h"
+#include "MonitorLinks.h"
+#include "Subject.h"
+#include "TransactionDialogs.h"
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+class SequenceTransaction;
+
+// The online program's link to the monitor: it owns the serial link, the monitor model and the
+// running measurement sequence, tells its observers when its state changes, and turns the
+// records the sequence receives into notifications of the hub.
+//
+// One object lives for the whole program run; the application makes it and reaches it through
+// GetMonitorConnection. Everything runs on the GUI thread.
+class MonitorConnection : public Subject,
+                          public CompletionTarget,
+                          public MonitorFilterInfo,
+                          public MeasurementControl {
+public:
+    enum State : int {
+        Idle = 0,
+        DelayedStart = 1,
+        Starting = 2,
+        Active = 3,
+        Stopping = 4,
+        Pausing = 5,
+        Paused = 6,
+        Resuming = 8,
+    };
+
+    // The pause between two queued records; waits with the event loop running.
+    using RecordPause = std::function<void(std::chrono::milliseconds)>;
+
+    struct Settings {
+        GasMonitor::Settings monitor;
+        // Read and write time-out constants of the serial link, ms.
+        int linkTimeout = 10000;
+        std::chrono::milliseconds recordPacing{3000};
+        // Empty: a wait that keeps the Qt event loop running.
+        RecordPause recordPause;
+        // Where the completion command goes. Empty: the connection completes the monitor's
+        // transactions itself.
+        std::function<void(int commandId)> dispatch;
+    };
+
+    MonitorConnection();
+    explicit MonitorConnection(const Settings& settings);
+    ~MonitorConnection() override;
+    MonitorConnection(const MonitorConnection&) = delete;
+    MonitorConnection& operator=(const MonitorConnection&) = delete;
+
+    // Port from the system settings' COM port, 9600 7E1, the time-outs; the port stays closed.
+    void SetupSerialLink();
+    // Connects and identifies the monitor; may offer offline work.
+    bool EnsureConnected(bool allowOffline);
+    // Reads the monitor's identification in a wait dialog (once per program run).
+    bool RunMonitorIdDialog();
+
+    bool StartSequence(std::time_t startTime, bool startSet, std::time_t stopTime, bool stopSet);
+    void TogglePause();
+    void Stop();
+    void StopIfMeasuring();
+
+    // The sequence transaction's hand-over: posts the received records.
+    void OnComplete(Transaction& transaction) override;
+
+    // Loads the filter configuration of the monitor with this serial number into the model.
+    bool CheckFilterConfiguration(const std::string& serialNumber);
+
+    // Fire-and-forget transactions.
+    void SetMonitorBeep(bool on);
+    void SetRelay1(bool on);
+    void SetRelay2(bool on);
+    void SendAirPressure();
+
+    int GetState() const { return state_; }
+    std::string GetStatusText() const;
+    const MeasRecord& GetLastRecord() const { return lastRecord_; }
+    bool HasReceivedData() const { return hasData_ != 0; }
+    bool IsOffline() const { return offline_ != 0; }
+    bool IsConnected() const { return connected_ != 0; }
+    bool IsReady() const { return ready_ != 0; }
+    bool IsStatusWindowOpen() const { return statusWindowOpen_ != 0; }
+    void SetStatusWindowOpen(bool open) { statusWindowOpen_ = open ? 1 : 0; }
+    bool IsBusy() const;
+
+    GasMonitor& GetMonitor() { return *monitor_; }
+    const GasMonitor& GetMonitor() const { return *monitor_; }
+    DataLinkRs232& GetSerialLink() { return serialLink_; }
+    TransactionRetrievals& Retrievals() { return retrievals_; }
+
+    // MonitorFilterInfo (the bank sets).
+    bool HasMonitorIdentity() const override;
+    bool RetrieveFilterInfo() override;
+    MonitorSetup GetSetup() const override;
+
+    // MeasurementControl (closing the task).
+    bool IsMeasuring() const override { return state_ == Active; }
+    void StopMeasurement() override { Stop(); }
+
+private:
+    void SetState(int state);
+    void StartNewSequenceTransaction();
+    void PostRecord(MeasRecord record);
+    void WaitBetweenRecords();
+    void OnSequenceFinished(const Transaction& transaction);
+    bool CheckSerialNumber();
+    bool CheckGasNames();
+
+    std::uint8_t busy_ = 0;
+    std::uint8_t hasData_ = 0;
+    MeasRecord lastRecord_;
+    int state_ = Idle;
+    std::uint8_t statusWindowOpen_ = 0;
+    std::uint8_t ready_ = 0;
+    std::shared_ptr<SequenceTransaction> sequence_;
+    DataLinkRs232 serialLink_;
+    DataLinkAdapter linkAdapter_;
+    std::unique_ptr<GasMonitor> monitor_;
+    std::string statusText_;
+    std::time_t plannedStart_ = 0;
+    bool plannedStartSet_ = false;
+    std::uint8_t offline_ = 0;
+    std::uint8_t connected_ = 0;
+
+    Settings settings_;
+    TransactionRetrievals retrievals_;
+    std::string checkedSerialNumber_; // the last serial number whose filter configuration loaded
+    bool processing_ = false;         // OnComplete is running further up the stack
+};
+
+// The program's one connection, or nullptr while none exists. The connection registers itself
+// when made (the first one made, when several exist) and unregisters when destroyed.
+MonitorConnection* GetMonitorConnection();

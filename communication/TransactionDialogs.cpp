@@ -1,0 +1,184 @@
+#include "TransactionDialogs.h"
+
+#include "Application.h"
+#include "CommandTransaction.h"
+#include "GasMonitor.h"
+#include "ProgressTransaction.h"
+#include "TextTable.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MonitorIdTextId = 194;
+constexpr int UaNumbersTextId = 196;
+constexpr int UploadingCaptionId = 161;
+constexpr int FilterInfoTextId = 210;
+
+QWidget* MainWindow() {
+    const Application* application = Application::Instance();
+    return application != nullptr ? application->MainWindow() : nullptr;
+}
+
+// Runs the dialog modally unless the transaction has already been completed.
+bool RunUntilCompleted(QDialog& dialog, const Transaction& transaction) {
+    if (!transaction.IsCompleted()) {
+        dialog.exec();
+    }
+    return transaction.IsCompleted() && !transaction.IsAborted();
+}
+
+// Runs a transaction in a wait dialog once per program run: the flag records the success.
+bool RetrieveOnce(GasMonitor& monitor, bool& done, int textId,
+                  std::shared_ptr<CommandTransaction> (GasMonitor::*create)(CompletionTarget&)) {
+    if (done) {
+        return true;
+    }
+    TransactionWaitDialog dialog(monitor, false, MainWindow());
+    dialog.SetText(LoadStringText(textId));
+    done = dialog.RunTransaction((monitor.*create)(dialog.Client()));
+    return done;
+}
+
+} // namespace
+
+// The wait dialog's client: ends the dialog at the final completion.
+class TransactionWaitDialog::DialogClient final : public TransactionClient {
+public:
+    DialogClient(GasMonitor& monitor, bool silent, QDialog& dialog)
+        : TransactionClient(monitor, silent), dialog_(dialog) {}
+
+    void OnComplete(Transaction& transaction) override {
+        if (CheckCompletion(transaction) != 0) {
+            dialog_.done(QDialog::Accepted);
+        }
+    }
+
+private:
+    QDialog& dialog_;
+};
+
+TransactionWaitDialog::TransactionWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      client_(std::make_unique<DialogClient>(monitor, silent, *this)), label_(new QLabel(this)) {
+    setModal(true);
+    label_->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    setMinimumWidth(280);
+}
+
+TransactionWaitDialog::~TransactionWaitDialog() = default;
+
+void TransactionWaitDialog::SetText(const std::string& text) {
+    label_->setText(QString::fromStdString(text));
+}
+
+TransactionClient& TransactionWaitDialog::Client() {
+    return *client_;
+}
+
+bool TransactionWaitDialog::RunTransaction(std::shared_ptr<Transaction> transaction) {
+    const Transaction& running = *transaction;
+    client_->Run(std::move(transaction));
+    const bool succeeded = RunUntilCompleted(*this, running);
+    client_->Release();
+    return succeeded;
+}
+
+// The progress dialog's client: moves the bar at each notification and ends the dialog at the
+// final completion.
+class TransactionProgressDialog::DialogClient final : public TransactionClient {
+public:
+    DialogClient(GasMonitor& monitor, bool silent, TransactionProgressDialog& dialog)
+        : TransactionClient(monitor, silent), dialog_(dialog) {}
+
+    void OnComplete(Transaction& transaction) override {
+        if (dialog_.running_ != nullptr && dialog_.isVisible()) {
+            dialog_.progress_->setValue(dialog_.running_->GetPercent());
+        }
+        if (CheckCompletion(transaction) != 0 && dialog_.isVisible()) {
+            dialog_.done(QDialog::Accepted);
+        }
+    }
+
+private:
+    TransactionProgressDialog& dialog_;
+};
+
+TransactionProgressDialog::TransactionProgressDialog(GasMonitor& monitor, bool silent, QWidget* parent)
+    : QDialog(parent), client_(std::make_unique<DialogClient>(monitor, silent, *this)),
+      label_(new QLabel(this)), progress_(new QProgressBar(this)) {
+    setModal(true);
+    setWindowTitle(QStringLiteral("Progress"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    layout->addWidget(progress_);
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    setMinimumWidth(320);
+}
+
+TransactionProgressDialog::~TransactionProgressDialog() = default;
+
+void TransactionProgressDialog::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void TransactionProgressDialog::SetText(const std::string& text) {
+    label_->setText(QString::fromStdString(text));
+}
+
+TransactionClient& TransactionProgressDialog::Client() {
+    return *client_;
+}
+
+int TransactionProgressDialog::GetProgress() const {
+    return progress_->value();
+}
+
+bool TransactionProgressDialog::RunTransaction(std::shared_ptr<ProgressTransaction> transaction) {
+    running_ = transaction.get();
+    const Transaction& running = *transaction;
+    client_->Run(std::move(transaction));
+    const bool succeeded = RunUntilCompleted(*this, running);
+    running_ = nullptr;
+    client_->Release();
+    return succeeded;
+}
+
+void TransactionProgressDialog::reject() {
+    // Cancel aborts the upload; the dialog closes when the aborted transaction's completion
+    // arrives.
+    if (running_ != nullptr) {
+        running_->RequestAbort();
+    }
+}
+
+bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done) {
+    return RetrieveOnce(monitor, done.monitorId, MonitorIdTextId, &GasMonitor::CreateGetIdTransaction);
+}
+
+bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done) {
+    return RetrieveOnce(monitor, done.uaNumbers, UaNumbersTextId, &GasMonitor::CreateCheckTransaction);
+}
+
+bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done) {
+    if (done.filterInfo) {
+        return true;
+    }
+    if (!RetrieveMonitorId(monitor, done)) {
+        return false;
+    }
+    TransactionProgressDialog dialog(monitor, false, MainWindow());
+    dialog.SetCaption(LoadStringText(UploadingCaptionId));
+    dialog.SetText(LoadStringText(FilterInfoTextId));
+    done.filterInfo = dialog.RunTransaction(monitor.CreateFilterInfoTransaction(dialog.Client()));
+    return done.filterInfo;
+}

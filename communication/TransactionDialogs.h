@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TransactionClient.h"
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QProgressBar;
+class ProgressTransaction;
+
+// Which of the one-time retrievals have succeeded during this program run.
+struct TransactionRetrievals {
+    bool monitorId = false;
+    bool uaNumbers = false;
+    bool filterInfo = false;
+};
+
+// The caption-less wait dialog: one line of text while one transaction runs; it closes with
+// Accepted when the transaction has finished.
+class TransactionWaitDialog : public QDialog {
+public:
+    TransactionWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr);
+    ~TransactionWaitDialog() override;
+
+    void SetText(const std::string& text);
+    // Starts the transaction and runs the dialog until its completion. Returns whether the
+    // transaction finished without being aborted.
+    bool RunTransaction(std::shared_ptr<Transaction> transaction);
+    TransactionClient& Client();
+
+private:
+    class DialogClient;
+    std::unique_ptr<DialogClient> client_;
+    QLabel* label_;
+};
+
+// The progress dialog: a progress bar and Cancel while one progress transaction runs. Cancel
+// aborts the transaction; the dialog closes when the aborted transaction's completion arrives.
+class TransactionProgressDialog : public QDialog {
+public:
+    TransactionProgressDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr);
+    ~TransactionProgressDialog() override;
+
+    void SetCaption(const std::string& caption);
+    void SetText(const std::string& text);
+    bool RunTransaction(std::shared_ptr<ProgressTransaction> transaction);
+    TransactionClient& Client();
+    int GetProgress() const;
+
+    void reject() override;
+
+private:
+    class DialogClient;
+    std::unique_ptr<DialogClient> client_;
+    ProgressTransaction* running_ = nullptr; // not owned
+    QLabel* label_;
+    QProgressBar* progress_;
+};
+
+// The monitor's identification ("Retrieving Gas Monitor ID..."), once per program run.
+bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done);
+// The monitor's message check ("Retrieving UA-numbers..."), once per program run.
+bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done);
+// The identification, then the filter information with its progress dialog, once per run.
+bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done);

@@ -1,0 +1,40 @@
+#include "OnlineMainFrame.h"
+
+#include "CurrentSequence.h"
+#include "MessageBoxSink.h"
+#include "NotificationHub.h"
+#include "OnlineCommands.h"
+#include "OnlineConnection.h"
+#include "OnlineMenus.h"
+#include "OnlineResources.h"
+#include "SplashWindow.h"
+#include "TaskDocumentLinks.h"
+
+CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
+    : connection_(connection), layout_(layout) {
+    setWindowIcon(OnlineIcon());
+}
+
+void CMainFrame::LoadFrame() {
+    LoadOnlineResources(*this);
+    CSplashWindow::ShowSplashScreen(this, OnlineSplashPicture());
+}
+
+bool CMainFrame::OnClose() {
+    if (connection_ != nullptr && connection_->GetState() == OnlineConnection::Active) {
+        if (MessageBoxById(OnlineString::StopMeasurementQuestion, MessageButtons::OkCancel) !=
+            DialogResult::Ok) {
+            return false;
+        }
+        // The monitor goes on measuring until the program ends; the task's sequence ends here.
+        GetNotificationHub().Post(NotifySequenceStopped);
+        GetCurrentSequence().Settings().AppendSequence();
+    }
+    if (layout_ != nullptr) {
+        layout_->SaveOpenWindows();
+    }
+    // The window goes before the documents close, so closing them asks nothing more; the
+    // monitor is stopped when the program ends.
+    hide();
+    return true;
+}

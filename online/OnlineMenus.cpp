@@ -1,0 +1,177 @@
+#include "OnlineMenus.h"
+
+#include "MainFrame.h"
+#include "OnlineCommands.h"
+
+#include <QAction>
+#include <map>
+
+namespace {
+
+using Item = MenuItem;
+namespace Cmd = OnlineCommand;
+namespace Std = StandardCommand;
+
+Item OptionsPopup() {
+    return Item::Popup(QStringLiteral("&Options"),
+                       {Item::Command(QStringLiteral("Co&mmunication..."), Cmd::Communication),
+                        Item::Command(QStringLiteral("&Units..."), Cmd::Units),
+                        Item::Command(QStringLiteral("&Font..."), Cmd::Font)});
+}
+
+Item HelpPopup() {
+    return Item::Popup(QStringLiteral("&Help"),
+                       {Item::Command(QStringLiteral("&Open Manual..."), Cmd::OpenManual), Item::Separator(),
+                        Item::Command(QStringLiteral("&About Online..."), Std::AppAbout)});
+}
+
+std::vector<Item> ToolBarAndStatusBar() {
+    return {Item::Command(QStringLiteral("&Toolbar"), Std::ViewToolBar),
+            Item::Command(QStringLiteral("&Status Bar"), Std::ViewStatusBar)};
+}
+
+// The menu text of the command in the menu, without its shortcut; empty when it has none.
+QString FindMenuText(const std::vector<Item>& items, int id) {
+    for (const Item& item : items) {
+        if (item.id == id && !item.separator) {
+            return item.text.section(u'\t', 0, 0);
+        }
+        if (const QString text = FindMenuText(item.items, id); !text.isEmpty()) {
+            return text;
+        }
+    }
+    return {};
+}
+
+// The toolbar buttons show texts: the menu text of the command, or for the axis buttons, which
+// have no menu entry, a short one of their own.
+void LabelToolBarButtons(MainFrame& frame) {
+    const MenuResource menu = OnlineWindowMenu(OnlineTemplate::Graphic);
+    const std::map<int, QString> axisButtons = {{Cmd::LeftAxisFromZero, QStringLiteral("Left from 0")},
+                                                {Cmd::LeftAxisMinToMax, QStringLiteral("Left min-max")},
+                                                {Cmd::RightAxisFromZero, QStringLiteral("Right from 0")},
+                                                {Cmd::RightAxisMinToMax, QStringLiteral("Right min-max")}};
+    for (const int id : OnlineToolBar()) {
+        if (id == 0) {
+            continue;
+        }
+        const auto axis = axisButtons.find(id);
+        const QString text = axis != axisButtons.end() ? axis->second : FindMenuText(menu, id);
+        if (!text.isEmpty()) {
+            frame.CommandAction(id)->setText(text);
+        }
+    }
+}
+
+} // namespace
+
+MenuResource OnlineMainMenu() {
+    return {Item::Popup(QStringLiteral("&File"),
+                        {Item::Command(QStringLiteral("&New\tCtrl+N"), Std::FileNew),
+                         Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen), Item::Separator(),
+                         Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
+                         Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}),
+            Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()), OptionsPopup(), HelpPopup()};
+}
+
+MenuResource OnlineWindowMenu(int templateId) {
+    std::vector<Item> view = ToolBarAndStatusBar();
+    if (templateId == OnlineTemplate::Graphic) {
+        view.push_back(Item::Separator());
+        view.push_back(Item::Command(QStringLiteral("Zoom &In"), Cmd::ZoomIn));
+        view.push_back(Item::Command(QStringLiteral("Zoom &Out"), Cmd::ZoomOut));
+    }
+    return {Item::Popup(QStringLiteral("&File"),
+                        {Item::Command(QStringLiteral("&New\tCtrl+N"), Std::FileNew),
+                         Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen),
+                         Item::Command(QStringLiteral("&Close"), Std::FileClose), Item::Separator(),
+                         Item::Command(QStringLiteral("&Print...\tCtrl+P"), Std::FilePrint),
+                         Item::Command(QStringLiteral("Print Pre&view"), Std::FilePrintPreview),
+                         Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
+                         Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}),
+            Item::Popup(QStringLiteral("&Edit"),
+                        {Item::Command(QStringLiteral("&Window Properties..."), Cmd::WindowProperties),
+                         Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
+                         Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy)}),
+            Item::Popup(QStringLiteral("&View"), std::move(view)),
+            Item::Popup(QStringLiteral("&Sequence"),
+                        {Item::Command(QStringLiteral("&Settings..."), Cmd::SequenceSettings),
+                         Item::Separator(), Item::Command(QStringLiteral("S&tart..."), Cmd::StartSequence),
+                         Item::Command(QStringLiteral("&Pause"), Cmd::PauseSequence),
+                         Item::Command(QStringLiteral("St&op"), Cmd::StopSequence)}),
+            OptionsPopup(),
+            Item::Popup(QStringLiteral("&Window"),
+                        {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
+                         Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
+                         Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
+                         Item::Command(QStringLiteral("&Alarm Status"), Cmd::AlarmStatus),
+                         Item::Command(QStringLiteral("&Measurement Status"), Cmd::MeasurementStatus),
+                         Item::Separator(), Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
+                         Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
+                         Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)}),
+            HelpPopup()};
+}
+
+ToolBarResource OnlineToolBar() {
+    return {Std::FileNew,
+            Std::FileOpen,
+            0,
+            Std::EditCopy,
+            0,
+            Std::FilePrint,
+            0,
+            Cmd::SequenceSettings,
+            0,
+            Cmd::StartSequence,
+            Cmd::PauseSequence,
+            Cmd::StopSequence,
+            0,
+            Cmd::LeftAxisFromZero,
+            Cmd::LeftAxisMinToMax,
+            0,
+            Cmd::RightAxisFromZero,
+            Cmd::RightAxisMinToMax,
+            0,
+            Cmd::ZoomIn,
+            Cmd::ZoomOut,
+            0,
+            Cmd::WindowProperties,
+            0,
+            Cmd::CursorValues,
+            Cmd::AlarmStatus,
+            0,
+            Std::AppAbout};
+}
+
+void LoadOnlineResources(MainFrame& frame) {
+    frame.AddMenuResource(OnlineTemplate::MainMenu, OnlineMainMenu());
+    for (const int id : {OnlineTemplate::Graphic, OnlineTemplate::Numeric, OnlineTemplate::Alarms,
+                         OnlineTemplate::Status, OnlineTemplate::CursorValues}) {
+        frame.AddMenuResource(id, OnlineWindowMenu(id));
+    }
+    LabelToolBarButtons(frame);
+    frame.LoadToolBar(OnlineToolBar());
+    const struct {
+        int id;
+        QKeySequence key;
+    } accelerators[] = {
+        {Std::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {Std::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {Std::FileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Std::FilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {Std::EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {Std::EditUndo, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {Std::EditCut, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {Std::EditCut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {Std::EditPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {Std::EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {Std::ContextHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {Std::Help, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& accelerator : accelerators) {
+        frame.AddAccelerator(accelerator.id, accelerator.key);
+    }
+    frame.LoadMenu(OnlineTemplate::MainMenu);
+}

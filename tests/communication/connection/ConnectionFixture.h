@@ -1,0 +1,132 @@
+#pragma once
+
+#include "CurrentSequence.h"
+#include "DataFixture.h"
+#include "MeasurementStore.h"
+#include "MonitorConnection.h"
+#include "NotificationHub.h"
+#include "SimFilterInformation.h"
+#include "SimulatedMonitor.h"
+#include "TaskRecordsets.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+// The online program's string table, read from its resource file.
+inline std::map<int, std::string> OnlineStrings() {
+    std::ifstream file(std::string(std::getenv("TARN_SOURCE_DIR")) + "/resources/online/online.strings");
+    std::map<int, std::string> texts;
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t open = line.find('"');
+        const std::size_t close = line.rfind('"');
+        if (open == std::string::npos || close <= open ||
+            !std::isdigit(static_cast<unsigned char>(line[0]))) {
+            continue;
+        }
+        std::string text;
+        for (std::size_t i = open + 1; i < close; ++i) {
+            if (line[i] == '\\' && i + 1 < close) {
+                ++i;
+                text += line[i] == 'n' ? '\n' : line[i];
+            } else {
+                text += line[i];
+            }
+        }
+        texts[std::stoi(line.substr(0, open))] = text;
+    }
+    return texts;
+}
+
+// The online program's long-lived objects on a program folder in a temporary folder: the system
+// database open with COM1 leading to the simulated monitor on a pseudo-terminal, the measurement
+// store and the current sequence attached to the hub in the order of the start-up, and a
+// connection with short time-outs whose pauses between records are only noted.
+class ConnectionFixture : public DataFixture {
+protected:
+    static constexpr int LinkTimeout = 300;
+
+    void SetUp() override {
+        DataFixture::SetUp();
+        SetStringTable(std::make_shared<MapStringTable>(OnlineStrings()));
+        ASSERT_TRUE(system().OpenSystemDatabase());
+        system().SetComPortIndex(0);
+        system().SetGasConcUnit(GasUnit::Ppm);
+        system().SetHumidityUnit(GasUnit::Ppm);
+        system().SetTemperatureUnit(TemperatureUnit::Celsius);
+        system().SetNormTemperature(20.0f);
+        setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
+        monitor.WithState([](MonitorState& state) {
+            FillFilterInformation(state);
+            state.samplingMinuteMs = 60;
+        });
+        monitor.Start();
+        hub().Attach(&GetMeasurementStore());
+        hub().Attach(&GetCurrentSequence());
+    }
+
+    void TearDown() override {
+        connection.reset();
+        hub().Detach(&GetCurrentSequence());
+        hub().Detach(&GetMeasurementStore());
+        GetMeasurementStore().CloseRecordsets();
+        GetCurrentSequence().Settings().CloseTaskSequence();
+        monitor.Stop();
+        unsetenv("TARNPC_COM1");
+        DataFixture::TearDown();
+    }
+
+    static NotificationHub& hub() { return GetNotificationHub(); }
+    static SequenceSettings& sequence() { return GetCurrentSequence().Settings(); }
+
+    void MakeConnection() {
+        MonitorConnection::Settings settings;
+        settings.linkTimeout = LinkTimeout;
+        settings.monitor.retryPause = std::chrono::milliseconds(5);
+        settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
+        settings.recordPause = [this](std::chrono::milliseconds pause) { pauses.push_back(pause); };
+        connection = std::make_unique<MonitorConnection>(settings);
+        connection->SetupSerialLink();
+    }
+
+    // A new measurement task for the serial number, opened as the current task.
+    void OpenNewTask(const std::string& serial) {
+        taskName = system().CreateTaskDatabase("Connection test", serial);
+        system().SetTaskOpen(true);
+        sequence().LoadTaskSequence();
+    }
+
+    // Runs the event loop until the condition holds; false after a limit far beyond any
+    // loaded machine.
+    static bool WaitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    static int SequenceRows() {
+        CORecSequence rows;
+        rows.Open();
+        int count = 0;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            ++count;
+        }
+        return count;
+    }
+
+    SimulatedMonitor monitor;
+    std::unique_ptr<MonitorConnection> connection;
+    std::vector<std::chrono::milliseconds> pauses;
+    std::string taskName;
+};

@@ -1,0 +1,260 @@
+#include "ConnectionFixture.h"
+#include "Recorders.h"
+#include "TransactionClient.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* MonitorSerial = "T0001234";
+
+// The monitor reports only the measurements a test queues.
+class ConnectionTest : public ConnectionFixture {
+protected:
+    void SetUp() override {
+        ConnectionFixture::SetUp();
+        monitor.WithState([](MonitorState& state) { state.samplingMinuteMs = 0; });
+        OpenNewTask(MonitorSerial);
+        sequence().SetTaskSerialNum(MonitorSerial);
+        sequence().SetFilterActive(0, true);
+        sequence().SetActiveBank(0, 0);
+        MakeConnection();
+        connection->Attach(&states);
+        hub().Attach(&codes);
+    }
+    void TearDown() override {
+        hub().Detach(&codes);
+        ConnectionFixture::TearDown();
+    }
+
+    void QueueSamples(int count) {
+        monitor.WithState([&](MonitorState& state) {
+            for (int i = 0; i < count; ++i) {
+                state.samples.push_back(ScriptedSample(++state.sampleCounter, base));
+            }
+        });
+    }
+
+    int State() const { return connection->GetState(); }
+
+    static int StoredMeasurements() {
+        CORecMeas meas;
+        meas.Open();
+        int count = 0;
+        for (; !meas.IsEOF(); meas.MoveNext()) {
+            ++count;
+        }
+        return count;
+    }
+
+    static std::vector<int> StoredEventTypes() {
+        CORecEvent events;
+        events.Open();
+        std::vector<int> types;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            types.push_back(events.m_EventType);
+        }
+        return types;
+    }
+
+    // Lets the event loop run a while, so that anything sent would have arrived.
+    static void Settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        WaitFor([&] { return std::chrono::steady_clock::now() > until; });
+    }
+
+    const std::time_t base = std::time(nullptr) - 3600;
+    StateRecorder states;
+    HubRecorder codes;
+};
+
+TEST_F(ConnectionTest, AMonitorFallingSilentEndsTheSequenceWithEveryReceivedRecordStored) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    const int sequenceRows = SequenceRows();
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    QueueSamples(2);
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements == 2; }));
+    EXPECT_EQ(State(), MonitorConnection::Active);
+
+    monitor.InjectFault(SimFault::Silent(-1)); // switched off
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_EQ(sink->shown[0].stringId, 231);
+    EXPECT_EQ(sink->shown[0].text, "Task stopped\nCommunication error");
+    EXPECT_EQ(codes.Count(NotifySequenceStopped), 1);
+    EXPECT_FALSE(connection->HasReceivedData());
+    EXPECT_FALSE(connection->IsBusy());
+    EXPECT_EQ(StoredMeasurements(), 2) << "no record received is lost";
+    const std::vector<int> events = StoredEventTypes();
+    EXPECT_EQ(std::count(events.begin(), events.end(), EventSequenceStarted), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), EventSequenceStopped), 1);
+    EXPECT_EQ(SequenceRows(), sequenceRows + 1) << "the measured sequence is closed";
+
+    // The connection can start again once the monitor answers.
+    monitor.ClearFaults();
+    sink->shown.clear();
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    QueueSamples(1);
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements == 3; }));
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+    EXPECT_EQ(StoredMeasurements(), 3);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(ConnectionTest, AWrongSerialNumberAnsweredCancelSendsNothing) {
+    sequence().SetTaskSerialNum("T0009999");
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    Settle();
+    monitor.ClearReceived();
+    sink->answer = MessageAnswer::Cancel;
+
+    EXPECT_FALSE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    Settle();
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_EQ(sink->shown[0].stringId, 198);
+    EXPECT_EQ(sink->shown[0].text, "Wrong Gas Monitor serial number");
+    EXPECT_EQ(sink->shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(sink->shown[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(monitor.ReceivedLines().empty());
+    EXPECT_EQ(State(), MonitorConnection::Idle);
+    EXPECT_TRUE(states.states.empty());
+    EXPECT_EQ(sequence().GetTaskSerialNum(), "T0009999");
+}
+
+TEST_F(ConnectionTest, AWrongSerialNumberAnsweredOkIsTakenFromTheMonitor) {
+    sequence().SetTaskSerialNum("T0009999");
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    EXPECT_EQ(sequence().GetTaskSerialNum(), MonitorSerial);
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+}
+
+TEST_F(ConnectionTest, RecordsQueuedTogetherArePostedInArrivalOrderWithThePauseBetween) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
+    std::vector<std::time_t> times;
+    class TimeRecorder : public Observer {
+    public:
+        explicit TimeRecorder(std::vector<std::time_t>& times) : times_(times) {}
+        void Update(Subject* subject) override {
+            auto* notifier = static_cast<NotificationHub*>(subject);
+            if (notifier->GetState() == NotifyNewMeasurement) {
+                times_.push_back(notifier->GetLastRecord().GetTime());
+            }
+        }
+
+    private:
+        std::vector<std::time_t>& times_;
+    } recorder(times);
+    hub().Attach(&recorder);
+    // The GUI thread runs no events while the monitor gives the three records, so they queue up.
+    QueueSamples(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!monitor.WithState([](MonitorState& state) { return state.samples.empty(); }) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The worker sends its next command once it has queued what it read.
+    ASSERT_TRUE(monitor.WaitForLines(monitor.ReceivedLines().size() + 1, std::chrono::seconds(60)));
+    EXPECT_TRUE(connection->IsBusy());
+    const bool arrived = WaitFor([&] { return times.size() == 3; });
+    hub().Detach(&recorder);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(times, (std::vector<std::time_t>{base + 60, base + 120, base + 180}));
+    EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(3000),
+                                                              std::chrono::milliseconds(3000)}));
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+}
+
+TEST_F(ConnectionTest, ADelayedStartShowsItsTimeUntilStoppedWithoutStoringASequence) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    const int sequenceRows = SequenceRows();
+    const std::time_t start = std::time(nullptr) + 120;
+    ASSERT_TRUE(connection->StartSequence(start, true, 0, false));
+    EXPECT_EQ(State(), MonitorConnection::DelayedStart);
+    MeasRecord planned;
+    planned.SetTime(start);
+    EXPECT_EQ(connection->GetStatusText(), "Delayed start at " + planned.GetTimeText());
+
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+    EXPECT_EQ(states.states,
+              (std::vector<int>{MonitorConnection::DelayedStart, MonitorConnection::Stopping}));
+    EXPECT_EQ(codes.Count(NotifySequenceStarted), 0);
+    EXPECT_EQ(codes.Count(NotifySequenceStopped), 1);
+    EXPECT_EQ(SequenceRows(), sequenceRows);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(ConnectionTest, TheIdentificationIsReadOncePerRun) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    Settle();
+    monitor.ClearReceived();
+    EXPECT_TRUE(connection->RunMonitorIdDialog());
+    EXPECT_TRUE(connection->EnsureConnected(false));
+    Settle();
+    EXPECT_TRUE(monitor.ReceivedLines().empty());
+}
+
+TEST_F(ConnectionTest, ASilentMonitorCannotBeIdentifiedAndTheNextCallTriesAgain) {
+    monitor.InjectFault(SimFault::Silent(-1));
+    EXPECT_FALSE(connection->EnsureConnected(false));
+    EXPECT_EQ(sink->Ids(), std::vector<int>{207});
+    EXPECT_FALSE(connection->IsReady());
+
+    monitor.ClearFaults();
+    sink->shown.clear();
+    EXPECT_TRUE(connection->EnsureConnected(false));
+    EXPECT_TRUE(connection->HasMonitorIdentity());
+}
+
+TEST_F(ConnectionTest, OfflineWorkIsKeptUntilTheMonitorIsNeeded) {
+    setenv("TARNPC_COM1", (folder.Path() / "no-such-port").c_str(), 1);
+    sink->answer = MessageAnswer::Yes;
+    EXPECT_TRUE(connection->EnsureConnected(true));
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_EQ(sink->shown[0].stringId, 200);
+    EXPECT_EQ(sink->shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(sink->shown[0].icon, MessageIcon::Question);
+    EXPECT_TRUE(connection->IsOffline());
+
+    sink->shown.clear();
+    EXPECT_TRUE(connection->EnsureConnected(true)) << "no new attempt";
+    EXPECT_TRUE(sink->shown.empty());
+
+    EXPECT_FALSE(connection->EnsureConnected(false)) << "the monitor is needed now";
+    EXPECT_EQ(sink->Ids(), std::vector<int>{207});
+}
+
+TEST_F(ConnectionTest, BeepRelaysAndAirPressureRunOnTheirOwnAndForgetThemselves) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    sequence().SetSequenceAirPressure(98.5f);
+    connection->SetMonitorBeep(true);
+    connection->SetRelay1(true);
+    connection->SetRelay2(false);
+    connection->SendAirPressure();
+    ASSERT_TRUE(WaitFor([] { return SelfDeletingClient::LiveCount() == 0; }));
+    EXPECT_TRUE(sink->shown.empty());
+    monitor.WithState([](MonitorState& state) {
+        EXPECT_TRUE(state.alarmOutput);
+        EXPECT_TRUE(state.relays[0]);
+        EXPECT_FALSE(state.relays[1]);
+    });
+    const auto lines = monitor.ReceivedLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("98.5") != std::string::npos; }));
+}
+
+TEST_F(ConnectionTest, AFireAndForgetTransactionWithoutMonitorReportsACommunicationError) {
+    connection->SetRelay1(true);
+    ASSERT_TRUE(WaitFor([] { return SelfDeletingClient::LiveCount() == 0; }));
+    EXPECT_EQ(sink->Ids(), std::vector<int>{0});
+    EXPECT_EQ(sink->shown.at(0).text, "Communication error");
+}
+
+} // namespace

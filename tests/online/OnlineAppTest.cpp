@@ -1,0 +1,322 @@
+#include "AlarmWatcher.h"
+#include "CursorSource.h"
+#include "DBDoc.h"
+#include "MainFrame.h"
+#include "MeasurementStore.h"
+#include "OnlineAppFixture.h"
+#include "OnlineCommands.h"
+
+#include <QAction>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+namespace Cmd = OnlineCommand;
+namespace Std = StandardCommand;
+
+using OnlineAppTest = OnlineAppFixture;
+
+std::vector<int> TemplateIds(const COnlineApp& app) {
+    std::vector<int> ids;
+    for (const auto& docTemplate : app.DocTemplates()) {
+        ids.push_back(docTemplate->ResourceId());
+    }
+    return ids;
+}
+
+std::vector<ChildFrame*> FramesOf(const COnlineApp& app, int templateId) {
+    std::vector<ChildFrame*> frames;
+    for (ChildFrame* frame : app.GetMainFrame()->ChildFrames()) {
+        if (frame->Template()->ResourceId() == templateId) {
+            frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
+TEST_F(OnlineAppTest, StartsUpInOrderWithNoTaskOpen) {
+    struct AtLinkSetup {
+        bool mainWindowShown = false;
+        QString screenFont;
+        std::size_t templates = 0;
+    } atLinkSetup;
+    COnlineApp& online = MakeApp();
+    connection.onSetupSerialLink = [&] {
+        atLinkSetup = {online.MainWindow() != nullptr && online.MainWindow()->isVisible(),
+                       online.Fonts().screen.family(), online.DocTemplates().size()};
+    };
+
+    ASSERT_TRUE(online.InitInstance());
+
+    EXPECT_EQ(TemplateIds(online), (std::vector<int>{132, 129, 146, 133, 135}));
+    EXPECT_EQ(online.Template(129)->TemplateString(),
+              QStringLiteral("Graphic Window\n\nGraphic Window\n\n\nOnline.Document\nOnline Document"));
+    EXPECT_EQ(online.Template(135)->WindowTitle(), QStringLiteral("Status "));
+    EXPECT_EQ(online.Template(146)->Field(5), QStringLiteral("Presentation.Document"));
+    EXPECT_EQ(
+        GetNotificationHub().Observers(),
+        (std::vector<Observer*>{&GetMeasurementStore(), &GetCurrentSequence(), &AlarmWatcherInstance()}));
+    ASSERT_NE(online.GetMainFrame(), nullptr);
+    EXPECT_EQ(online.GetMainFrame()->CurrentMenuId(), 128);
+    // The link is set up last: after the window was shown with the fonts of the opened database.
+    EXPECT_EQ(connection.linkSetups, 1);
+    EXPECT_TRUE(atLinkSetup.mainWindowShown);
+    EXPECT_EQ(atLinkSetup.screenFont, QString::fromStdString(system().GetFont().faceName));
+    EXPECT_FALSE(atLinkSetup.screenFont.isEmpty());
+    EXPECT_EQ(atLinkSetup.templates, 5u);
+    EXPECT_EQ(online.Fonts().small.pixelSize(), std::abs(system().GetSmallFont().height));
+    EXPECT_EQ(online.Fonts().print.pixelSize(), std::abs(system().GetPrintFont().height));
+    EXPECT_GT(online.Fonts().print.pixelSize(), online.Fonts().screen.pixelSize());
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(online.CurrentDocument(), nullptr);
+    EXPECT_TRUE(messages.Shown().empty());
+
+    online.ExitInstance();
+    EXPECT_EQ(sleeps, (std::vector<long>{500}));
+}
+
+TEST_F(OnlineAppTest, FailingSystemDatabaseShowsTheMessageAndNoMainWindow) {
+    std::filesystem::remove(Base() / "data/SYSTEM.db");
+    COnlineApp& online = MakeApp();
+
+    EXPECT_FALSE(online.InitInstance());
+
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{184});
+    EXPECT_EQ(messages.Shown().at(0).text, QStringLiteral("Unable to open system database"));
+    EXPECT_EQ(online.MainWindow(), nullptr);
+    EXPECT_EQ(connection.linkSetups, 0);
+}
+
+// Which of the rule-bound commands are enabled, by connection state and open task; every other
+// command of the table is always enabled.
+TEST_F(OnlineAppTest, UpdateRulesFollowConnectionStateAndOpenTask) {
+    const std::vector<int> ruled = {Cmd::StartSequence,    Cmd::PauseSequence, Cmd::StopSequence,
+                                    Cmd::SequenceSettings, Cmd::CursorValues,  Cmd::AlarmStatus};
+    const std::vector<int> always = {
+        Std::FileNew,          Std::FileOpen,          Cmd::Font,   Cmd::UserEvent,     Cmd::NewNumericWindow,
+        Cmd::NewGraphicWindow, Cmd::MeasurementStatus, Cmd::Units,  Cmd::Communication, Cmd::OpenManual,
+        Std::FilePrintSetup,   Std::AppAbout,          Std::AppExit};
+    const std::set<int> taskCommands = {Cmd::SequenceSettings, Cmd::CursorValues, Cmd::AlarmStatus};
+    const struct {
+        int state;
+        bool taskOpen;
+        std::set<int> enabled;
+    } cases[] = {
+        {0, false, {}},
+        {3, false, {}},
+        {6, false, {}},
+        {1, false, {}},
+        {0, true, {Cmd::StartSequence}},
+        {1, true, {Cmd::StopSequence}},
+        {2, true, {}},
+        {3, true, {Cmd::PauseSequence, Cmd::StopSequence}},
+        {4, true, {}},
+        {5, true, {}},
+        {6, true, {Cmd::PauseSequence}},
+        {8, true, {}},
+    };
+    COnlineApp& online = MakeApp();
+    ASSERT_TRUE(online.InitInstance());
+    MainFrame& frame = *online.GetMainFrame();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", task open " << c.taskOpen);
+        connection.state = c.state;
+        system().SetTaskOpen(c.taskOpen);
+        frame.UpdateCommandUi();
+        std::set<int> expected = c.enabled;
+        if (c.taskOpen) {
+            expected.insert(taskCommands.begin(), taskCommands.end());
+        }
+        for (const int id : ruled) {
+            EXPECT_EQ(frame.CommandAction(id)->isEnabled(), expected.count(id) == 1) << "command " << id;
+        }
+        for (const int id : always) {
+            EXPECT_TRUE(frame.CommandAction(id)->isEnabled()) << "command " << id;
+        }
+    }
+}
+
+TEST_F(OnlineAppTest, NewTaskCreatesTheTaskAndTellsTheHub) {
+    HubProbe probe;
+    COnlineApp& online = StartWithTask();
+
+    EXPECT_EQ(connection.connectRequests, std::vector<bool>{false});
+    EXPECT_EQ(connection.checkedSerials, std::vector<std::string>{"SN-0815"});
+    EXPECT_EQ(system().GetTaskDescription(), "Online test");
+    EXPECT_TRUE(std::filesystem::exists(Base() / "data" / (system().GetTaskName() + ".db")));
+    EXPECT_EQ(GetCurrentSequence().Settings().GetTaskSerialNum(), "SN-0815");
+    ASSERT_NE(online.CurrentDocument(), nullptr);
+    EXPECT_EQ(online.CurrentDocument()->Title(), QStringLiteral("Online test"));
+    EXPECT_EQ(probe.codes, std::vector<int>{NotifyTaskChanged});
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+TEST_F(OnlineAppTest, NewWithoutMonitorEndsWithTheOldTaskClosed) {
+    COnlineApp& online = StartWithTask();
+    connection.monitorAnswers = false;
+
+    online.DispatchCommand(Std::FileNew);
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(connection.connectRequests.size(), 2u);
+    ASSERT_NE(online.CurrentDocument(), nullptr);
+    EXPECT_TRUE(online.CurrentDocument()->Title().isEmpty());
+}
+
+TEST_F(OnlineAppTest, NewWhileMeasuringCancelledLeavesTaskAndMeasurement) {
+    COnlineApp& online = StartWithTask();
+    const std::string task = system().GetTaskName();
+    connection.state = OnlineConnection::Active;
+    messages.QueueAnswer(DialogResult::Cancel);
+
+    online.DispatchCommand(Std::FileNew);
+
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(system().GetTaskName(), task);
+    EXPECT_EQ(connection.state, OnlineConnection::Active);
+    EXPECT_EQ(connection.stops, 0);
+    EXPECT_EQ(connection.connectRequests.size(), 1u);
+}
+
+TEST_F(OnlineAppTest, ClosingWhileMeasuringAsksAndCancelKeepsMeasuring) {
+    COnlineApp& online = StartWithTask();
+    MainFrame& frame = *online.GetMainFrame();
+    connection.state = OnlineConnection::Active;
+    HubProbe probe;
+    messages.QueueAnswer(DialogResult::Cancel);
+
+    EXPECT_FALSE(frame.close());
+
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(connection.state, OnlineConnection::Active);
+    EXPECT_EQ(connection.stops, 0);
+    EXPECT_TRUE(probe.codes.empty());
+
+    // Agreed: the task's sequence ends (code 6) and the documents close with the hidden window
+    // without asking again; the monitor is stopped only when the program ends.
+    messages.Clear();
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+    EXPECT_EQ(probe.codes.front(), NotifySequenceStopped);
+    EXPECT_EQ(connection.stops, 0);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(system().IsTaskOpen());
+}
+
+TEST_F(OnlineAppTest, ClosingWhilePausedOrDelayedAsksNothing) {
+    for (const int state :
+         {OnlineConnection::Paused, OnlineConnection::DelayedStart, OnlineConnection::Idle}) {
+        SCOPED_TRACE(state);
+        COnlineApp& online = MakeApp();
+        ASSERT_TRUE(online.InitInstance());
+        connection.state = state;
+        EXPECT_TRUE(online.GetMainFrame()->close());
+        EXPECT_TRUE(messages.Shown().empty());
+        app.reset();
+        system().CloseSystemDatabase();
+    }
+}
+
+TEST_F(OnlineAppTest, ExitWaitsLongerWhileTheMonitorIsBusy) {
+    const struct {
+        int state;
+        std::vector<long> sleeps;
+    } cases[] = {{OnlineConnection::Idle, {500}}, {OnlineConnection::Paused, {10000, 500}}};
+    for (const auto& c : cases) {
+        sleeps.clear();
+        connection.state = c.state;
+        EXPECT_EQ(MakeApp().ExitInstance(), 0);
+        EXPECT_EQ(sleeps, c.sleeps) << "state " << c.state;
+    }
+}
+
+TEST_F(OnlineAppTest, StatusWindowsOpenOnceAndComeForward) {
+    COnlineApp& online = StartWithTask();
+    for (const int templateId : {133, 146}) {
+        SCOPED_TRACE(templateId);
+        const int command = templateId == 133 ? Cmd::AlarmStatus : Cmd::CursorValues;
+        online.DispatchCommand(command);
+        online.DispatchCommand(Cmd::NewGraphicWindow);
+        ASSERT_EQ(FramesOf(online, templateId).size(), 1u);
+        EXPECT_NE(online.GetMainFrame()->ActiveChildFrame(), FramesOf(online, templateId).front());
+
+        online.DispatchCommand(command);
+
+        EXPECT_EQ(FramesOf(online, templateId).size(), 1u);
+        EXPECT_EQ(online.GetMainFrame()->ActiveChildFrame(), FramesOf(online, templateId).front());
+    }
+    EXPECT_TRUE(AlarmWatcherInstance().IsAlarmWindowOpen());
+    EXPECT_TRUE(CursorSourceInstance().IsCursorWindowOpen());
+    EXPECT_EQ(FramesOf(online, 129).size(), 2u);
+    EXPECT_TRUE(messages.Shown().empty());
+    AlarmWatcherInstance().SetAlarmWindowOpen(false);
+    CursorSourceInstance().SetCursorWindowOpen(false);
+}
+
+TEST_F(OnlineAppTest, WindowsThatCannotBeMadeReportIt) {
+    COnlineApp& online = MakeApp();
+    ASSERT_TRUE(online.InitInstance());
+    // No task yet, so no document for a window.
+    online.DispatchCommand(Cmd::NewNumericWindow);
+    online.DispatchCommand(Cmd::MeasurementStatus);
+    EXPECT_EQ(messages.ShownIds(), (std::vector<int>{134, 134}));
+    EXPECT_TRUE(online.GetMainFrame()->ChildFrames().empty());
+}
+
+TEST_F(OnlineAppTest, StartWithoutActiveFilterShowsNoGasesAndNoDialog) {
+    int dialogs = 0;
+    OnlineParts parts;
+    parts.dialogs.newTask = [] { return std::optional<std::string>("No gases"); };
+    parts.dialogs.startSequence = [&dialogs] { ++dialogs; };
+    COnlineApp& online = MakeApp(std::move(parts));
+    ASSERT_TRUE(online.InitInstance());
+    online.DispatchCommand(Std::FileNew);
+    for (int filter = 0; filter < 6; ++filter) {
+        GetCurrentSequence().Settings().SetFilterActive(filter, false);
+    }
+
+    online.DispatchCommand(Cmd::StartSequence);
+
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{203});
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(OnlineAppTest, OpenLoadsAStoredTaskAndAMissingOneStaysClosed) {
+    std::optional<TaskListEntry> chosen;
+    OnlineParts parts;
+    parts.dialogs.newTask = [] { return std::optional<std::string>("Stored task"); };
+    parts.dialogs.openTask = [&chosen] { return chosen; };
+    COnlineApp& online = MakeApp(std::move(parts));
+    ASSERT_TRUE(online.InitInstance());
+    online.DispatchCommand(Std::FileNew);
+    chosen = TaskListEntry{"Stored task", system().GetTaskName(), "SN-0815"};
+
+    online.DispatchCommand(Std::FileOpen);
+
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(connection.connectRequests, (std::vector<bool>{false, true}));
+    ASSERT_NE(online.CurrentDocument(), nullptr);
+    EXPECT_EQ(online.CurrentDocument()->Title(), QStringLiteral("Stored task"));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    chosen = TaskListEntry{"Gone", "GONETASK", "SN-0815"};
+    online.DispatchCommand(Std::FileOpen);
+
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Unable to open measurement task"));
+    EXPECT_FALSE(system().IsTaskOpen());
+    // An empty document takes the place of the one closed with the failed task.
+    ASSERT_NE(online.CurrentDocument(), nullptr);
+    EXPECT_TRUE(online.CurrentDocument()->Title().isEmpty());
+    online.DispatchCommand(Cmd::NewGraphicWindow);
+    EXPECT_EQ(FramesOf(online, 129).size(), 0u); // no window kinds in this application
+}
+
+} // namespace
