@@ -83,12 +83,15 @@ protected:
     static NotificationHub& hub() { return GetNotificationHub(); }
     static SequenceSettings& sequence() { return GetCurrentSequence().Settings(); }
 
-    void MakeConnection() {
+    void MakeConnection(const std::function<void(MonitorConnection::Settings&)>& adjust = {}) {
         MonitorConnection::Settings settings;
         settings.linkTimeout = LinkTimeout;
         settings.monitor.retryPause = std::chrono::milliseconds(5);
         settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
         settings.recordPause = [this](std::chrono::milliseconds pause) { pauses.push_back(pause); };
+        if (adjust) {
+            adjust(settings);
+        }
         connection = std::make_unique<MonitorConnection>(settings);
         connection->SetupSerialLink();
     }
