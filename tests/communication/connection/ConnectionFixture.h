@@ -4,6 +4,7 @@
 #include "DataFixture.h"
 #include "MeasurementStore.h"
 #include "MonitorConnection.h"
+#include "MonitorSetupSource.h"
 #include "NotificationHub.h"
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"

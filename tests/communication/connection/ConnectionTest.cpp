@@ -284,6 +284,8 @@ TEST_F(ConnectionTest, AStopWhileWaitingBetweenQueuedRecordsStillEndsTheSequence
         settings.recordPause = {};
         settings.recordPacing = std::chrono::milliseconds(400);
     });
+    EXPECT_EQ(GetMonitorConnection(), connection.get()) << "the one made last";
+    EXPECT_EQ(&GetMonitorSetup(), &connection->GetMonitor().Setup());
     ASSERT_TRUE(connection->EnsureConnected(false));
     ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
     ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
