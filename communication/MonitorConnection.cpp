@@ -105,6 +105,7 @@ MonitorConnection::~MonitorConnection() {
     if (monitor_->IsConnected()) {
         monitor_->Disconnect();
     }
+    SelfDeletingClient::DiscardAll(*monitor_);
     sequence_.reset();
     monitor_.reset();
     if (serialLink_.IsOpen()) {

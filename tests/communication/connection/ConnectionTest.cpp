@@ -360,3 +360,17 @@ TEST_F(ConnectionTest, GasNamesAndMolecularWeightsOfTheMonitorAreCheckedAgainstT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, AConnectionEndedWhileAFireAndForgetTransactionRunsLeavesNoClientBehind) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    monitor.InjectFault(SimFault::Silent(-1));
+    connection->SetRelay1(true);
+    EXPECT_EQ(SelfDeletingClient::LiveCount(), 1);
+    connection.reset();
+    EXPECT_EQ(SelfDeletingClient::LiveCount(), 0);
+    EXPECT_EQ(GetMonitorConnection(), nullptr);
+}
+
+} // namespace
