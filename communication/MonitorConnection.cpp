@@ -92,19 +92,20 @@ MonitorConnection::MonitorConnection(const Settings& settings)
         std::make_unique<GasMonitor>(linkAdapter_, std::make_unique<GuiHandOverQt>(std::move(dispatch)),
                                      std::make_unique<GuiTimersQt>(), settings_.monitor);
     SetMonitorSetupSource(&monitor_->Setup());
-    if (g_instance == nullptr) {
-        g_instance = this;
-    }
+    g_instance = this;
 }
 
 MonitorConnection::~MonitorConnection() {
     if (g_instance == this) {
         g_instance = nullptr;
     }
-    SetMonitorSetupSource(nullptr);
+    if (&GetMonitorSetup() == &monitor_->Setup()) {
+        SetMonitorSetupSource(nullptr);
+    }
     if (monitor_->IsConnected()) {
         monitor_->Disconnect();
     }
+    SelfDeletingClient::DiscardAll(*monitor_);
     sequence_.reset();
     monitor_.reset();
     if (serialLink_.IsOpen()) {

@@ -141,6 +141,7 @@ private:
     bool processing_ = false;         // OnComplete is running further up the stack
 };
 
-// The program's one connection, or nullptr while none exists. The connection registers itself
-// when made (the first one made, when several exist) and unregisters when destroyed.
+// The program's one connection, or nullptr while none exists. A connection registers itself
+// (and its monitor model as the set-up source of the data code) when made, and unregisters
+// when destroyed unless a later one has taken its place.
 MonitorConnection* GetMonitorConnection();

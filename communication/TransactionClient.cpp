@@ -4,11 +4,14 @@
 #include "Messages.h"
 #include "Transaction.h"
 
+#include <vector>
+
 namespace {
 
-int& LiveClients() {
-    static int count = 0; // GUI thread only
-    return count;
+// The clients whose transactions have not completed (GUI thread only).
+std::vector<SelfDeletingClient*>& LiveClients() {
+    static std::vector<SelfDeletingClient*> clients;
+    return clients;
 }
 
 } // namespace
@@ -49,13 +52,27 @@ void SelfDeletingClient::OnComplete(Transaction& transaction) {
 }
 
 int SelfDeletingClient::LiveCount() {
-    return LiveClients();
+    return static_cast<int>(LiveClients().size());
+}
+
+void SelfDeletingClient::DiscardAll(const GasMonitor& monitor) {
+    std::vector<SelfDeletingClient*> discarded;
+    std::erase_if(LiveClients(), [&](SelfDeletingClient* client) {
+        if (&client->Monitor() != &monitor) {
+            return false;
+        }
+        discarded.push_back(client);
+        return true;
+    });
+    for (SelfDeletingClient* client : discarded) {
+        delete client;
+    }
 }
 
 SelfDeletingClient::SelfDeletingClient(GasMonitor& monitor) : TransactionClient(monitor, false) {
-    ++LiveClients();
+    LiveClients().push_back(this);
 }
 
 SelfDeletingClient::~SelfDeletingClient() {
-    --LiveClients();
+    std::erase(LiveClients(), this);
 }

@@ -50,6 +50,9 @@ public:
 
     // The clients whose transactions have not completed yet.
     static int LiveCount();
+    // Deletes the clients of the monitor whose transactions will never complete (its worker has
+    // stopped for good).
+    static void DiscardAll(const GasMonitor& monitor);
 
     ~SelfDeletingClient() override;
 

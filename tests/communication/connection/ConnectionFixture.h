@@ -4,6 +4,7 @@
 #include "DataFixture.h"
 #include "MeasurementStore.h"
 #include "MonitorConnection.h"
+#include "MonitorSetupSource.h"
 #include "NotificationHub.h"
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"
@@ -83,12 +84,15 @@ protected:
     static NotificationHub& hub() { return GetNotificationHub(); }
     static SequenceSettings& sequence() { return GetCurrentSequence().Settings(); }
 
-    void MakeConnection() {
+    void MakeConnection(const std::function<void(MonitorConnection::Settings&)>& adjust = {}) {
         MonitorConnection::Settings settings;
         settings.linkTimeout = LinkTimeout;
         settings.monitor.retryPause = std::chrono::milliseconds(5);
         settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
         settings.recordPause = [this](std::chrono::milliseconds pause) { pauses.push_back(pause); };
+        if (adjust) {
+            adjust(settings);
+        }
         connection = std::make_unique<MonitorConnection>(settings);
         connection->SetupSerialLink();
     }

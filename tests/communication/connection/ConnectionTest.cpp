@@ -1,8 +1,11 @@
 #include "ConnectionFixture.h"
+#include "QtTestApplication.h"
 #include "Recorders.h"
 #include "TransactionClient.h"
 
+#include <QDialog>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -255,6 +258,119 @@ TEST_F(ConnectionTest, AFireAndForgetTransactionWithoutMonitorReportsACommunicat
     ASSERT_TRUE(WaitFor([] { return SelfDeletingClient::LiveCount() == 0; }));
     EXPECT_EQ(sink->Ids(), std::vector<int>{0});
     EXPECT_EQ(sink->shown.at(0).text, "Communication error");
+}
+
+} // namespace
+
+namespace {
+
+// A hub observer that runs an action at the first new measurement.
+class FirstMeasurementAction : public Observer {
+public:
+    explicit FirstMeasurementAction(std::function<void()> action) : action_(std::move(action)) {}
+    void Update(Subject* subject) override {
+        if (static_cast<NotificationHub*>(subject)->GetState() == NotifyNewMeasurement && action_) {
+            std::exchange(action_, {})();
+        }
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+TEST_F(ConnectionTest, AStopWhileWaitingBetweenQueuedRecordsStillEndsTheSequenceAfterTheLast) {
+    // The real pause between records, which runs the event loop, made short.
+    MakeConnection([](MonitorConnection::Settings& settings) {
+        settings.recordPause = {};
+        settings.recordPacing = std::chrono::milliseconds(400);
+    });
+    EXPECT_EQ(GetMonitorConnection(), connection.get()) << "the one made last";
+    EXPECT_EQ(&GetMonitorSetup(), &connection->GetMonitor().Setup());
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
+    // The sequence is stopped at the first record; its final hand-over arrives while the
+    // connection waits between the records.
+    FirstMeasurementAction stopAtFirst([this] { connection->Stop(); });
+    hub().Attach(&stopAtFirst);
+    QueueSamples(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!monitor.WithState([](MonitorState& state) { return state.samples.empty(); }) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(monitor.WaitForLines(monitor.ReceivedLines().size() + 1, std::chrono::seconds(60)));
+    const bool idle = WaitFor([&] { return State() == MonitorConnection::Idle; });
+    hub().Detach(&stopAtFirst);
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(codes.measurements, 3);
+    EXPECT_EQ(codes.Count(NotifySequenceStopped), 1);
+    EXPECT_EQ(StoredMeasurements(), 3);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(ConnectionTest, CancelledFilterInformationLeavesTheConfigurationUnloaded) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_FALSE(connection->CheckFilterConfiguration(MonitorSerial));
+    EXPECT_EQ(sink->Ids(), (std::vector<int>{199, 0, 211}));
+    EXPECT_EQ(sink->shown.at(1).text, "Communication error");
+    EXPECT_FALSE(connection->Retrievals().filterInfo) << "the next call uploads again";
+    Settle();
+}
+
+TEST_F(ConnectionTest, GasNamesAndMolecularWeightsOfTheMonitorAreCheckedAgainstTheLockedOnes) {
+    struct Case {
+        const char* monitorName;
+        float monitorWeight;
+        MessageAnswer answer;
+        bool started;
+        std::vector<int> shown;
+        const char* sequenceName;
+        float sequenceWeight;
+    };
+    const Case cases[] = {
+        {"N2O  ", 44.01f, MessageAnswer::Cancel, true, {}, "N2O", 44.01f},
+        {"_spare", 1.0f, MessageAnswer::Cancel, true, {}, "N2O", 44.01f},
+        {"CO2", 44.01f, MessageAnswer::Cancel, false, {208}, "N2O", 44.01f},
+        {"N2O", 46.0f, MessageAnswer::Cancel, false, {209}, "N2O", 44.01f},
+        {"CO2", 46.0f, MessageAnswer::Ok, true, {208, 209}, "CO2", 46.0f},
+    };
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    connection->GetMonitor().Channel(0).uaNumber.Assign("0984"); // as the loaded configuration has it
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.monitorName);
+        FilterBank& bank = connection->GetMonitor().Bank(0, 0);
+        sequence().LockFilter(0, false);
+        bank.gasName.Assign("N2O");
+        bank.molecularWeight = 44.01f;
+        sequence().LockFilter(0, true);
+        bank.gasName.Assign(test.monitorName);
+        bank.molecularWeight = test.monitorWeight;
+        sink->shown.clear();
+        sink->answer = test.answer;
+
+        EXPECT_EQ(connection->StartSequence(std::time(nullptr), true, 0, false), test.started);
+        EXPECT_EQ(sink->Ids(), test.shown);
+        EXPECT_EQ(sequence().GetFilterGasName(0), test.sequenceName);
+        EXPECT_FLOAT_EQ(sequence().GetFilterMolWeight(0), test.sequenceWeight);
+        connection->Stop();
+        ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, AConnectionEndedWhileAFireAndForgetTransactionRunsLeavesNoClientBehind) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    monitor.InjectFault(SimFault::Silent(-1));
+    connection->SetRelay1(true);
+    EXPECT_EQ(SelfDeletingClient::LiveCount(), 1);
+    connection.reset();
+    EXPECT_EQ(SelfDeletingClient::LiveCount(), 0);
+    EXPECT_EQ(GetMonitorConnection(), nullptr);
 }
 
 } // namespace
