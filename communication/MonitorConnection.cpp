@@ -33,7 +33,6 @@ constexpr int MolWeightMismatchTextId = 209;
 constexpr int NoFilterConfigurationTextId = 211;
 constexpr int CommunicationStopTextId = 231;
 constexpr int GasInfoReloadTextId = 57654;
-constexpr const char* GasInfoReloadText = "Unable to reload gas info";
 
 constexpr int BaudRate = 9600;
 constexpr int DataBits = 7;
@@ -41,15 +40,6 @@ constexpr int EvenParity = 2;
 constexpr int OneStopBit = 1;
 
 MonitorConnection* g_instance = nullptr;
-
-// The string of the id, or the given text when the program's table has none.
-MessageAnswer ShowMessageOr(int stringId, const char* text, MessageButtons buttons, MessageIcon icon) {
-    std::string shown = LoadStringText(stringId);
-    if (shown.empty()) {
-        shown = text;
-    }
-    return GetMessageSink().Show({stringId, shown, buttons, icon});
-}
 
 void WaitWithEventLoop(std::chrono::milliseconds pause) {
     QEventLoop loop;
@@ -92,6 +82,7 @@ MonitorConnection::MonitorConnection(const Settings& settings)
         std::make_unique<GasMonitor>(linkAdapter_, std::make_unique<GuiHandOverQt>(std::move(dispatch)),
                                      std::make_unique<GuiTimersQt>(), settings_.monitor);
     SetMonitorSetupSource(&monitor_->Setup());
+    SetMonitorLink(this);
     g_instance = this;
 }
 
@@ -101,6 +92,9 @@ MonitorConnection::~MonitorConnection() {
     }
     if (&GetMonitorSetup() == &monitor_->Setup()) {
         SetMonitorSetupSource(nullptr);
+    }
+    if (GetMonitorLink() == this) {
+        SetMonitorLink(nullptr);
     }
     if (monitor_->IsConnected()) {
         monitor_->Disconnect();
@@ -169,7 +163,7 @@ bool MonitorConnection::StartSequence(std::time_t startTime, bool startSet, std:
         }
     }
     if (!RetrieveUaNumbers(*monitor_, retrievals_)) {
-        ShowMessageOr(GasInfoReloadTextId, GasInfoReloadText, MessageButtons::Ok, MessageIcon::Automatic);
+        ShowMessage(GasInfoReloadTextId);
         return false;
     }
     if (!CheckGasNames()) {

@@ -5,6 +5,7 @@
 #include "DataLinkRs232.h"
 #include "GasMonitor.h"
 #include "MeasRecord.h"
+#include "MonitorLink.h"
 #include "MonitorLinks.h"
 #include "Subject.h"
 #include "TransactionDialogs.h"
@@ -23,11 +24,13 @@ class SequenceTransaction;
 // records the sequence receives into notifications of the hub.
 //
 // One object lives for the whole program run; the application makes it and reaches it through
-// GetMonitorConnection. Everything runs on the GUI thread.
+// GetMonitorConnection. It is also the data code's monitor link (the alarm outputs reach the
+// monitor's beeper and relays through it). Everything runs on the GUI thread.
 class MonitorConnection : public Subject,
                           public CompletionTarget,
                           public MonitorFilterInfo,
-                          public MeasurementControl {
+                          public MeasurementControl,
+                          public MonitorLink {
 public:
     enum State : int {
         Idle = 0,
@@ -79,16 +82,16 @@ public:
     // Loads the filter configuration of the monitor with this serial number into the model.
     bool CheckFilterConfiguration(const std::string& serialNumber);
 
-    // Fire-and-forget transactions.
-    void SetMonitorBeep(bool on);
-    void SetRelay1(bool on);
-    void SetRelay2(bool on);
+    // Fire-and-forget transactions; the first three are the monitor link's outputs.
+    void SetMonitorBeep(bool on) override;
+    void SetRelay1(bool on) override;
+    void SetRelay2(bool on) override;
     void SendAirPressure();
 
     int GetState() const { return state_; }
     std::string GetStatusText() const;
     const MeasRecord& GetLastRecord() const { return lastRecord_; }
-    bool HasReceivedData() const { return hasData_ != 0; }
+    bool HasReceivedData() const override { return hasData_ != 0; }
     bool IsOffline() const { return offline_ != 0; }
     bool IsConnected() const { return connected_ != 0; }
     bool IsReady() const { return ready_ != 0; }
@@ -106,7 +109,7 @@ public:
     bool RetrieveFilterInfo() override;
     MonitorSetup GetSetup() const override;
 
-    // MeasurementControl (closing the task).
+    // MeasurementControl (closing the task) and MonitorLink: the state is active.
     bool IsMeasuring() const override { return state_ == Active; }
     void StopMeasurement() override { Stop(); }
 
@@ -142,6 +145,6 @@ private:
 };
 
 // The program's one connection, or nullptr while none exists. A connection registers itself
-// (and its monitor model as the set-up source of the data code) when made, and unregisters
-// when destroyed unless a later one has taken its place.
+// (and its monitor model as the set-up source and itself as the monitor link of the data code)
+// when made, and unregisters when destroyed unless a later one has taken its place.
 MonitorConnection* GetMonitorConnection();

@@ -1,12 +1,15 @@
 #include "AlarmWatcher.h"
 
 #include "Application.h"
+#include "CurrentSequence.h"
+
+#include <algorithm>
 
 void AlarmWatcher::Update(Subject*) {
-    if (!links_.notificationCode || !links_.hasActiveAlarm) {
+    if (!links_.notificationCode || links_.notificationCode() != NewMeasurementCode) {
         return;
     }
-    if (links_.notificationCode() != NewMeasurementCode || !links_.hasActiveAlarm()) {
+    if (!(links_.hasActiveAlarm ? links_.hasActiveAlarm() : CurrentSequenceHasActiveAlarm())) {
         return;
     }
     if (links_.sendCommand) {
@@ -14,6 +17,12 @@ void AlarmWatcher::Update(Subject*) {
     } else if (Application* app = Application::Instance()) {
         app->DispatchCommand(AlarmStatusCommand);
     }
+}
+
+bool CurrentSequenceHasActiveAlarm() {
+    const std::vector<AlarmDefinition>& alarms = GetCurrentSequence().Settings().Alarms();
+    return std::any_of(alarms.begin(), alarms.end(),
+                       [](const AlarmDefinition& alarm) { return alarm.IsAlarmActive(); });
 }
 
 AlarmWatcher& AlarmWatcherInstance() {

@@ -12,11 +12,12 @@ public:
     static constexpr int AlarmStatusCommand = 32808;
     static constexpr int NewMeasurementCode = 5;
 
-    // Where the watcher looks and what it sends. Without a command sender the command goes to the
-    // application's command route.
+    // Where the watcher looks and what it sends. Without an alarm check the watcher asks the
+    // current sequence's alarms; without a command sender the command goes to the application's
+    // command route.
     struct Links {
         std::function<int()> notificationCode; // the notification hub's current code
-        std::function<bool()> hasActiveAlarm;  // the current sequence has alarms and one is active
+        std::function<bool()> hasActiveAlarm;  // one of the alarms is active
         std::function<void(int)> sendCommand;
     };
 
@@ -32,6 +33,9 @@ private:
     Links links_;
     bool alarmWindowOpen_ = false;
 };
+
+// At least one alarm of the current sequence is active (an empty list has none).
+bool CurrentSequenceHasActiveAlarm();
 
 // The one alarm watcher of the program.
 AlarmWatcher& AlarmWatcherInstance();

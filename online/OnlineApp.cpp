@@ -1,6 +1,7 @@
 #include "OnlineApp.h"
 
 #include "AboutDialog.h"
+#include "AlarmRollingAverage.h"
 #include "AlarmWatcher.h"
 #include "ChildFrame.h"
 #include "CurrentSequence.h"
@@ -91,6 +92,7 @@ COnlineApp::~COnlineApp() {
 
 bool COnlineApp::InitInstance() {
     CSplashWindow::EnableSplashScreen(SplashWanted());
+    InstallAlarmRollingAverage();
     AddTemplates();
     AttachObservers();
 

@@ -1,5 +1,6 @@
 #include "ProcessObjects.h"
 
+#include "AlarmOutputs.h"
 #include "AlarmWatcher.h"
 #include "Application.h"
 #include "CurrentSequence.h"
@@ -7,6 +8,7 @@
 #include "MeasurementStore.h"
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
+#include "PcSoundAlarm.h"
 #include "SystemDatabase.h"
 
 namespace {
@@ -37,4 +39,7 @@ void ConstructProcessObjects() {
     GetCurrentSequence();
     CursorSourceInstance();
     AlarmWatcherInstance();
+    // The PC sound output's timer before the four outputs, so that it outlives them.
+    GetPcSoundAlarm();
+    GetAlarmOutputs();
 }

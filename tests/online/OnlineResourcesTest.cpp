@@ -12,6 +12,7 @@ TEST(OnlineResources, StringTableHoldsTheProgramsTexts) {
     EXPECT_EQ(strings.Load(134), QStringLiteral("Unable to open window"));
     EXPECT_EQ(strings.Load(214), QStringLiteral("Used for notifying from Tarn"));
     EXPECT_EQ(strings.Load(231), QStringLiteral("Task stopped\nCommunication error"));
+    EXPECT_EQ(strings.Load(57654), QStringLiteral("Unable to reload gas info"));
     EXPECT_EQ(FormatText(strings.Load(147), 0, 0, 1, 30, 0, 0),
               QStringLiteral("Please enter an interval between 00:00:01 and 30:00:00"));
     EXPECT_EQ(strings.Load(209).back(), u' ');

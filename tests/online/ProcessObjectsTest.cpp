@@ -1,10 +1,13 @@
 #include "ProcessObjects.h"
 
+#include "AlarmOutputs.h"
 #include "AlarmWatcher.h"
 #include "CurrentSequence.h"
 #include "CursorSource.h"
 #include "MonitorConnection.h"
+#include "MonitorLink.h"
 #include "NotificationHub.h"
+#include "PcSoundAlarm.h"
 #include "SystemDatabase.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,12 @@ TEST(ProcessObjects, AreMadeInTheirStartState) {
     EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
     EXPECT_FALSE(CursorSourceInstance().HasCursorSource());
     EXPECT_FALSE(AlarmWatcherInstance().IsAlarmWindowOpen());
+    EXPECT_EQ(GetMonitorLink(), &OnlineMonitorConnection());
+    for (int output = 0; output < AlarmOutputCount; ++output) {
+        EXPECT_FALSE(GetAlarmOutputs().Output(output).IsRequested());
+        EXPECT_FALSE(GetAlarmOutputs().Output(output).WasOn());
+    }
+    EXPECT_FALSE(GetPcSoundAlarm().IsRunning());
 }
 
 // Opening a task tells the hub's observers (code 0) before the flag is set; closing tells nobody.

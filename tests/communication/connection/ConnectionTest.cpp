@@ -1,4 +1,6 @@
+#include "AlarmWatcher.h"
 #include "ConnectionFixture.h"
+#include "MonitorLink.h"
 #include "QtTestApplication.h"
 #include "Recorders.h"
 #include "TransactionClient.h"
@@ -253,6 +255,65 @@ TEST_F(ConnectionTest, BeepRelaysAndAirPressureRunOnTheirOwnAndForgetThemselves)
                             [](const std::string& line) { return line.find("98.5") != std::string::npos; }));
 }
 
+// An alarm of the sequence on filter A above 40 ppm with the monitor's beeper and relay 2: the first
+// record (55 ppm) switches them on, the second (no value) keeps the alarm, the third (29 ppm)
+// switches them off again.
+TEST_F(ConnectionTest, AnAlarmOfTheSequenceSwitchesTheMonitorsBeeperAndRelay) {
+    AlarmDefinition alarm;
+    alarm.SetAlarmFilter(0);
+    alarm.SetAlarmLimit(40.0f);
+    alarm.SetPcSoundAction(false);
+    alarm.SetMonitorBeepAction(true);
+    alarm.SetRelay2Action(true);
+    sequence().Alarms().push_back(alarm);
+    std::vector<int> commands;
+    AlarmWatcher watcher;
+    watcher.Connect({[] { return hub().GetState(); }, {}, [&](int command) { commands.push_back(command); }});
+    hub().Attach(&watcher);
+    const auto outputs = [this] {
+        return monitor.WithState(
+            [](MonitorState& state) { return std::pair(state.alarmOutput, state.relays[1]); });
+    };
+
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    connection->GetMonitor().Channel(0).uaNumber.Assign("0984"); // filter A installed, with CO2
+    FilterBank& bank = connection->GetMonitor().Bank(0, 0);
+    bank.gasName.Assign("CO2");
+    bank.molecularWeight = 44.01f;
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    const std::string alarmText = sequence().Alarms().front().GetAlarmText();
+    EXPECT_TRUE(alarmText.starts_with("CO2: 40")) << alarmText;
+    QueueSamples(1);
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return outputs() == std::pair(true, true); }));
+    QueueSamples(2);
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return outputs() == std::pair(false, false); }));
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+    Settle();
+    hub().Detach(&watcher);
+    sequence().Alarms().clear();
+
+    EXPECT_TRUE(sink->shown.empty()) << sink->shown.front().text;
+    std::vector<std::string> outputLines;
+    for (const std::string& line : monitor.ReceivedLines()) {
+        if (line.starts_with("A_ST") || line.starts_with("R ")) {
+            outputLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(outputLines, (std::vector<std::string>{"A_STA", "R Y", "R 2,Y", "A_STO", "R Y", "R 2,N"}));
+    EXPECT_EQ(commands,
+              (std::vector<int>{AlarmWatcher::AlarmStatusCommand, AlarmWatcher::AlarmStatusCommand}));
+    CORecEvent events;
+    events.Open();
+    int alarmEvents = 0;
+    for (; !events.IsEOF(); events.MoveNext()) {
+        alarmEvents += events.m_EventType == EventAlarm && events.m_EventText == alarmText ? 1 : 0;
+    }
+    EXPECT_EQ(alarmEvents, 2) << "the record without a value keeps the alarm";
+}
+
 TEST_F(ConnectionTest, AFireAndForgetTransactionWithoutMonitorReportsACommunicationError) {
     connection->SetRelay1(true);
     ASSERT_TRUE(WaitFor([] { return SelfDeletingClient::LiveCount() == 0; }));
@@ -285,6 +346,7 @@ TEST_F(ConnectionTest, AStopWhileWaitingBetweenQueuedRecordsStillEndsTheSequence
         settings.recordPacing = std::chrono::milliseconds(400);
     });
     EXPECT_EQ(GetMonitorConnection(), connection.get()) << "the one made last";
+    EXPECT_EQ(GetMonitorLink(), connection.get());
     EXPECT_EQ(&GetMonitorSetup(), &connection->GetMonitor().Setup());
     ASSERT_TRUE(connection->EnsureConnected(false));
     ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
@@ -371,6 +433,7 @@ TEST_F(ConnectionTest, AConnectionEndedWhileAFireAndForgetTransactionRunsLeavesN
     connection.reset();
     EXPECT_EQ(SelfDeletingClient::LiveCount(), 0);
     EXPECT_EQ(GetMonitorConnection(), nullptr);
+    EXPECT_EQ(GetMonitorLink(), nullptr);
 }
 
 } // namespace
