@@ -199,7 +199,11 @@ void CRecordset::Update() {
     }
     parameters.push_back(DbValue::Long(0));
     parameters.back().integer = rows_[position_].rowid;
-    database_.ExecuteSQL("UPDATE " + table_ + " SET " + assignments + " WHERE rowid = ?", parameters);
+    // A row deleted since it was read takes no change; that is a failed write, not a success.
+    if (database_.ExecuteSQL("UPDATE " + table_ + " SET " + assignments + " WHERE rowid = ?", parameters) ==
+        0) {
+        throw CDBException("The row to update no longer exists");
+    }
     rows_[position_].values = std::move(values);
     mode_ = Mode::None;
 }

@@ -209,6 +209,24 @@ TEST_F(RecordsetTest, MovesEditsDeletesAndSorts) {
     EXPECT_EQ(rows, (std::vector<std::string>{"C", "d"}));
 }
 
+// A row that another recordset deleted after this one read it cannot take the change: the
+// update is a failure, not a silent success.
+TEST_F(RecordsetTest, AnEditOfARowDeletedMeanwhileFails) {
+    KindsRecordset writer;
+    writer.Open(CRecordset::dynaset);
+    Add(writer, "kept", 1, 0, 0);
+    KindsRecordset stale;
+    stale.Open(CRecordset::dynaset);
+    writer.Requery();
+    writer.Delete();
+
+    stale.Edit();
+    stale.text = "changed";
+    EXPECT_THROW(stale.Update(), CDBException);
+    stale.Requery();
+    EXPECT_TRUE(stale.IsEOF());
+}
+
 TEST_F(RecordsetTest, ManyRecordsetsWriteOneFileAtOnce) {
     KindsRecordset first;
     KindsRecordset second;
