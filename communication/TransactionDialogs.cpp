@@ -89,6 +89,13 @@ bool TransactionWaitDialog::RunTransaction(std::shared_ptr<Transaction> transact
     return succeeded;
 }
 
+void TransactionWaitDialog::reject() {
+    const Transaction* running = client_->GetTransaction();
+    if (running == nullptr || running->IsCompleted()) {
+        QDialog::reject();
+    }
+}
+
 // The progress dialog's client: moves the bar at each notification and ends the dialog at the
 // final completion.
 class TransactionProgressDialog::DialogClient final : public TransactionClient {

@@ -30,6 +30,11 @@ public:
     bool RunTransaction(std::shared_ptr<Transaction> transaction);
     TransactionClient& Client();
 
+    // Escape or closing the window does not end the dialog while its transaction runs: the
+    // completion would otherwise arrive at a client that is gone. The transaction ends on its
+    // own (at the latest after the link's time-outs) and its completion closes the dialog.
+    void reject() override;
+
 private:
     class DialogClient;
     std::unique_ptr<DialogClient> client_;

@@ -381,6 +381,18 @@ TEST_F(ConnectionTest, CancelledFilterInformationLeavesTheConfigurationUnloaded)
     Settle();
 }
 
+TEST_F(ConnectionTest, EscapeInTheWaitDialogDoesNotEndItBeforeTheTransactionCompletes) {
+    ASSERT_TRUE(connection->GetMonitor().Connect());
+    // The first replies stay out: the identification takes several link time-outs.
+    monitor.InjectFault(SimFault::Silent(2));
+    AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    TransactionRetrievals done;
+    EXPECT_TRUE(RetrieveMonitorId(connection->GetMonitor(), done));
+    EXPECT_TRUE(done.monitorId);
+    // A completion arriving after the dialog had gone would reach its destroyed client.
+    Settle();
+}
+
 TEST_F(ConnectionTest, GasNamesAndMolecularWeightsOfTheMonitorAreCheckedAgainstTheLockedOnes) {
     struct Case {
         const char* monitorName;
