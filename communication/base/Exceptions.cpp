@@ -60,6 +60,10 @@ std::string Rs232Exception::Description() const {
     return Printf("RS232 Error: %s. %s", kind, CommException::Description().c_str());
 }
 
-std::string TryAgainException::Description() const { return "Try again"; }
+std::string TryAgainException::Description() const {
+    return "Try again";
+}
 
-std::string DeviceTarnException::Description() const { return "DeviceTarnException"; }
+std::string DeviceTarnException::Description() const {
+    return "DeviceTarnException";
+}

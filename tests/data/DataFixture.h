@@ -1,9 +1,9 @@
 #pragma once
 
 #include "MessageSink.h"
-#include "TextTable.h"
 #include "SystemDatabase.h"
 #include "TempOdbcFolder.h"
+#include "TextTable.h"
 
 #include <gtest/gtest.h>
 #include <vector>

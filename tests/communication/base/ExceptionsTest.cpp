@@ -1,8 +1,7 @@
 #include "Exceptions.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,11 +11,15 @@ struct DescriptionCase {
     std::string expected;
 };
 
-void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DescriptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExceptionDescription : public ::testing::TestWithParam<DescriptionCase> {};
 
-TEST_P(ExceptionDescription, MatchesText) { EXPECT_EQ(GetParam().description, GetParam().expected); }
+TEST_P(ExceptionDescription, MatchesText) {
+    EXPECT_EQ(GetParam().description, GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExceptionDescription,

@@ -98,8 +98,9 @@ TEST_F(CommandRunnerTest, FailureAfterThreeTriesAbortsTheTransactionAndTheNextOn
 }
 
 TEST_F(CommandRunnerTest, ScanErrorOfACommandAbortsOnlyItsTransaction) {
-    monitor.AddCommand("EX_S?",
-                       [](MonitorState&, std::string_view) { return std::optional<SimReply>(SimReply{"busy", true}); });
+    monitor.AddCommand("EX_S?", [](MonitorState&, std::string_view) {
+        return std::optional<SimReply>(SimReply{"busy", true});
+    });
     int state = -1;
     const auto failed = RunJob([&](CommandListBuilder& builder) {
         builder.Add(Bind(protocol, &MonitorProtocol::QueryExecutionState, std::ref(state)));
