@@ -1,4 +1,5 @@
 // The monitor's command set: the operations of MonitorProtocol that send one command each.
+#include "DbTime.h"
 #include "MeasRecord.h"
 #include "MonitorProtocol.h"
 #include "StringMatcher.h"
@@ -24,14 +25,6 @@ template <std::size_t N> std::string_view UnitWord(const std::array<std::string_
         RejectArgument();
     }
     return words[static_cast<std::size_t>(code)];
-}
-
-std::string FormatLocalTime(std::time_t time, const char* format) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, format, &local);
-    return std::string(text, length);
 }
 
 // A reply between double quotes.

@@ -2,6 +2,7 @@
 
 #include "DataStringIds.h"
 #include "DbException.h"
+#include "DbTime.h"
 #include "MeasRecord.h"
 #include "Messages.h"
 #include "MonitorLinks.h"
@@ -48,11 +49,7 @@ OptionalTime LoadedDate(std::time_t stored) {
 
 // The date as the descriptions of initial bank sets begin: "%d-%m-%y: ".
 std::string DescriptionDate(std::time_t now) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d-%m-%y: ", &local);
-    return text;
+    return FormatLocalTime(now, "%d-%m-%y: ");
 }
 
 std::string CurrentBanksDescription(const std::string& serial) {

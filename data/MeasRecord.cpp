@@ -1,5 +1,7 @@
 #include "MeasRecord.h"
 
+#include "DbTime.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -59,11 +61,7 @@ bool MeasRecord::HasEvent(int type) const {
 }
 
 std::string MeasRecord::GetTimeText() const {
-    std::tm local{};
-    localtime_r(&time_, &local);
-    char text[64];
-    const std::size_t length = std::strftime(text, sizeof text, "%y-%m-%d %X", &local);
-    return std::string(text, length);
+    return FormatLocalTime(time_, "%y-%m-%d %X");
 }
 
 std::string MeasRecord::GetNumberText() const {

@@ -2,15 +2,19 @@
 
 #include <cstdio>
 
+std::string FormatLocalTime(std::time_t t, const char* format) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, length);
+}
+
 std::string FormatDbTime(std::time_t t) {
     if (t == 0) {
         return {};
     }
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return FormatLocalTime(t, "%Y-%m-%d %H:%M:%S");
 }
 
 std::time_t ParseDbTime(std::string_view text) {
