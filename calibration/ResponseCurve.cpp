@@ -7,7 +7,8 @@
 namespace {
 
 // Measured points of the curve; the table passes through each of them (all lie on
-// its grid) and is a monotone cubic between them.
+// its grid). Their secant slopes fall from one to the next: the curve rises and bends
+// down throughout, and the rows between them keep both properties.
 constexpr ResponseCurve::Point Anchors[] = {
     {0.0, 0.0},       {0.0001, 0.00010002}, {0.001, 0.000999522}, {0.02, 0.0197876}, {0.04, 0.0391586},
     {0.1, 0.0948936}, {0.2, 0.180526},      {0.5, 0.393528},      {1.0, 0.649833},   {1.5, 0.833733},
@@ -29,43 +30,57 @@ double GridX(std::size_t i) {
     return 0.02 * static_cast<double>(i - 2);
 }
 
-// Slopes of a monotone cubic Hermite interpolation (Fritsch-Butland): the weighted
-// harmonic mean of the neighbouring secants inside, the secant at both ends.
-std::vector<double> MonotoneSlopes() {
-    std::vector<double> secant(AnchorCount - 1);
-    for (std::size_t k = 0; k + 1 < AnchorCount; ++k) {
-        secant[k] = (Anchors[k + 1].y - Anchors[k].y) / (Anchors[k + 1].x - Anchors[k].x);
-    }
+double Secant(std::size_t k) {
+    return (Anchors[k + 1].y - Anchors[k].y) / (Anchors[k + 1].x - Anchors[k].x);
+}
+
+// Slopes at the measured points, each between the secants on either side: the weighted
+// harmonic mean of the neighbouring secants inside (Fritsch-Butland), the first secant
+// at the start, and at the end the last secant reduced by the ratio of the last two.
+std::vector<double> AnchorSlopes() {
     std::vector<double> slope(AnchorCount);
-    slope.front() = secant.front();
-    slope.back() = secant.back();
+    slope.front() = Secant(0);
+    const double last = Secant(AnchorCount - 2);
+    slope.back() = last * last / Secant(AnchorCount - 3);
     for (std::size_t k = 1; k + 1 < AnchorCount; ++k) {
         const double h0 = Anchors[k].x - Anchors[k - 1].x;
         const double h1 = Anchors[k + 1].x - Anchors[k].x;
         const double w0 = 2.0 * h1 + h0;
         const double w1 = h1 + 2.0 * h0;
-        slope[k] = (w0 + w1) / (w0 / secant[k - 1] + w1 / secant[k]);
+        slope[k] = (w0 + w1) / (w0 / Secant(k - 1) + w1 / Secant(k));
     }
     return slope;
 }
 
+// A shape-preserving quadratic spline: between two measured points with end slopes
+// da >= s >= db (s the secant), two parabolas meet at the inner knot where the slope
+// is s. The slope then falls linearly from da to s and from s to db, so the curve
+// never bends up, and it rises wherever db > 0.
 double Interpolate(double x, const std::vector<double>& slope) {
     std::size_t k = 0;
     while (k + 2 < AnchorCount && x > Anchors[k + 1].x) {
         ++k;
     }
     const ResponseCurve::Point& a = Anchors[k];
-    const ResponseCurve::Point& b = Anchors[k + 1];
-    const double h = b.x - a.x;
-    const double s = (x - a.x) / h;
-    const double s2 = s * s;
-    const double s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * a.y + (s3 - 2 * s2 + s) * h * slope[k] + (-2 * s3 + 3 * s2) * b.y +
-           (s3 - s2) * h * slope[k + 1];
+    const double h = Anchors[k + 1].x - a.x;
+    const double s = Secant(k);
+    const double da = slope[k];
+    const double db = slope[k + 1];
+    if (!(da > db)) {
+        return a.y + s * (x - a.x);
+    }
+    const double knot = a.x + (s - db) / (da - db) * h;
+    if (x <= knot && knot > a.x) {
+        const double u = x - a.x;
+        return a.y + da * u + (s - da) / (2.0 * (knot - a.x)) * u * u;
+    }
+    const double atKnot = a.y + (da + s) / 2.0 * (knot - a.x);
+    const double u = x - knot;
+    return atKnot + s * u + (db - s) / (2.0 * (a.x + h - knot)) * u * u;
 }
 
 std::array<ResponseCurve::Point, ResponseCurve::PointCount> BuildTable() {
-    const std::vector<double> slope = MonotoneSlopes();
+    const std::vector<double> slope = AnchorSlopes();
     std::array<ResponseCurve::Point, ResponseCurve::PointCount> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
         const double x = GridX(i);

@@ -5,8 +5,8 @@
 
 // The fixed response curve of the two-point span: signal = F·y(k·C) for a
 // temperature-corrected concentration C. A table of 1003 points (x, y) from x = 0 to
-// x = 20, y rising strictly and staying below x, with a bisection that fits F and k
-// to a low and a high span measurement.
+// x = 20, y rising strictly, bending down throughout and staying below x, with a
+// bisection that fits F and k to a low and a high span measurement.
 class ResponseCurve {
 public:
     static constexpr std::size_t PointCount = 1003;

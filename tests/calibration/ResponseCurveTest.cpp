@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(ResponseCurve, TablePassesThroughTheMeasuredRowsAndRisesBelowX) {
+TEST(ResponseCurve, TablePassesThroughTheMeasuredRowsRisesBelowXAndBendsDown) {
     const auto& table = ResponseCurve::Table();
     const std::pair<std::size_t, double> rows[] = {
         {0, 0.0},       {1, 0.00010002}, {2, 0.000999522}, {3, 0.0197876}, {4, 0.0391586},  {7, 0.0948936},
@@ -25,6 +25,12 @@ TEST(ResponseCurve, TablePassesThroughTheMeasuredRowsAndRisesBelowX) {
         if (i != 1) {
             EXPECT_LT(table[i].y, table[i].x) << i;
         }
+        if (i + 1 < table.size()) {
+            // Each step rises less steeply than the one before it.
+            const double slope = (table[i].y - table[i - 1].y) / (table[i].x - table[i - 1].x);
+            const double next = (table[i + 1].y - table[i].y) / (table[i + 1].x - table[i].x);
+            EXPECT_LT(next, slope) << i;
+        }
     }
     EXPECT_GT(table[1].y, table[1].x);
 }
@@ -41,7 +47,8 @@ TEST(ResponseCurve, LookupEdges) {
     // From 19.98 on the segment 19.96..19.98 is extrapolated.
     const double slope = (table[1001].y - table[1000].y) / (table[1001].x - table[1000].x);
     EXPECT_NEAR(curve.Lookup(20.0), table[1000].y + (20.0 - table[1000].x) * slope, 1e-9);
-    EXPECT_LT(curve.Lookup(20.0), table[1002].y);
+    // The curve bends down, so the extended segment passes above its last row.
+    EXPECT_GT(curve.Lookup(20.0), table[1002].y);
     EXPECT_FALSE(curve.OutOfRange());
     EXPECT_NEAR(curve.Lookup(25.0), table[1000].y + (25.0 - table[1000].x) * slope, 1e-9);
     EXPECT_TRUE(curve.OutOfRange());
