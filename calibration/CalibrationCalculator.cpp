@@ -13,7 +13,8 @@ constexpr double LowestGain = 0.3;
 constexpr double HighestGain = 3.0;
 constexpr int GainValue = 10; // the monitor value that holds the system gain
 // An average of this size or more stands for "no valid value" (the no-value marker
-// or the window's empty average, scaled into volts).
+// or the window's empty average, scaled into volts). A stored factor or a
+// concentration holds no value only from InvalidValueLimit on.
 constexpr double NoAverageLimit = 1e20;
 
 constexpr const char* ZeroPointName = "zero point values";
@@ -119,12 +120,12 @@ bool CalibrationCalculator::CalculateZeroPoint(const IntervalAverage& average) {
         if (!monitor_.HasKnownFilter(i)) {
             continue;
         }
-        if (!Usable({average.Signal(i), average.Temperature()})) {
+        if (!AveragesValid({average.Signal(i), average.Temperature()})) {
             Report(InvalidAverageMessage(ZeroPointName, FilterLetter(i)));
             continue;
         }
         const double offset = ZeroOffset(i, average);
-        if (!Storable({offset})) {
+        if (!ValuesValid({offset})) {
             Report(NoValidResultMessage(ZeroPointName, FilterLetter(i)));
             continue;
         }
@@ -132,12 +133,12 @@ bool CalibrationCalculator::CalculateZeroPoint(const IntervalAverage& average) {
         values.banks[i].zeroDate = OptionalTime::Now();
         stored = true;
     }
-    if (!Usable({average.Signal(WaterFilterIndex), average.Temperature()})) {
+    if (!WaterAveragesValid(average)) {
         Report(InvalidAverageMessage(ZeroPointName, 'W'));
         return stored;
     }
     const double waterOffset = ZeroOffset(WaterFilterIndex, average);
-    if (!Storable({waterOffset})) {
+    if (!ValuesValid({waterOffset})) {
         Report(NoValidResultMessage(ZeroPointName, 'W'));
         return stored;
     }
@@ -153,12 +154,13 @@ bool CalibrationCalculator::CalculateHumidityInterference(const IntervalAverage&
         if (!monitor_.HasKnownFilter(i)) {
             continue;
         }
-        if (!WaterInputsValid(average) || !Usable({average.Signal(i), values.banks[i].offsetFactor})) {
+        if (!WaterAveragesValid(average) || !AveragesValid({average.Signal(i)}) ||
+            !ValuesValid({values.water.offsetFactor, values.banks[i].offsetFactor})) {
             Report(InvalidAverageMessage(HumidityInterferenceName, FilterLetter(i)));
             continue;
         }
         const double factor = ComputeHumidityFactor(i, average);
-        if (HumidityResponse(i, average) == 0.0 || !Storable({factor})) {
+        if (HumidityResponse(i, average) == 0.0 || !ValuesValid({factor})) {
             Report(NoValidResultMessage(HumidityInterferenceName, FilterLetter(i)));
             continue;
         }
@@ -170,12 +172,13 @@ bool CalibrationCalculator::CalculateHumidityInterference(const IntervalAverage&
 }
 
 bool CalibrationCalculator::CalculateHumiditySpan(const IntervalAverage& average, double waterConcentration) {
-    if (!WaterInputsValid(average) || !Usable({waterConcentration})) {
+    if (!WaterAveragesValid(average) ||
+        !ValuesValid({monitor_.GetCalibrationValues().water.offsetFactor, waterConcentration})) {
         Report(InvalidAverageMessage(HumiditySpanName, 'W'));
         return false;
     }
     const double factor = ComputeWaterSpanFactor(average, waterConcentration);
-    if (!Storable({factor})) {
+    if (!ValuesValid({factor})) {
         Report(NoValidResultMessage(HumiditySpanName, 'W'));
         return false;
     }
@@ -191,12 +194,12 @@ bool CalibrationCalculator::CalculateSingleSpan(const IntervalAverage& high, int
         Report(UnknownFilterMessage(OnePointName, FilterLetter(filter)));
         return false;
     }
-    if (!GasInputsValid(filter, high) || !Usable({concentrationHigh})) {
+    if (!GasInputsValid(filter, high) || !ValuesValid({concentrationHigh})) {
         Report(InvalidAverageMessage(OnePointName, FilterLetter(filter)));
         return false;
     }
     const double factor = ComputeSpanFactor(filter, high, concentrationHigh);
-    if (!Storable({factor, concentrationHigh})) {
+    if (!ValuesValid({factor})) {
         Report(NoValidResultMessage(OnePointName, FilterLetter(filter)));
         return false;
     }
@@ -222,7 +225,7 @@ bool CalibrationCalculator::CalculateTwoPointSpan(const IntervalAverage& high, c
         return false;
     }
     if (!GasInputsValid(filter, high) || !GasInputsValid(filter, low) ||
-        !Usable({concentrationHigh, concentrationLow})) {
+        !ValuesValid({concentrationHigh, concentrationLow})) {
         Report(InvalidAverageMessage(TwoPointName, letter));
         return false;
     }
@@ -231,13 +234,14 @@ bool CalibrationCalculator::CalculateTwoPointSpan(const IntervalAverage& high, c
     const double netLow = NetGasSignal(filter, low);
     const double correctedHigh = concentrationHigh * (1.0 - beta * Offset(high));
     const double correctedLow = concentrationLow * (1.0 - beta * Offset(low));
-    if (!(correctedLow > 0.0) || !(correctedHigh > 0.0) || !(netLow > MinimumNetSignal) ||
-        !(netHigh > MinimumNetSignal)) {
+    if (correctedLow == 0.0) {
         Report(NoValidResultMessage(TwoPointName, letter));
         return false;
     }
 
-    // The high signal that a linear response through the low point would give.
+    // The high signal that a linear response through the low point would give. A low
+    // signal or a high concentration of 0 or less makes it 0 or less: a positive high
+    // signal then does not fit, and a high signal below it is left to the solver.
     const double linearHigh = netLow * correctedHigh / correctedLow;
     if (netHigh > 1.15 * linearHigh) {
         Report(MakeCalibrationMessage(CalibrationMessageId::DoesNotFitCurve));
@@ -249,7 +253,7 @@ bool CalibrationCalculator::CalculateTwoPointSpan(const IntervalAverage& high, c
     }
     double f = 0.0;
     double k = 0.0;
-    if (!curve_.Solve(netLow, correctedLow, netHigh, correctedHigh, f, k) || !Storable({f, k})) {
+    if (!curve_.Solve(netLow, correctedLow, netHigh, correctedHigh, f, k) || !ValuesValid({f, k})) {
         Report(CurveNotSolvedMessage(letter));
         throw CalibrationError();
     }
@@ -273,12 +277,15 @@ void CalibrationCalculator::CalculateCross(const IntervalAverage& average, int s
         if (j == spanFilter || !monitor_.HasKnownFilter(j)) {
             continue;
         }
-        if (!GasInputsValid(j, average)) {
+        // A filter without offset or humidity factor is calculated all the same: the
+        // no-value marker leaves its net signal far below the least one, so its cross
+        // factor is 0.
+        if (!AveragesValid({average.Signal(j)})) {
             Report(InvalidAverageMessage(CrossName, FilterLetter(j)));
             continue;
         }
         const double factor = ComputeCrossFactor(j, spanFilter, average, concentration);
-        if (!Storable({factor})) {
+        if (!ValuesValid({factor})) {
             Report(NoValidResultMessage(CrossName, FilterLetter(j)));
             continue;
         }
@@ -287,24 +294,25 @@ void CalibrationCalculator::CalculateCross(const IntervalAverage& average, int s
     bank.crossDate = OptionalTime::Now();
 }
 
+// A span needs no W offset: without one the water signal, and with it the humidity
+// response, is 0.
 bool CalibrationCalculator::GasInputsValid(int filter, const IntervalAverage& average) const {
     const FilterBank& bank = monitor_.GetCalibrationValues().banks.at(filter);
-    return WaterInputsValid(average) &&
-           Usable({average.Signal(filter), bank.offsetFactor, bank.humidityFactor});
+    return WaterAveragesValid(average) && AveragesValid({average.Signal(filter)}) &&
+           ValuesValid({bank.offsetFactor, bank.humidityFactor});
 }
 
-bool CalibrationCalculator::WaterInputsValid(const IntervalAverage& average) const {
-    return Usable({average.Signal(WaterFilterIndex), average.Temperature(),
-                   monitor_.GetCalibrationValues().water.offsetFactor});
+bool CalibrationCalculator::WaterAveragesValid(const IntervalAverage& average) {
+    return AveragesValid({average.Signal(WaterFilterIndex), average.Temperature()});
 }
 
-bool CalibrationCalculator::Usable(std::initializer_list<double> values) {
+bool CalibrationCalculator::AveragesValid(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(),
                        [](double v) { return std::isfinite(v) && std::abs(v) < NoAverageLimit; });
 }
 
-bool CalibrationCalculator::Storable(std::initializer_list<double> values) {
-    // A float of 1e30 or more would read as no value.
+bool CalibrationCalculator::ValuesValid(std::initializer_list<double> values) {
+    // A float of 1e30 or more reads as no value.
     return std::all_of(values.begin(), values.end(),
                        [](double v) { return std::isfinite(v) && std::abs(v) < InvalidValueLimit; });
 }

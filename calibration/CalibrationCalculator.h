@@ -53,9 +53,10 @@ private:
     void CalculateCross(const IntervalAverage& average, int spanFilter, double concentration);
 
     bool GasInputsValid(int filter, const IntervalAverage& average) const;
-    bool WaterInputsValid(const IntervalAverage& average) const;
-    static bool Usable(std::initializer_list<double> values);
-    static bool Storable(std::initializer_list<double> values);
+    static bool WaterAveragesValid(const IntervalAverage& average);
+    // Averages (1e20 or more: none) and stored or computed values (1e30 or more: none).
+    static bool AveragesValid(std::initializer_list<double> values);
+    static bool ValuesValid(std::initializer_list<double> values);
 
     void Report(const CalibrationMessage& message) const;
 

@@ -145,6 +145,21 @@ TEST_F(CalibrationCalculatorTest, OnePointSpanWithCrossInterference) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(CalibrationCalculatorTest, CrossFactorOfAFilterWithoutOffsetOrHumidityFactorIsZero) {
+    Values().water.offsetFactor = 0.2f;
+    SetFactors(0, 0.1f, 0.05f);
+    const std::pair<float, float> factorsOfB[] = {{NoValue, 0.02f}, {0.05f, NoValue}, {NoValue, NoValue}};
+    for (const auto& [offset, humidity] : factorsOfB) {
+        SetFactors(1, offset, humidity);
+        Values().banks[0].crossFactors[1] = 9.0f;
+        messages.clear();
+        EXPECT_TRUE(
+            calculator.CalculateSingleSpan(Average({0.5, 0.4, 0, 0, 0, 0.8}, 303.15), 0, 100.0, true));
+        EXPECT_EQ(Values().banks[0].crossFactors[1], 0.0f) << offset << " " << humidity;
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
 TEST_F(CalibrationCalculatorTest, CrossDateIsSetEvenWhenNoOtherFilterQualifies) {
     GasMonitorModel lonely;
     ASSERT_TRUE(lonely.LookupFilter(0, "0936"));
@@ -171,22 +186,41 @@ protected:
 };
 
 TEST_F(TwoPointSpanTest, RatioChecksAgainstTheLinearExpectation) {
-    // R = N_L × C_H / C_L = 1 × 2 / 1 = 2.
+    constexpr int Solved = -1;
+    constexpr int NotSolved = 0; // the solver's own message
+    // R = N_L × C_H / C_L with C_L = 1.
     const struct {
         double high;
-        int message; // 0: goes on to the solver
-    } cases[] = {{2.31, 242}, {2.3, 241}, {2.0, 241}, {1.981, 241}, {1.98, 0}};
+        double low;
+        double concentrationHigh;
+        int message;
+    } cases[] = {
+        {2.31, 1.0, 2.0, 242},
+        {2.3, 1.0, 2.0, 241},
+        {2.0, 1.0, 2.0, 241},
+        {1.981, 1.0, 2.0, 241},
+        {1.98, 1.0, 2.0, Solved},
+        // A low signal or a high concentration of 0 or less gives R <= 0.
+        {0.5, 0.0, 2.0, 242},
+        {0.5, -1.0, 2.0, 242},
+        {0.5, 1.0, 0.0, 242},
+        {-2.0, -1.0, 2.0, 242},
+        {-2.4, -1.0, 2.0, NotSolved},
+    };
     for (const auto& c : cases) {
         messages.clear();
-        if (c.message != 0) {
-            EXPECT_THROW(calculator.CalculateTwoPointSpan(Signal(c.high), Signal(1.0), 0, 2.0, 1.0, false),
-                         CalibrationError)
-                << c.high;
+        const float storedBefore = Values().banks[0].spanFactor1;
+        const auto run = [&] {
+            return calculator.CalculateTwoPointSpan(Signal(c.high), Signal(c.low), 0, c.concentrationHigh,
+                                                    1.0, false);
+        };
+        if (c.message != Solved) {
+            EXPECT_THROW(run(), CalibrationError) << c.high << " " << c.low;
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].id, c.message) << c.high;
-            EXPECT_EQ(Values().banks[0].spanFactor1, NoValue);
+            EXPECT_EQ(messages[0].id, c.message) << c.high << " " << c.low;
+            EXPECT_EQ(Values().banks[0].spanFactor1, storedBefore);
         } else {
-            EXPECT_TRUE(calculator.CalculateTwoPointSpan(Signal(c.high), Signal(1.0), 0, 2.0, 1.0, false));
+            EXPECT_TRUE(run());
             EXPECT_TRUE(messages.empty());
         }
     }
@@ -308,12 +342,49 @@ TEST_F(CalibrationCalculatorTest, GuardedFaultsReportAndStoreNothing) {
     }
 }
 
-TEST_F(CalibrationCalculatorTest, StoredOffsetWithoutValueIsNotAnInput) {
-    SetFactors(0, 0.1f, 0.05f);
-    Values().water.offsetFactor = NoValue;
-    EXPECT_FALSE(calculator.CalculateSingleSpan(Average({0.5, 0, 0, 0, 0, 0.8}, 303.15), 0, 100.0, false));
-    EXPECT_EQ(Values().banks[0].spanFactor1, NoValue);
-    ASSERT_EQ(messages.size(), 1u);
+// Without a W offset the humidity response is 0; a stored factor below 1e30 is a
+// value. Both spans then give what a humidity response of 0 gives.
+TEST_F(CalibrationCalculatorTest, SpansTakeMissingWOffsetAsNoHumidityAndLargeFactorsAsValues) {
+    const struct {
+        const char* name;
+        float waterOffset;
+        float humidityFactor;
+        double waterSignal;
+        double kelvin;
+    } cases[] = {{"no W offset", NoValue, 0.05f, 0.8, 303.15},
+                 {"humidity factor 1e25", 0.2f, 1e25f, 0.2, 293.15}};
+    ResponseCurve curve;
+    const double low = 2.0 * curve.Lookup(0.05 * 20.0);
+    const double high = 2.0 * curve.Lookup(0.05 * 100.0);
+    for (const auto& c : cases) {
+        GasMonitorModel reference;
+        ASSERT_TRUE(reference.LookupFilter(0, "0936"));
+        reference.GetCalibrationValues().water.offsetFactor = 0.0f;
+        reference.GetCalibrationValues().banks[0].offsetFactor = 0.0f;
+        reference.GetCalibrationValues().banks[0].humidityFactor = 0.05f;
+        CalibrationCalculator dry(reference, nullptr);
+        Values().water.offsetFactor = c.waterOffset;
+        SetFactors(0, 0.0f, c.humidityFactor);
+        messages.clear();
+
+        const auto with = [&](double signal, double water) {
+            return Average({signal, 0, 0, 0, 0, water}, c.kelvin);
+        };
+        ASSERT_TRUE(calculator.CalculateSingleSpan(with(0.5, c.waterSignal), 0, 100.0, false)) << c.name;
+        ASSERT_TRUE(dry.CalculateSingleSpan(with(0.5, 0.0), 0, 100.0, false));
+        EXPECT_FLOAT_EQ(Values().banks[0].spanFactor1, reference.GetCalibrationValues().banks[0].spanFactor1)
+            << c.name;
+
+        ASSERT_TRUE(calculator.CalculateTwoPointSpan(with(high, c.waterSignal), with(low, c.waterSignal), 0,
+                                                     100.0, 20.0, false))
+            << c.name;
+        ASSERT_TRUE(dry.CalculateTwoPointSpan(with(high, 0.0), with(low, 0.0), 0, 100.0, 20.0, false));
+        EXPECT_FLOAT_EQ(Values().banks[0].spanFactor1, reference.GetCalibrationValues().banks[0].spanFactor1)
+            << c.name;
+        EXPECT_FLOAT_EQ(Values().banks[0].spanFactor2, reference.GetCalibrationValues().banks[0].spanFactor2)
+            << c.name;
+        EXPECT_TRUE(messages.empty()) << c.name;
+    }
 }
 
 } // namespace
