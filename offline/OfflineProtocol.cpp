@@ -126,9 +126,23 @@ void OfflineProtocol::ReadOfflineBank(int filter, int& bank) {
 }
 
 void OfflineProtocol::ReadOfflineGasName(int filter, FixedString<30>& name) {
+    FixedString<30> kept;
     ReplySequence reply;
-    reply.Append(ExpectCharReply('"')).Append(ReadUntilReply<30>(name, "\"")).Append(ExpectCharReply('"'));
+    reply.Append(ExpectCharReply('"'))
+        .Append(ScannedReply([&kept](ReplyScanner& scanner) {
+            // The monitor's line carries one byte per character; the rest of a long name
+            // is read and dropped.
+            kept.Clear();
+            for (char c = scanner.Peek(); c != '"' && c != '\0'; c = scanner.Peek()) {
+                if (!kept.Full()) {
+                    kept.Append(c);
+                }
+                scanner.Advance();
+            }
+        }))
+        .Append(ExpectCharReply('"'));
     QueryFilter("G_N,", filter, reply);
+    name = kept;
 }
 
 void OfflineProtocol::ReadOfflineTubeLength(float& value) {

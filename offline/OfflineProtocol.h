@@ -34,6 +34,7 @@ public:
     void ReadOfflineUseFilter(int filter, bool& use);
     // The bank index 0-4; a bank number other than 1 to 5 fails.
     void ReadOfflineBank(int filter, int& bank);
+    // A name of more than 30 characters is cut to its first 30.
     void ReadOfflineGasName(int filter, FixedString<30>& name);
     void ReadOfflineTubeLength(float& value);
     void ReadOfflineAirPressure(float& value);
