@@ -97,7 +97,7 @@ bool COnlineApp::InitInstance() {
     AttachObservers();
 
     frame_ = std::make_unique<CMainFrame>(&connection_, parts_.layout);
-    frame_->setWindowTitle(QStringLiteral("Online"));
+    frame_->SetProgramTitle(QStringLiteral("Online"));
     frame_->LoadFrame();
     SetMainWindow(frame_.get());
 

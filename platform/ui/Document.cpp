@@ -1,6 +1,8 @@
 #include "Document.h"
 
+#include "Application.h"
 #include "ChildFrame.h"
+#include "MainFrame.h"
 #include "View.h"
 
 #include <algorithm>
@@ -23,6 +25,15 @@ void Document::RemoveView(View* view) {
     std::erase(views_, view);
     if (view->document_ == this) {
         view->document_ = nullptr;
+    }
+}
+
+void Document::SetTitle(const QString& title) {
+    title_ = title;
+    if (const Application* app = Application::Instance()) {
+        if (MainFrame* frame = app->GetMainFrame()) {
+            frame->UpdateFrameTitle();
+        }
     }
 }
 

@@ -25,7 +25,8 @@ public:
     void UpdateAllViews(View* sender, int hint = 0, void* object = nullptr);
 
     const QString& Title() const { return title_; }
-    virtual void SetTitle(const QString& title) { title_ = title; }
+    // The main window's caption follows the new title.
+    virtual void SetTitle(const QString& title);
 
     DocTemplate* Template() const { return template_; }
 

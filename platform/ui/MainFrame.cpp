@@ -41,6 +41,7 @@ MainFrame::MainFrame()
     connect(updateTimer_, &QTimer::timeout, this, [this] {
         if (isVisible()) {
             UpdateCommandUi();
+            UpdateFrameTitle();
         }
     });
     updateTimer_->start(250);
@@ -229,6 +230,26 @@ void MainFrame::SetStatusText(const QString& text) {
     statusBar()->showMessage(text);
 }
 
+void MainFrame::SetProgramTitle(const QString& title) {
+    programTitle_ = title;
+    UpdateFrameTitle();
+}
+
+void MainFrame::UpdateFrameTitle() {
+    ChildFrame* active = ActiveChildFrame();
+    if (active != nullptr && active->isMaximized()) {
+        return; // the MDI area shows the maximized window's title in the caption itself
+    }
+    QString title = programTitle_;
+    if (const Document* document = active != nullptr ? active->GetActiveDocument() : nullptr;
+        document != nullptr && !document->Title().isEmpty()) {
+        title += QStringLiteral(" - ") + document->Title();
+    }
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
     if (!OnClose()) {
         event->ignore();
@@ -259,6 +280,7 @@ void MainFrame::OnSubWindowActivated() {
     if (menuId != currentMenuId_) {
         ShowMenu(menuId);
     }
+    UpdateFrameTitle();
 }
 
 void MainFrame::ArrangeIcons() {

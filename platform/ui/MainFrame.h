@@ -52,6 +52,13 @@ public:
 
     void SetStatusText(const QString& text);
 
+    // The program's name. The caption shows it, followed by the title of the active window's
+    // document when that has one.
+    void SetProgramTitle(const QString& title);
+    // Brings the caption up to date; done also when a window is activated, when a document's
+    // title changes and periodically.
+    void UpdateFrameTitle();
+
 protected:
     // Asked when the window is to close; false keeps it open.
     virtual bool OnClose() { return true; }
@@ -71,6 +78,7 @@ private:
     std::map<int, QString> commandTexts_;
     int frameMenuId_ = 0;
     int currentMenuId_ = 0;
+    QString programTitle_;
     QPointer<ChildFrame> lastActive_;
     std::vector<QPointer<QMenu>> menuPopups_;
 };

@@ -155,6 +155,23 @@ TEST_F(OnlineAppTest, NewTaskCreatesTheTaskAndTellsTheHub) {
     EXPECT_TRUE(messages.Shown().empty());
 }
 
+TEST_F(OnlineAppTest, CaptionCarriesTheTitleOfTheActiveWindowsTask) {
+    COnlineApp& online = StartWithTask();
+    MainFrame* frame = online.GetMainFrame();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Online"));
+
+    online.DispatchCommand(Cmd::NewGraphicWindow);
+    ASSERT_NE(frame->ActiveChildFrame(), nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Online - Online test"));
+    online.CurrentDocument()->SetTitle(QStringLiteral("Renamed"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Online - Renamed"));
+
+    frame->ActiveChildFrame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->ActiveChildFrame(), nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Online"));
+}
+
 TEST_F(OnlineAppTest, NewWithoutMonitorEndsWithTheOldTaskClosed) {
     COnlineApp& online = StartWithTask();
     connection.monitorAnswers = false;
