@@ -34,3 +34,9 @@ int ProgressTransaction::GetPercent() {
     reporting_ = 1;
     return lastPercent_;
 }
+
+void ProgressTransaction::SetProgressCounts(int total, int done) {
+    const Lock lock = TakeLock();
+    total_ = total;
+    done_ = done;
+}

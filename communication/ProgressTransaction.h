@@ -16,6 +16,11 @@ public:
     // GUI thread: the percentage of commands done; reading it allows the next notification.
     int GetPercent();
 
+protected:
+    // Under the lock: the counts the percentage is taken from, for a transaction that runs
+    // more than one list.
+    void SetProgressCounts(int total, int done);
+
 private:
     // Guarded by the lock.
     int total_ = 0;

@@ -2,8 +2,6 @@
 
 #include "CommandRunner.h"
 
-#include <stdexcept>
-
 SequenceTransactionBase::SequenceTransactionBase(CompletionTarget& target, TransactionExecutor& executor,
                                                  const CommandTargets& targets, const SequenceTiming& timing)
     : CommandTransaction(target, executor, targets), timing_(timing), periodic_(timing.timerResolution) {}
@@ -166,21 +164,13 @@ void SequenceTransactionBase::SetReferenceTime(std::time_t time) {
 }
 
 void SequenceTransactionBase::QueueRecord(const MeasRecord& record) {
-    const std::lock_guard lock(recordLock_);
-    records_.push_front(record);
+    records_.Push(record);
 }
 
 int SequenceTransactionBase::GetPendingCount() const {
-    const std::lock_guard lock(recordLock_);
-    return static_cast<int>(records_.size());
+    return records_.PendingCount();
 }
 
 MeasRecord SequenceTransactionBase::PopRecord() {
-    const std::lock_guard lock(recordLock_);
-    if (records_.empty()) {
-        throw std::logic_error("no queued measurement record");
-    }
-    MeasRecord record = std::move(records_.back());
-    records_.pop_back();
-    return record;
+    return records_.Pop();
 }

@@ -3,11 +3,10 @@
 #include "CommandTransaction.h"
 #include "MeasRecord.h"
 #include "PeriodicTimer.h"
+#include "RecordQueue.h"
 
 #include <chrono>
 #include <ctime>
-#include <deque>
-#include <mutex>
 
 // The periods of a measurement sequence; tests shorten them.
 struct SequenceTiming {
@@ -95,6 +94,5 @@ private:
     SequenceTiming timing_;
     PeriodicTimer periodic_;
 
-    std::deque<MeasRecord> records_; // newest at the front (head), oldest at the back (tail)
-    mutable std::mutex recordLock_;
+    RecordQueue records_;
 };
