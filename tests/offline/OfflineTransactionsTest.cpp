@@ -1,8 +1,14 @@
 #include "OfflineTransactions.h"
 
+#include "MessageBoxSink.h"
 #include "MonitorFixture.h"
+#include "QtTestApplication.h"
 #include "SimLoggingMemory.h"
+#include "TextTable.h"
+#include "UploadSettingsDialog.h"
 
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -191,6 +197,34 @@ TEST_F(OfflineTransactionsTest, AbortInPhaseZeroEndsTheUploadWithoutReading) {
     for (const std::string& line : Received()) {
         EXPECT_EQ(line.rfind("SE", 0), std::string::npos) << line;
     }
+}
+
+// The settings upload in its progress dialog: OK when it completes, false when cancelled.
+TEST_F(OfflineTransactionsTest, UploadSettingsDialogRunsTheUploadModally) {
+    SetStringTable(std::make_shared<MapStringTable>(
+        std::map<int, std::string>{{161, "Uploading"}, {219, "Uploading sequence settings..."}}));
+    Log(0);
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, [this] { gasMonitor->ProcessCompletedTransactions(); });
+    pump.start(5);
+    {
+        CUploadSettingsDlg dialog(*gasMonitor);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Uploading"));
+        EXPECT_TRUE(dialog.RunUploadSettings());
+        EXPECT_EQ(gasMonitor->Setup().plannedStart, (OptionalTime{LocalTime(2026, 3, 1, 23, 0), 1}));
+    }
+    {
+        RecordingMessageBoxSink messages;
+        const ScopedMessageBoxSink scopedSink(messages);
+        monitor.InjectFault(SimFault::Slow(std::chrono::milliseconds(50), -1));
+        CUploadSettingsDlg dialog(*gasMonitor);
+        AnswerNextModal([](QWidget* shown) { shown->findChild<QPushButton*>()->click(); });
+        EXPECT_FALSE(dialog.RunUploadSettings());
+        monitor.ClearFaults();
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Communication error"));
+    }
+    SetStringTable(nullptr);
 }
 
 } // namespace
