@@ -2,6 +2,7 @@
 
 #include "MessageBoxSink.h"
 #include "MonitorFixture.h"
+#include "ProtocolFixture.h" // LocalTime
 #include "QtTestApplication.h"
 #include "SimLoggingMemory.h"
 #include "TextTable.h"
@@ -11,17 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
 
 class OfflineTransactionsTest : public MonitorFixture {
 protected:
