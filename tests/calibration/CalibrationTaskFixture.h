@@ -19,6 +19,20 @@ public:
     GasMonitorModel model;
 };
 
+// A local time "YYYY-MM-DD HH:MM:SS"; none (0) for nullptr.
+inline std::time_t At(const char* text) {
+    return text != nullptr ? ParseDbTime(text) : 0;
+}
+
+// Makes a calibration task from the calibration prototype in the program folder and makes it the
+// current task.
+inline void MakeCalibrationTask(const std::filesystem::path& programFolder, const std::string& name) {
+    std::filesystem::copy_file(programFolder / "prototyp/meascali.db",
+                               programFolder / "data" / (name + ".db"));
+    GetSystemDatabase().CreateDataSource(name, CaliTaskDataSource);
+    GetSystemDatabase().SetTaskName(name);
+}
+
 // A calibration task made from the calibration prototype as the current task, with the texts of
 // the sequence code and units in ppm, kPa, metres and °C.
 class CalibrationTaskFixture : public DataFixture {
@@ -43,8 +57,6 @@ protected:
         system().CreateDataSource(TaskName, CaliTaskDataSource);
         system().SetTaskName(TaskName);
     }
-
-    static std::time_t At(const char* text) { return text != nullptr ? ParseDbTime(text) : 0; }
 
     // Replaces the task's sequences by these rows.
     static void WriteSequences(const std::vector<CalibrationSequenceRow>& rows) {

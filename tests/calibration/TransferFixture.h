@@ -9,6 +9,7 @@
 #include "SimulatedMonitor.h"
 #include "TransactionDialogs.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -45,6 +46,7 @@ protected:
         serial.SetTimeouts(2000, 2000);
         serial.SetReadInterval(2); // a reply is read on as it arrives
         GasMonitor::Settings settings;
+        settings.clock = [this] { return pcClock.load(); };
         settings.completionCommand = kCalibrationTransactionsDoneCommand;
         settings.retryPause = std::chrono::milliseconds(5);
         gasMonitor = std::make_unique<GasMonitor>(adapter, std::make_unique<GuiHandOverQt>([this](int) {
@@ -75,6 +77,8 @@ protected:
         return lines;
     }
 
+    // The PC's clock.
+    std::atomic<std::time_t> pcClock{std::time(nullptr)};
     SimulatedMonitor monitor;
     DataLinkRs232 serial;
     DataLinkAdapter adapter{serial};
