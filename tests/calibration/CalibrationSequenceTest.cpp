@@ -341,3 +341,33 @@ TEST_F(FilterLookUpsTest, WorkingValuesComeFromEachFiltersActiveBank) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalibrationTaskFixture, CalibrationTasksAreListedApartAndMadeFromTheCalibrationPrototype) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    system().UseCalibrationTasks();
+    const std::string name = system().CreateTaskDatabase("Zero point", "T0001234");
+    EXPECT_EQ(name, "ZEROAPOI");
+
+    CORecDBList calibrationList("[DBListCali]");
+    calibrationList.Open();
+    ASSERT_FALSE(calibrationList.IsEOF());
+    EXPECT_EQ(calibrationList.m_DBName, name);
+    EXPECT_EQ(calibrationList.m_DBSerial, "T0001234");
+    CORecDBList measurementList;
+    measurementList.Open();
+    EXPECT_TRUE(measurementList.IsEOF());
+    const std::vector<TaskListEntry> tasks = system().ReadTaskList("T0001234", false);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].name, name);
+
+    CalibrationSequenceSettings sequence;
+    sequence.LoadTaskSequence();
+    EXPECT_EQ(sequence.GetSequenceNumber(), 1);
+    EXPECT_TRUE(sequence.IsWaterSpan());
+    EXPECT_FLOAT_EQ(sequence.GetAirPressure(PressureUnit::KiloPascal), 101.3f);
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+} // namespace
