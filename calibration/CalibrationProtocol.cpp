@@ -63,6 +63,11 @@ void CalibrationProtocol::WriteWater(const CommandToken& rest) {
 }
 
 void CalibrationProtocol::WriteGasName(int filter, int bank, std::string_view name) {
+    // A quote would end the name early and a line end would start another command: such a name is
+    // refused before anything is sent.
+    if (name.find_first_of(std::string_view("\"\r\n\0", 4)) != std::string_view::npos) {
+        throw CommException(CommException::Write);
+    }
     CommandSequence rest;
     rest.Append(StringToken(",G_N,")).Append(CharToken('"')).Append(StringToken(name)).Append(CharToken('"'));
     WriteBank(filter, bank, rest);

@@ -22,6 +22,7 @@ public:
     // PC's clock; the number and the events are not touched.
     void ReadCalibrationSample(MeasRecord& record);
 
+    // A name holding a double quote, CR, LF or NUL throws CommException (Write) and sends nothing.
     void WriteGasName(int filter, int bank, std::string_view name);
     void WriteMolWeight(int filter, int bank, float value);
     void WriteOffsetFactor(int filter, int bank, float value);

@@ -139,26 +139,30 @@ float CalibrationSequenceSettings::GetHumiSpanIn(UnitCode unit) const {
                            ConversionTemperature, row_.airPressure);
 }
 
+float CalibrationSequenceSettings::ConcentrationToPpm(float value) const {
+    return ConvertConcentration(GetSystemDatabase().GetGasConcUnit(), GasUnit::Ppm, value,
+                                GetFilterMolWeight(row_.spanFilter), ConversionTemperature, row_.airPressure);
+}
+
+float CalibrationSequenceSettings::ConcentrationFromPpm(float ppm) const {
+    return ConvertConcentration(GasUnit::Ppm, GetSystemDatabase().GetGasConcUnit(), ppm,
+                                GetFilterMolWeight(row_.spanFilter), ConversionTemperature, row_.airPressure);
+}
+
 void CalibrationSequenceSettings::SetConcSpanHigh(float value) {
-    row_.concSpanHigh =
-        ConvertConcentration(GetSystemDatabase().GetGasConcUnit(), GasUnit::Ppm, value,
-                             GetFilterMolWeight(row_.spanFilter), ConversionTemperature, row_.airPressure);
+    row_.concSpanHigh = ConcentrationToPpm(value);
 }
 
 float CalibrationSequenceSettings::GetConcSpanHigh() const {
-    return ConvertConcentration(GasUnit::Ppm, GetSystemDatabase().GetGasConcUnit(), row_.concSpanHigh,
-                                GetFilterMolWeight(row_.spanFilter), ConversionTemperature, row_.airPressure);
+    return ConcentrationFromPpm(row_.concSpanHigh);
 }
 
 void CalibrationSequenceSettings::SetConcSpanLow(float value) {
-    row_.concSpanLow =
-        ConvertConcentration(GetSystemDatabase().GetGasConcUnit(), GasUnit::Ppm, value,
-                             GetFilterMolWeight(row_.spanFilter), ConversionTemperature, row_.airPressure);
+    row_.concSpanLow = ConcentrationToPpm(value);
 }
 
 float CalibrationSequenceSettings::GetConcSpanLow() const {
-    return ConvertConcentration(GasUnit::Ppm, GetSystemDatabase().GetGasConcUnit(), row_.concSpanLow,
-                                GetFilterMolWeight(row_.spanFilter), ConversionTemperature, row_.airPressure);
+    return ConcentrationFromPpm(row_.concSpanLow);
 }
 
 namespace {

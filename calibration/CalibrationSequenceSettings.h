@@ -130,6 +130,9 @@ public:
     void FillMonitorSetup(MonitorSetup& setup) const;
 
 private:
+    // A span concentration between the gas unit of the system settings and ppm.
+    float ConcentrationToPpm(float value) const;
+    float ConcentrationFromPpm(float ppm) const;
     const GasMonitorModel* Monitor() const;
     bool IsIdentified() const;
     // Runs a find: the filter and sort set, the rows read; the first is loaded.

@@ -60,14 +60,7 @@ void AddCalibrationCommands(CommandTable& table) {
         return std::nullopt;
     });
     table.Add("O_SP_C? Slut_Meas,AL", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
-        SimMeasurement sample;
-        if (state.samples.empty()) {
-            sample = DefaultSample(state, std::time(nullptr));
-        } else {
-            sample = state.samples.front();
-            state.samples.pop_front();
-        }
-        return SimReply{CalibrationReply(state, sample), false};
+        return SimReply{CalibrationReply(state, TakeSample(state)), false};
     });
     const auto found = table.Find("C_P ");
     const CommandHandler write = found ? *found->first : CommandHandler();

@@ -66,6 +66,20 @@ TEST_F(CalibrationProtocolTest, EveryWriteSendsItsLineAfterTheWriteEnablingLine)
     EXPECT_TRUE(monitor.WithState([](MonitorState& s) { return s.refused.empty(); }));
 }
 
+TEST_F(CalibrationProtocolTest, AGasNameThatWouldBreakItsLineIsNotSent) {
+    const std::vector<std::string> names{"CO2\"", "CO2\nSTOP_M", "CO\r2",
+                                         std::string("CO\0"
+                                                     "2",
+                                                     4)};
+    for (const std::string& name : names) {
+        monitor.ClearReceived();
+        EXPECT_THROW(calibration.WriteGasName(0, 0, name), CommException);
+        calibration.WriteMolWeight(0, 0, 1.0f); // the next line arrives as the first
+        EXPECT_EQ(LinesReceived(2).front(), "E_C 47");
+        EXPECT_EQ(monitor.ReceivedLines().size(), 2u);
+    }
+}
+
 TEST_F(CalibrationProtocolTest, StartsACalibrationMeasurement) {
     calibration.StartCalibrationMeasurement();
     LinesReceived(1);

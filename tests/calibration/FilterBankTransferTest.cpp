@@ -1,5 +1,6 @@
 #include "BankRecordsets.h"
 #include "CalibrationCommandBuilder.h"
+#include "CalibrationTransactions.h"
 #include "CurrentBanksStore.h"
 #include "TransferDialogs.h"
 #include "TransferFixture.h"
@@ -317,6 +318,25 @@ TEST_F(FilterBankTransferTest, ABankThatFailsHalfWayLeavesModelMonitorAndStoredS
             EXPECT_EQ(storedBank.zeroDate, model.channels[f].banks[b].zeroDate) << filter << bank;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TransferFixture, TheUaNumberTransactionReadsTheFiltersAndTheSystemGains) {
+    monitor.WithState([](MonitorState& s) {
+        s.uaNumbers = {"1312", "0984", "1022", "____", "____"};
+        s.monitorValues[6] = 1.25f;
+    });
+    TransactionWaitDialog dialog(*gasMonitor, false);
+    ASSERT_TRUE(dialog.RunTransaction(CreateCalibrationUaTransaction(*gasMonitor, dialog.Client())));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"EX_S?", "K_L Y", "SE? UA_N,F_A", "SE? UA_N,F_B",
+                                                     "SE? UA_N,F_C", "SE? UA_N,F_D", "SE? UA_N,F_E", "A_M?",
+                                                     "F_M? 1", "F_M? 4", "F_M? 6", "F_M? 10", "A_M?"}));
+    EXPECT_EQ(gasMonitor->Channel(2).uaNumber.Str(), "1022");
+    EXPECT_EQ(gasMonitor->Channel(3).uaNumber.Str(), "____");
+    EXPECT_FLOAT_EQ(gasMonitor->GetMonitorValue(6), 1.25f);
 }
 
 } // namespace
