@@ -156,4 +156,21 @@ TEST_F(CalibrationSequenceRunTest, StoresSignalsAndTemperatureDatedByThePc) {
     EXPECT_EQ(row.stopTime, At("2031-06-15 08:30:00"));
 }
 
+TEST_F(CalibrationSequenceRunTest, AMonitorThatDoesNotReachTheCalibrationStateAbortsTheStart) {
+    // This monitor starts an ordinary measurement (state 8) on the calibration start.
+    monitor.AddCommand("STA_C_M", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+        state.executionState = 8;
+        return std::nullopt;
+    });
+    SequenceOwner owner;
+    const auto sequence = CreateCalibrationSequenceTransaction(*gasMonitor, owner, SequenceTiming());
+    sequence->Start();
+    ASSERT_TRUE(WaitFor([&] { return owner.finished; }));
+    EXPECT_TRUE(owner.aborted);
+    EXPECT_EQ(owner.received, 0);
+    const Lines lines = TakeLines();
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "EX_S?"), 10);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "O_SP_C? Slut_Meas,AL"), 0);
+}
+
 } // namespace

@@ -266,7 +266,6 @@ TEST_F(FilterLookUpsTest, LabelsAndUaNumbersReadWithoutChangingTheTask) {
 }
 
 TEST_F(FilterLookUpsTest, SpanConcentrationsInTheUnitsOfTheCalculations) {
-    CalibrationSequenceRow row;
     sequence.SetAirPressure(101.325f);
     sequence.SetSpanFilter(0);
     sequence.SetConcSpanHigh(100.0f); // ppm
@@ -277,6 +276,17 @@ TEST_F(FilterLookUpsTest, SpanConcentrationsInTheUnitsOfTheCalculations) {
     EXPECT_FLOAT_EQ(sequence.GetConcSpanHighIn(GasUnit::Ppb), 100000.0f);
     EXPECT_FLOAT_EQ(sequence.GetConcSpanHighIn(9), 0.0f);
     EXPECT_FLOAT_EQ(sequence.GetConcSpanHigh(), 100.0f);
+
+    // Shown in mg/m³, stored in ppm.
+    system().SetGasConcUnit(GasUnit::MilligramPerM3);
+    system().SetHumidityUnit(GasUnit::MilligramPerM3);
+    sequence.SetConcSpanLow(183.0f);
+    EXPECT_NEAR(sequence.Row().concSpanLow, 100.0f, 0.1f);
+    EXPECT_NEAR(sequence.GetConcSpanLow(), 183.0f, 0.01f);
+    sequence.SetHumiSpan(7.5f);
+    EXPECT_NEAR(sequence.GetHumiSpanIn(GasUnit::MilligramPerM3), 7.5f, 0.01f);
+    EXPECT_NEAR(sequence.GetHumiSpanIn(GasUnit::Ppm), sequence.Row().humiSpan, 0.001f);
+    EXPECT_GT(sequence.Row().humiSpan, 7.5f); // water: 1 mg/m³ is more than 1 ppm
 }
 
 TEST_F(FilterLookUpsTest, FillsTheMonitorSetupOfACalibrationStart) {
