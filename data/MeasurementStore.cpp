@@ -19,7 +19,7 @@ void RemoveUserEvents(std::vector<MeasEvent>& events) {
 
 } // namespace
 
-MeasurementStore::MeasurementStore() {
+MeasurementStore::MeasurementStore() : meas_(MeasRecord::SlotsInUse()) {
     meas_.m_strSort = "[MeasNo]";
     meas_.BindRecord(&record_);
 }

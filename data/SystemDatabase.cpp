@@ -119,6 +119,12 @@ void SystemDatabase::CreateDataSource(const std::string& name, int kind) {
     }
 }
 
+void SystemDatabase::UseCalibrationTasks() {
+    taskList_.Close();
+    taskList_.SetTable("[DBListCali]");
+    calibrationTasks_ = true;
+}
+
 bool SystemDatabase::TaskDatabaseExists(const std::string& name) {
     std::error_code error;
     return std::filesystem::exists(DatabaseFile(name, MeasTaskDataSource), error);
@@ -140,10 +146,12 @@ std::string SystemDatabase::CreateTaskDatabase(const std::string& description, c
     const std::string name = DeriveTaskName(
         description, [this](const std::string& candidate) { return TaskDatabaseExists(candidate); });
     SetTaskName(name);
-    CreateDataSource(name, MeasTaskDataSource);
+    const int taskKind = calibrationTasks_ ? CaliTaskDataSource : MeasTaskDataSource;
+    CreateDataSource(name, taskKind);
 
-    const std::filesystem::path target = DatabaseFile(name, MeasTaskDataSource);
-    const bool copied = CopyDatabaseFile(DatabaseFile({}, MeasPrototypeDataSource), target);
+    const std::filesystem::path target = DatabaseFile(name, taskKind);
+    const int prototypeKind = calibrationTasks_ ? CaliPrototypeDataSource : MeasPrototypeDataSource;
+    const bool copied = CopyDatabaseFile(DatabaseFile({}, prototypeKind), target);
     if (!copied) {
         const int id = GetDataStringIds().unableToCopyFile;
         ShowMessage(id);

@@ -56,6 +56,11 @@ public:
     // The database file of a data source of the kind.
     std::filesystem::path DatabaseFile(const std::string& name, int kind);
 
+    // The calibration program's tasks: listed in [DBListCali] (never [DBList]), made from the
+    // calibration prototype, reached through calibration data sources.
+    void UseCalibrationTasks();
+    bool UsesCalibrationTasks() const { return calibrationTasks_; }
+
     bool TaskDatabaseExists(const std::string& name);
     bool TaskDescriptionExists(const std::string& description);
     // Makes a new measurement task for the description and the monitor's serial number: finds its
@@ -118,6 +123,7 @@ private:
     CORecDBList taskList_;
     CORecGlobal global_;
     bool taskOpen_ = false;
+    bool calibrationTasks_ = false;
     std::filesystem::path baseDirectory_;
     GlobalSettings settings_;
     std::string taskDescription_;

@@ -66,6 +66,8 @@ private:
 class CORecDBList : public SystemRecordset {
 public:
     explicit CORecDBList(std::string table = "[DBList]") : table_(std::move(table)) {}
+    // Another list table; takes effect when the recordset is next opened.
+    void SetTable(std::string table) { table_ = std::move(table); }
     std::string GetDefaultSQL() const override { return table_; }
     void DoFieldExchange(CFieldExchange& fx) override;
 

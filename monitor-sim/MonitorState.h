@@ -20,7 +20,7 @@ struct MonitorState {
     std::string serialNumber = "T0001234";
     std::string version = "2x3";
 
-    // Execution state: 0 idle, 8 measuring (further states belong to other measurement kinds).
+    // Execution state: 0 idle, 8 measuring, 9 measuring for a calibration.
     int executionState = 0;
     bool keyLocked = false;
 
@@ -64,6 +64,12 @@ struct MonitorState {
 
     // The records logged while measuring on its own, with its offline start and stop.
     SimLoggingMemory logging;
+
+    // The temperature of the calibration sample reply, in degrees Celsius.
+    float calibrationTemperature = 22.5f;
+    // Calibration-parameter writes to keys beginning with this text ("F_C,2,") are refused and
+    // leave a pending message; empty: none.
+    std::string lockedParameters;
 
     // Lines that no handler took or that were refused (a protected write without its code).
     std::vector<std::string> refused;

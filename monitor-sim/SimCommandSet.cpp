@@ -172,16 +172,8 @@ void AddMeasuring(CommandTable& table) {
         }
         return Answer(std::to_string(state.serviceRequestA));
     });
-    table.Add("O_SP_C? SA_DA,AL", [](MonitorState& state, std::string_view) {
-        SimMeasurement sample;
-        if (state.samples.empty()) {
-            sample = DefaultSample(state, std::time(nullptr));
-        } else {
-            sample = state.samples.front();
-            state.samples.pop_front();
-        }
-        return Answer(sample.Format());
-    });
+    table.Add("O_SP_C? SA_DA,AL",
+              [](MonitorState& state, std::string_view) { return Answer(TakeSample(state).Format()); });
     table.Add("A_STA", [](MonitorState& state, std::string_view) {
         state.alarmOutput = true;
         return Nothing();
@@ -260,6 +252,15 @@ void FillFactorySettings(MonitorState& state) {
     }
     state.parameters["F_W,C_CO_F_1"] = "1.0";
     state.parameters["F_W,C_OF_F"] = "0.0";
+}
+
+SimMeasurement TakeSample(MonitorState& state) {
+    if (state.samples.empty()) {
+        return DefaultSample(state, std::time(nullptr));
+    }
+    SimMeasurement sample = state.samples.front();
+    state.samples.pop_front();
+    return sample;
 }
 
 SimMeasurement DefaultSample(MonitorState& state, std::time_t time) {

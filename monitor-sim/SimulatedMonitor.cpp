@@ -1,5 +1,6 @@
 #include "SimulatedMonitor.h"
 
+#include "SimCalibrationCommands.h"
 #include "SimCommandSet.h"
 #include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
@@ -18,6 +19,7 @@ SimulatedMonitor::SimulatedMonitor() {
     AddMonitorCommands(commands_);
     AddOfflineCommands(commands_);
     AddSequenceCommands(commands_);
+    AddCalibrationCommands(commands_);
     FillFactorySettings(state_);
     FillFilterInformation(state_);
 }

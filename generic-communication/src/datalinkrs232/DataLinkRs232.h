@@ -35,6 +35,8 @@ public:
     void SetParity(int parity); // 0 none, 2 even
     void SetStopBits(int stopBits);
     void SetTimeouts(int readConstant, int writeConstant);
+    // The longest pause between two received characters before a read returns what it has.
+    void SetReadInterval(int milliseconds) { timeouts_.readInterval = milliseconds; }
     void SetPortIndex(int portIndex);
 
     bool IsOpen() const { return (flags_ & OpenFlag) != 0; }

@@ -1,0 +1,45 @@
+#include "CurrentBanksStore.h"
+
+#include "BankRecordsets.h"
+#include "GasMonitorModel.h"
+#include "MonitorLinks.h"
+
+namespace {
+
+// The model as the bank sets see it.
+class ModelFilterInfo final : public MonitorFilterInfo {
+public:
+    explicit ModelFilterInfo(const GasMonitorModel& model) : model_(model) {}
+    bool HasMonitorIdentity() const override { return !model_.Setup().serialNumber.View().empty(); }
+    bool RetrieveFilterInfo() override { return false; }
+    MonitorSetup GetSetup() const override { return model_.GetSetup(); }
+
+private:
+    const GasMonitorModel& model_;
+};
+
+} // namespace
+
+bool SaveCurrentBanks(const GasMonitorModel& model) {
+    const ModelFilterInfo info(model);
+    CORecBankSet sets;
+    sets.SetBankSetSetup(model.GetSetup());
+    const std::string description = "Current banks (Serial: " + model.Setup().serialNumber.Str() + ")";
+    return sets.SaveUploadedBanks(BankSetCurrent, description, 0, 0, info);
+}
+
+std::string DescribeBanks(const std::vector<BankTransfer>& banks) {
+    std::string text;
+    for (const BankTransfer& transfer : banks) {
+        if (!text.empty()) {
+            text += ", ";
+        }
+        if (transfer.filter == WaterFilterIndex) {
+            text += 'W';
+        } else {
+            text += static_cast<char>('A' + transfer.filter);
+            text += std::to_string(transfer.bank + 1);
+        }
+    }
+    return text;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TransferDialogs.h"
+
+#include <string>
+#include <vector>
+
+class GasMonitorModel;
+
+// Saves the monitor model's banks as the monitor's "Current banks" set (type 1, in place of the
+// one it had). False, with a message, when the monitor is not identified or no set ID is free.
+bool SaveCurrentBanks(const GasMonitorModel& model);
+
+// The banks as the user reads them: "C2" for bank 2 of filter C, "W" for the water filter,
+// separated by ", ".
+std::string DescribeBanks(const std::vector<BankTransfer>& banks);

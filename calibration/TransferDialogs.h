@@ -1,0 +1,56 @@
+#pragma once
+
+#include "TransactionDialogs.h"
+
+#include <vector>
+
+// The wait and progress dialogs of the filter-bank transfers: each run operation sets the
+// dialog's text, runs one transfer until its completion and returns whether it finished without
+// being aborted. A dialog object may run several transfers in a row.
+class BankUploadWaitDialog : public TransactionWaitDialog {
+public:
+    BankUploadWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr)
+        : TransactionWaitDialog(monitor, silent, parent) {}
+    // The bank (filter 0-4, bank 0-4; filter 5 the water filter) read into the monitor model.
+    bool UploadBank(int filter, int bank);
+};
+
+class BankDownloadWaitDialog : public TransactionWaitDialog {
+public:
+    BankDownloadWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr)
+        : TransactionWaitDialog(monitor, silent, parent) {}
+    // The kinds of the model's bank written to the monitor.
+    bool DownloadBank(int filter, int bank, int flags);
+};
+
+class CalibrationDownloadWaitDialog : public TransactionWaitDialog {
+public:
+    CalibrationDownloadWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr)
+        : TransactionWaitDialog(monitor, silent, parent) {}
+    // The kinds of the working calibration values copied into the model's bank and written to
+    // the monitor. When the download fails the model's bank is put back as it was.
+    bool DownloadCalibrationValues(int filter, int bank, int flags);
+};
+
+class FilterInfoDownloadDialog : public TransactionProgressDialog {
+public:
+    FilterInfoDownloadDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr)
+        : TransactionProgressDialog(monitor, silent, parent) {}
+    // Every bank and the water filter's values of the model written to the monitor.
+    bool DownloadFilterInfo();
+};
+
+// One bank of a download of calibration values.
+struct BankTransfer {
+    int filter = 0; // 0-4, 5 for the water filter
+    int bank = 0;   // 0-4; 0 for the water filter
+    int flags = 0;
+
+    friend bool operator==(const BankTransfer&, const BankTransfer&) = default;
+};
+
+// Downloads the working calibration values into each bank in order, one transfer per bank, and
+// returns the banks whose transfer failed (their model banks are as before). The others carry
+// on after a failure.
+std::vector<BankTransfer> DownloadCalibrationBanks(CalibrationDownloadWaitDialog& dialog,
+                                                   const std::vector<BankTransfer>& banks);
