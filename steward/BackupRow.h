@@ -72,5 +72,12 @@ std::string FormatRow(std::span<const ColumnDescriptor> columns, std::span<const
 // holds fewer or more values than there are columns, or a value that cannot be read.
 std::vector<BackupValue> ParseRow(std::span<const ColumnDescriptor> columns, std::string_view line);
 
+// Appends a date in the form of the files: 2001-03-07 14:05:00.
+void AppendDateForm(std::string& line, const DateTime& time);
+
+// A date of that form: year, month, day, hour, minute and second from the parts separated by
+// '-', '-', blank, ':', ':' and the rest; nothing when it is not one.
+std::optional<DateTime> ParseDate(std::string_view text);
+
 // The text with trailing white space removed.
 std::string_view TrimRight(std::string_view text);

@@ -29,6 +29,9 @@ public:
     // Counts the next disk and asks for it before the next file.
     void NextDisk();
 
+    // Asks for the same disk again before the next file (the chosen one had no room).
+    void AskAgain() { ask_ = true; }
+
     int GetDiskNumber() const { return diskNumber_; }
     DiskPrompts& Prompts() const { return prompts_; }
 
