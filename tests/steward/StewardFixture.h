@@ -148,6 +148,19 @@ protected:
         return disk1 + BackupFileName(description, kind == 1 ? TaskKind::Calibration : TaskKind::Measurement);
     }
 
+    // Everything shown to the user: message boxes and the backup files' own messages.
+    std::string Said() const {
+        std::string text = sink->All();
+        for (const std::string& message : prompts.messages) {
+            text += message + "\n--\n";
+        }
+        return text;
+    }
+    void ForgetSaid() {
+        sink->shown.clear();
+        prompts.messages.clear();
+    }
+
     TempOdbcFolder odbc;
     std::shared_ptr<AnsweringSink> sink = std::make_shared<AnsweringSink>();
     backup_test::TempFolder folder;
