@@ -1,0 +1,229 @@
+#include "StewardApp.h"
+
+#include "DataStringIds.h"
+#include "DbException.h"
+#include "MessageBoxSink.h"
+#include "Messages.h"
+#include "SplashWindow.h"
+#include "StandardCommands.h"
+#include "StewardStrings.h"
+#include "TaskDatabases.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+
+QPixmap RenderPicture(const QString& path) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        return QPixmap();
+    }
+    QPixmap picture(renderer.defaultSize());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    return picture;
+}
+
+StringTable LoadStrings() {
+    QFile file(QStringLiteral(":/steward/steward.strings"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("The string table of Steward is missing");
+    }
+    return StringTable::Parse(QString::fromUtf8(file.readAll()));
+}
+
+std::optional<std::string> ChooseBackupFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Select backupfile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("Backup files (*.mea *.cal *.syb *.MEA *.CAL *.SYB)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+
+void WaitKeepingEventsFlowing(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool SplashWanted() {
+    return !QCoreApplication::arguments().contains(QStringLiteral("--no-splash"));
+}
+
+} // namespace
+
+const StringTable& StewardStrings() {
+    static const StringTable table = LoadStrings();
+    return table;
+}
+
+QPixmap StewardSplashPicture() {
+    return RenderPicture(QStringLiteral(":/steward/splash.svg"));
+}
+
+QPixmap StewardIcon() {
+    return RenderPicture(QStringLiteral(":/steward/icon.svg"));
+}
+
+AboutInfo StewardAboutInfo() {
+    return AboutInfo{QStringLiteral("About Steward"),
+                     StewardIcon(),
+                     QStringLiteral("Steward Version 2.0"),
+                     {QStringLiteral("TarnPC Software"), QStringLiteral("Backup, restore and deletion of tasks"),
+                      QStringLiteral("and of the filter information"),
+                      QStringLiteral("The manual opens from every Help button")}};
+}
+
+// --- Main dialog ----------------------------------------------------------------------------
+
+CStewardDlg::CStewardDlg(DiskSet& disks, QWidget* parent)
+    : Dialog(102, parent), disks_(disks), operations_(GetTaskDatabases(), disks), chooseFile_(ChooseBackupFile) {
+    setWindowTitle(QStringLiteral("Steward"));
+    setWindowIcon(QIcon(StewardIcon()));
+}
+
+void CStewardDlg::CreateControls() {
+    struct Entry {
+        int id;
+        const char* text;
+        const char* label;
+        void (CStewardDlg::*handler)();
+    };
+    const Entry entries[] = {
+        {1015, "&Backup", "Backup a task or filter info", &CStewardDlg::OnBackup},
+        {1016, "&Restore", "Restore a task or filter info", &CStewardDlg::OnRestore},
+        {1019, "&Delete", "Delete an existing task", &CStewardDlg::OnDelete},
+        {1020, "&Full backup", "Backup filter info and all tasks", &CStewardDlg::OnFullBackup},
+        {1018, "&Close", "", &CStewardDlg::OnCloseButton},
+    };
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    for (const Entry& entry : entries) {
+        auto* button = new QPushButton(QString::fromLatin1(entry.text), this);
+        button->setMinimumWidth(110);
+        button->setAutoDefault(false);
+        Bind(entry.id, button);
+        connect(button, &QPushButton::clicked, this, [this, handler = entry.handler] { (this->*handler)(); });
+        layout->addWidget(button, row, 0);
+        layout->addWidget(new QLabel(QString::fromLatin1(entry.label), this), row, 1);
+        ++row;
+    }
+    Item<QPushButton>(1018)->setDefault(true);
+    layout->setColumnMinimumWidth(1, 230);
+    setFixedSize(sizeHint());
+}
+
+void CStewardDlg::OnInitDialog() {
+    Dialog::OnInitDialog();
+    setWindowIcon(QIcon(StewardIcon()));
+    Item<QPushButton>(1015)->setFocus();
+}
+
+void CStewardDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(LoadProgramString(StewardString::AboutMenu), this, [this] { OnAbout(); });
+    menu.exec(event->globalPos());
+}
+
+void CStewardDlg::OnAbout() {
+    CAboutDlg about(StewardAboutInfo(), this);
+    about.DoModal();
+}
+
+void CStewardDlg::OnBackup() {
+    disks_.Reset();
+    CBackupDlg dialog(this);
+    if (dialog.DoModal() != DialogResult::Ok) {
+        return;
+    }
+    CProgressDlg progress(1, this, QStringLiteral("Backup"));
+    if (dialog.systemChosen) {
+        operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress);
+    } else {
+        operations_.BackupTaskFile(dialog.description, dialog.databaseName, dialog.chosenKind, dialog.serial,
+                                   &progress);
+    }
+}
+
+void CStewardDlg::OnRestore() {
+    const std::optional<std::string> file = chooseFile_(this);
+    if (!file) {
+        return;
+    }
+    DialogRestoreQuestions questions(this);
+    CProgressDlg progress(1, this, QStringLiteral("Restore"));
+    progress.hide();
+    struct ShowingProgress : DumpProgress {
+        CProgressDlg& dialog;
+        explicit ShowingProgress(CProgressDlg& d) : dialog(d) {}
+        void Progress(double fraction) override {
+            if (!dialog.isVisible()) {
+                dialog.show();
+            }
+            dialog.Progress(fraction);
+        }
+    } shown(progress);
+    operations_.RestoreFile(*file, questions, &shown);
+}
+
+void CStewardDlg::OnDelete() {
+    CDeleteDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CStewardDlg::OnFullBackup() {
+    CProgressDlg progress(1, this);
+    operations_.FullBackup(progress);
+}
+
+void CStewardDlg::OnCloseButton() {
+    EndDialog(DialogResult::Ok);
+}
+
+// --- Application ----------------------------------------------------------------------------
+
+CStewardApp::CStewardApp(int splashWait) : splashWait_(splashWait) {}
+
+bool CStewardApp::InitInstance() {
+    CSplashWindow::EnableSplashScreen(SplashWanted());
+    TaskDatabases& databases = GetTaskDatabases();
+    CStewardDlg dialog(disks_);
+    SetMainWindow(&dialog, &dialog);
+    CSplashWindow::ShowSplashScreen(&dialog, StewardSplashPicture(), 750);
+    if (CSplashWindow::Current() != nullptr) {
+        WaitKeepingEventsFlowing(splashWait_);
+    }
+    CSplashWindow::HideSplashScreen();
+    try {
+        databases.CreateDataSource(SystemSource, "");
+    } catch (const CException&) {
+        SetMainWindow(nullptr, nullptr);
+        return false; // shown
+    }
+    if (!databases.TryOpen()) {
+        SetMainWindow(nullptr, nullptr);
+        ShowMessageText("The system database can not be opened!");
+        return false;
+    }
+    dialog.DoModal();
+    SetMainWindow(nullptr, nullptr);
+    databases.Close();
+    return false;
+}
