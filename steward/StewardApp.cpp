@@ -86,7 +86,8 @@ AboutInfo StewardAboutInfo() {
     return AboutInfo{QStringLiteral("About Steward"),
                      StewardIcon(),
                      QStringLiteral("Steward Version 2.0"),
-                     {QStringLiteral("TarnPC Software"), QStringLiteral("Backup, restore and deletion of tasks"),
+                     {QStringLiteral("TarnPC Software"),
+                      QStringLiteral("Backup, restore and deletion of tasks"),
                       QStringLiteral("and of the filter information"),
                       QStringLiteral("The manual opens from every Help button")}};
 }
@@ -94,7 +95,8 @@ AboutInfo StewardAboutInfo() {
 // --- Main dialog ----------------------------------------------------------------------------
 
 CStewardDlg::CStewardDlg(DiskSet& disks, QWidget* parent)
-    : Dialog(102, parent), disks_(disks), operations_(GetTaskDatabases(), disks), chooseFile_(ChooseBackupFile) {
+    : Dialog(102, parent), disks_(disks), operations_(GetTaskDatabases(), disks),
+      chooseFile_(ChooseBackupFile) {
     setWindowTitle(QStringLiteral("Steward"));
     setWindowIcon(QIcon(StewardIcon()));
 }

@@ -3,11 +3,11 @@
 #include "AboutDialog.h"
 #include "Application.h"
 #include "Dialog.h"
-#include "StewardDialogs.h"
-#include "StringTable.h"
 #include "DiskPrompts.h"
 #include "DiskSet.h"
+#include "StewardDialogs.h"
 #include "StewardOperations.h"
+#include "StringTable.h"
 
 #include <functional>
 #include <optional>

@@ -87,9 +87,9 @@ CBackupDlg::CBackupDlg(QWidget* parent) : Dialog(103, parent) {
 }
 
 void CBackupDlg::CreateControls() {
-    QGroupBox* group = TaskTypeGroup(
-        this, radios_,
-        {QStringLiteral("&Measurement Task"), QStringLiteral("C&alibration Task"), QStringLiteral("&Filter Info")});
+    QGroupBox* group = TaskTypeGroup(this, radios_,
+                                     {QStringLiteral("&Measurement Task"),
+                                      QStringLiteral("C&alibration Task"), QStringLiteral("&Filter Info")});
     for (int i = 0; i < 3; ++i) {
         Bind(1020 + i, radios_[i]);
         connect(radios_[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -106,8 +106,8 @@ void CBackupDlg::CreateControls() {
     left->addWidget(list_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addLayout(ButtonColumn(*this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel,
-                                   QStringLiteral("&Cancel")));
+    layout->addLayout(ButtonColumn(
+        *this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel, QStringLiteral("&Cancel")));
 }
 
 void CBackupDlg::OnInitDialog() {
@@ -164,8 +164,8 @@ CDeleteDlg::CDeleteDlg(QWidget* parent) : Dialog(132, parent) {
 }
 
 void CDeleteDlg::CreateControls() {
-    QGroupBox* group =
-        TaskTypeGroup(this, radios_, {QStringLiteral("&Measurement Task"), QStringLiteral("C&alibration Task")});
+    QGroupBox* group = TaskTypeGroup(
+        this, radios_, {QStringLiteral("&Measurement Task"), QStringLiteral("C&alibration Task")});
     for (int i = 0; i < 2; ++i) {
         Bind(1020 + i, radios_[i]);
         connect(radios_[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -182,8 +182,8 @@ void CDeleteDlg::CreateControls() {
     left->addWidget(list_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    QVBoxLayout* buttons =
-        ButtonColumn(*this, [this](int id, QWidget* w) { Bind(id, w); }, 1003, QStringLiteral("&Close"));
+    QVBoxLayout* buttons = ButtonColumn(
+        *this, [this](int id, QWidget* w) { Bind(id, w); }, 1003, QStringLiteral("&Close"));
     layout->addLayout(buttons);
     connect(Item<QPushButton>(1003), &QPushButton::clicked, this, [this] {
         EmptyTaskList(*list_, serials_);
@@ -213,8 +213,8 @@ void CDeleteDlg::OnOK() {
         return;
     }
     const QString description = list_->item(row)->text();
-    if (MessageBoxText(QStringLiteral("Are you sure you whish to delete ") + description, MessageButtons::YesNo) !=
-        DialogResult::Yes) {
+    if (MessageBoxText(QStringLiteral("Are you sure you whish to delete ") + description,
+                       MessageButtons::YesNo) != DialogResult::Yes) {
         return;
     }
     try {
@@ -248,8 +248,8 @@ void CSelectPathDlg::CreateControls() {
     left->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addLayout(ButtonColumn(*this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel,
-                                   QStringLiteral("&Cancel")));
+    layout->addLayout(ButtonColumn(
+        *this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel, QStringLiteral("&Cancel")));
 }
 
 void CSelectPathDlg::OnInitDialog() {
@@ -301,7 +301,8 @@ void CSelectPathDlg::OnOK() {
     Dialog::OnOK();
 }
 
-std::optional<std::string> DialogDiskPrompts::SelectPath(const std::string& message, const std::string& presetPath) {
+std::optional<std::string> DialogDiskPrompts::SelectPath(const std::string& message,
+                                                         const std::string& presetPath) {
     CSelectPathDlg dialog(QApplication::activeWindow());
     dialog.message = message;
     dialog.path = presetPath;
@@ -395,8 +396,8 @@ void CRestoreDlg::CreateControls() {
     left->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addLayout(ButtonColumn(*this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel,
-                                   QStringLiteral("&Cancel")));
+    layout->addLayout(ButtonColumn(
+        *this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel, QStringLiteral("&Cancel")));
 }
 
 void CRestoreDlg::OnInitDialog() {

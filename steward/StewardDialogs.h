@@ -2,8 +2,8 @@
 
 #include "Dialog.h"
 #include "DiskPrompts.h"
-#include "TableDump.h"
 #include "StewardOperations.h"
+#include "TableDump.h"
 
 #include <QStringList>
 #include <string>
@@ -93,7 +93,8 @@ public:
 // progress of the file being written.
 class CProgressDlg : public Dialog, public FullBackupMonitor, public DumpProgress {
 public:
-    explicit CProgressDlg(int total, QWidget* parent = nullptr, const QString& text = QStringLiteral("Full backup"));
+    explicit CProgressDlg(int total, QWidget* parent = nullptr,
+                          const QString& text = QStringLiteral("Full backup"));
 
     void StepIt();
     bool IsCancelled() const { return cancelled_; }
