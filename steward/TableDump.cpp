@@ -1,7 +1,6 @@
 #include "TableDump.h"
 
 #include "DbException.h"
-#include "ManualCommit.h"
 #include "Messages.h"
 #include "StewardStrings.h"
 #include "TaskNames.h"
@@ -80,8 +79,6 @@ bool CTableDump::Backup(Form form) {
     form_ = form;
     stopReason_.clear();
     try {
-        // One read transaction: the file shows the database at one moment.
-        ManualCommit snapshot(database_);
         std::vector<std::string> tables;
         if (form == Form::Task) {
             for (tables_.MoveFirst(); !tables_.IsEOF(); tables_.MoveNext()) {
@@ -163,10 +160,11 @@ bool CTableDump::Restore(Form form) {
     form_ = form;
     stopReason_.clear();
     try {
-        ManualCommit transaction(database_);
+        TransactionScope transaction(database_);
         if (!ReadSections(form)) {
             return false; // the transaction is rolled back: the database is as it was
         }
+        recordset_.Close();
         transaction.Commit();
         return true;
     } catch (const CException& e) {
