@@ -33,12 +33,15 @@ public:
     void AskAgain() { ask_ = true; }
 
     int GetDiskNumber() const { return diskNumber_; }
+    // The folder the user chose last, kept from one backup run to the next.
+    const std::string& LastPath() const { return lastPath_; }
     DiskPrompts& Prompts() const { return prompts_; }
 
 private:
     DiskPrompts& prompts_;
     FreeSpaceSource& freeSpace_;
     std::string path_;
+    std::string lastPath_;
     int diskNumber_ = 1;
     bool ask_ = true;
 };

@@ -45,8 +45,8 @@ StringTable LoadStrings() {
     return StringTable::Parse(QString::fromUtf8(file.readAll()));
 }
 
-std::optional<std::string> ChooseBackupFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Select backupfile"));
+std::optional<std::string> ChooseBackupFile(QWidget* parent, const std::string& folder) {
+    QFileDialog dialog(parent, QStringLiteral("Select backupfile"), QString::fromStdString(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -96,7 +96,7 @@ AboutInfo StewardAboutInfo() {
 
 CStewardDlg::CStewardDlg(DiskSet& disks, QWidget* parent)
     : Dialog(102, parent), disks_(disks), operations_(GetTaskDatabases(), disks),
-      chooseFile_(ChooseBackupFile) {
+      chooseFile_([&disks](QWidget* parent) { return ChooseBackupFile(parent, disks.LastPath()); }) {
     setWindowTitle(QStringLiteral("Steward"));
     setWindowIcon(QIcon(StewardIcon()));
 }
@@ -155,7 +155,7 @@ void CStewardDlg::OnBackup() {
     if (dialog.DoModal() != DialogResult::Ok) {
         return;
     }
-    CProgressDlg progress(1, this, QStringLiteral("Backup"));
+    CProgressDlg progress(1, this, QStringLiteral("Backup"), false);
     if (dialog.systemChosen) {
         operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress);
     } else {
@@ -170,19 +170,8 @@ void CStewardDlg::OnRestore() {
         return;
     }
     DialogRestoreQuestions questions(this);
-    CProgressDlg progress(1, this, QStringLiteral("Restore"));
-    progress.hide();
-    struct ShowingProgress : DumpProgress {
-        CProgressDlg& dialog;
-        explicit ShowingProgress(CProgressDlg& d) : dialog(d) {}
-        void Progress(double fraction) override {
-            if (!dialog.isVisible()) {
-                dialog.show();
-            }
-            dialog.Progress(fraction);
-        }
-    } shown(progress);
-    operations_.RestoreFile(*file, questions, &shown);
+    CProgressDlg progress(1, this, QStringLiteral("Restore"), false);
+    operations_.RestoreFile(*file, questions, &progress);
 }
 
 void CStewardDlg::OnDelete() {

@@ -322,13 +322,15 @@ void DialogDiskPrompts::ShowMessage(const std::string& text) {
 
 // --- Progress -------------------------------------------------------------------------------
 
-CProgressDlg::CProgressDlg(int total, QWidget* parent, const QString& text)
+CProgressDlg::CProgressDlg(int total, QWidget* parent, const QString& text, bool showNow)
     : Dialog(159, parent), text_(text), total_(total) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(false);
     EnsureCreated();
-    show();
-    QApplication::processEvents();
+    if (showNow) {
+        show();
+        QApplication::processEvents();
+    }
 }
 
 void CProgressDlg::CreateControls() {
@@ -369,6 +371,9 @@ bool CProgressDlg::Cancelled() {
 }
 
 void CProgressDlg::Progress(double fraction) {
+    if (!isVisible() && !cancelled_) {
+        show();
+    }
     fileBar_->setValue(static_cast<int>(fraction * 1000));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

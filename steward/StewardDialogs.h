@@ -93,8 +93,9 @@ public:
 // progress of the file being written.
 class CProgressDlg : public Dialog, public FullBackupMonitor, public DumpProgress {
 public:
+    // A dialog not shown at once appears with the first progress of a file.
     explicit CProgressDlg(int total, QWidget* parent = nullptr,
-                          const QString& text = QStringLiteral("Full backup"));
+                          const QString& text = QStringLiteral("Full backup"), bool showNow = true);
 
     void StepIt();
     bool IsCancelled() const { return cancelled_; }

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -201,7 +202,13 @@ bool CVolumeFile::WriteLine(std::string_view line) {
     if (!open_ || !forWrite_) {
         return false;
     }
-    std::string bytes = ToCp1252(line);
+    // Most lines are plain ASCII, which is the same in both encodings.
+    std::string& bytes = lineBytes_;
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        bytes.assign(line);
+    } else {
+        bytes = ToCp1252(line);
+    }
     bytes += "\r\n";
     if (budget_ < bytes.size()) {
         if (!ClosePart()) {
@@ -244,7 +251,7 @@ bool CVolumeFile::ReadLine(std::string& line) {
     std::string bytes;
     std::uint64_t consumed = 0;
     int c = EOF;
-    while ((c = std::getc(file_.get())) != EOF) {
+    while ((c = getc_unlocked(file_.get())) != EOF) {
         ++consumed;
         if (c == '\n') {
             break;
@@ -259,7 +266,12 @@ bool CVolumeFile::ReadLine(std::string& line) {
     }
     budget_ -= std::min(budget_, consumed);
     ++lineCount_;
-    line = FromCp1252(bytes);
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+        line = std::move(bytes);
+    } else {
+        line = FromCp1252(bytes);
+    }
     return true;
 }
 

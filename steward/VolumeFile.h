@@ -92,4 +92,5 @@ private:
     bool forWrite_ = false;
     bool failed_ = false;
     FileError fileError_;
+    std::string lineBytes_; // the line being written, in the file's encoding
 };
