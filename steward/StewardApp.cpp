@@ -128,6 +128,13 @@ void CStewardDlg::CreateControls() {
         ++row;
     }
     Item<QPushButton>(1018)->setDefault(true);
+    // The window menu of this desktop cannot take the About entry: it sits beside Close (and in
+    // the dialog's context menu).
+    auto* about = new QPushButton(LoadProgramString(StewardString::AboutMenu), this);
+    about->setAutoDefault(false);
+    about->setFlat(true);
+    connect(about, &QPushButton::clicked, this, [this] { OnAbout(); });
+    layout->addWidget(about, row - 1, 1, Qt::AlignRight);
     layout->setColumnMinimumWidth(1, 230);
     setFixedSize(sizeHint());
 }
