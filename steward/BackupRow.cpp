@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-const char* KindWord(ColumnKind kind) {
+const char* ColumnKindWord(ColumnKind kind) {
     switch (kind) {
     case ColumnKind::Text:
         return "TEXT";
@@ -27,6 +25,8 @@ const char* KindWord(ColumnKind kind) {
     return "";
 }
 
+namespace {
+
 struct IntegerRange {
     std::int64_t low;
     std::int64_t high;
@@ -44,7 +44,7 @@ IntegerRange RangeOf(ColumnKind kind) {
 }
 
 [[noreturn]] void ThrowBadValue(const ColumnDescriptor& column, std::string_view what) {
-    throw BackupFormatError("Column " + column.name + " (" + KindWord(column.kind) +
+    throw BackupFormatError("Column " + column.name + " (" + ColumnKindWord(column.kind) +
                             "): " + std::string(what));
 }
 
@@ -181,7 +181,7 @@ std::string ColumnDescriptor::Header() const {
     if (kind == ColumnKind::Text) {
         return header + typeName + kValueSeparator + std::to_string(length);
     }
-    return header + KindWord(kind);
+    return header + ColumnKindWord(kind);
 }
 
 std::string_view TrimRight(std::string_view text) {

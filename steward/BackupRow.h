@@ -21,6 +21,9 @@ public:
 // saved nor restored.
 enum class ColumnKind { Text, Long, Int, Real, Double, Date, Byte };
 
+// The word of a kind in a column descriptor: TEXT, LONG, INT, REAL, DOUBLE, DATE or BYTE.
+const char* ColumnKindWord(ColumnKind kind);
+
 // The kind of a column by the SQL type its catalog reports, or nothing for a type
 // that is not saved.
 std::optional<ColumnKind> ColumnKindOfSqlType(int dataType);

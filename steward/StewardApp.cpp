@@ -4,6 +4,7 @@
 #include "DbException.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
+#include "ProgramResources.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "StewardStrings.h"
@@ -12,38 +13,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTimer>
-#include <stdexcept>
 
 namespace {
-
-QPixmap RenderPicture(const QString& path) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) {
-        return QPixmap();
-    }
-    QPixmap picture(renderer.defaultSize());
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    return picture;
-}
-
-StringTable LoadStrings() {
-    QFile file(QStringLiteral(":/steward/steward.strings"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("The string table of Steward is missing");
-    }
-    return StringTable::Parse(QString::fromUtf8(file.readAll()));
-}
 
 std::optional<std::string> ChooseBackupFile(QWidget* parent, const std::string& folder) {
     QFileDialog dialog(parent, QStringLiteral("Select backupfile"), QString::fromStdString(folder));
@@ -70,16 +47,16 @@ bool SplashWanted() {
 } // namespace
 
 const StringTable& StewardStrings() {
-    static const StringTable table = LoadStrings();
+    static const StringTable table = LoadStringTableResource(QStringLiteral(":/steward/steward.strings"));
     return table;
 }
 
 QPixmap StewardSplashPicture() {
-    return RenderPicture(QStringLiteral(":/steward/splash.svg"));
+    return RenderSvgPicture(QStringLiteral(":/steward/splash.svg"));
 }
 
 QPixmap StewardIcon() {
-    return RenderPicture(QStringLiteral(":/steward/icon.svg"));
+    return RenderSvgPicture(QStringLiteral(":/steward/icon.svg"));
 }
 
 AboutInfo StewardAboutInfo() {

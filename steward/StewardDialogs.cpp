@@ -48,21 +48,36 @@ QVBoxLayout* ButtonColumn(Dialog& dialog, const std::function<void(int, QWidget*
     return column;
 }
 
-// The group "Task type" with its radios.
-QGroupBox* TaskTypeGroup(QWidget* parent, QRadioButton** radios, const QStringList& texts) {
-    auto* group = new QGroupBox(QStringLiteral("Task type"), parent);
-    auto* layout = new QVBoxLayout(group);
+// The controls of the task dialogs: the group "Task type" with its radios (1020 and on), the
+// sorted task list 1019 beneath it and the button column. Choosing a radio reports its kind; a
+// double click on a task does what OK does.
+QListWidget* BuildTaskChoice(Dialog& dialog, const std::function<void(int, QWidget*)>& bind,
+                             QRadioButton** radios, const QStringList& texts,
+                             const std::function<void(int)>& onKind, const std::function<void()>& onOk,
+                             int closeId, const QString& closeText) {
+    auto* group = new QGroupBox(QStringLiteral("Task type"), &dialog);
+    auto* radioLayout = new QVBoxLayout(group);
     for (int i = 0; i < texts.size(); ++i) {
         radios[i] = new QRadioButton(texts[i], group);
-        layout->addWidget(radios[i]);
+        radioLayout->addWidget(radios[i]);
+        bind(1020 + i, radios[i]);
+        QObject::connect(radios[i], &QRadioButton::toggled, &dialog, [onKind, i](bool on) {
+            if (on) {
+                onKind(i);
+            }
+        });
     }
-    return group;
-}
-
-QListWidget* TaskList(QWidget* parent) {
-    auto* list = new QListWidget(parent);
+    auto* list = new QListWidget(&dialog);
     list->setSortingEnabled(true);
     list->setMinimumSize(260, 160);
+    bind(1019, list);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [onOk] { onOk(); });
+    auto* left = new QVBoxLayout;
+    left->addWidget(group);
+    left->addWidget(list);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addLayout(left);
+    layout->addLayout(ButtonColumn(dialog, bind, closeId, closeText));
     return list;
 }
 
@@ -87,27 +102,12 @@ CBackupDlg::CBackupDlg(QWidget* parent) : Dialog(103, parent) {
 }
 
 void CBackupDlg::CreateControls() {
-    QGroupBox* group = TaskTypeGroup(this, radios_,
-                                     {QStringLiteral("&Measurement Task"),
-                                      QStringLiteral("C&alibration Task"), QStringLiteral("&Filter Info")});
-    for (int i = 0; i < 3; ++i) {
-        Bind(1020 + i, radios_[i]);
-        connect(radios_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                ShowKind(i);
-            }
-        });
-    }
-    list_ = TaskList(this);
-    Bind(1019, list_);
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
-    auto* left = new QVBoxLayout;
-    left->addWidget(group);
-    left->addWidget(list_);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(ButtonColumn(
-        *this, [this](int id, QWidget* w) { Bind(id, w); }, DialogResult::Cancel, QStringLiteral("&Cancel")));
+    list_ = BuildTaskChoice(
+        *this, [this](int id, QWidget* w) { Bind(id, w); }, radios_,
+        {QStringLiteral("&Measurement Task"), QStringLiteral("C&alibration Task"),
+         QStringLiteral("&Filter Info")},
+        [this](int kind) { ShowKind(kind); }, [this] { OnOK(); }, DialogResult::Cancel,
+        QStringLiteral("&Cancel"));
 }
 
 void CBackupDlg::OnInitDialog() {
@@ -164,27 +164,10 @@ CDeleteDlg::CDeleteDlg(QWidget* parent) : Dialog(132, parent) {
 }
 
 void CDeleteDlg::CreateControls() {
-    QGroupBox* group = TaskTypeGroup(
-        this, radios_, {QStringLiteral("&Measurement Task"), QStringLiteral("C&alibration Task")});
-    for (int i = 0; i < 2; ++i) {
-        Bind(1020 + i, radios_[i]);
-        connect(radios_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) {
-                ShowKind(i);
-            }
-        });
-    }
-    list_ = TaskList(this);
-    Bind(1019, list_);
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
-    auto* left = new QVBoxLayout;
-    left->addWidget(group);
-    left->addWidget(list_);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    QVBoxLayout* buttons = ButtonColumn(
-        *this, [this](int id, QWidget* w) { Bind(id, w); }, 1003, QStringLiteral("&Close"));
-    layout->addLayout(buttons);
+    list_ = BuildTaskChoice(
+        *this, [this](int id, QWidget* w) { Bind(id, w); }, radios_,
+        {QStringLiteral("&Measurement Task"), QStringLiteral("C&alibration Task")},
+        [this](int kind) { ShowKind(kind); }, [this] { OnOK(); }, 1003, QStringLiteral("&Close"));
     connect(Item<QPushButton>(1003), &QPushButton::clicked, this, [this] {
         EmptyTaskList(*list_, serials_);
         EndDialog(DialogResult::Ok);

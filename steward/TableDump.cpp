@@ -23,26 +23,6 @@ bool SameName(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
-const char* KindName(ColumnKind kind) {
-    switch (kind) {
-    case ColumnKind::Text:
-        return "text";
-    case ColumnKind::Long:
-        return "LONG";
-    case ColumnKind::Int:
-        return "INT";
-    case ColumnKind::Real:
-        return "REAL";
-    case ColumnKind::Double:
-        return "DOUBLE";
-    case ColumnKind::Date:
-        return "DATE";
-    case ColumnKind::Byte:
-        return "BYTE";
-    }
-    return "";
-}
-
 } // namespace
 
 CTableDump::CTableDump(CBackupFile& file, const std::string& databaseName, DumpProgress* progress)
@@ -317,8 +297,8 @@ bool CTableDump::MatchColumns(const std::vector<ColumnDescriptor>& fileColumns) 
         }
         const ColumnKind kind = fields[found]->Descriptor().kind;
         if (kind != column.kind) {
-            problems += "\ncolumn " + column.name + " is " + KindName(column.kind) + " in the file and " +
-                        KindName(kind) + " in the database";
+            problems += "\ncolumn " + column.name + " is " + ColumnKindWord(column.kind) +
+                        " in the file and " + ColumnKindWord(kind) + " in the database";
         }
         covered[found] = true;
         order.push_back(found);
