@@ -319,3 +319,36 @@ TEST_F(StewardFaultsTest, AFullBackupListsTheFilesThatFailed) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace steward_test;
+
+class RestoreQuestionsTest : public StewardFixture {};
+
+// No to the overwrite question offers the typed description again; the lists of measurement
+// and calibration tasks are kept apart, so a calibration task of the same description asks
+// nothing.
+TEST_F(RestoreQuestionsTest, TheOverwriteQuestionComesOnlyForATaskOfTheSameKind) {
+    const std::string site = databases().CreateTaskDatabase("Site", "1", 0);
+    const std::string file = BackUp("Site", site, 0);
+    descriptions.answers = {"Site", "Site 2"};
+    sink->answers = {MessageAnswer::No};
+    prompts.pathAnswers.clear();
+    EXPECT_TRUE(operations.RestoreFile(file, descriptions)) << Said();
+    EXPECT_EQ(descriptions.proposals, (std::vector<std::string>{"Site", "Site"}));
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"Site does allready exist!\n Do you wish to overwrite?"});
+    EXPECT_TRUE(databases().FindTask("Site 2", 0));
+
+    const std::string calibration = databases().CreateTaskDatabase("Site", "1", 1);
+    const std::string calibrationFile = BackUp("Site", calibration, 1);
+    databases().DeleteTask(calibration, 1);
+    sink->shown.clear();
+    descriptions.answers = {""};
+    EXPECT_TRUE(operations.RestoreFile(calibrationFile, descriptions)) << Said();
+    EXPECT_TRUE(sink->shown.empty()) << Said();
+    EXPECT_TRUE(databases().FindTask("Site", 1));
+    EXPECT_EQ(databases().FindTask("Site", 0)->name, site);
+}
+
+} // namespace
