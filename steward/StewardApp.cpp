@@ -139,7 +139,7 @@ void CStewardDlg::OnBackup() {
     if (dialog.DoModal() != DialogResult::Ok) {
         return;
     }
-    CProgressDlg progress(1, this, QStringLiteral("Backup"), false);
+    CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Backup"));
     if (dialog.systemChosen) {
         operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress);
     } else {
@@ -154,7 +154,7 @@ void CStewardDlg::OnRestore() {
         return;
     }
     DialogRestoreQuestions questions(this);
-    CProgressDlg progress(1, this, QStringLiteral("Restore"), false);
+    CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Restore"));
     operations_.RestoreFile(*file, questions, &progress);
 }
 
@@ -164,8 +164,18 @@ void CStewardDlg::OnDelete() {
 }
 
 void CStewardDlg::OnFullBackup() {
-    CProgressDlg progress(1, this);
-    operations_.FullBackup(progress);
+    // The window system runs between files (for Cancel); the buttons wait until the end.
+    const std::vector<int> buttons = {1015, 1016, 1019, 1020, 1018};
+    for (const int id : buttons) {
+        Item(id)->setEnabled(false);
+    }
+    {
+        CProgressDlg progress(1, this);
+        operations_.FullBackup(progress);
+    }
+    for (const int id : buttons) {
+        Item(id)->setEnabled(true);
+    }
 }
 
 void CStewardDlg::OnCloseButton() {

@@ -305,12 +305,12 @@ void DialogDiskPrompts::ShowMessage(const std::string& text) {
 
 // --- Progress -------------------------------------------------------------------------------
 
-CProgressDlg::CProgressDlg(int total, QWidget* parent, const QString& text, bool showNow)
-    : Dialog(159, parent), text_(text), total_(total) {
+CProgressDlg::CProgressDlg(int total, QWidget* parent, Use use, const QString& text)
+    : Dialog(159, parent), use_(use), text_(text), total_(total) {
     setWindowTitle(QStringLiteral("Progress"));
     setModal(false);
     EnsureCreated();
-    if (showNow) {
+    if (use_ == Use::FullBackup) {
         show();
         QApplication::processEvents();
     }
@@ -335,6 +335,10 @@ void CProgressDlg::CreateControls() {
     layout->addWidget(bar_);
     layout->addWidget(fileBar_);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    if (use_ == Use::SingleFile) {
+        cancel->hide();
+        bar_->hide();
+    }
 }
 
 void CProgressDlg::StepIt() {

@@ -93,9 +93,12 @@ public:
 // progress of the file being written.
 class CProgressDlg : public Dialog, public FullBackupMonitor, public DumpProgress {
 public:
-    // A dialog not shown at once appears with the first progress of a file.
-    explicit CProgressDlg(int total, QWidget* parent = nullptr,
-                          const QString& text = QStringLiteral("Full backup"), bool showNow = true);
+    // A full backup shows the dialog at once, with Cancel. The backup or restore of a single
+    // file, which cannot be interrupted, shows it without Cancel once its rows start to move.
+    enum class Use { FullBackup, SingleFile };
+
+    explicit CProgressDlg(int total, QWidget* parent = nullptr, Use use = Use::FullBackup,
+                          const QString& text = QStringLiteral("Full backup"));
 
     void StepIt();
     bool IsCancelled() const { return cancelled_; }
@@ -113,6 +116,7 @@ protected:
     void OnCancel() override;
 
 private:
+    Use use_;
     QString text_;
     QProgressBar* bar_ = nullptr;
     QProgressBar* fileBar_ = nullptr;

@@ -100,6 +100,32 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     EXPECT_FALSE(databases().TaskDatabaseExists(copy->name));
 }
 
+TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk) {
+    databases().CreateTaskDatabase("Harbour", "9", 0);
+    databases().CreateTaskDatabase("Bay", "9", 1);
+    DialogDiskPrompts screenPrompts;
+    StatvfsFreeSpace space;
+    DiskSet screenDisks(screenPrompts, space);
+    CStewardDlg main(screenDisks);
+    main.EnsureCreated();
+    main.show();
+    bool buttonsWaited = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* select = dynamic_cast<CSelectPathDlg*>(modal);
+        ASSERT_NE(select, nullptr);
+        buttonsWaited = !main.Item(1015)->isEnabled() && !main.Item(1018)->isEnabled();
+        select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk3));
+        Click(*select, DialogResult::Ok);
+    });
+    Click(main, 1020);
+    EXPECT_TRUE(buttonsWaited);
+    EXPECT_TRUE(main.Item(1015)->isEnabled());
+    for (const char* file : {"SYSTEM.SYB", "Harbour.MEA", "Bay.CAL"}) {
+        EXPECT_TRUE(backup_test::ReadBytes(disk3 + file).ends_with("#EOB:\r\n")) << file;
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
     databases().CreateTaskDatabase("Harbour", "9", 0);
     CBackupDlg dialog;
