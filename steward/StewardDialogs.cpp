@@ -95,9 +95,13 @@ void Refill(QListWidget& list, QStringList& serials, int kind) {
 
 } // namespace
 
+void StewardDialog::OnHelp() {
+    OpenManual();
+}
+
 // --- Backup ---------------------------------------------------------------------------------
 
-CBackupDlg::CBackupDlg(QWidget* parent) : Dialog(103, parent) {
+CBackupDlg::CBackupDlg(QWidget* parent) : StewardDialog(103, parent) {
     setWindowTitle(QStringLiteral("Backup"));
 }
 
@@ -159,7 +163,7 @@ void CBackupDlg::OnCancel() {
 
 // --- Delete ---------------------------------------------------------------------------------
 
-CDeleteDlg::CDeleteDlg(QWidget* parent) : Dialog(132, parent) {
+CDeleteDlg::CDeleteDlg(QWidget* parent) : StewardDialog(132, parent) {
     setWindowTitle(QStringLiteral("Delete"));
 }
 
@@ -210,7 +214,7 @@ void CDeleteDlg::OnOK() {
 
 // --- Select drive/path ----------------------------------------------------------------------
 
-CSelectPathDlg::CSelectPathDlg(QWidget* parent) : Dialog(133, parent) {
+CSelectPathDlg::CSelectPathDlg(QWidget* parent) : StewardDialog(133, parent) {
     setWindowTitle(QStringLiteral("Select drive/path"));
 }
 
@@ -372,7 +376,7 @@ void CProgressDlg::OnCancel() {
 
 // --- Restore --------------------------------------------------------------------------------
 
-CRestoreDlg::CRestoreDlg(QWidget* parent) : Dialog(136, parent) {
+CRestoreDlg::CRestoreDlg(QWidget* parent) : StewardDialog(136, parent) {
     setWindowTitle(QStringLiteral("Restore"));
 }
 

@@ -15,9 +15,18 @@ class QListWidget;
 class QProgressBar;
 class QRadioButton;
 
+// A dialog of Steward: its Help (the Help button 9 and F1) opens the manual.
+class StewardDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+
+protected:
+    void OnHelp() override;
+};
+
 // Backup (dialog 103): what to save, a measurement task, a calibration task or the filter
 // information.
-class CBackupDlg : public Dialog {
+class CBackupDlg : public StewardDialog {
 public:
     explicit CBackupDlg(QWidget* parent = nullptr);
 
@@ -43,7 +52,7 @@ private:
 };
 
 // Delete (dialog 132): deletes tasks of the chosen kind, after asking, and stays open.
-class CDeleteDlg : public Dialog {
+class CDeleteDlg : public StewardDialog {
 public:
     explicit CDeleteDlg(QWidget* parent = nullptr);
 
@@ -64,7 +73,7 @@ private:
 // Select drive/path (dialog 133): the folder of a backup volume, the preset path offered
 // first, then the mounted volumes. OK takes a folder that exists and can be entered, without
 // changing the program's working directory.
-class CSelectPathDlg : public Dialog {
+class CSelectPathDlg : public StewardDialog {
 public:
     explicit CSelectPathDlg(QWidget* parent = nullptr);
 
@@ -125,7 +134,7 @@ private:
 };
 
 // Restore (dialog 136): the description of the restored task.
-class CRestoreDlg : public Dialog {
+class CRestoreDlg : public StewardDialog {
 public:
     explicit CRestoreDlg(QWidget* parent = nullptr);
 
