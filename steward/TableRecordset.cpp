@@ -14,6 +14,15 @@ std::string Bracketed(std::string_view name) {
     return text + "]";
 }
 
+namespace {
+
+// The declared type without its size: VARCHAR(255) is VARCHAR of length 255.
+std::string DeclaredTypeWord(const std::string& typeName) {
+    return typeName.substr(0, typeName.find('('));
+}
+
+} // namespace
+
 CTableRecordset::CTableRecordset(CDatabase& database) : database_(database) {}
 
 CTableRecordset::~CTableRecordset() = default;
@@ -30,8 +39,8 @@ void CTableRecordset::BuildFieldList(const std::string& table) {
             continue;
         }
         if (*kind == ColumnKind::Text) {
-            fields_.push_back(
-                MakeColumnField(ColumnDescriptor(row.columnName, *kind, row.typeName, row.precision)));
+            fields_.push_back(MakeColumnField(
+                ColumnDescriptor(row.columnName, *kind, DeclaredTypeWord(row.typeName), row.precision)));
         } else {
             fields_.push_back(MakeColumnField(ColumnDescriptor(row.columnName, *kind)));
         }

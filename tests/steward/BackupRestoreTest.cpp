@@ -166,3 +166,44 @@ TEST_F(BackupRestoreTest, AFullBackupWithoutTasksWritesOnlyTheFilterInformation)
 }
 
 } // namespace
+
+namespace {
+
+using namespace steward_test;
+
+class CatalogTest : public StewardFixture {
+protected:
+    // A task file of our own making, with its data source.
+    std::string MakeDatabase(const std::string& name, const std::vector<std::string>& statements) {
+        TempOdbcFolder::MakeEmptyDatabase(Base() / "data" / (name + ".db"));
+        databases().CreateDataSource(MeasTaskSource, name);
+        for (const std::string& sql : statements) {
+            Execute(name, sql);
+        }
+        return name;
+    }
+
+    std::string BackedUpLines(const std::string& name) {
+        disks.Reset();
+        prompts.pathAnswers = {disk1};
+        EXPECT_TRUE(operations.BackupTaskFile(name, name, 0, "1")) << Said();
+        std::string text = backup_test::ReadBytes(disk1 + name + ".MEA");
+        return text.substr(text.find("#SERIALNR:1\r\n") + 13);
+    }
+};
+
+// Only the column types the format knows are saved; a table without rows has no "#ROW:" line; a
+// database without tables gives the header and the end marker.
+TEST_F(CatalogTest, TheCatalogDecidesWhatIsSaved) {
+    MakeDatabase("ODDTABLE",
+                 {"CREATE TABLE [Odd] ([A] INTEGER, [B] BIT, [C] VARCHAR(20), [D] REAL)",
+                  "CREATE TABLE [Quiet] ([E] SMALLINT)", "INSERT INTO [Odd] VALUES (1, 1, 'x', 0.5)"});
+    EXPECT_EQ(BackedUpLines("ODDTABLE"),
+              "#TABLE:Odd\r\n#COLUMN:A;LONG\r\n#COLUMN:C;VARCHAR;20\r\n#COLUMN:D;REAL\r\n"
+              "#ROW:\r\n1;\"x\";5.000000e-001;\r\n"
+              "#TABLE:Quiet\r\n#COLUMN:E;INT\r\n#EOB:\r\n");
+    MakeDatabase("NOTABLES", {});
+    EXPECT_EQ(BackedUpLines("NOTABLES"), "#EOB:\r\n");
+}
+
+} // namespace
