@@ -288,6 +288,10 @@ void SystemDatabase::SetTaskOpen(bool open) {
     if (open) {
         GetNotificationHub().Post(NotifyTaskChanged);
     }
+    taskLock_.Release();
+    if (open && !taskName_.empty()) {
+        taskLock_ = TaskFileLock(DatabaseFile(taskName_, MeasTaskDataSource), TaskFileLock::Mode::Shared);
+    }
     taskOpen_ = open;
 }
 

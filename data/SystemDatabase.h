@@ -2,6 +2,7 @@
 
 #include "DataSourceInstaller.h"
 #include "SystemRecordsets.h"
+#include "TaskFileLock.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -86,7 +87,8 @@ public:
     const std::string& GetTaskName() const { return taskName_; }
     void SetTaskDescription(const std::string& description) { taskDescription_ = description; }
     const std::string& GetTaskDescription() const { return taskDescription_; }
-    // Opening the task first tells the notification hub (code 0); closing only clears the flag.
+    // Opening the task first tells the notification hub (code 0) and holds the task file's shared
+    // lock while the task is open, so that Steward leaves the task alone; closing releases it.
     void SetTaskOpen(bool open);
     bool IsTaskOpen() const { return taskOpen_; }
 
@@ -128,6 +130,7 @@ private:
     GlobalSettings settings_;
     std::string taskDescription_;
     std::unique_ptr<DataSourceInstaller> installer_;
+    TaskFileLock taskLock_;
 };
 
 // The one system database object of the program.

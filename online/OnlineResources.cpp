@@ -1,45 +1,18 @@
 #include "OnlineResources.h"
 
-#include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
-#include <stdexcept>
-
-namespace {
-
-QPixmap RenderPicture(const QString& path) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) {
-        return QPixmap();
-    }
-    QPixmap picture(renderer.defaultSize());
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    return picture;
-}
-
-StringTable LoadStrings() {
-    QFile file(QStringLiteral(":/online/online.strings"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("The string table of the online program is missing");
-    }
-    return StringTable::Parse(QString::fromUtf8(file.readAll()));
-}
-
-} // namespace
+#include "ProgramResources.h"
 
 const StringTable& OnlineStrings() {
-    static const StringTable table = LoadStrings();
+    static const StringTable table = LoadStringTableResource(QStringLiteral(":/online/online.strings"));
     return table;
 }
 
 QPixmap OnlineSplashPicture() {
-    return RenderPicture(QStringLiteral(":/online/splash.svg"));
+    return RenderSvgPicture(QStringLiteral(":/online/splash.svg"));
 }
 
 QPixmap OnlineIcon() {
-    return RenderPicture(QStringLiteral(":/online/icon.svg"));
+    return RenderSvgPicture(QStringLiteral(":/online/icon.svg"));
 }
 
 AboutInfo OnlineAboutInfo() {

@@ -33,6 +33,9 @@ bool CBackupFile::WriteTag(BackupTag tag, std::string_view value) {
     if (tag == BackupTag::EndOfBackup) {
         end_ = true;
     }
+    if (tag == BackupTag::Data) {
+        return WriteLine(value);
+    }
     std::string line(TagText(tag));
     line += value;
     return WriteLine(line);

@@ -1,12 +1,11 @@
 #include "BackupRow.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
-namespace {
-
-const char* KindWord(ColumnKind kind) {
+const char* ColumnKindWord(ColumnKind kind) {
     switch (kind) {
     case ColumnKind::Text:
         return "TEXT";
@@ -26,6 +25,8 @@ const char* KindWord(ColumnKind kind) {
     return "";
 }
 
+namespace {
+
 struct IntegerRange {
     std::int64_t low;
     std::int64_t high;
@@ -43,30 +44,55 @@ IntegerRange RangeOf(ColumnKind kind) {
 }
 
 [[noreturn]] void ThrowBadValue(const ColumnDescriptor& column, std::string_view what) {
-    throw BackupFormatError("Column " + column.name + " (" + KindWord(column.kind) +
+    throw BackupFormatError("Column " + column.name + " (" + ColumnKindWord(column.kind) +
                             "): " + std::string(what));
 }
 
-// "%e" with the exponent in at least three digits: 12.5 gives 1.250000e+001.
-std::string ExponentForm(double number) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%e", number);
-    std::string form = text;
-    const std::size_t e = form.find('e');
-    if (e != std::string::npos) {
-        const std::size_t digits = form.size() - (e + 2);
-        if (digits < 3) {
-            form.insert(e + 2, 3 - digits, '0');
-        }
+// Appends the digits of a non-negative number below 10^width, padded with zeros to the width.
+void AppendDigits(std::string& line, int number, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + number % 10);
+        number /= 10;
     }
-    return form;
+    line.append(digits, static_cast<std::size_t>(width));
 }
 
-std::string DateForm(const DateTime& time) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
-                  time.hour, time.minute, time.second);
-    return text;
+// The number in the form of "%e" with the exponent in at least three digits: 12.5 gives
+// 1.250000e+001. A value that six decimals do not give back exactly keeps the digits it needs
+// (at most 9 for a single, 17 for a double), so every value reads back as it was stored.
+template <typename Number> void AppendExponentForm(std::string& line, Number number) {
+    char text[48];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::scientific);
+    const std::string_view shortest(text, error == std::errc() ? static_cast<std::size_t>(end - text) : 0);
+    const std::size_t e = shortest.find('e');
+    if (!std::isfinite(number) || e == std::string_view::npos) {
+        std::snprintf(text, sizeof text, "%e", static_cast<double>(number));
+        line += text;
+        return;
+    }
+    // The shortest scientific form that reads back exactly (1.25e+01), widened to six decimals
+    // and a three-digit exponent.
+    const std::string_view mantissa = shortest.substr(0, e);
+    std::string_view exponent = shortest.substr(e + 1);
+    line += mantissa;
+    const std::size_t point = mantissa.find('.');
+    const std::size_t decimals = point == std::string_view::npos ? 0 : mantissa.size() - point - 1;
+    if (point == std::string_view::npos) {
+        line += '.';
+    }
+    if (decimals < 6) {
+        line.append(6 - decimals, '0');
+    }
+    line += 'e';
+    line += exponent.front() == '-' ? '-' : '+';
+    if (exponent.front() == '-' || exponent.front() == '+') {
+        exponent.remove_prefix(1);
+    }
+    if (exponent.size() < 3) {
+        line.append(3 - exponent.size(), '0');
+    }
+    line += exponent;
 }
 
 template <typename Number> bool ParseWhole(std::string_view text, Number& number) {
@@ -75,8 +101,31 @@ template <typename Number> bool ParseWhole(std::string_view text, Number& number
     return error == std::errc() && stop == end;
 }
 
-// Year, month, day, hour, minute and second from the parts separated by '-', '-',
-// blank, ':', ':' and the rest.
+} // namespace
+
+void AppendDateForm(std::string& line, const DateTime& time) {
+    if (time.year < 0 || time.year > 9999 || time.month < 0 || time.month > 99 || time.day < 0 ||
+        time.day > 99 || time.hour < 0 || time.hour > 99 || time.minute < 0 || time.minute > 99 ||
+        time.second < 0 || time.second > 99) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year, time.month, time.day,
+                      time.hour, time.minute, time.second);
+        line += text;
+        return;
+    }
+    AppendDigits(line, time.year, 4);
+    line += '-';
+    AppendDigits(line, time.month, 2);
+    line += '-';
+    AppendDigits(line, time.day, 2);
+    line += ' ';
+    AppendDigits(line, time.hour, 2);
+    line += ':';
+    AppendDigits(line, time.minute, 2);
+    line += ':';
+    AppendDigits(line, time.second, 2);
+}
+
 std::optional<DateTime> ParseDate(std::string_view text) {
     static constexpr char kSeparators[] = {'-', '-', ' ', ':', ':'};
     int parts[6] = {};
@@ -103,8 +152,6 @@ std::optional<DateTime> ParseDate(std::string_view text) {
     }
     return time;
 }
-
-} // namespace
 
 std::optional<ColumnKind> ColumnKindOfSqlType(int dataType) {
     switch (dataType) {
@@ -134,7 +181,7 @@ std::string ColumnDescriptor::Header() const {
     if (kind == ColumnKind::Text) {
         return header + typeName + kValueSeparator + std::to_string(length);
     }
-    return header + KindWord(kind);
+    return header + ColumnKindWord(kind);
 }
 
 std::string_view TrimRight(std::string_view text) {
@@ -206,25 +253,30 @@ void WriteValue(std::string& line, const ColumnDescriptor& column, const BackupV
             if (*number < range.low || *number > range.high) {
                 ThrowBadValue(column, std::to_string(*number) + " is out of range");
             }
-            EscapeValue(line, std::to_string(*number));
+            char digits[24];
+            line.append(digits, std::to_chars(digits, digits + sizeof digits, *number).ptr);
+            line += kValueSeparator;
             return;
         }
         break;
     case ColumnKind::Real:
         if (const double* number = value.AsFloat()) {
-            EscapeValue(line, ExponentForm(static_cast<float>(*number)));
+            AppendExponentForm(line, static_cast<float>(*number));
+            line += kValueSeparator;
             return;
         }
         break;
     case ColumnKind::Double:
         if (const double* number = value.AsFloat()) {
-            EscapeValue(line, ExponentForm(*number));
+            AppendExponentForm(line, *number);
+            line += kValueSeparator;
             return;
         }
         break;
     case ColumnKind::Date:
         if (const DateTime* time = value.AsDate()) {
-            EscapeValue(line, DateForm(*time));
+            AppendDateForm(line, *time);
+            line += kValueSeparator;
             return;
         }
         break;

@@ -21,6 +21,9 @@ public:
 // saved nor restored.
 enum class ColumnKind { Text, Long, Int, Real, Double, Date, Byte };
 
+// The word of a kind in a column descriptor: TEXT, LONG, INT, REAL, DOUBLE, DATE or BYTE.
+const char* ColumnKindWord(ColumnKind kind);
+
 // The kind of a column by the SQL type its catalog reports, or nothing for a type
 // that is not saved.
 std::optional<ColumnKind> ColumnKindOfSqlType(int dataType);
@@ -71,6 +74,13 @@ std::string FormatRow(std::span<const ColumnDescriptor> columns, std::span<const
 // The values of a row line, one per column. Throws BackupFormatError when the line
 // holds fewer or more values than there are columns, or a value that cannot be read.
 std::vector<BackupValue> ParseRow(std::span<const ColumnDescriptor> columns, std::string_view line);
+
+// Appends a date in the form of the files: 2001-03-07 14:05:00.
+void AppendDateForm(std::string& line, const DateTime& time);
+
+// A date of that form: year, month, day, hour, minute and second from the parts separated by
+// '-', '-', blank, ':', ':' and the rest; nothing when it is not one.
+std::optional<DateTime> ParseDate(std::string_view text);
 
 // The text with trailing white space removed.
 std::string_view TrimRight(std::string_view text);

@@ -28,7 +28,8 @@ std::string DiskSet::GetPath() {
 bool DiskSet::AskForDisk() {
     const std::string message =
         diskNumber_ == 1 ? "Please insert a disk\nin the selected drive" : InsertDiskMessage(diskNumber_);
-    std::optional<std::string> chosen = prompts_.SelectPath(message, "");
+    // The folder chosen last is offered first, also in a later backup run.
+    std::optional<std::string> chosen = prompts_.SelectPath(message, lastPath_);
     if (!chosen) {
         return false;
     }
@@ -36,6 +37,7 @@ bool DiskSet::AskForDisk() {
     if (!path_.empty() && path_.back() != '/') {
         path_ += '/';
     }
+    lastPath_ = path_;
     return true;
 }
 

@@ -29,13 +29,19 @@ public:
     // Counts the next disk and asks for it before the next file.
     void NextDisk();
 
+    // Asks for the same disk again before the next file (the chosen one had no room).
+    void AskAgain() { ask_ = true; }
+
     int GetDiskNumber() const { return diskNumber_; }
+    // The folder the user chose last, kept from one backup run to the next.
+    const std::string& LastPath() const { return lastPath_; }
     DiskPrompts& Prompts() const { return prompts_; }
 
 private:
     DiskPrompts& prompts_;
     FreeSpaceSource& freeSpace_;
     std::string path_;
+    std::string lastPath_;
     int diskNumber_ = 1;
     bool ask_ = true;
 };

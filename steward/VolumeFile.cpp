@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -90,6 +91,11 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
 
 } // namespace
 
+std::string NoRoomQuestion(const std::filesystem::path& folder) {
+    return "There is not enough free space in " + FolderText(folder) +
+           "\nfor the rest of the backup.\nDo you wish to insert another disk?";
+}
+
 std::string FileError::Text() const {
     return path + ": " + std::generic_category().message(code);
 }
@@ -115,6 +121,10 @@ bool CVolumeFile::Open(const std::string& name, bool forWrite) {
 }
 
 bool CVolumeFile::OpenForWrite() {
+    return ChooseTarget() && CreatePart();
+}
+
+bool CVolumeFile::ChooseTarget() {
     // Every part starts with its own budget: what is left of the previous disk does not
     // carry over to the next.
     budget_ = 0;
@@ -145,11 +155,31 @@ bool CVolumeFile::OpenForWrite() {
                   ? std::numeric_limits<std::uint64_t>::max()
                   : budget_ + free;
     folder_ = path;
-    file_.reset(std::fopen(full.c_str(), "wb"));
+    return true;
+}
+
+bool CVolumeFile::CreatePart() {
+    file_.reset(std::fopen((folder_ / name_).c_str(), "wb"));
     if (!file_) {
         return Fail(errno);
     }
     return true;
+}
+
+bool CVolumeFile::OpenNextPart(std::uint64_t needed) {
+    for (;;) {
+        // The disk prompt; Cancel keeps the previous disk, whose free space is measured anew.
+        if (!ChooseTarget()) {
+            return false;
+        }
+        if (budget_ >= needed) {
+            return CreatePart();
+        }
+        if (!disks_.Prompts().AskYesNo(NoRoomQuestion(folder_))) {
+            return false;
+        }
+        disks_.AskAgain();
+    }
 }
 
 bool CVolumeFile::OpenForRead(const fs::path& path) {
@@ -160,14 +190,25 @@ bool CVolumeFile::OpenForRead(const fs::path& path) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
     budget_ = error ? 0 : size;
+    partSize_ = budget_;
     return true;
+}
+
+double CVolumeFile::PartFraction() const {
+    return partSize_ == 0 ? 0.0 : 1.0 - static_cast<double>(budget_) / static_cast<double>(partSize_);
 }
 
 bool CVolumeFile::WriteLine(std::string_view line) {
     if (!open_ || !forWrite_) {
         return false;
     }
-    std::string bytes = ToCp1252(line);
+    // Most lines are plain ASCII, which is the same in both encodings.
+    std::string& bytes = lineBytes_;
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        bytes.assign(line);
+    } else {
+        bytes = ToCp1252(line);
+    }
     bytes += "\r\n";
     if (budget_ < bytes.size()) {
         if (!ClosePart()) {
@@ -175,7 +216,7 @@ bool CVolumeFile::WriteLine(std::string_view line) {
         }
         disks_.NextDisk();
         MakeNextPartName(disks_.GetDiskNumber());
-        if (!OpenForWrite()) {
+        if (!OpenNextPart(bytes.size())) {
             open_ = false;
             failed_ = true;
             return false;
@@ -210,7 +251,7 @@ bool CVolumeFile::ReadLine(std::string& line) {
     std::string bytes;
     std::uint64_t consumed = 0;
     int c = EOF;
-    while ((c = std::getc(file_.get())) != EOF) {
+    while ((c = getc_unlocked(file_.get())) != EOF) {
         ++consumed;
         if (c == '\n') {
             break;
@@ -225,7 +266,12 @@ bool CVolumeFile::ReadLine(std::string& line) {
     }
     budget_ -= std::min(budget_, consumed);
     ++lineCount_;
-    line = FromCp1252(bytes);
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+        line = std::move(bytes);
+    } else {
+        line = FromCp1252(bytes);
+    }
     return true;
 }
 

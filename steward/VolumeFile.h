@@ -18,6 +18,10 @@ struct FileError {
     std::string Text() const;
 };
 
+// The question when the disk of the next part has no room for the next line: Yes asks for
+// another disk, No stops the backup.
+std::string NoRoomQuestion(const std::filesystem::path& folder);
+
 // A line-oriented Windows-1252 text file with CR LF line ends that may span several
 // disks. Writing keeps a budget of the bytes still free on the disk and continues in
 // the next part (NAME.002, NAME.003 ... by the run's disk number) on the next disk when
@@ -49,6 +53,8 @@ public:
     bool IsOpen() const { return open_; }
     const std::string& Name() const { return name_; }
     std::uint64_t Budget() const { return budget_; }
+    // Reading: the share of the current part read so far, from 0 to 1.
+    double PartFraction() const;
     int LineCount() const { return lineCount_; }
     const FileError& LastError() const { return fileError_; }
 
@@ -61,6 +67,13 @@ private:
     };
 
     bool OpenForWrite();
+    // Finds the folder and budget of the part to be written (disk prompt, overwrite question).
+    bool ChooseTarget();
+    bool CreatePart();
+    // The next part, on a disk with room for a line of `needed` bytes: after a cancelled disk
+    // prompt the previous disk is measured again; while the line does not fit there the user
+    // is asked for another disk or may stop the backup.
+    bool OpenNextPart(std::uint64_t needed);
     bool OpenForRead(const std::filesystem::path& path);
     bool AskNextPart();
     bool ClosePart();
@@ -71,6 +84,7 @@ private:
     DiskSet& disks_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint64_t budget_ = 0;
+    std::uint64_t partSize_ = 0;
     int lineCount_ = 0;
     std::string name_;
     std::filesystem::path folder_;
@@ -78,4 +92,5 @@ private:
     bool forWrite_ = false;
     bool failed_ = false;
     FileError fileError_;
+    std::string lineBytes_; // the line being written, in the file's encoding
 };

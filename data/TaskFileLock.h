@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+// The advisory lock (flock) that marks a task database as open. Every program holds a shared lock
+// on the task's file while the task is open; Steward takes the exclusive lock before it deletes or
+// replaces a task, and refuses while another program holds the shared one.
+class TaskFileLock {
+public:
+    enum class Mode { Shared, Exclusive };
+
+    TaskFileLock() = default;
+    // Tries to lock the file without waiting; Held() tells whether it worked.
+    TaskFileLock(const std::filesystem::path& file, Mode mode);
+    ~TaskFileLock();
+    TaskFileLock(TaskFileLock&& other) noexcept;
+    TaskFileLock& operator=(TaskFileLock&& other) noexcept;
+    TaskFileLock(const TaskFileLock&) = delete;
+    TaskFileLock& operator=(const TaskFileLock&) = delete;
+
+    bool Held() const { return descriptor_ >= 0; }
+    void Release();
+
+    // True when some program holds a lock on the file (a missing file is in no one's use).
+    static bool InUse(const std::filesystem::path& file);
+
+private:
+    int descriptor_ = -1;
+};

@@ -1,0 +1,209 @@
+#include "ColumnFields.h"
+
+#include "DbException.h"
+#include "OdbcHandle.h"
+
+#include <cstring>
+
+namespace {
+
+void CheckBind(SQLRETURN rc, SQLHSTMT statement, const std::string& column) {
+    if (!SQL_SUCCEEDED(rc)) {
+        throw CDBException("Unable to bind column " + column + ": " +
+                           OdbcDiagnostics(SQL_HANDLE_STMT, statement));
+    }
+}
+
+} // namespace
+
+void CColumnField::Bind(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, void* buffer,
+                        SQLLEN size) {
+    CheckBind(SQLBindCol(statement, number, cType, buffer, size, &indicator_), statement, Name());
+}
+
+void CColumnField::BindInput(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,
+                             SQLULEN columnSize, void* buffer, SQLLEN size) {
+    CheckBind(SQLBindParameter(statement, number, SQL_PARAM_INPUT, cType, sqlType, columnSize, 0, buffer,
+                               size, &indicator_),
+              statement, Name());
+}
+
+CTextField::CTextField(ColumnDescriptor descriptor)
+    : CColumnField(std::move(descriptor)), buffer_(MaxBytes + 1) {}
+
+void CTextField::WriteValue(std::string& line) const {
+    if (FetchedNull()) {
+        ::WriteValue(line, Descriptor(), BackupValue());
+        return;
+    }
+    if (indicator_ == SQL_NO_TOTAL || indicator_ > static_cast<SQLLEN>(MaxBytes)) {
+        throw BackupFormatError("Column " + Name() + ": a text longer than " + std::to_string(MaxBytes) +
+                                " bytes");
+    }
+    std::string_view text(buffer_.data(), static_cast<std::size_t>(indicator_));
+    text = TrimRight(text);
+    line += '"';
+    EscapeValue(line, text);
+    // The closing quote goes before the separator EscapeValue appended.
+    line.back() = '"';
+    line += kValueSeparator;
+}
+
+void CTextField::ReadValue(std::string_view& rest) {
+    const BackupValue value = ::ReadValue(rest, Descriptor());
+    const std::string* text = value.AsText();
+    if (text == nullptr) {
+        SetNull();
+        return;
+    }
+    if (text->size() > MaxBytes) {
+        throw BackupFormatError("Column " + Name() + ": a text longer than " + std::to_string(MaxBytes) +
+                                " bytes");
+    }
+    std::memcpy(buffer_.data(), text->data(), text->size());
+    SetLength(static_cast<SQLLEN>(text->size()));
+}
+
+void CTextField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
+    Bind(statement, number, SQL_C_CHAR, buffer_.data(), static_cast<SQLLEN>(buffer_.size()));
+}
+
+void CTextField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
+    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, MaxBytes, buffer_.data(),
+              static_cast<SQLLEN>(buffer_.size()));
+}
+
+void CIntegerField::WriteValue(std::string& line) const {
+    ::WriteValue(line, Descriptor(), FetchedNull() ? BackupValue() : BackupValue::Integer(value_));
+}
+
+void CIntegerField::ReadValue(std::string_view& rest) {
+    const BackupValue value = ::ReadValue(rest, Descriptor());
+    if (const std::int64_t* number = value.AsInteger()) {
+        value_ = *number;
+        SetLength(sizeof value_);
+    } else {
+        SetNull();
+    }
+}
+
+void CIntegerField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
+    Bind(statement, number, SQL_C_SBIGINT, &value_, sizeof value_);
+}
+
+void CIntegerField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
+    BindInput(statement, number, SQL_C_SBIGINT, SQL_BIGINT, 0, &value_, sizeof value_);
+}
+
+void CFloatField::WriteValue(std::string& line) const {
+    ::WriteValue(line, Descriptor(), FetchedNull() ? BackupValue() : BackupValue::Float(value_));
+}
+
+void CFloatField::ReadValue(std::string_view& rest) {
+    const BackupValue value = ::ReadValue(rest, Descriptor());
+    if (const double* number = value.AsFloat()) {
+        value_ = *number;
+        SetLength(sizeof value_);
+    } else {
+        SetNull();
+    }
+}
+
+void CFloatField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
+    Bind(statement, number, SQL_C_DOUBLE, &value_, sizeof value_);
+}
+
+void CFloatField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
+    BindInput(statement, number, SQL_C_DOUBLE, SQL_DOUBLE, 0, &value_, sizeof value_);
+}
+
+void CDateField::WriteValue(std::string& line) const {
+    if (FetchedNull() || indicator_ == 0) {
+        ::WriteValue(line, Descriptor(), BackupValue());
+        return;
+    }
+    std::string_view text(text_, std::strlen(text_));
+    // Seconds are the finest the files hold; a fraction the driver may add is dropped.
+    if (text.size() > 19 && text[19] == '.') {
+        text = text.substr(0, 19);
+    }
+    const std::optional<DateTime> time = ParseDate(text);
+    if (!time) {
+        throw BackupFormatError("Column " + Name() + ": the stored date \"" + std::string(text) +
+                                "\" is not a date");
+    }
+    ::WriteValue(line, Descriptor(), BackupValue::Date(*time));
+}
+
+void CDateField::ReadValue(std::string_view& rest) {
+    const BackupValue value = ::ReadValue(rest, Descriptor());
+    const DateTime* time = value.AsDate();
+    if (time == nullptr) {
+        SetNull();
+        return;
+    }
+    std::string text;
+    AppendDateForm(text, *time);
+    std::memcpy(text_, text.data(), text.size());
+    SetLength(static_cast<SQLLEN>(text.size()));
+}
+
+void CDateField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
+    Bind(statement, number, SQL_C_CHAR, text_, sizeof text_);
+}
+
+void CDateField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
+    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, sizeof text_ - 1, text_, sizeof text_);
+}
+
+std::unique_ptr<CColumnField> MakeColumnField(const ColumnDescriptor& descriptor) {
+    switch (descriptor.kind) {
+    case ColumnKind::Text:
+        return std::make_unique<CTextField>(descriptor);
+    case ColumnKind::Long:
+        return std::make_unique<CLongField>(descriptor.name);
+    case ColumnKind::Int:
+        return std::make_unique<CIntField>(descriptor.name);
+    case ColumnKind::Byte:
+        return std::make_unique<CByteField>(descriptor.name);
+    case ColumnKind::Real:
+        return std::make_unique<CRealField>(descriptor.name);
+    case ColumnKind::Double:
+        return std::make_unique<CDoubleField>(descriptor.name);
+    case ColumnKind::Date:
+        return std::make_unique<CDateField>(descriptor.name);
+    }
+    return nullptr;
+}
+
+std::optional<ColumnDescriptor> ParseColumnHeader(std::string_view header) {
+    const std::size_t first = header.find(kValueSeparator);
+    if (first == std::string_view::npos || first == 0) {
+        return std::nullopt;
+    }
+    const std::string name(header.substr(0, first));
+    const std::string_view type = header.substr(first + 1);
+    static constexpr struct {
+        std::string_view word;
+        ColumnKind kind;
+    } Words[] = {{"LONG", ColumnKind::Long},     {"INT", ColumnKind::Int},   {"REAL", ColumnKind::Real},
+                 {"DOUBLE", ColumnKind::Double}, {"DATE", ColumnKind::Date}, {"BYTE", ColumnKind::Byte}};
+    for (const auto& word : Words) {
+        if (type == word.word) {
+            return ColumnDescriptor(name, word.kind);
+        }
+    }
+    // name;type name;length
+    const std::size_t second = type.rfind(kValueSeparator);
+    if (second == std::string_view::npos || second == 0) {
+        return std::nullopt;
+    }
+    long length = 0;
+    const std::string_view digits = type.substr(second + 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        digits.size() > 9) {
+        return std::nullopt;
+    }
+    length = std::stol(std::string(digits));
+    return ColumnDescriptor(name, ColumnKind::Text, std::string(type.substr(0, second)), length);
+}

@@ -1,0 +1,188 @@
+#include "StewardOperations.h"
+
+#include "BackupNames.h"
+#include "DbException.h"
+#include "Messages.h"
+#include "TaskFileLock.h"
+#include "TaskNames.h"
+
+namespace {
+
+std::string InUseMessage(const std::string& description) {
+    return "The task " + description + " is open in another program.\nClose it there and try again.";
+}
+
+} // namespace
+
+bool StewardOperations::WriteBackup(const std::string& fileName, const BackupHeader& header,
+                                    CTableDump::Form form, DumpProgress* progress) {
+    CBackupFile file(disks_);
+    if (!file.Open(fileName, true)) {
+        return false; // the first disk prompt was cancelled, or the file could not be made (shown)
+    }
+    bool written = false;
+    try {
+        CTableDump dump(file, header.databaseName, progress);
+        written = file.WriteHeader(header) && dump.Backup(form);
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+    const bool closed = file.Close();
+    return written && closed && file.AtEnd();
+}
+
+bool StewardOperations::BackupSystemFile(const std::string& description, const std::string& databaseName,
+                                         DumpProgress* progress) {
+    databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
+    (void)databaseName; // the filter information lives in the system database, whatever the caller names
+    const BackupHeader header{std::string(SystemDatabaseName), TaskKind::FilterInfo, description,
+                              std::string(1, '1')};
+    return WriteBackup(BackupFileName(description, TaskKind::FilterInfo), header,
+                       CTableDump::Form::FilterInfo, progress);
+}
+
+bool StewardOperations::BackupTaskFile(const std::string& description, const std::string& name, int kind,
+                                       const std::string& serial, DumpProgress* progress) {
+    if (!databases_.TaskDatabaseExists(name)) {
+        ShowMessageText("The selected task does not refer to a valid database");
+        return false;
+    }
+    if (kind != 0 && kind != 1) {
+        ShowMessageText("Unhandled task type");
+        return false;
+    }
+    try {
+        databases_.CreateDataSource(kind == 1 ? CaliTaskSource : MeasTaskSource, name);
+    } catch (const CException&) {
+        return false; // shown
+    }
+    BackupHeader header;
+    header.databaseName = name;
+    header.kind = kind == 1 ? TaskKind::Calibration : TaskKind::Measurement;
+    header.remark = description;
+    header.serial = serial;
+    return WriteBackup(BackupFileName(description, header.kind), header, CTableDump::Form::Task, progress);
+}
+
+bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& questions,
+                                    DumpProgress* progress) {
+    CBackupFile file(disks_);
+    const std::optional<BackupHeader> header = file.OpenValidated(path);
+    if (!header) {
+        return false; // shown
+    }
+    bool restored = false;
+    try {
+        if (header->kind == TaskKind::FilterInfo) {
+            // Into the system database, whatever name the file gives.
+            databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
+            CTableDump dump(file, std::string(SystemDatabaseName), progress);
+            restored = dump.RestoreFilterInfo();
+        } else {
+            restored = RestoreTask(file, *header, questions, progress);
+        }
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+    (void)file.Close();
+    return restored;
+}
+
+bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& header,
+                                    RestoreQuestions& questions, DumpProgress* progress) {
+    const int kind = header.kind == TaskKind::Calibration ? 1 : 0;
+    std::string proposed = header.remark;
+    std::optional<TaskListEntry> replaced;
+    std::string description;
+    for (;;) {
+        const std::optional<std::string> answer = questions.AskDescription(proposed);
+        if (!answer) {
+            return false;
+        }
+        description = *answer;
+        replaced = databases_.FindTask(description, kind);
+        if (!replaced) {
+            break;
+        }
+        if (ShowMessageText(description + " does allready exist!\n Do you wish to overwrite?",
+                            MessageButtons::YesNo) == MessageAnswer::Yes) {
+            if (databases_.IsTaskInUse(replaced->name)) {
+                ShowMessageText(InUseMessage(description));
+                return false;
+            }
+            break;
+        }
+        proposed = description;
+    }
+
+    // The restore goes into a new database; an existing task is replaced only by a complete one.
+    const std::string name = databases_.MakeTaskDatabase(description, kind);
+    bool restored = false;
+    try {
+        CTableDump dump(file, name, progress);
+        restored = dump.RestoreTables();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+    if (!restored) {
+        databases_.DiscardTaskDatabase(name);
+        return false;
+    }
+    try {
+        databases_.SetListType(kind);
+        databases_.AddTaskRecord(name, description, header.serial);
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+        databases_.DiscardTaskDatabase(name);
+        return false;
+    }
+    databases_.SetCurrentDatabase(name);
+    if (replaced) {
+        databases_.DeleteTask(replaced->name, kind);
+    }
+    return true;
+}
+
+FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
+    disks_.Reset();
+    FullBackupResult result;
+    std::vector<TaskListEntry> calibration;
+    std::vector<TaskListEntry> measurement;
+    try {
+        calibration = databases_.GetTaskLists(1);
+        measurement = databases_.GetTaskLists(0);
+    } catch (const CException&) {
+        result.failed.push_back("the task lists");
+        return result; // shown
+    }
+    monitor.Start(static_cast<int>(calibration.size() + measurement.size() + 1));
+    const std::string system(SystemDatabaseName);
+    if (!BackupSystemFile(system, system, monitor.FileProgress())) {
+        result.failed.push_back(BackupFileName(system, TaskKind::FilterInfo));
+    }
+    monitor.Step();
+    for (const auto& [tasks, kind] : {std::pair{&calibration, 1}, std::pair{&measurement, 0}}) {
+        for (const TaskListEntry& task : *tasks) {
+            if (monitor.Cancelled()) {
+                result.cancelled = true;
+                break;
+            }
+            if (!BackupTaskFile(task.description, task.name, kind, task.serial, monitor.FileProgress())) {
+                result.failed.push_back(BackupFileName(task.description, kind == 1 ? TaskKind::Calibration
+                                                                                   : TaskKind::Measurement));
+            }
+            monitor.Step();
+        }
+        if (result.cancelled) {
+            break;
+        }
+    }
+    if (!result.failed.empty()) {
+        std::string text = "The full backup is not complete. These files were not written:";
+        for (const std::string& file : result.failed) {
+            text += "\n" + file;
+        }
+        ShowMessageText(text);
+    }
+    return result;
+}

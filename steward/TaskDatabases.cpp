@@ -1,0 +1,329 @@
+#include "TaskDatabases.h"
+
+#include "DataSourceList.h"
+#include "DbException.h"
+#include "Messages.h"
+#include "ProgramFolder.h"
+#include "StewardStrings.h"
+#include "TaskFileLock.h"
+#include "TaskListBox.h"
+#include "TaskNames.h"
+
+#include <QListWidget>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SourceInfo {
+    std::string database;
+    const char* description;
+    const char* folder;
+    std::string file; // in the folder
+};
+
+SourceInfo InfoOfKind(int kind, const std::string& name) {
+    static constexpr const char* Measurement = "TarnPC Software Measurement Database";
+    static constexpr const char* Calibration = "TarnPC Software Calibration Database";
+    switch (kind) {
+    case MeasTaskSource:
+    case CaliTaskSource:
+        RequireTaskName(name);
+        return {name, kind == MeasTaskSource ? Measurement : Calibration, "data", name + ".db"};
+    case SystemSource:
+        return {std::string(SystemDatabaseName), "TarnPC Software System Database", "data", "SYSTEM.db"};
+    case MeasPrototypeSource:
+        return {std::string(MeasPrototypeName), Measurement, "prototyp", "meas.db"};
+    case CaliPrototypeSource:
+        return {std::string(CaliPrototypeName), Calibration, "prototyp", "meascali.db"};
+    default:
+        throw CDBException("Unknown data source kind " + std::to_string(kind));
+    }
+}
+
+// The files SQLite keeps beside a database.
+constexpr const char* CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Copies a prototype into a new task file; nothing is left behind when it fails.
+bool CopyPrototype(const fs::path& prototype, const fs::path& target) {
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    for (const char* suffix : CompanionSuffixes) {
+        fs::remove(target.string() + suffix, error);
+    }
+    const fs::path temporary = target.string() + ".new";
+    bool copied = fs::copy_file(prototype, temporary, fs::copy_options::overwrite_existing, error) && !error;
+    if (copied) {
+        fs::rename(temporary, target, error);
+        copied = !error;
+    }
+    fs::remove(temporary, error);
+    return copied;
+}
+
+} // namespace
+
+TaskDatabases::TaskDatabases() = default;
+
+TaskDatabases::~TaskDatabases() = default;
+
+CORecDBList& TaskDatabases::List(int type) {
+    return type == 1 ? caliList_ : measList_;
+}
+
+DataSourceInstaller& TaskDatabases::Installer() {
+    if (!installer_) {
+        installer_ = std::make_unique<DataSourceInstaller>();
+    }
+    return *installer_;
+}
+
+void TaskDatabases::ReportDataSourceError() {
+    ShowMessage(StewardString::ErrorHandlingDataSource);
+}
+
+void TaskDatabases::SetListType(int type) {
+    try {
+        List(1 - type).Close();
+        listType_ = type == 1 ? 1 : 0;
+        CORecDBList& list = List(listType_);
+        if (list.IsOpen()) {
+            list.Requery();
+        } else {
+            list.Open(CRecordset::dynaset);
+        }
+    } catch (const CException& e) {
+        ReportException(StewardString::ErrorHandlingDataSource, e);
+        throw;
+    }
+}
+
+bool TaskDatabases::TryOpen() {
+    try {
+        CORecDBList& list = List(listType_);
+        if (!list.IsOpen()) {
+            list.Open(CRecordset::dynaset);
+        }
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+void TaskDatabases::Close() {
+    measList_.Close();
+    caliList_.Close();
+}
+
+const fs::path& TaskDatabases::GetBaseDirectory() {
+    if (baseDirectory_.empty()) {
+        baseDirectory_ = FindProgramFolder();
+    }
+    return baseDirectory_;
+}
+
+void TaskDatabases::SetBaseDirectory(fs::path folder) {
+    baseDirectory_ = std::move(folder);
+}
+
+void TaskDatabases::CreateDataSource(int kind, const std::string& name) {
+    try {
+        const SourceInfo info = InfoOfKind(kind, name);
+        if (!name.empty()) {
+            currentDatabase_ = info.database;
+        }
+        Installer().AddOrUpdate(DataSourceName(info.database), info.description,
+                                (GetBaseDirectory() / info.folder / info.file).string());
+    } catch (const CDBException&) {
+        ReportDataSourceError();
+        throw;
+    }
+}
+
+bool TaskDatabases::RemoveDataSource(const std::string& name) {
+    try {
+        RequireTaskName(name);
+        Installer().Remove(DataSourceName(name));
+        return true;
+    } catch (const CDBException&) {
+        ShowMessageText("Error while trying to delete the datasource\n" + ConnectString(name).substr(5));
+        return false;
+    }
+}
+
+fs::path TaskDatabases::TaskFile(const std::string& name) {
+    RequireTaskName(name);
+    return GetBaseDirectory() / "data" / (name + ".db");
+}
+
+bool TaskDatabases::TaskDatabaseExists(const std::string& name) {
+    if (!IsTaskDatabaseName(name)) {
+        return false;
+    }
+    std::error_code error;
+    return fs::exists(TaskFile(name), error);
+}
+
+bool TaskDatabases::DeleteTaskFiles(const std::string& name) {
+    if (!TaskDatabaseExists(name)) {
+        return true;
+    }
+    const fs::path file = TaskFile(name);
+    std::error_code error;
+    if (!fs::remove(file, error) || error) {
+        ShowMessageText("Error while trying to delete the file\n" + (file.parent_path() / name).string());
+        return false;
+    }
+    for (const char* suffix : CompanionSuffixes) {
+        fs::remove(file.string() + suffix, error);
+    }
+    return true;
+}
+
+bool TaskDatabases::IsTaskInUse(const std::string& name) {
+    return IsTaskDatabaseName(name) && TaskFileLock::InUse(TaskFile(name));
+}
+
+std::optional<TaskListEntry> TaskDatabases::FindTask(const std::string& description, int type) {
+    SetListType(type);
+    CORecDBList& list = List(listType_);
+    for (list.MoveFirst(); !list.IsEOF(); list.MoveNext()) {
+        if (list.m_DBDesc == description) {
+            return TaskListEntry{list.m_DBDesc, list.m_DBName, list.m_DBSerial};
+        }
+    }
+    return std::nullopt;
+}
+
+bool TaskDatabases::NameTaken(const std::string& name) {
+    std::error_code error;
+    const fs::path file = TaskFile(name);
+    if (fs::exists(file, error)) {
+        return true;
+    }
+    for (const char* suffix : CompanionSuffixes) {
+        if (fs::exists(file.string() + suffix, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TaskDatabases::MakeTaskDatabase(const std::string& description, int type) {
+    // Names used by a data source or a list row count as taken even without their file.
+    std::set<std::string> used = DataSourceNames();
+    for (int list = 0; list < 2; ++list) {
+        for (const TaskListEntry& task : GetTaskLists(list)) {
+            used.insert(DataSourceName(task.name));
+        }
+    }
+    const std::string name = DeriveTaskName(description, [&](const std::string& candidate) {
+        return used.count(DataSourceName(candidate)) != 0 || NameTaken(candidate);
+    });
+    const int kind = type == 1 ? CaliTaskSource : MeasTaskSource;
+    CreateDataSource(kind, name);
+    const int prototypeKind = type == 1 ? CaliPrototypeSource : MeasPrototypeSource;
+    const SourceInfo prototype = InfoOfKind(prototypeKind, {});
+    if (!CopyPrototype(GetBaseDirectory() / prototype.folder / prototype.file, TaskFile(name))) {
+        try {
+            Installer().Remove(DataSourceName(name));
+        } catch (const CDBException&) {
+            // The data source names a file that does not exist; it cannot be opened.
+        }
+        const std::string text = "Unable to copy the prototype database into a new task database";
+        ShowMessageText(text);
+        throw CDBException(text);
+    }
+    return name;
+}
+
+std::string TaskDatabases::CreateTaskDatabase(const std::string& description, const std::string& serial,
+                                              int type) {
+    const std::string name = MakeTaskDatabase(description, type);
+    try {
+        SetListType(type);
+        AddTaskRecord(name, description, serial);
+    } catch (const CException&) {
+        DiscardTaskDatabase(name);
+        throw;
+    }
+    return name;
+}
+
+void TaskDatabases::AddTaskRecord(const std::string& name, const std::string& description,
+                                  const std::string& serial) {
+    CORecDBList& list = List(listType_);
+    if (!list.IsOpen()) {
+        list.Open(CRecordset::dynaset);
+    }
+    list.AddNew();
+    list.m_DBDesc = description;
+    list.m_DBName = name;
+    list.m_DBSerial = serial;
+    list.Update();
+}
+
+bool TaskDatabases::DeleteTask(const std::string& name, int type) {
+    SetListType(type);
+    CORecDBList& list = List(listType_);
+    list.MoveFirst();
+    while (!list.IsEOF() && list.m_DBName != name) {
+        list.MoveNext();
+    }
+    if (list.IsEOF()) {
+        return true;
+    }
+    const std::string description = list.m_DBDesc;
+    // The exclusive lock keeps every program out of the task while it is deleted.
+    TaskFileLock lock;
+    if (TaskDatabaseExists(name)) {
+        lock = TaskFileLock(TaskFile(name), TaskFileLock::Mode::Exclusive);
+        if (!lock.Held()) {
+            ShowMessageText("The task " + description +
+                            " is open in another program.\nClose it there and try again.");
+            return false;
+        }
+    }
+    RemoveDataSource(name);
+    const bool deleted = DeleteTaskFiles(name);
+    try {
+        list.Delete();
+    } catch (const CException& e) {
+        ReportException(StewardString::ErrorHandlingDataSource, e);
+    }
+    return deleted;
+}
+
+void TaskDatabases::DiscardTaskDatabase(const std::string& name) {
+    try {
+        Installer().Remove(DataSourceName(name));
+    } catch (const CDBException&) {
+        // A data source left behind names no file and counts the name as taken; no task is lost.
+    }
+    std::error_code error;
+    const fs::path file = TaskFile(name);
+    fs::remove(file, error);
+    for (const char* suffix : CompanionSuffixes) {
+        fs::remove(file.string() + suffix, error);
+    }
+}
+
+std::vector<TaskListEntry> TaskDatabases::GetTaskLists(int type) {
+    SetListType(type);
+    CORecDBList& list = List(listType_);
+    std::vector<TaskListEntry> tasks;
+    for (list.MoveFirst(); !list.IsEOF(); list.MoveNext()) {
+        tasks.push_back({list.m_DBDesc, list.m_DBName, list.m_DBSerial});
+    }
+    return tasks;
+}
+
+void TaskDatabases::FillTaskList(int type, QListWidget& list, QStringList& serials) {
+    PutTasksIntoList(list, serials, GetTaskLists(type));
+}
+
+TaskDatabases& GetTaskDatabases() {
+    static TaskDatabases databases;
+    return databases;
+}

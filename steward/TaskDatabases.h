@@ -1,0 +1,108 @@
+#pragma once
+
+#include "DataSourceInstaller.h"
+#include "SystemDatabase.h"
+#include "SystemRecordsets.h"
+
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QListWidget;
+
+// Steward's numbering of the data sources it makes.
+enum StewardDataSource {
+    MeasTaskSource = 0,      // a measurement task in data/
+    CaliTaskSource = 1,      // a calibration task in data/
+    SystemSource = 2,        // "SYSTEM" in data/
+    MeasPrototypeSource = 3, // "MEAS" in prototyp/
+    CaliPrototypeSource = 4, // "MEASCALI" in prototyp/
+};
+
+// Steward's view of the task databases: the program folder, the data sources, the task files
+// and the two task lists of the system database ([DBList] for measurement tasks, list type 0,
+// [DBListCali] for calibration tasks, list type 1), and the database whose tables the table
+// dump reads. Failures are shown to the user as they happen.
+class TaskDatabases {
+public:
+    TaskDatabases();
+    ~TaskDatabases();
+    TaskDatabases(const TaskDatabases&) = delete;
+    TaskDatabases& operator=(const TaskDatabases&) = delete;
+
+    // Opens the list of the type (0 or 1), closing the other. A database error is reported
+    // ("Error handling datasource") and thrown on.
+    void SetListType(int type);
+    int GetListType() const { return listType_; }
+    // Opens the current list; false on a database error, without a message.
+    bool TryOpen();
+    void Close();
+
+    // The program folder: TARNPC_HOME, else the executable's folder; found on first use.
+    const std::filesystem::path& GetBaseDirectory();
+    void SetBaseDirectory(std::filesystem::path folder);
+
+    void SetCurrentDatabase(const std::string& name) { currentDatabase_ = name; }
+    const std::string& GetCurrentDatabase() const { return currentDatabase_; }
+
+    // Adds or updates the data source of the kind; a task kind takes the task's name, which must
+    // be a task database name. A non-empty name becomes the current database. Failure: message
+    // "Error handling datasource" and a thrown CDBException.
+    void CreateDataSource(int kind, const std::string& name);
+    // Removes a task's data source; failure is shown and gives false.
+    bool RemoveDataSource(const std::string& name);
+
+    // The database file of a task (data/NAME.db); throws CDBException for a name that is not a
+    // task database name.
+    std::filesystem::path TaskFile(const std::string& name);
+    // False also for a name that is not a task database name.
+    bool TaskDatabaseExists(const std::string& name);
+    // Deletes the task's file with its -wal, -shm and -journal files. A failure to delete the
+    // file is shown and gives false; a task without file gives true.
+    bool DeleteTaskFiles(const std::string& name);
+    // True when another program has the task open (its file is locked).
+    bool IsTaskInUse(const std::string& name);
+
+    // The task of the type with exactly this description.
+    std::optional<TaskListEntry> FindTask(const std::string& description, int type);
+    // Makes a new task database of the type from its prototype, with its data source, but lists
+    // it nowhere; returns its name, which becomes the current database. Its name is the first
+    // one derived from the description that no file, data source or row of either list uses.
+    // A failed copy removes the data source again, is reported and throws.
+    std::string MakeTaskDatabase(const std::string& description, int type);
+    // MakeTaskDatabase, then the task's row in the list of the type.
+    std::string CreateTaskDatabase(const std::string& description, const std::string& serial, int type);
+    // Adds a row to the current list; texts go into the database as bound values.
+    void AddTaskRecord(const std::string& name, const std::string& description, const std::string& serial);
+    // Deletes the task of the type with this database name: data source, files and list row.
+    // A task that another program has open is refused with a message (false); false also when
+    // its file could not be deleted.
+    bool DeleteTask(const std::string& name, int type);
+    // Removes a task that was made but never listed (a restore that failed).
+    void DiscardTaskDatabase(const std::string& name);
+
+    // Every task of the type in list order.
+    std::vector<TaskListEntry> GetTaskLists(int type);
+    // Fills a sorted list box with the tasks of the type; the serial numbers go into the array
+    // parallel to the list.
+    void FillTaskList(int type, QListWidget& list, QStringList& serials);
+
+private:
+    CORecDBList& List(int type);
+    DataSourceInstaller& Installer();
+    bool NameTaken(const std::string& name);
+    void ReportDataSourceError();
+
+    CORecDBList measList_{"[DBList]"};
+    CORecDBList caliList_{"[DBListCali]"};
+    int listType_ = 0;
+    std::filesystem::path baseDirectory_;
+    std::string currentDatabase_;
+    std::unique_ptr<DataSourceInstaller> installer_;
+};
+
+// The one object of the program.
+TaskDatabases& GetTaskDatabases();

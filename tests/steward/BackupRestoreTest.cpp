@@ -1,0 +1,209 @@
+#include "StewardFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace steward_test;
+namespace fs = std::filesystem;
+
+// Rows that test the format's edges: texts with the separator, the escape, quotes and line
+// breaks; the no-value marker and other extreme singles; the extremes of every integer kind;
+// local dates in both clock-change hours; NULLs.
+void FillTask(const std::string& name, int measRows = 0) {
+    const float noValue = 3.4e38f;
+    const struct {
+        const char* time;
+        std::int32_t number;
+        float value;
+    } meas[] = {
+        {"2026-10-25 02:30:00", -2147483647 - 1, noValue}, {"2026-10-25 02:30:00", 2147483647, 0.1f},
+        {"2026-03-29 01:59:59", 0, 1.17549435e-38f},       {"2026-03-29 03:00:00", 7, 1e-45f},
+        {"1999-12-31 23:59:59", -1, -123.456789f},
+    };
+    for (const auto& row : meas) {
+        Execute(name,
+                "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1], [FilterValues2]) "
+                "VALUES (?, ?, ?, ?)",
+                {DbValue::Text(row.time), DbValue::Long(row.number), DbValue::Single(row.value),
+                 DbValue::Null(FieldKind::Single)});
+    }
+    if (measRows > 0) {
+        Execute(name, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(measRows) +
+                          ") INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
+                          "SELECT '2026-01-01 12:00:00', i, CAST(CAST(i AS REAL) / 8 AS REAL) FROM n");
+    }
+    for (const char* text :
+         {"a;b\\c\"d\r\nline two", "\"quoted\"", "", "\xC2\xB5g/m\xC2\xB3 \xE2\x82\xAC", "\\;\\\\;"}) {
+        Execute(name,
+                "INSERT INTO [Event] ([EventTime], [EventType], [EventText], [FloatValue]) "
+                "VALUES (?, ?, ?, ?)",
+                {DbValue::Text("2026-10-25 02:59:59"), DbValue::Byte(255), DbValue::Text(text),
+                 DbValue::Single(-0.0f)});
+    }
+    Execute(name, "INSERT INTO [Event] ([EventType]) VALUES (0)");
+    Execute(name, "INSERT INTO [OpenWindows] ([ID], [Top], [Left]) VALUES (?, ?, ?)",
+            {DbValue::Long(1), DbValue::Integer(-32768), DbValue::Integer(32767)});
+}
+
+class BackupRestoreTest : public StewardFixture {};
+
+TEST_F(BackupRestoreTest, ATaskBackedUpAndRestoredEqualsTheOriginalValueByValue) {
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        const std::string description = kind == 0 ? "Stack 3" : "Cal a/b";
+        const std::string name = databases().CreateTaskDatabase(description, "4711", kind);
+        FillTask(name);
+        const std::string file = BackUp(description, name, kind);
+        EXPECT_EQ(backup_test::ReadBytes(file).substr(0, 16), "#DBNAME:" + name);
+
+        descriptions.answers = {"Copy of " + description};
+        ASSERT_TRUE(operations.RestoreFile(file, descriptions)) << sink->All();
+        EXPECT_EQ(descriptions.proposals, std::vector<std::string>{description});
+        const std::optional<TaskListEntry> copy = databases().FindTask("Copy of " + description, kind);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->serial, "4711");
+        EXPECT_NE(copy->name, name);
+        EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(name));
+        EXPECT_TRUE(sink->shown.empty()) << sink->All();
+        descriptions.proposals.clear();
+    }
+}
+
+TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
+    const std::string name = databases().CreateTaskDatabase("Long", "1", 0);
+    FillTask(name, 300);
+    disks.Reset();
+    freeSpace.bytes[disk1] = 6000;
+    freeSpace.bytes[disk2] = 6000;
+    prompts.pathAnswers = {disk1, disk2, disk3};
+    ASSERT_TRUE(operations.BackupTaskFile("Long", name, 0, "1")) << sink->All();
+    for (const std::string& part : {disk1 + "Long.MEA", disk2 + "Long.002", disk3 + "Long.003"}) {
+        EXPECT_TRUE(fs::exists(part)) << part;
+    }
+
+    prompts.pathAnswers = {disk2, disk3};
+    descriptions.answers = {"Long again"};
+    ASSERT_TRUE(operations.RestoreFile(disk1 + "Long.MEA", descriptions)) << sink->All();
+    EXPECT_EQ(ReadAllTables(databases().FindTask("Long again", 0)->name), ReadAllTables(name));
+    EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
+}
+
+// Counts the steps of a full backup and never cancels.
+class CountingMonitor : public FullBackupMonitor {
+public:
+    void Start(int files) override { total = files; }
+    bool Cancelled() override { return cancelAfter >= 0 && steps >= cancelAfter; }
+    void Step() override { ++steps; }
+    int total = 0;
+    int steps = 0;
+    int cancelAfter = -1;
+};
+
+TEST_F(BackupRestoreTest, AFullBackupRestoredIntoAnEmptyProgramFolderBringsBackEverything) {
+    const std::string meas1 = databases().CreateTaskDatabase("North", "11", 0);
+    const std::string meas2 = databases().CreateTaskDatabase("South", "12", 0);
+    const std::string cali = databases().CreateTaskDatabase("North", "13", 1);
+    FillTask(meas1);
+    FillTask(cali, 20);
+    Execute(
+        "SYSTEM",
+        "INSERT INTO [Bank] ([ID], [Filter], [Bank], [GasName], [MW], [ZeroDate]) VALUES (?, ?, ?, ?, ?, ?)",
+        {DbValue::Long(1), DbValue::Integer(2), DbValue::Integer(3), DbValue::Text("CO2; \"dry\""),
+         DbValue::Single(44.01f), DbValue::Text("2026-10-25 02:30:00")});
+    Execute("SYSTEM", "INSERT INTO [BankSet] ([ID], [SetType], [SerialNum], [Desc]) VALUES (?, ?, ?, ?)",
+            {DbValue::Long(1), DbValue::Byte(1), DbValue::Text("4711"), DbValue::Text("Initial banks")});
+    const TableValues system = ReadAllTables("SYSTEM");
+    const std::map<std::string, TableValues> tasks = {{"North.MEA", ReadAllTables(meas1)},
+                                                      {"South.MEA", ReadAllTables(meas2)},
+                                                      {"North.CAL", ReadAllTables(cali)}};
+
+    CountingMonitor monitor;
+    prompts.pathAnswers = {disk1};
+    const FullBackupResult result = operations.FullBackup(monitor);
+    EXPECT_TRUE(result.failed.empty()) << sink->All();
+    EXPECT_EQ(monitor.total, 4);
+    EXPECT_EQ(monitor.steps, 4);
+
+    // A new machine: an empty program folder with its own data sources.
+    databases().Close();
+    TempOdbcFolder other;
+    const fs::path base = other.Path() / "program";
+    MakeProgramFolder(base);
+    databases().SetBaseDirectory(base);
+    databases().CreateDataSource(SystemSource, "");
+    ASSERT_TRUE(databases().TryOpen());
+
+    ASSERT_TRUE(operations.RestoreFile(disk1 + "SYSTEM.SYB", descriptions)) << sink->All();
+    EXPECT_EQ(ReadAllTables("SYSTEM").at("Bank"), system.at("Bank"));
+    EXPECT_EQ(ReadAllTables("SYSTEM").at("BankSet"), system.at("BankSet"));
+    for (const auto& [file, values] : tasks) {
+        SCOPED_TRACE(file);
+        descriptions.answers = {""};
+        ASSERT_TRUE(operations.RestoreFile(disk1 + file, descriptions)) << sink->All();
+        const int kind = file.ends_with(".CAL") ? 1 : 0;
+        const std::optional<TaskListEntry> task = databases().FindTask(file.substr(0, 5), kind);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(ReadAllTables(task->name), values);
+    }
+    EXPECT_EQ(databases().GetTaskLists(0).size(), 2u);
+    EXPECT_EQ(databases().GetTaskLists(1).size(), 1u);
+    databases().Close();
+}
+
+TEST_F(BackupRestoreTest, AFullBackupWithoutTasksWritesOnlyTheFilterInformation) {
+    CountingMonitor monitor;
+    prompts.pathAnswers = {disk1};
+    EXPECT_TRUE(operations.FullBackup(monitor).failed.empty());
+    EXPECT_EQ(monitor.total, 1);
+    EXPECT_EQ(monitor.steps, 1);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(disk1)) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"SYSTEM.SYB"});
+}
+
+} // namespace
+
+namespace {
+
+using namespace steward_test;
+
+class CatalogTest : public StewardFixture {
+protected:
+    // A task file of our own making, with its data source.
+    std::string MakeDatabase(const std::string& name, const std::vector<std::string>& statements) {
+        TempOdbcFolder::MakeEmptyDatabase(Base() / "data" / (name + ".db"));
+        databases().CreateDataSource(MeasTaskSource, name);
+        for (const std::string& sql : statements) {
+            Execute(name, sql);
+        }
+        return name;
+    }
+
+    std::string BackedUpLines(const std::string& name) {
+        disks.Reset();
+        prompts.pathAnswers = {disk1};
+        EXPECT_TRUE(operations.BackupTaskFile(name, name, 0, "1")) << Said();
+        std::string text = backup_test::ReadBytes(disk1 + name + ".MEA");
+        return text.substr(text.find("#SERIALNR:1\r\n") + 13);
+    }
+};
+
+// Only the column types the format knows are saved; a table without rows has no "#ROW:" line; a
+// database without tables gives the header and the end marker.
+TEST_F(CatalogTest, TheCatalogDecidesWhatIsSaved) {
+    MakeDatabase("ODDTABLE",
+                 {"CREATE TABLE [Odd] ([A] INTEGER, [B] BIT, [C] VARCHAR(20), [D] REAL)",
+                  "CREATE TABLE [Quiet] ([E] SMALLINT)", "INSERT INTO [Odd] VALUES (1, 1, 'x', 0.5)"});
+    EXPECT_EQ(BackedUpLines("ODDTABLE"),
+              "#TABLE:Odd\r\n#COLUMN:A;LONG\r\n#COLUMN:C;VARCHAR;20\r\n#COLUMN:D;REAL\r\n"
+              "#ROW:\r\n1;\"x\";5.000000e-001;\r\n"
+              "#TABLE:Quiet\r\n#COLUMN:E;INT\r\n#EOB:\r\n");
+    MakeDatabase("NOTABLES", {});
+    EXPECT_EQ(BackedUpLines("NOTABLES"), "#EOB:\r\n");
+}
+
+} // namespace

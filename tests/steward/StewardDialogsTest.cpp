@@ -1,0 +1,188 @@
+#include "StewardDialogs.h"
+
+#include "MessageBoxSink.h"
+#include "QtTestApplication.h"
+#include "StandardCommands.h"
+#include "StewardApp.h"
+#include "StewardFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace steward_test;
+namespace fs = std::filesystem;
+
+class StewardDialogsTest : public StewardFixture {
+protected:
+    static void Click(Dialog& dialog, int id) { dialog.Item<QPushButton>(id)->click(); }
+
+    RecordingMessageBoxSink boxes;
+    ScopedMessageBoxSink scopedBoxes{boxes};
+};
+
+// The user backs a task up, restores it under another description and deletes the copy, all
+// through the main dialog and its dialogs.
+TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
+    const std::string harbour = databases().CreateTaskDatabase("Harbour", "9", 0);
+    databases().CreateTaskDatabase("Airport", "9", 0);
+    Execute(
+        harbour,
+        "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) VALUES ('2026-05-01 10:00:00', 1, 2.5)");
+    DialogDiskPrompts screenPrompts;
+    StatvfsFreeSpace space;
+    DiskSet screenDisks(screenPrompts, space);
+    CStewardDlg main(screenDisks);
+    main.EnsureCreated();
+    main.show();
+
+    std::vector<std::string> listed;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* backup = dynamic_cast<CBackupDlg*>(modal);
+        ASSERT_NE(backup, nullptr);
+        auto* list = backup->Item<QListWidget>(1019);
+        for (int row = 0; row < list->count(); ++row) {
+            listed.push_back(list->item(row)->text().toStdString());
+        }
+        list->setCurrentRow(1);
+        AnswerNextModal([&](QWidget* second) {
+            auto* select = dynamic_cast<CSelectPathDlg*>(second);
+            ASSERT_NE(select, nullptr);
+            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk1));
+            Click(*select, DialogResult::Ok);
+        });
+        Click(*backup, DialogResult::Ok);
+    });
+    Click(main, 1015);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Airport", "Harbour"}));
+    ASSERT_TRUE(fs::exists(disk1 + "Harbour.MEA"));
+    EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
+
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "Harbour.MEA"); });
+    std::string proposed;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* restore = dynamic_cast<CRestoreDlg*>(modal);
+        ASSERT_NE(restore, nullptr);
+        auto* edit = restore->Item<QLineEdit>(1010);
+        proposed = edit->text().toStdString();
+        edit->setText(QStringLiteral("Harbour copy"));
+        Click(*restore, DialogResult::Ok);
+    });
+    Click(main, 1016);
+    EXPECT_EQ(proposed, "Harbour");
+    const std::optional<TaskListEntry> copy = databases().FindTask("Harbour copy", 0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(harbour));
+
+    int remaining = -1;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* remove = dynamic_cast<CDeleteDlg*>(modal);
+        ASSERT_NE(remove, nullptr);
+        auto* list = remove->Item<QListWidget>(1019);
+        ASSERT_EQ(list->count(), 3);
+        list->setCurrentRow(2); // sorted: Airport, Harbour, Harbour copy
+        Click(*remove, DialogResult::Ok);
+        remaining = list->count();
+        Click(*remove, 1003);
+    });
+    Click(main, 1019);
+    EXPECT_EQ(remaining, 2);
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().text, QStringLiteral("Are you sure you whish to delete Harbour copy"));
+    EXPECT_FALSE(databases().FindTask("Harbour copy", 0));
+    EXPECT_TRUE(databases().FindTask("Harbour", 0));
+    EXPECT_FALSE(databases().TaskDatabaseExists(copy->name));
+}
+
+TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk) {
+    databases().CreateTaskDatabase("Harbour", "9", 0);
+    databases().CreateTaskDatabase("Bay", "9", 1);
+    DialogDiskPrompts screenPrompts;
+    StatvfsFreeSpace space;
+    DiskSet screenDisks(screenPrompts, space);
+    CStewardDlg main(screenDisks);
+    main.EnsureCreated();
+    main.show();
+    bool buttonsWaited = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* select = dynamic_cast<CSelectPathDlg*>(modal);
+        ASSERT_NE(select, nullptr);
+        buttonsWaited = !main.Item(1015)->isEnabled() && !main.Item(1018)->isEnabled();
+        select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk3));
+        Click(*select, DialogResult::Ok);
+    });
+    Click(main, 1020);
+    EXPECT_TRUE(buttonsWaited);
+    EXPECT_TRUE(main.Item(1015)->isEnabled());
+    for (const char* file : {"SYSTEM.SYB", "Harbour.MEA", "Bay.CAL"}) {
+        EXPECT_TRUE(backup_test::ReadBytes(disk3 + file).ends_with("#EOB:\r\n")) << file;
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
+    databases().CreateTaskDatabase("Harbour", "9", 0);
+    CBackupDlg dialog;
+    AnswerNextModal([&](QWidget*) {
+        dialog.Item<QRadioButton>(1022)->click();
+        EXPECT_FALSE(dialog.Item<QListWidget>(1019)->isEnabled());
+        Click(dialog, DialogResult::Ok);
+    });
+    ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);
+    EXPECT_TRUE(dialog.systemChosen);
+    EXPECT_EQ(dialog.chosenKind, 2);
+    EXPECT_EQ(dialog.description, "SYSTEM");
+    EXPECT_EQ(dialog.databaseName, "SYSTEM");
+    EXPECT_EQ(dialog.serial, "");
+}
+
+// The path dialog offers the preset path first, takes only a folder that exists, adds the
+// separator and leaves the program's working directory alone.
+TEST_F(StewardDialogsTest, TheSelectPathDialogTakesOnlyAReachableFolder) {
+    const QString workingDirectory = QDir::currentPath();
+    const std::string typed = disk2.substr(0, disk2.size() - 1); // without the separator
+    CSelectPathDlg dialog;
+    dialog.path = disk1;
+    dialog.message = "Please insert disk 2\n in the selected drive";
+    QString first;
+    AnswerNextModal([&](QWidget*) {
+        auto* combo = dialog.Item<QComboBox>(1000);
+        first = combo->currentText();
+        combo->setEditText(QString::fromStdString(disk1 + "missing"));
+        Click(dialog, DialogResult::Ok);
+        combo->setEditText(QString::fromStdString(typed));
+        Click(dialog, DialogResult::Ok);
+    });
+    ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);
+    EXPECT_EQ(first.toStdString(), disk1);
+    EXPECT_EQ(dialog.path, disk2);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(boxes.Shown()[0].text.startsWith(
+        QString::fromStdString("The directory " + disk1 + "missing/ is not valid")));
+    EXPECT_EQ(QDir::currentPath(), workingDirectory);
+}
+
+TEST_F(StewardDialogsTest, TheRestoreDialogRefusesAnEmptyDescription) {
+    CRestoreDlg dialog;
+    dialog.description = "Proposed";
+    AnswerNextModal([&](QWidget*) {
+        auto* edit = dialog.Item<QLineEdit>(1010);
+        EXPECT_EQ(edit->text(), QStringLiteral("Proposed"));
+        edit->clear();
+        Click(dialog, DialogResult::Ok);
+        edit->setText(QStringLiteral("Typed"));
+        Click(dialog, DialogResult::Ok);
+    });
+    ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);
+    EXPECT_EQ(dialog.description, "Typed");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Please type a string"));
+}
+
+} // namespace
