@@ -53,12 +53,121 @@ void CurvePlotter::SetPlotContext(const WindowSettings* settings, WindowData* da
     curves_ = curves;
 }
 
-int CurvePlotter::RecordX(const MeasRecord& record, int width) const {
+CurvePlotter::XRange CurvePlotter::CurrentXRange() const {
+    return {static_cast<double>(settings_->GetRangeStart()), static_cast<double>(settings_->GetRangeEnd())};
+}
+
+int CurvePlotter::RecordX(const MeasRecord& record, int width, const XRange& range) const {
     const double v = settings_->IsNumberMode() ? static_cast<double>(record.GetNumber())
                                                : static_cast<double>(record.GetTime());
-    return ToPixel(SpanFraction(v, static_cast<double>(settings_->GetRangeStart()),
-                                static_cast<double>(settings_->GetRangeEnd())) *
-                   width);
+    return ToPixel(SpanFraction(v, range.start, range.end) * width);
+}
+
+int CurvePlotter::RecordX(const MeasRecord& record, int width) const {
+    return RecordX(record, width, CurrentXRange());
+}
+
+bool CurvePlotter::PictureKey::operator==(const PictureKey& other) const {
+    return data == other.data && generation == other.generation && width == other.width &&
+           height == other.height && numberMode == other.numberMode && start == other.start &&
+           end == other.end && curves == other.curves && units.gasUnit == other.units.gasUnit &&
+           units.humidityUnit == other.units.humidityUnit &&
+           units.temperatureUnit == other.units.temperatureUnit &&
+           units.normTemperature == other.units.normTemperature &&
+           units.molecularWeights == other.units.molecularWeights;
+}
+
+CurvePlotter::PictureKey CurvePlotter::MakeKey(QSize size) const {
+    PictureKey key;
+    key.data = data_;
+    key.generation = data_->GetGeneration();
+    key.width = size.width();
+    key.height = size.height();
+    key.numberMode = settings_->IsNumberMode();
+    const XRange range = CurrentXRange();
+    key.start = range.start;
+    key.end = range.end;
+    for (const CurveEntry& curve : *curves_) {
+        key.curves.push_back({curve.GetFilter(), curve.GetUnit(), settings_->GetAxisMin(AxisOf(curve)),
+                              settings_->GetAxisMax(AxisOf(curve))});
+    }
+    key.units = GetWindowValueForm().CurrentUnits();
+    return key;
+}
+
+void CurvePlotter::Trace(Picture& picture) const {
+    const PictureKey& key = picture.key;
+    const XRange range{key.start, key.end};
+    const WindowValueForm& form = GetWindowValueForm();
+    std::vector<CurveRun> runs;
+    std::vector<CurveTrace> traces;
+    for (const CurveKey& curve : key.curves) {
+        CurveRun run;
+        run.filter = curve.filter;
+        run.unit = curve.unit;
+        run.minimum = curve.minimum;
+        run.maximum = curve.maximum;
+        runs.push_back(run);
+        traces.emplace_back(key.width, key.height);
+    }
+    const auto valueOf = [&](const MeasRecord& record, const CurveRun& run, bool& valid) {
+        valid = run.filter < MeasRecord::SlotCount && IsValidValue(record, run.filter);
+        return valid ? static_cast<double>(form.ConvertToUnit(record.GetFilterValue(run.filter), run.filter,
+                                                              run.unit, key.units))
+                     : 0.0;
+    };
+
+    // Kept records stay where they are while the pass goes on; records still being read through
+    // the averager are copied.
+    const bool kept = data_->GetState() == WindowData::Complete;
+    MeasRecord copy;
+    const MeasRecord* previous = &data_->GetCurrent();
+    if (!kept) {
+        copy = *previous;
+        previous = &copy;
+    }
+    int previousX = RecordX(*previous, key.width, range);
+    for (CurveRun& run : runs) {
+        run.previousValue = valueOf(*previous, run, run.previousValid);
+    }
+    for (data_->ReadNext(); !data_->IsAtEnd(); data_->ReadNext()) {
+        const MeasRecord& current = data_->GetCurrent();
+        const int x = RecordX(current, key.width, range);
+        if (!previous->Events().empty()) {
+            picture.marked.emplace_back(*previous, previousX);
+        }
+        const bool afterStop = previous->HasEvent(EventSequenceStopped);
+        for (std::size_t j = 0; j < runs.size(); ++j) {
+            CurveRun& run = runs[j];
+            bool valid = false;
+            const double value = valueOf(current, run, valid);
+            const bool beyondSameEnd = (run.previousValue > run.maximum && value > run.maximum) ||
+                                       (run.previousValue < run.minimum && value < run.minimum);
+            if (run.previousValid && valid && !afterStop && !beyondSameEnd) {
+                if (!run.joined) {
+                    traces[j].Break();
+                    traces[j].Add(previousX, ValueY(run.previousValue, run.minimum, run.maximum, key.height));
+                }
+                traces[j].Add(x, ValueY(value, run.minimum, run.maximum, key.height));
+                run.joined = true;
+            } else {
+                run.joined = false;
+            }
+            run.previousValid = valid;
+            run.previousValue = value;
+        }
+        if (kept) {
+            previous = &current;
+        } else {
+            copy = current;
+        }
+        previousX = x;
+    }
+    picture.marked.emplace_back(*previous, previousX);
+    picture.lastNumber = previous->GetNumber();
+    for (CurveTrace& trace : traces) {
+        picture.lines.push_back(trace.TakeLines());
+    }
 }
 
 void CurvePlotter::DrawCurves(DrawSurface& surface, QSize size, std::int32_t& lastNumber, int cursorX1,
@@ -67,94 +176,59 @@ void CurvePlotter::DrawCurves(DrawSurface& surface, QSize size, std::int32_t& la
     if (data_->IsAtEnd()) {
         return;
     }
+    PictureKey key = MakeKey(size);
+    if (!picture_ || !(picture_->key == key) || data_->GetState() != WindowData::Complete) {
+        picture_.emplace();
+        picture_->key = std::move(key);
+        Trace(*picture_);
+        if (data_->GetState() != WindowData::Complete) {
+            // Read through the averager: the records may differ next time.
+            picture_->key.data = nullptr;
+        }
+    }
+
     const int width = size.width();
     const int height = size.height();
-    const WindowValueForm& form = GetWindowValueForm();
-    const DisplayUnitSettings units = form.CurrentUnits();
-
-    std::vector<CurveRun> runs;
-    std::vector<CurveTrace> traces;
-    runs.reserve(curves_->size());
-    for (const CurveEntry& curve : *curves_) {
-        CurveRun run;
-        run.filter = curve.GetFilter();
-        run.unit = curve.GetUnit();
-        run.minimum = settings_->GetAxisMin(AxisOf(curve));
-        run.maximum = settings_->GetAxisMax(AxisOf(curve));
-        runs.push_back(run);
-        traces.emplace_back(width, height, cursorX1, cursorX2);
+    // The last entry is the last record, with or without events.
+    for (const auto& [record, x] : picture_->marked) {
+        DrawEventsAt(record, x, width, height, surface);
     }
-    const auto takeValues = [&](const MeasRecord& record) {
-        for (CurveRun& run : runs) {
-            run.previousValid = run.filter < MeasRecord::SlotCount && IsValidValue(record, run.filter);
-            if (run.previousValid) {
-                run.previousValue =
-                    form.ConvertToUnit(record.GetFilterValue(run.filter), run.filter, run.unit, units);
-            }
-        }
-    };
-
-    MeasRecord previous = data_->GetCurrent();
-    int previousX = RecordX(previous, width);
-    takeValues(previous);
-    for (data_->ReadNext(); !data_->IsAtEnd(); data_->ReadNext()) {
-        const MeasRecord& current = data_->GetCurrent();
-        const int x = RecordX(current, width);
-        DrawEvents(previous, width, height, surface);
-        for (std::size_t j = 0; j < runs.size(); ++j) {
-            CurveRun& run = runs[j];
-            const bool valid = run.filter < MeasRecord::SlotCount && IsValidValue(current, run.filter);
-            const double value =
-                valid ? form.ConvertToUnit(current.GetFilterValue(run.filter), run.filter, run.unit, units)
-                      : 0.0;
-            const bool beyondSameEnd = (run.previousValue > run.maximum && value > run.maximum) ||
-                                       (run.previousValue < run.minimum && value < run.minimum);
-            if (run.previousValid && valid && !afterStop_ && !beyondSameEnd) {
-                if (!run.joined) {
-                    traces[j].Break();
-                    traces[j].Add(previousX, ValueY(run.previousValue, run.minimum, run.maximum, height));
-                }
-                traces[j].Add(x, ValueY(value, run.minimum, run.maximum, height));
-                run.joined = true;
-            } else {
-                run.joined = false;
-            }
-            run.previousValid = valid;
-            run.previousValue = value;
-        }
-        previous = current;
-        previousX = x;
-    }
-
     QPainter& painter = surface.Dc().Painter();
-    const QPen kept = painter.pen();
+    const QPen keptPen = painter.pen();
     const QPoint origin(surface.OriginX(), surface.OriginY());
-    for (std::size_t j = 0; j < runs.size(); ++j) {
-        std::vector<QLine> lines = traces[j].TakeLines();
-        const std::optional<QPen> pen = CurvePen((*curves_)[j].GetPenStyle(), (*curves_)[j].GetColor());
+    std::vector<QLine> lines;
+    for (std::size_t j = 0; j < picture_->lines.size() && j < curves_->size(); ++j) {
+        lines.clear();
+        for (const CurveTrace::Line& line : picture_->lines[j]) {
+            if (cursorX1 == -1 || line.Spans(cursorX1) || line.Spans(cursorX2)) {
+                lines.push_back(line.line.translated(origin));
+            }
+        }
         if (lines.empty()) {
             continue;
         }
-        for (QLine& line : lines) {
-            line.translate(origin);
-        }
-        painter.setPen(pen.value_or(QPen(ColorFromValue((*curves_)[j].GetColor()), 1)));
+        const CurveEntry& curve = (*curves_)[j];
+        painter.setPen(CurvePen(curve.GetPenStyle(), curve.GetColor())
+                           .value_or(QPen(ColorFromValue(curve.GetColor()), 1)));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
-    painter.setPen(kept);
-    if (previous.GetNumber() > lastNumber) {
-        lastNumber = previous.GetNumber();
+    painter.setPen(keptPen);
+    if (picture_->lastNumber > lastNumber) {
+        lastNumber = picture_->lastNumber;
     }
-    DrawEvents(previous, width, height, surface);
 }
 
 void CurvePlotter::DrawEvents(const MeasRecord& record, int width, int height, DrawSurface& surface) {
+    DrawEventsAt(record, record.Events().empty() ? 0 : RecordX(record, width), width, height, surface);
+}
+
+void CurvePlotter::DrawEventsAt(const MeasRecord& record, int x, int width, int height,
+                                DrawSurface& surface) {
     afterStop_ = false;
     if (record.Events().empty()) {
         surface.Dc().SetBackgroundColor(Qt::white);
         return;
     }
-    const int x = RecordX(record, width);
     for (const MeasEvent& event : record.Events()) {
         const EventMarkStyle style = GetEventMarkStyle(event);
         switch (style.kind) {

@@ -1,23 +1,28 @@
 #pragma once
 
+#include "CurveTrace.h"
 #include "DrawSurface.h"
 #include "GraphElement.h"
+#include "MeasRecord.h"
+#include "UnitsDisplay.h"
 
 #include <QPen>
 #include <QSize>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CurveEntry;
-class MeasRecord;
 class WindowData;
 class WindowSettings;
 
 // Draws the curves of a graphic window into its plot area from the window's kept records, and
 // the marks of every record's events. Gaps appear where a value is missing, a sequence stop
 // breaks every curve, and a segment whose two ends lie beyond the same end of its axis is left
-// out.
+// out. The lines and the records with events are kept between drawings: as long as the records,
+// the plot size, the range, the axes, the curves and the units stay the same, a redraw (and a
+// cursor redraw) costs in proportion to the lines, not the records.
 class CurvePlotter : public GraphElement {
 public:
     // Whether the window shows events of a category; the online program shows every event.
@@ -42,8 +47,49 @@ public:
     int RecordX(const MeasRecord& record, int width) const;
 
 private:
+    // The range's ends as the x positions are computed from them; the end of a time range is
+    // rebuilt from local time, so it is taken once per drawing.
+    struct XRange {
+        double start;
+        double end;
+    };
+    // What the curve lines depend on, besides the pens.
+    struct CurveKey {
+        int filter;
+        UnitCode unit;
+        double minimum;
+        double maximum;
+        friend bool operator==(const CurveKey&, const CurveKey&) = default;
+    };
+    struct PictureKey {
+        const WindowData* data = nullptr;
+        std::uint64_t generation = 0;
+        int width = 0;
+        int height = 0;
+        bool numberMode = false;
+        double start = 0.0;
+        double end = 0.0;
+        std::vector<CurveKey> curves;
+        DisplayUnitSettings units;
+        bool operator==(const PictureKey& other) const;
+    };
+    // The lines of every curve and the records that carry events, with their x.
+    struct Picture {
+        PictureKey key;
+        std::vector<std::vector<CurveTrace::Line>> lines;
+        std::vector<std::pair<MeasRecord, int>> marked;
+        std::int32_t lastNumber = 0;
+    };
+
+    XRange CurrentXRange() const;
+    int RecordX(const MeasRecord& record, int width, const XRange& range) const;
+    PictureKey MakeKey(QSize size) const;
+    // One pass over the records from the first one (already read).
+    void Trace(Picture& picture) const;
+    void DrawEventsAt(const MeasRecord& record, int x, int width, int height, DrawSurface& surface);
     bool Shows(int category) const { return !visible_ || visible_(*settings_, category); }
 
+    std::optional<Picture> picture_;
     bool afterStop_ = false;
     const WindowSettings* settings_ = nullptr;
     WindowData* data_ = nullptr;

@@ -48,8 +48,7 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double left, do
 
 } // namespace
 
-CurveTrace::CurveTrace(int width, int height, int cursorX1, int cursorX2)
-    : width_(width), height_(height), cursorX1_(cursorX1), cursorX2_(cursorX2) {}
+CurveTrace::CurveTrace(int width, int height) : width_(width), height_(height) {}
 
 void CurveTrace::Add(int x, double y) {
     if (open_ && x == column_) {
@@ -76,37 +75,27 @@ void CurveTrace::Break() {
     open_ = false;
 }
 
-std::vector<QLine> CurveTrace::TakeLines() {
+std::vector<CurveTrace::Line> CurveTrace::TakeLines() {
     Break();
     return std::move(lines_);
 }
 
-bool CurveTrace::Wanted(int x0, int x1) const {
-    if (cursorX1_ == -1) {
-        return true;
-    }
-    return (x0 <= cursorX1_ && cursorX1_ <= x1) || (x0 <= cursorX2_ && cursorX2_ <= x1);
-}
-
 void CurveTrace::FlushColumn() {
     // One point alone in its column is only the end of a join.
-    if (points_ < 2 || !Wanted(column_, column_) || column_ < -Margin || column_ > width_ + Margin) {
+    if (points_ < 2 || column_ < -Margin || column_ > width_ + Margin) {
         return;
     }
     const double top = std::max(low_, -Margin);
     const double bottom = std::min(high_, height_ + Margin);
     if (top <= bottom) {
-        lines_.emplace_back(column_, ToPixel(top), column_, ToPixel(bottom));
+        lines_.push_back({QLine(column_, ToPixel(top), column_, ToPixel(bottom)), column_, column_});
     }
 }
 
 void CurveTrace::Join(int x0, double y0, int x1, double y1) {
-    if (!Wanted(x0, x1)) {
-        return;
-    }
     double ax = x0;
     double bx = x1;
     if (ClipSegment(ax, y0, bx, y1, -Margin, -Margin, width_ + Margin, height_ + Margin)) {
-        lines_.emplace_back(ToPixel(ax), ToPixel(y0), ToPixel(bx), ToPixel(y1));
+        lines_.push_back({QLine(ToPixel(ax), ToPixel(y0), ToPixel(bx), ToPixel(y1)), x0, x1});
     }
 }

@@ -11,26 +11,31 @@
 // pixels, so far-off values cannot overflow.
 class CurveTrace {
 public:
-    // cursorX1 and cursorX2 are -1 (every line) or the two columns whose lines alone are wanted:
-    // strokes in those columns and joins that span them.
-    CurveTrace(int width, int height, int cursorX1, int cursorX2);
+    // A line with the columns of the points it joins before clipping (equal for a stroke).
+    struct Line {
+        QLine line;
+        int fromX;
+        int toX;
+
+        // Whether the line joins points on both sides of (or in) the column.
+        bool Spans(int x) const { return fromX <= x && x <= toX; }
+    };
+
+    CurveTrace(int width, int height);
 
     // The next point of the current run of joined points.
     void Add(int x, double y);
     // The run ends; the next point starts a new one.
     void Break();
     // Ends the run and gives the lines, relative to the plot area's corner.
-    std::vector<QLine> TakeLines();
+    std::vector<Line> TakeLines();
 
 private:
     void FlushColumn();
     void Join(int x0, double y0, int x1, double y1);
-    bool Wanted(int x0, int x1) const;
 
     double width_;
     double height_;
-    int cursorX1_;
-    int cursorX2_;
     bool open_ = false;
     int column_ = 0;
     int points_ = 0;
@@ -38,5 +43,5 @@ private:
     double last_ = 0.0;
     double low_ = 0.0;
     double high_ = 0.0;
-    std::vector<QLine> lines_;
+    std::vector<Line> lines_;
 };

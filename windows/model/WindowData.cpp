@@ -2,12 +2,23 @@
 
 #include "WindowSettings.h"
 
+namespace {
+
+// Generations are unique in the process, so no two sets of kept records ever share one.
+std::uint64_t NextGeneration() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
 void WindowData::AttachSettings(const WindowSettings& settings) {
     state_ = Reading;
     count_ = -1;
     firstNumber_ = -1;
     index_ = 0;
     cache_.clear();
+    generation_ = NextGeneration();
     averager_.CloseAverager();
     settings_ = &settings;
     averager_.ConfigureAverager(settings);
@@ -20,6 +31,7 @@ void WindowData::ReadFirst() {
     }
     // A pass given up before its end leaves nothing for this one to append to.
     cache_.clear();
+    generation_ = NextGeneration();
     averager_.ReadFirstAverage();
     if (averager_.IsAveragerAtEnd()) {
         state_ = Complete;
@@ -75,6 +87,7 @@ bool WindowData::AppendRecord(const MeasRecord& record) {
 
 void WindowData::Append(const MeasRecord& record) {
     cache_.push_back(record);
+    generation_ = NextGeneration();
 }
 
 void WindowData::DropBeforeRangeStart() {

@@ -31,6 +31,10 @@ public:
     // Closes the query and its connections; the next attach opens them on the task current then.
     void CloseData() { averager_.CloseAverager(); }
 
+    // Changes whenever the kept records change, so a picture made from them can be kept as long
+    // as it stays the same.
+    std::uint64_t GetGeneration() const { return generation_; }
+
     std::size_t CachedRecords() const { return cache_.size(); }
     const MeasRecord& CachedRecord(std::size_t index) const { return cache_.at(index); }
 
@@ -49,5 +53,6 @@ private:
     std::size_t index_ = 0;
     IntervalAverager averager_;
     State state_ = Reading;
+    std::uint64_t generation_ = 0;
     const WindowSettings* settings_ = nullptr;
 };

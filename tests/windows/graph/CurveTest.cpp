@@ -264,4 +264,22 @@ TEST_F(CurveTest, LegendRowsShowAPenSampleBesideEachLabel) {
     EXPECT_FALSE(right.AllWhite(300 - 6 - text, 8, 299 - 6, 20));
 }
 
+TEST_F(CurveTest, ARedrawFollowsTheAxesAndNewRecords) {
+    Show(1, 3, {Rec(1, 10), Rec(2, 20)});
+    GraphImage first(Width + 1, Height + 1);
+    Draw(first);
+    EXPECT_EQ(first.Pixel(100, 70), Red); // halfway between 10 and 20 of 0-50
+
+    settings.SetAutoScaleMax(0, 100.0f);
+    GraphImage rescaled(Width + 1, Height + 1);
+    Draw(rescaled);
+    EXPECT_EQ(rescaled.Pixel(100, 85), Red);
+    EXPECT_TRUE(rescaled.IsWhite(100, 70));
+
+    ASSERT_TRUE(data.AppendRecord(Rec(3, 100)));
+    GraphImage appended(Width + 1, Height + 1);
+    EXPECT_EQ(Draw(appended), 3);
+    EXPECT_EQ(appended.Pixel(300, 40), Red); // halfway between 20 and 100
+}
+
 } // namespace
