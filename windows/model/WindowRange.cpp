@@ -70,23 +70,35 @@ void WindowSettings::ZoomOut() {
     }
 }
 
-void WindowSettings::ShiftRange(std::int64_t distance) {
+std::int64_t WindowSettings::StoredRangeStart() const {
+    return IsNumberMode() ? firstMeasNum_ : static_cast<std::int64_t>(firstMeasTime_);
+}
+
+std::int64_t WindowSettings::StoredRangeEnd() const {
+    return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(lastMeasTime_);
+}
+
+void WindowSettings::SetRangeEnds(std::int64_t first, std::int64_t last) {
     if (IsNumberMode()) {
-        // Both ends move by the same amount, so the span stays.
-        const std::int64_t first = Moved(firstMeasNum_, distance, FirstNumber, LastNumber);
-        const std::int64_t last = Moved(lastMeasNum_, distance, FirstNumber, LastNumber);
-        const std::int64_t moved = distance < 0 ? std::max(first - firstMeasNum_, last - lastMeasNum_)
-                                                : std::min(first - firstMeasNum_, last - lastMeasNum_);
-        firstMeasNum_ = static_cast<std::int32_t>(firstMeasNum_ + moved);
-        lastMeasNum_ = static_cast<std::int32_t>(lastMeasNum_ + moved);
+        constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+        firstMeasNum_ = static_cast<std::int32_t>(std::clamp(first, lowest, LastNumber));
+        lastMeasNum_ = static_cast<std::int32_t>(std::clamp(last, lowest, LastNumber));
     } else {
-        const std::int64_t first = Moved(firstMeasTime_, distance, EarliestTime, LatestTime);
-        const std::int64_t last = Moved(lastMeasTime_, distance, EarliestTime, LatestTime);
-        const std::int64_t moved = distance < 0 ? std::max(first - firstMeasTime_, last - lastMeasTime_)
-                                                : std::min(first - firstMeasTime_, last - lastMeasTime_);
-        firstMeasTime_ = static_cast<std::time_t>(firstMeasTime_ + moved);
-        lastMeasTime_ = static_cast<std::time_t>(lastMeasTime_ + moved);
+        firstMeasTime_ = static_cast<std::time_t>(first);
+        lastMeasTime_ = static_cast<std::time_t>(last);
     }
+}
+
+void WindowSettings::ShiftRange(std::int64_t distance) {
+    const std::int64_t low = IsNumberMode() ? FirstNumber : EarliestTime;
+    const std::int64_t high = IsNumberMode() ? LastNumber : LatestTime;
+    const std::int64_t first = StoredRangeStart();
+    const std::int64_t last = StoredRangeEnd();
+    // Both ends move by the same amount, so the span stays.
+    const std::int64_t firstMove = Moved(first, distance, low, high) - first;
+    const std::int64_t lastMove = Moved(last, distance, low, high) - last;
+    const std::int64_t moved = distance < 0 ? std::max(firstMove, lastMove) : std::min(firstMove, lastMove);
+    SetRangeEnds(first + moved, last + moved);
 }
 
 void WindowSettings::ScrollBackHalf() {
@@ -105,14 +117,9 @@ void WindowSettings::ScrollToFirst() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord first;
     if (FirstRowBySort("[MeasTime]", first)) {
-        if (IsNumberMode()) {
-            firstMeasNum_ = first.GetNumber();
-            lastMeasNum_ =
-                static_cast<std::int32_t>(std::clamp<std::int64_t>(first.GetNumber() + span, 0, LastNumber));
-        } else {
-            firstMeasTime_ = first.GetTime();
-            lastMeasTime_ = static_cast<std::time_t>(first.GetTime() + span);
-        }
+        const std::int64_t start =
+            IsNumberMode() ? first.GetNumber() : static_cast<std::int64_t>(first.GetTime());
+        SetRangeEnds(start, start + span);
     }
     ClearCursors();
 }
@@ -121,14 +128,9 @@ void WindowSettings::ScrollToLast() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord last;
     if (FirstRowBySort("[MeasTime] DESC", last)) {
-        if (IsNumberMode()) {
-            lastMeasNum_ = last.GetNumber();
-            firstMeasNum_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                last.GetNumber() - span, std::numeric_limits<std::int32_t>::min(), LastNumber));
-        } else {
-            lastMeasTime_ = last.GetTime();
-            firstMeasTime_ = static_cast<std::time_t>(last.GetTime() - span);
-        }
+        const std::int64_t end =
+            IsNumberMode() ? last.GetNumber() : static_cast<std::int64_t>(last.GetTime());
+        SetRangeEnds(end - span, end);
     }
     ClearCursors();
 }

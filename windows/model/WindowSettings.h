@@ -109,6 +109,10 @@ public:
 private:
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
     void AddDefaultCurves();
+    // The range's ends as stored: numbers in number mode, else seconds.
+    std::int64_t StoredRangeStart() const;
+    std::int64_t StoredRangeEnd() const;
+    void SetRangeEnds(std::int64_t first, std::int64_t last);
     // Moves both ends of the range by the signed distance (numbers or seconds).
     void ShiftRange(std::int64_t distance);
     void SetDataRangeFromLoad(int axis, double minimum, double maximum, bool anyValue);
