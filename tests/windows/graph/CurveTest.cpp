@@ -282,4 +282,29 @@ TEST_F(CurveTest, ARedrawFollowsTheAxesAndNewRecords) {
     EXPECT_EQ(appended.Pixel(300, 40), Red); // halfway between 20 and 100
 }
 
+TEST(EventMarkShapes, TrianglesPointWhereTheyShouldAndGrowOnAPrinter) {
+    GraphImage image(60, 60);
+    DrawLeftTriangle(image.dc, 10, 10, Red);
+    EXPECT_EQ(image.Pixel(12, 10), Red);
+    EXPECT_TRUE(image.IsWhite(8, 10));
+    DrawListTriangle(image.dc, 30, 10, Red);
+    EXPECT_EQ(image.Pixel(30, 6), Red);
+    EXPECT_EQ(image.Pixel(26, 6), Red); // 5 pixels to each side
+    EXPECT_TRUE(image.IsWhite(30, 12));
+    image.surface.MoveOrigin(0, 30);
+    DrawDownTriangle(image.surface, 10, 10, Red);
+    EXPECT_EQ(image.Pixel(10, 38), Red);
+    EXPECT_TRUE(image.IsWhite(10, 42));
+
+    GraphImage printer(80, 80, true, 600);
+    DrawDownTriangle(printer.surface, 40, 40, Red);
+    EXPECT_EQ(printer.Pixel(40 - 20, 40 - 22), Red); // 23 printer pixels to each side
+    EXPECT_TRUE(printer.IsWhite(40 - 20, 40 - 30));
+
+    GraphImage row(200, 40);
+    DrawRowEventMark("U", 0xC00000, 10, 20, row.dc, row.dc.Font());
+    EXPECT_TRUE(row.HasColor(0xC00000, 15, 10, 40, 30, 0x10));
+    EXPECT_TRUE(row.AllWhite(0, 0, 14, 39));
+}
+
 } // namespace
