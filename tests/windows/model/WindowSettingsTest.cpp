@@ -190,4 +190,31 @@ TEST_F(WindowSettingsTest, StoredColumnsTheProgramCannotShowAreLeftOutWithAMessa
     EXPECT_EQ(settings.Curves()[0].GetFilter(), 6);
 }
 
+TEST_F(WindowSettingsTest, EachProgramFormTakesItsMolecularWeightsAndUnits) {
+    // Filter A: bank 1 of the monitor holds CO2 (44.01); filter C is locked with a stored weight.
+    sequence().SetActiveBank(0, 0);
+    sequence().SetActiveBank(2, 0);
+    sequence().LockFilter(2, true);
+    sequence().SetFilterMolWeight(2, 30.0f);
+    system().SetGasConcUnit(GasUnit::Ppb);
+
+    const DisplayUnitSettings measured = WindowValueForm().CurrentUnits();
+    EXPECT_EQ(measured.gasUnit, GasUnit::Ppb);
+    EXPECT_EQ(measured.humidityUnit, HumidityUnit::DewPoint);
+    EXPECT_FLOAT_EQ(measured.molecularWeights[0], 44.01f);
+    EXPECT_FLOAT_EQ(measured.molecularWeights[2], 30.0f);
+
+    // Presentation asks no monitor: only locked filters keep a weight.
+    const DisplayUnitSettings presented = StoredWeightValueForm().CurrentUnits();
+    EXPECT_FLOAT_EQ(presented.molecularWeights[0], 1.0f);
+    EXPECT_FLOAT_EQ(presented.molecularWeights[2], 30.0f);
+
+    // Calibration shows signals and the temperature.
+    const SignalValueForm calibration;
+    EXPECT_FLOAT_EQ(calibration.ConvertToUnit(1500.0f, 0, 0, measured), 1.5f);
+    EXPECT_FLOAT_EQ(calibration.ConvertToUnit(20.0f, 6, TemperatureUnit::Fahrenheit, measured), 68.0f);
+    EXPECT_EQ(calibration.FormatCell(20.0f, 6, TemperatureUnit::Kelvin, measured), "293.1");
+    EXPECT_EQ(calibration.FormatCell(NoValue, 0, 1, measured), "n/a");
+}
+
 } // namespace
