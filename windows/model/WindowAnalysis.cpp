@@ -96,7 +96,9 @@ void WindowSettings::AnalyseWindowData(WindowData& data) {
     const std::time_t base = data.IsAtEnd() ? 0 : data.GetCurrent().GetTime();
     std::int64_t read = 0;
     for (; !data.IsAtEnd(); data.ReadNext()) {
-        if (++read == WaitCursorRecord) {
+        // Only a pass that reads the database takes long; one over the kept records (a live
+        // record) does not make the cursor flicker.
+        if (++read == WaitCursorRecord && data.GetState() == WindowData::Reading) {
             wait.emplace();
         }
         const MeasRecord& record = data.GetCurrent();

@@ -100,7 +100,8 @@ public:
 
     // The load of the window: reads every record of the data (just attached to these settings, or
     // complete) once, sets the data range of both axes, takes the cursor records and computes the
-    // statistics of every curve between the cursors. Shows the wait cursor from the 1000th record.
+    // statistics of every curve between the cursors. A pass that reads the database shows the
+    // wait cursor from the 1000th record on.
     void AnalyseWindowData(WindowData& data);
 
     std::vector<CurveEntry>& Curves() { return curves_; }
