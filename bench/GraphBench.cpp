@@ -6,6 +6,7 @@
 //   - one new live record: appended to the kept records, analysed and drawn, without reading the
 //     range from the database again.
 // Usage: tarn_graph_bench [--rows=N] [Google Benchmark options]
+#include "BenchFigures.h"
 #include "BenchTask.h"
 #include "CurvePlotter.h"
 #include "DeviceContext.h"
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -147,21 +147,6 @@ void LiveRecord(benchmark::State& state) {
     }
 }
 
-// Every figure's seconds per iteration, by benchmark name.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -211,32 +196,19 @@ int main(int argc, char** argv) {
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // The reported names carry the run options after the row count ("/min_time:1.000").
-    const auto seconds = [&reporter, &n](const std::string& what) {
-        const std::string name = "graph/" + what + "/" + n;
-        const auto found = reporter.seconds.lower_bound(name);
-        return found != reporter.seconds.end() && found->first.starts_with(name) ? found->second : -1.0;
+    const auto ratio = [&reporter, &n](const std::string& what) {
+        const auto figure = reporter.seconds.find("graph/" + what + "/" + n);
+        const auto raw = reporter.seconds.find("graph/raw fetch/" + n);
+        return figure == reporter.seconds.end() || raw == reporter.seconds.end() || raw->second <= 0
+                   ? -1.0
+                   : figure->second / raw->second;
     };
-    const auto ratio = [&seconds](const std::string& what) {
-        const double raw = seconds("raw fetch");
-        const double figure = seconds(what);
-        return raw <= 0 || figure < 0 ? -1.0 : figure / raw;
-    };
-    struct Figure {
-        std::string what;
-        double value;
-        double limit;
-    };
-    const Figure figures[] = {
-        {"drawing the whole range / raw fetch at " + n + " rows", ratio("draw whole range"), 0.25},
-        {"redrawing the whole range / raw fetch at " + n + " rows", ratio("redraw whole range"), 0.05},
-        {"a live record (append, analyse, draw) / raw fetch at " + n + " rows", ratio("live record"), 0.25},
-    };
-    std::printf("\n%-70s %10s %8s\n", "figure", "measured", "limit");
-    for (const Figure& f : figures) {
-        std::printf("%-70s %9.4fx %7.2fx %s\n", f.what.c_str(), f.value, f.limit,
-                    f.value >= 0 && f.value <= f.limit ? "ok" : "OVER");
-    }
+    PrintFigures({
+        {"drawing the whole range / raw fetch at " + n + " rows", ratio("draw whole range"), 0.25, "x"},
+        {"redrawing the whole range / raw fetch at " + n + " rows", ratio("redraw whole range"), 0.05, "x"},
+        {"a live record (append, analyse, draw) / raw fetch at " + n + " rows", ratio("live record"), 0.25,
+         "x"},
+    });
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 //   - opening a task whose last sequence was interrupted, and positioning a number-mode range
 //     at 90 % of the rows, in absolute time.
 // Usage: tarn_bench [--rows=N] [Google Benchmark options]
+#include "BenchFigures.h"
 #include "BenchTask.h"
 #include "CurrentSequence.h"
 #include "MeasQuery.h"
@@ -63,21 +64,6 @@ long QueryPass(std::int32_t first, std::int32_t last) {
     }
     return records;
 }
-
-// Every figure's seconds per iteration, by benchmark name.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 // Records added by the benchmarks come after the generated rows, later in time and higher in
 // number with each one, whichever benchmark adds them.
@@ -212,21 +198,6 @@ int RunChild(const std::string& way, const std::filesystem::path& base, long row
     const long read = way == "raw" ? RawOdbc("VALDOR:" + BigTask).FetchAll(WholeRangeSelect(rows))
                                    : QueryPass(1, static_cast<std::int32_t>(rows));
     return read == rows ? 0 : 1;
-}
-
-struct Figure {
-    std::string what;
-    double value;
-    double limit;
-    const char* unit;
-};
-
-void PrintFigures(const std::vector<Figure>& figures) {
-    std::printf("\n%-62s %12s %10s\n", "figure", "measured", "limit");
-    for (const Figure& f : figures) {
-        std::printf("%-62s %10.2f%-2s %8.2f%-2s %s\n", f.what.c_str(), f.value, f.unit, f.limit, f.unit,
-                    f.value >= 0 && f.value <= f.limit ? "ok" : "OVER");
-    }
 }
 
 } // namespace
