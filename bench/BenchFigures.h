@@ -24,3 +24,7 @@ struct Figure {
 
 // The figures as a table; a value below 0 (not measured) or above its limit is marked "OVER".
 void PrintFigures(const std::vector<Figure>& figures);
+
+// The rows of the task a benchmark program makes: --rows=N (default 1000000, at least 1000). The
+// other arguments go to the rest, for Google Benchmark. -1 (with a message) for too few rows.
+long TakeRowsArgument(int argc, char** argv, std::vector<char*>& rest);

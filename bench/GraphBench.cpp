@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -151,17 +150,9 @@ void LiveRecord(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    long rows = 1000000;
     std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rows=", 7) == 0) {
-            rows = std::atol(argv[i] + 7);
-        } else {
-            arguments.push_back(argv[i]);
-        }
-    }
-    if (rows < 1000) {
-        std::fprintf(stderr, "--rows must be at least 1000\n");
+    const long rows = TakeRowsArgument(argc, argv, arguments);
+    if (rows < 0) {
         return 2;
     }
     int count = static_cast<int>(arguments.size());

@@ -206,17 +206,9 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
         return RunChild(argv[2], argv[3], std::atol(argv[4]));
     }
-    long rows = 1000000;
     std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rows=", 7) == 0) {
-            rows = std::atol(argv[i] + 7);
-        } else {
-            arguments.push_back(argv[i]);
-        }
-    }
-    if (rows < 1000) {
-        std::fprintf(stderr, "--rows must be at least 1000\n");
+    const long rows = TakeRowsArgument(argc, argv, arguments);
+    if (rows < 0) {
         return 2;
     }
     int count = static_cast<int>(arguments.size());
