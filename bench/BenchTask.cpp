@@ -1,6 +1,7 @@
 #include "BenchTask.h"
 
 #include "DbTime.h"
+#include "OdbcTime.h"
 #include "RawOdbc.h"
 #include "SystemDatabase.h"
 #include "TextTable.h"
@@ -54,4 +55,11 @@ void BenchTask::Make(const std::string& name, long rows) {
 
 void BenchTask::Select(const std::string& name) {
     GetSystemDatabase().SetTaskName(name);
+}
+
+std::string BenchTask::WholeRangeSelect(long rows) {
+    return "SELECT rowid, [MeasTime], [MeasNo], [FilterValues1], [FilterValues2], [FilterValues3], "
+           "[FilterValues4], [FilterValues5], [FilterValues6] FROM [Meas] WHERE [MeasTime] >= " +
+           FormatOdbcTime(FirstTime + Spacing) +
+           " AND [MeasTime] <= " + FormatOdbcTime(FirstTime + rows * Spacing) + " ORDER BY [MeasTime], rowid";
 }

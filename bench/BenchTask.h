@@ -28,6 +28,9 @@ public:
     // Makes the task current, as opening it does.
     void Select(const std::string& name);
 
+    // The SELECT that a window's query runs over the whole of a task of that many rows.
+    static std::string WholeRangeSelect(long rows);
+
     // Sets up the data code on the program folder of another process (a measuring child).
     static void UseProgramFolder(const std::filesystem::path& base);
     const std::filesystem::path& Base() const { return base_; }

@@ -12,7 +12,6 @@
 #include "DeviceContext.h"
 #include "DrawSurface.h"
 #include "GraphLayout.h"
-#include "OdbcTime.h"
 #include "RawOdbc.h"
 #include "TimeAxis.h"
 #include "ValueAxis.h"
@@ -33,15 +32,6 @@ namespace {
 const std::string TaskName = "BENCHGRF";
 constexpr int ImageWidth = 1200;
 constexpr int ImageHeight = 700;
-
-// The SELECT that the window's query runs over the whole task.
-std::string WholeRangeSelect(long rows) {
-    return "SELECT rowid, [MeasTime], [MeasNo], [FilterValues1], [FilterValues2], [FilterValues3], "
-           "[FilterValues4], [FilterValues5], [FilterValues6] FROM [Meas] WHERE [MeasTime] >= " +
-           FormatOdbcTime(BenchTask::FirstTime + BenchTask::Spacing) +
-           " AND [MeasTime] <= " + FormatOdbcTime(BenchTask::FirstTime + rows * BenchTask::Spacing) +
-           " ORDER BY [MeasTime], rowid";
-}
 
 // A time-mode window over the whole task with two curves, loaded once, and its graph.
 class GraphWindow {
@@ -117,7 +107,7 @@ GraphWindow* window = nullptr;
 void RawFetch(benchmark::State& state, long rows) {
     RawOdbc raw("VALDOR:" + TaskName);
     for (auto _ : state) {
-        if (raw.FetchAll(WholeRangeSelect(rows)) != rows) {
+        if (raw.FetchAll(BenchTask::WholeRangeSelect(rows)) != rows) {
             state.SkipWithError("the fetch missed rows");
             break;
         }

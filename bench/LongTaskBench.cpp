@@ -12,7 +12,6 @@
 #include "MeasQuery.h"
 #include "MeasurementStore.h"
 #include "NotificationHub.h"
-#include "OdbcTime.h"
 #include "RawOdbc.h"
 #include "SystemDatabase.h"
 #include "WindowSettings.h"
@@ -38,15 +37,6 @@ const std::string SmallTask = "BENCHLOW";
 
 std::string TaskOf(long rows) {
     return rows == SmallRows ? SmallTask : BigTask;
-}
-
-// The SELECT that a window's query runs over the whole task.
-std::string WholeRangeSelect(long rows) {
-    return "SELECT rowid, [MeasTime], [MeasNo], [FilterValues1], [FilterValues2], [FilterValues3], "
-           "[FilterValues4], [FilterValues5], [FilterValues6] FROM [Meas] WHERE [MeasTime] >= " +
-           FormatOdbcTime(BenchTask::FirstTime + BenchTask::Spacing) +
-           " AND [MeasTime] <= " + FormatOdbcTime(BenchTask::FirstTime + rows * BenchTask::Spacing) +
-           " ORDER BY [MeasTime], rowid";
 }
 
 // A window's pass over the range of numbers; returns the records read.
@@ -129,7 +119,7 @@ void WholeRangeQuery(benchmark::State& state, long rows) {
 void RawFetch(benchmark::State& state, long rows) {
     RawOdbc raw("VALDOR:" + TaskOf(rows));
     for (auto _ : state) {
-        if (raw.FetchAll(WholeRangeSelect(rows)) != rows) {
+        if (raw.FetchAll(BenchTask::WholeRangeSelect(rows)) != rows) {
             state.SkipWithError("the fetch missed rows");
             break;
         }
@@ -195,7 +185,7 @@ double ChildPeakMegabytes(const char* self, const std::string& way, long rows) {
 int RunChild(const std::string& way, const std::filesystem::path& base, long rows) {
     BenchTask::UseProgramFolder(base);
     GetSystemDatabase().SetTaskName(BigTask);
-    const long read = way == "raw" ? RawOdbc("VALDOR:" + BigTask).FetchAll(WholeRangeSelect(rows))
+    const long read = way == "raw" ? RawOdbc("VALDOR:" + BigTask).FetchAll(BenchTask::WholeRangeSelect(rows))
                                    : QueryPass(1, static_cast<std::int32_t>(rows));
     return read == rows ? 0 : 1;
 }
