@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MeasRecord.h"
 #include "Subject.h"
 
 class WindowDefinition;
@@ -16,6 +17,13 @@ public:
     void ReleaseCursorSource(const WindowDefinition* window);
     WindowDefinition* GetCursorSource() const { return source_; }
     bool HasCursorSource() const { return source_ != nullptr; }
+
+    // Copies of the source window's cursor records; empty records without a source. These three
+    // are defined with the window definitions (windows/model), which hold the records.
+    MeasRecord GetLeftCursor() const;
+    MeasRecord GetRightCursor() const;
+    // True without a source or when both cursor records carry the same measurement number.
+    bool CursorsOnSameMeasurement() const;
 
 private:
     bool cursorWindowOpen_ = false;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <locale.h>
 #include <string_view>
 
 namespace {
@@ -108,6 +109,10 @@ void NumberText::FormatScaled(double value, const char* exponentFormat, const ch
 void NumberText::Printf(const char* format, double value) {
     // Large enough for any double in fixed-point form.
     char buffer[400];
+    // The texts are read back and shown on axes: a decimal point whatever the user's locale.
+    static const locale_t numbers = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    const locale_t previous = uselocale(numbers);
     const int length = std::snprintf(buffer, sizeof buffer, format, value);
+    uselocale(previous);
     text_.assign(buffer, length < 0 ? 0 : std::min<std::size_t>(length, sizeof buffer - 1));
 }

@@ -43,8 +43,11 @@ std::string FormatCell(float storedValue, int filter, UnitCode unit, const Displ
     if (IsNoValue(storedValue)) {
         return NotAvailableText;
     }
+    return FormatConvertedCell(ConvertToUnit(storedValue, filter, unit, settings), filter);
+}
+
+std::string FormatConvertedCell(float value, int filter) {
     NumberText text;
-    const float value = ConvertToUnit(storedValue, filter, unit, settings);
     if (filter == 6) {
         text.FormatOneDecimal(value);
     } else {

@@ -30,6 +30,9 @@ std::string FormatValue(float storedValue, int filter, const DisplayUnitSettings
 // The Numeric window's cell text: "n/a" for no value; slot 6 with one decimal of
 // its converted value; any other slot ConvertToUnit and NumberText::FormatNumber.
 std::string FormatCell(float storedValue, int filter, UnitCode unit, const DisplayUnitSettings& settings);
+// The cell text of a value already in its display unit: slot 6 with one decimal, any other
+// slot NumberText::FormatNumber.
+std::string FormatConvertedCell(float value, int filter);
 
 // The same for a measurement record's slot.
 template <class Record>

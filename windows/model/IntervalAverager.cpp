@@ -39,10 +39,22 @@ void IntervalAverager::ReadNextAverage() {
     if (query_.IsEndOfQuery() || interval_ == 1) {
         return;
     }
+    TakeRecord(query_.GetCurrentRecord());
+}
+
+const MeasRecord& IntervalAverager::AverageAppended(const MeasRecord& record) {
+    if (interval_ == 1) {
+        return record;
+    }
+    TakeRecord(record);
+    return averaged_;
+}
+
+void IntervalAverager::TakeRecord(const MeasRecord& record) {
     if (!rolling_.empty() && rolling_.back().HasEvent(EventSequenceStopped)) {
         rolling_.clear();
     }
-    averaged_ = query_.GetCurrentRecord();
+    averaged_ = record;
     rolling_.push_back(averaged_);
     DropLeftRecords();
     AverageSlots();

@@ -24,10 +24,14 @@ public:
     // The query's record without averaging, else the averaged record.
     const MeasRecord& GetCurrentAverage() const;
     void CloseAverager() { query_.CloseQuery(); }
+    // Averages a record that arrived after the last read as if the query had delivered it next;
+    // without averaging the record itself.
+    const MeasRecord& AverageAppended(const MeasRecord& record);
     std::int32_t GetInterval() const { return interval_; }
 
 private:
     bool BeforeStart() const;
+    void TakeRecord(const MeasRecord& record);
     void DropLeftRecords();
     void AverageSlots();
 

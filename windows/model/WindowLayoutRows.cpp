@@ -1,7 +1,36 @@
 #include "WindowLayoutRows.h"
 
 #include "CurrentSequence.h"
+#include "DataStringIds.h"
+#include "MessageSink.h"
 #include "TaskRecordsets.h"
+#include "TextTable.h"
+#include "WindowValueForm.h"
+
+namespace {
+
+constexpr int LastPenStyle = 4;
+constexpr int LastColorNum = CurveEntry::UserColorNum;
+
+// A stored column the running program can show: its slot, a unit of that slot, a known axis,
+// colour and pen style. Anything else would later serve as an index.
+bool IsSoundColumn(const CORecOpenColumns& column) {
+    const WindowValueForm& form = GetWindowValueForm();
+    const bool knownAxis = column.m_Pos == 0 || column.m_Pos == 1 || column.m_Pos == CurveEntry::NotPlaced;
+    return form.IsShownSlot(column.m_Filter) && form.IsUnitOfSlot(column.m_Filter, column.m_Unit) &&
+           knownAxis && column.m_ColorNum <= LastColorNum && column.m_PenStyle <= LastPenStyle;
+}
+
+void ReportDroppedColumn(const CORecOpenColumns& column) {
+    const int id = GetDataStringIds().databaseError;
+    const std::string detail =
+        "A stored window column was left out: filter " + std::to_string(column.m_Filter) + ", unit " +
+        std::to_string(column.m_Unit) + ", axis " + std::to_string(column.m_Pos) + ", colour " +
+        std::to_string(column.m_ColorNum) + ", pen style " + std::to_string(column.m_PenStyle) + ".";
+    GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + detail});
+}
+
+} // namespace
 
 void StoreWindowSettings(const WindowSettings& settings, CORecOpenWindows& row) {
     row.m_MeasKey = settings.IsNumberMode() ? 1 : 0;
@@ -47,6 +76,10 @@ void LoadWindowColumns(std::int32_t id, WindowSettings& settings) {
     columns.Open(CRecordset::snapshot);
     settings.Curves().clear();
     for (; !columns.IsEOF(); columns.MoveNext()) {
+        if (!IsSoundColumn(columns)) {
+            ReportDroppedColumn(columns);
+            continue;
+        }
         CurveEntry curve;
         curve.SetAxis(columns.m_Pos);
         curve.SetFilter(columns.m_Filter);

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <vector>
 
+class WindowData;
+
 // What a graphic or numeric window shows: its x range by measurement numbers or by time, rolling
 // averaging, the scaling of its two value axes (index 0 left, 1 right), the event kinds shown,
 // the two cursors and the ordered curves. The range and the curves of a new object come from the
@@ -74,8 +76,33 @@ public:
     std::int32_t GetCursorTo() const { return cursorTo_; }
     MeasRecord& GetLeftCursorRecord() { return leftCursorRecord_; }
     MeasRecord& GetRightCursorRecord() { return rightCursorRecord_; }
+    const MeasRecord& GetLeftCursorRecord() const { return leftCursorRecord_; }
+    const MeasRecord& GetRightCursorRecord() const { return rightCursorRecord_; }
     void ShiftCursors();
     void ClearCursors();
+
+    // Range operations; the window reloads afterwards. Numbers never go below measurement 1 and
+    // times stay between 1970 and 2038 (the stored range) unless they already lay outside.
+    // Keeps both spans and moves the range end to the time and number.
+    void MoveRangeEnd(std::time_t time, std::int32_t number);
+    // The start of the range moves to the earlier of the two records (the smaller number; with
+    // equal numbers recordB); the end stays.
+    void ZoomToCursors(const MeasRecord& recordA, const MeasRecord& recordB);
+    // Lowers the start by half the span (a span below 2 counts as 2 numbers or 40 s).
+    void ZoomOut();
+    // Both ends move back or forward by half the span; the cursors are cleared.
+    void ScrollBackHalf();
+    void ScrollForwardHalf();
+    // The range keeps its span and starts at the task's first measurement, or ends at its last;
+    // the cursors are cleared. An empty or unreadable [Meas] table leaves the range as it was.
+    void ScrollToFirst();
+    void ScrollToLast();
+
+    // The load of the window: reads every record of the data (just attached to these settings, or
+    // complete) once, sets the data range of both axes, takes the cursor records and computes the
+    // statistics of every curve between the cursors. A pass that reads the database shows the
+    // wait cursor from the 1000th record on.
+    void AnalyseWindowData(WindowData& data);
 
     std::vector<CurveEntry>& Curves() { return curves_; }
     const std::vector<CurveEntry>& Curves() const { return curves_; }
@@ -83,6 +110,13 @@ public:
 private:
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
     void AddDefaultCurves();
+    // The range's ends as stored: numbers in number mode, else seconds.
+    std::int64_t StoredRangeStart() const;
+    std::int64_t StoredRangeEnd() const;
+    void SetRangeEnds(std::int64_t first, std::int64_t last);
+    // Moves both ends of the range by the signed distance (numbers or seconds).
+    void ShiftRange(std::int64_t distance);
+    void SetDataRangeFromLoad(int axis, double minimum, double maximum, bool anyValue);
 
     std::uint8_t measKey_ = 0;
     std::uint8_t measMode_ = 0;

@@ -2,6 +2,7 @@
 
 #include "MeasRowsFixture.h"
 #include "WindowLayoutRows.h"
+#include "WindowValueForm.h"
 
 namespace {
 
@@ -144,6 +145,76 @@ TEST_F(WindowSettingsTest, TheStoredFormRoundTripsThroughTheLayoutTables) {
     EXPECT_EQ(loaded.Curves()[1].GetPenStyle(), 3);
     EXPECT_EQ(loaded.Curves()[2].GetUnit(), HumidityUnit::DewPoint);
     EXPECT_EQ(loaded.Curves()[2].GetOwner(), &loaded);
+}
+
+TEST_F(WindowSettingsTest, StoredColumnsTheProgramCannotShowAreLeftOutWithAMessage) {
+    struct Row {
+        int filter, unit, pos, color, pen;
+    };
+    const Row rows[] = {
+        {0, GasUnit::Ppb, 0, 7, 4},           // sound
+        {5, HumidityUnit::Pascal, 255, 0, 0}, // sound
+        {6, 1, 1, 6, 0},                      // the temperature channel: calibration only
+        {0, HumidityUnit::DewPoint, 0, 0, 0}, // a humidity unit on a gas filter
+        {2, 0, 2, 0, 0},                      // no such axis
+        {2, 0, 0, 8, 0},                      // no such colour
+        {2, 0, 0, 0, 5},                      // no such pen style
+        {200, 0, 0, 0, 0},                    // no such filter
+    };
+    {
+        CORecOpenColumns columns;
+        columns.Open(CRecordset::dynaset);
+        for (const Row& row : rows) {
+            columns.AddNew();
+            columns.m_ID = 9;
+            columns.m_Filter = static_cast<std::uint8_t>(row.filter);
+            columns.m_Unit = static_cast<std::uint8_t>(row.unit);
+            columns.m_Pos = static_cast<std::uint8_t>(row.pos);
+            columns.m_ColorNum = static_cast<std::uint8_t>(row.color);
+            columns.m_PenStyle = static_cast<std::uint8_t>(row.pen);
+            columns.Update();
+        }
+    }
+    WindowSettings settings;
+    LoadWindowColumns(9, settings);
+    ASSERT_EQ(settings.Curves().size(), 2u);
+    EXPECT_EQ(settings.Curves()[0].GetUnit(), GasUnit::Ppb);
+    EXPECT_EQ(settings.Curves()[1].GetFilter(), 5);
+    EXPECT_EQ(sink->Ids(), std::vector<int>(6, 148));
+
+    // The calibration form shows channel 6 in a temperature unit and the signals in mV or µV only.
+    InstallWindowValueForm(std::make_unique<SignalValueForm>());
+    LoadWindowColumns(9, settings);
+    InstallWindowValueForm(nullptr);
+    ASSERT_EQ(settings.Curves().size(), 1u);
+    EXPECT_EQ(settings.Curves()[0].GetFilter(), 6);
+}
+
+TEST_F(WindowSettingsTest, EachProgramFormTakesItsMolecularWeightsAndUnits) {
+    // Filter A: bank 1 of the monitor holds CO2 (44.01); filter C is locked with a stored weight.
+    sequence().SetActiveBank(0, 0);
+    sequence().SetActiveBank(2, 0);
+    sequence().LockFilter(2, true);
+    sequence().SetFilterMolWeight(2, 30.0f);
+    system().SetGasConcUnit(GasUnit::Ppb);
+
+    const DisplayUnitSettings measured = WindowValueForm().CurrentUnits();
+    EXPECT_EQ(measured.gasUnit, GasUnit::Ppb);
+    EXPECT_EQ(measured.humidityUnit, HumidityUnit::DewPoint);
+    EXPECT_FLOAT_EQ(measured.molecularWeights[0], 44.01f);
+    EXPECT_FLOAT_EQ(measured.molecularWeights[2], 30.0f);
+
+    // Presentation asks no monitor: only locked filters keep a weight.
+    const DisplayUnitSettings presented = StoredWeightValueForm().CurrentUnits();
+    EXPECT_FLOAT_EQ(presented.molecularWeights[0], 1.0f);
+    EXPECT_FLOAT_EQ(presented.molecularWeights[2], 30.0f);
+
+    // Calibration shows signals and the temperature.
+    const SignalValueForm calibration;
+    EXPECT_FLOAT_EQ(calibration.ConvertToUnit(1500.0f, 0, 0, measured), 1.5f);
+    EXPECT_FLOAT_EQ(calibration.ConvertToUnit(20.0f, 6, TemperatureUnit::Fahrenheit, measured), 68.0f);
+    EXPECT_EQ(calibration.FormatCell(20.0f, 6, TemperatureUnit::Kelvin, measured), "293.1");
+    EXPECT_EQ(calibration.FormatCell(NoValue, 0, 1, measured), "n/a");
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+#include "DbException.h"
+#include "TaskRecordsets.h"
+#include "WindowSettings.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t FirstNumber = 1;
+constexpr std::int64_t LastNumber = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t EarliestTime = 0;
+constexpr std::int64_t LatestTime = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t SmallestNumberSpan = 2;
+constexpr std::int64_t SmallestTimeSpan = 40;
+
+// The value moved by the distance, kept within [low, high]; a value already outside stays on its
+// side rather than jumping into the bounds.
+std::int64_t Moved(std::int64_t value, std::int64_t distance, std::int64_t low, std::int64_t high) {
+    const std::int64_t moved = value + distance;
+    if (distance < 0) {
+        return std::max(moved, std::min(value, low));
+    }
+    return std::min(moved, std::max(value, high));
+}
+
+// The stored time of the [Meas] row that the sort puts first, when there is one.
+bool FirstRowBySort(const char* sort, MeasRecord& row) {
+    try {
+        CORecMeas meas;
+        meas.BindRecord(&row);
+        meas.m_strSort = sort;
+        meas.Open(CRecordset::snapshot);
+        return !meas.IsEOF();
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void WindowSettings::MoveRangeEnd(std::time_t time, std::int32_t number) {
+    const std::int64_t timeSpan = static_cast<std::int64_t>(lastMeasTime_) - firstMeasTime_;
+    const std::int64_t numberSpan = static_cast<std::int64_t>(lastMeasNum_) - firstMeasNum_;
+    lastMeasTime_ = time;
+    lastMeasNum_ = number;
+    firstMeasTime_ = static_cast<std::time_t>(time - timeSpan);
+    firstMeasNum_ = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(number - numberSpan, std::numeric_limits<std::int32_t>::min(), LastNumber));
+}
+
+void WindowSettings::ZoomToCursors(const MeasRecord& recordA, const MeasRecord& recordB) {
+    const MeasRecord& earlier = recordA.GetNumber() < recordB.GetNumber() ? recordA : recordB;
+    if (IsNumberMode()) {
+        firstMeasNum_ = earlier.GetNumber();
+    } else {
+        firstMeasTime_ = earlier.GetTime();
+    }
+}
+
+void WindowSettings::ZoomOut() {
+    std::int64_t span = GetRangeEnd() - GetRangeStart();
+    if (span < 2) {
+        span = IsNumberMode() ? SmallestNumberSpan : SmallestTimeSpan;
+    }
+    if (IsNumberMode()) {
+        firstMeasNum_ = static_cast<std::int32_t>(Moved(firstMeasNum_, -span / 2, FirstNumber, LastNumber));
+    } else {
+        firstMeasTime_ = static_cast<std::time_t>(Moved(firstMeasTime_, -span / 2, EarliestTime, LatestTime));
+    }
+}
+
+std::int64_t WindowSettings::StoredRangeStart() const {
+    return IsNumberMode() ? firstMeasNum_ : static_cast<std::int64_t>(firstMeasTime_);
+}
+
+std::int64_t WindowSettings::StoredRangeEnd() const {
+    return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(lastMeasTime_);
+}
+
+void WindowSettings::SetRangeEnds(std::int64_t first, std::int64_t last) {
+    if (IsNumberMode()) {
+        constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+        firstMeasNum_ = static_cast<std::int32_t>(std::clamp(first, lowest, LastNumber));
+        lastMeasNum_ = static_cast<std::int32_t>(std::clamp(last, lowest, LastNumber));
+    } else {
+        firstMeasTime_ = static_cast<std::time_t>(first);
+        lastMeasTime_ = static_cast<std::time_t>(last);
+    }
+}
+
+void WindowSettings::ShiftRange(std::int64_t distance) {
+    const std::int64_t low = IsNumberMode() ? FirstNumber : EarliestTime;
+    const std::int64_t high = IsNumberMode() ? LastNumber : LatestTime;
+    const std::int64_t first = StoredRangeStart();
+    const std::int64_t last = StoredRangeEnd();
+    // Both ends move by the same amount, so the span stays.
+    const std::int64_t firstMove = Moved(first, distance, low, high) - first;
+    const std::int64_t lastMove = Moved(last, distance, low, high) - last;
+    const std::int64_t moved = distance < 0 ? std::max(firstMove, lastMove) : std::min(firstMove, lastMove);
+    SetRangeEnds(first + moved, last + moved);
+}
+
+void WindowSettings::ScrollBackHalf() {
+    const std::int64_t half = (GetRangeEnd() - GetRangeStart()) / 2;
+    ShiftRange(-std::max<std::int64_t>(half, 0));
+    ClearCursors();
+}
+
+void WindowSettings::ScrollForwardHalf() {
+    const std::int64_t half = (GetRangeEnd() - GetRangeStart()) / 2;
+    ShiftRange(std::max<std::int64_t>(half, 0));
+    ClearCursors();
+}
+
+void WindowSettings::ScrollToFirst() {
+    const std::int64_t span = GetRangeEnd() - GetRangeStart();
+    MeasRecord first;
+    if (FirstRowBySort("[MeasTime]", first)) {
+        const std::int64_t start =
+            IsNumberMode() ? first.GetNumber() : static_cast<std::int64_t>(first.GetTime());
+        SetRangeEnds(start, start + span);
+    }
+    ClearCursors();
+}
+
+void WindowSettings::ScrollToLast() {
+    const std::int64_t span = GetRangeEnd() - GetRangeStart();
+    MeasRecord last;
+    if (FirstRowBySort("[MeasTime] DESC", last)) {
+        const std::int64_t end =
+            IsNumberMode() ? last.GetNumber() : static_cast<std::int64_t>(last.GetTime());
+        SetRangeEnds(end - span, end);
+    }
+    ClearCursors();
+}
