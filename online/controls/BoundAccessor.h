@@ -22,7 +22,7 @@ public:
 
     // Runs an exchange of the value (one of the Exchange helpers taking a getter and a setter);
     // in the loading direction the value is then stored back.
-    template <typename Exchange> void Exchange(DataExchange& dx, Exchange exchange) const {
+    template <typename Run> void Exchange(DataExchange& dx, Run exchange) const {
         exchange(get_, set_);
         if (dx.IsLoading()) {
             set_(get_());
