@@ -9,6 +9,7 @@
 
 SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent), spin_(new CSpinButton(parent)) {
     spin_->SetSpinTarget(this);
+    spin_->setFixedHeight(sizeHint().height());
     setAlignment(Qt::AlignRight);
 }
 

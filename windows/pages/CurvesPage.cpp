@@ -73,6 +73,7 @@ void CurvesPage::CreateCurveControls(QGridLayout& setup, QGridLayout& list) {
         connect(define, &QPushButton::clicked, this, [this] { OnDefineColor(); });
     }
     setup.setColumnStretch(1, 1);
+    setup.setRowStretch(setup.rowCount(), 1);
 
     auto* listLabel =
         new QLabel(IsGraphic() ? QStringLiteral("All &Curves:") : QStringLiteral("All &Columns:"), this);
