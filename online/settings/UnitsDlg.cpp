@@ -60,7 +60,9 @@ void CUnitsDlg::CreateControls() {
 
     auto* normBox = new QGroupBox(QStringLiteral("Normalization Temperature"), this);
     normTemperature_ = new CDataComboBox(normBox);
-    (new QVBoxLayout(normBox))->addWidget(normTemperature_);
+    auto* normLayout = new QVBoxLayout(normBox);
+    normLayout->addWidget(normTemperature_);
+    normLayout->addStretch();
     grid->addWidget(normBox, 1, 2);
     Bind(NormTemperatureCombo, normTemperature_);
     for (int code = 0; code < groups_[Temperature].Size(); ++code) {

@@ -2,9 +2,8 @@
 
 #include "DataExchange.h"
 #include "MessageBoxSink.h"
-#include "StringTable.h"
+#include "OnlineStringsFile.h"
 
-#include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,15 +12,6 @@
 // and a parent window for the controls, shown on the offscreen screen.
 class ControlsFixture : public ::testing::Test {
 protected:
-    static const StringTable& Strings() {
-        static const StringTable table = [] {
-            QFile file(QStringLiteral(TARN_TEST_SOURCE_DIR "/resources/online/online.strings"));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            return StringTable::Parse(QString::fromUtf8(file.readAll()));
-        }();
-        return table;
-    }
-
     void SetUp() override {
         window = std::make_unique<QWidget>();
         window->resize(300, 200);
@@ -36,7 +26,7 @@ protected:
     QString LastText() const { return sink.Shown().empty() ? QString() : sink.Shown().back().text; }
     int LastId() const { return sink.Shown().empty() ? 0 : sink.Shown().back().stringId; }
 
-    ScopedProgramStrings strings{Strings()};
+    ScopedProgramStrings strings{OnlineStringsFromSource()};
     RecordingMessageBoxSink sink;
     ScopedMessageBoxSink scopedSink{sink};
     std::unique_ptr<QWidget> window;

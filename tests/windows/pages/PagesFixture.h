@@ -4,15 +4,14 @@
 #include "MessageBoxSink.h"
 #include "MonitorSetupSource.h"
 #include "NotificationHub.h"
+#include "OnlineStringsFile.h"
 #include "PropertyPage.h"
 #include "SheetPageMemory.h"
 #include "StandardCommands.h"
-#include "StringTable.h"
 #include "SystemDatabase.h"
 #include "WindowSettings.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -32,15 +31,6 @@ template <typename T> T* ControlOf(const PropertyPage* page, int id) {
 // curves A and D on the left axis and W on the right one.
 class PagesFixture : public ::testing::Test {
 protected:
-    static const StringTable& Strings() {
-        static const StringTable table = [] {
-            QFile file(QStringLiteral(TARN_TEST_SOURCE_DIR "/resources/online/online.strings"));
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            return StringTable::Parse(QString::fromUtf8(file.readAll()));
-        }();
-        return table;
-    }
-
     void SetUp() override {
         SystemDatabase& system = GetSystemDatabase();
         system.SetGasConcUnit(4);
@@ -89,7 +79,7 @@ protected:
 
     int LastId() const { return sink.Shown().empty() ? 0 : sink.Shown().back().stringId; }
 
-    ScopedProgramStrings strings{Strings()};
+    ScopedProgramStrings strings{OnlineStringsFromSource()};
     RecordingMessageBoxSink sink;
     ScopedMessageBoxSink scopedSink{sink};
     MonitorSetup setup;
