@@ -74,9 +74,12 @@ TEST_F(BackupRestoreTest, ATaskBackedUpAndRestoredEqualsTheOriginalValueByValue)
 TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     const std::string name = databases().CreateTaskDatabase("Long", "1", 0);
     FillTask(name, 300);
+    // Each of the first two disks takes about two fifths of the whole backup, so it needs three.
+    const auto whole = static_cast<long long>(fs::file_size(BackUp("Long", name, 0)));
+    fs::remove(disk1 + "Long.MEA");
     disks.Reset();
-    freeSpace.bytes[disk1] = 6000;
-    freeSpace.bytes[disk2] = 6000;
+    freeSpace.bytes[disk1] = whole * 2 / 5;
+    freeSpace.bytes[disk2] = whole * 2 / 5;
     prompts.pathAnswers = {disk1, disk2, disk3};
     ASSERT_TRUE(operations.BackupTaskFile("Long", name, 0, "1")) << sink->All();
     for (const std::string& part : {disk1 + "Long.MEA", disk2 + "Long.002", disk3 + "Long.003"}) {
