@@ -43,6 +43,7 @@ void MeasurementStore::RemovePendingUserEvents() {
 }
 
 void MeasurementStore::CloseRecordsets() {
+    lastNumber_.reset();
     if (meas_.IsOpen()) {
         meas_.Close();
     }
@@ -59,10 +60,11 @@ void MeasurementStore::Update(Subject* subject) {
     const DataStringIds& ids = GetDataStringIds();
     switch (hub->GetState()) {
     case NotifyTaskChanged:
-        pending_.clear();
+        ForgetTask();
         break;
     case NotifySequenceStarted:
         startPending_ = true;
+        storedInSequence_ = false;
         break;
     case NotifyNewMeasurement:
         try {
@@ -72,25 +74,47 @@ void MeasurementStore::Update(Subject* subject) {
         }
         break;
     case NotifySequenceStopped:
-        // Only a sequence with a stored measurement gets its stop event; a record never stored
-        // has no time to put the event at.
-        if (!startPending_ && LastStored().HasNumber()) {
+        // Only a sequence with a stored measurement gets its stop event: a cancelled delayed start
+        // or a stop before the first measurement has none, and the last record stored belongs to
+        // an earlier sequence.
+        if (!startPending_ && storedInSequence_ && LastStored().HasNumber()) {
             events_.WriteEventMessage(LastStored(), ids.measurementTaskStopped, EventSequenceStopped, 0.0f);
         }
+        storedInSequence_ = false;
         break;
     default:
         break;
     }
 }
 
+void MeasurementStore::ForgetTask() {
+    pending_.clear();
+    LastStored() = MeasRecord();
+    lastNumber_.reset();
+    startPending_ = false;
+    storedInSequence_ = false;
+}
+
+std::int32_t MeasurementStore::LastStoredNumber() {
+    if (!lastNumber_) {
+        // Only the row of the highest number is read, however long the task is.
+        meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
+        if (meas_.IsOpen()) {
+            meas_.Requery();
+        } else {
+            meas_.Open(CRecordset::dynaset);
+        }
+        lastNumber_ = 0;
+        if (!meas_.IsEOF()) {
+            meas_.MoveLast();
+            lastNumber_ = record_.GetNumber();
+        }
+    }
+    return *lastNumber_;
+}
+
 void MeasurementStore::StoreMeasurement(MeasRecord& hubRecord) {
-    if (!meas_.IsOpen()) {
-        meas_.Open(CRecordset::dynaset);
-    }
-    const bool empty = meas_.GetRecordCount() == 0;
-    if (!empty) {
-        meas_.MoveLast();
-    }
+    const std::int32_t number = LastStoredNumber() + 1;
     MeasRecord& stored = LastStored();
     stored = hubRecord;
     for (MeasEvent& event : stored.Events()) {
@@ -101,14 +125,14 @@ void MeasurementStore::StoreMeasurement(MeasRecord& hubRecord) {
     }
     stored.Events().clear();
 
-    const std::int32_t number = empty ? 1 : record_.GetNumber() + 1;
     hubRecord.SetNumber(number);
     stored.SetNumber(number);
 
     meas_.AddNew();
     record_ = stored;
     meas_.Update();
-    meas_.Requery();
+    lastNumber_ = number;
+    storedInSequence_ = true;
 
     if (startPending_) {
         startPending_ = false;

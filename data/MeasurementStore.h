@@ -4,6 +4,8 @@
 #include "Subject.h"
 #include "TaskRecordsets.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // Writes every new measurement (hub code 5) into the open task's [Meas] table, numbered last + 1,
@@ -29,10 +31,17 @@ public:
 
 private:
     void StoreMeasurement(MeasRecord& hubRecord);
+    // The number of the task's last stored measurement, read once per opened task.
+    std::int32_t LastStoredNumber();
+    // Forgets what belongs to the task that was open: pending events, the last stored record and
+    // its number, the running sequence's flags.
+    void ForgetTask();
     std::string MonitorAlarmText(int filter) const;
     static MeasRecord& LastStored();
 
     bool startPending_ = false;
+    bool storedInSequence_ = false; // a measurement of the running sequence was stored
+    std::optional<std::int32_t> lastNumber_;
     MeasRecord record_;
     CORecMeas meas_;
     CORecEvent events_;

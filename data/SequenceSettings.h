@@ -33,12 +33,12 @@ public:
     void CopySamplingSettings(const SequenceSettings& other);
 
     // Plain fields.
-    std::int32_t GetSequenceNumber() const { return row_.numCount; }
+    std::int32_t GetSequenceNumber() const override { return row_.numCount; }
     void SetSequenceName(const std::string& name) { row_.name = name; }
     const std::string& GetSequenceName() const { return row_.name; }
-    void SetFirstMeasTime(std::time_t time) { row_.startTime = time; }
+    void SetFirstMeasTime(std::time_t time) override { row_.startTime = time; }
     std::time_t GetFirstMeasTime() const { return row_.startTime; }
-    void SetFirstMeasNo(std::int32_t number) { row_.startNum = number; }
+    void SetFirstMeasNo(std::int32_t number) override { row_.startNum = number; }
     std::int32_t GetFirstMeasNo() const { return row_.startNum; }
     void SetLastMeasTime(std::time_t time) override { row_.stopTime = time; }
     std::time_t GetLastMeasTime() const { return row_.stopTime; }

@@ -248,28 +248,8 @@ void SystemDatabase::SetNormTemperature(float value) {
 
 bool SystemDatabase::CloseInterruptedSequence(SequenceRepairTarget& sequence) {
     try {
-        CORecEvent events;
-        events.m_strFilter = "[EventType] = 5 OR [EventType] = 6";
-        events.m_strSort = "[EventTime],[EventType]";
-        events.Open(CRecordset::dynaset);
-        if (events.IsEOF()) {
-            return true;
-        }
-        events.MoveLast();
-        if (events.m_EventType != 5) {
-            return true;
-        }
-        CORecMeas meas;
-        meas.Open();
-        if (meas.IsEOF()) {
-            return true;
-        }
-        meas.MoveLast();
-        events.WriteEventMessage(meas.m_MeasTime, GetDataStringIds().measurementTaskStopped, 6, 0.0f);
-        sequence.SetLastMeasNo(meas.m_MeasNo);
-        sequence.SetLastMeasTime(meas.m_MeasTime);
-        sequence.SaveSequence();
-        sequence.AppendSequence();
+        const DataStringIds& ids = GetDataStringIds();
+        RepairInterruptedSequence(sequence, ids.measurementTaskStopped, ids.measurementTaskStarted);
         return true;
     } catch (const CException&) {
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSourceInstaller.h"
+#include "SequenceRepair.h"
 #include "SystemRecordsets.h"
 
 #include <cstdint>
@@ -23,16 +24,6 @@ struct TaskListEntry {
     std::string description;
     std::string name;
     std::string serial;
-};
-
-// What the interrupted-sequence repair changes in the current sequence.
-class SequenceRepairTarget {
-public:
-    virtual ~SequenceRepairTarget() = default;
-    virtual void SetLastMeasNo(std::int32_t number) = 0;
-    virtual void SetLastMeasTime(std::time_t time) = 0;
-    virtual void SaveSequence() = 0;
-    virtual void AppendSequence() = 0;
 };
 
 // The system database and the state of the open task: the program folder, the data sources,
@@ -107,8 +98,8 @@ public:
     float GetNormTemperatureCelsius() const { return settings_.normTemperature; }
     const GlobalSettings& GetGlobalSettings() const { return settings_; }
 
-    // The repair of a task whose last sequence was started and never stopped: writes the stop
-    // event at the last measurement and closes the sequence there. False on a database exception.
+    // The repair of a task whose last sequence was measured and never closed
+    // (RepairInterruptedSequence). False on a database exception.
     bool CloseInterruptedSequence(SequenceRepairTarget& sequence);
 
 private:

@@ -209,15 +209,18 @@ void CORecEvent::SetUserEventFilter(std::time_t time) {
 
 bool CORecEvent::WriteEventText(std::time_t time, const std::string& text, int type, float value) {
     try {
-        if (!IsOpen()) {
-            Open(dynaset);
-        }
-        bool replace = false;
+        // The reads before and after the write take the rows of this time only, never the table.
         if (type == 0) {
             SetUserEventFilter(time);
-            Requery();
-            replace = !IsEOF();
+        } else {
+            m_strFilter = "[EventTime] = " + FormatOdbcTime(time);
         }
+        if (!IsOpen()) {
+            Open(dynaset);
+        } else if (type == 0) {
+            Requery();
+        }
+        const bool replace = type == 0 && !IsEOF();
         if (replace) {
             Edit();
         } else {
