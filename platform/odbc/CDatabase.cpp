@@ -63,6 +63,7 @@ bool CDatabase::HasDatabaseFile() {
 }
 
 void CDatabase::Close() {
+    transactionDepth_ = 0;
     if (connection_) {
         SQLDisconnect(connection_.get());
     }
@@ -81,4 +82,71 @@ SQLHDBC CDatabase::Handle() const {
         throw CDBException("The database connection is not open");
     }
     return connection_.get();
+}
+
+std::string CDatabase::SavepointName(int level) {
+    return "nested" + std::to_string(level);
+}
+
+void CDatabase::BeginTrans() {
+    ExecuteSQL(transactionDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(transactionDepth_));
+    ++transactionDepth_;
+}
+
+void CDatabase::CommitTrans() {
+    if (transactionDepth_ == 0) {
+        throw CDBException("No transaction to commit");
+    }
+    ExecuteSQL(transactionDepth_ == 1 ? "COMMIT" : "RELEASE " + SavepointName(transactionDepth_ - 1));
+    --transactionDepth_;
+}
+
+void CDatabase::Rollback() {
+    if (transactionDepth_ == 0) {
+        throw CDBException("No transaction to roll back");
+    }
+    // The transaction counts as ended even when the statement fails: SQLite has then already
+    // rolled it back or the connection is gone.
+    const int level = --transactionDepth_;
+    if (level == 0) {
+        ExecuteSQL("ROLLBACK");
+    } else {
+        ExecuteSQL("ROLLBACK TO " + SavepointName(level));
+        ExecuteSQL("RELEASE " + SavepointName(level));
+    }
+}
+
+TransactionScope::TransactionScope(CDatabase& database) : database_(database) {
+    database_.BeginTrans();
+    depth_ = database_.TransactionDepth();
+}
+
+TransactionScope::~TransactionScope() {
+    if (!open_) {
+        return;
+    }
+    try {
+        Rollback();
+    } catch (const CDBException&) {
+        // A destructor cannot report; SQLite rolls back what is left when the connection closes.
+    }
+}
+
+void TransactionScope::Commit() {
+    if (!open_) {
+        throw CDBException("The transaction has already ended");
+    }
+    database_.CommitTrans();
+    open_ = false;
+}
+
+void TransactionScope::Rollback() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    // Only while this scope's transaction is still the innermost one of an open connection.
+    if (database_.IsOpen() && database_.TransactionDepth() == depth_) {
+        database_.Rollback();
+    }
 }

@@ -11,7 +11,19 @@ std::string Bracketed(const std::string& name) {
 
 } // namespace
 
-CRecordset::CRecordset() = default;
+CRecordset::CRecordset() : database_(std::make_shared<CDatabase>()) {}
+
+CRecordset::CRecordset(std::shared_ptr<CDatabase> database) : CRecordset() {
+    SetDatabase(std::move(database));
+}
+
+void CRecordset::SetDatabase(std::shared_ptr<CDatabase> database) {
+    if (open_) {
+        throw CDBException("The connection of an open recordset cannot change");
+    }
+    sharesDatabase_ = database != nullptr;
+    database_ = database ? std::move(database) : std::make_shared<CDatabase>();
+}
 
 CRecordset::~CRecordset() = default;
 
@@ -23,8 +35,8 @@ void CRecordset::Open(OpenType type, const std::string& sql) {
     type_ = type;
     table_ = sql.empty() ? GetDefaultSQL() : sql;
     columns_ = Columns();
-    if (!database_.IsOpen()) {
-        database_.Open(GetDefaultConnect());
+    if (!database_->IsOpen()) {
+        database_->Open(GetDefaultConnect());
     }
     Query();
     open_ = true;
@@ -34,7 +46,9 @@ void CRecordset::Close() {
     rows_.clear();
     open_ = false;
     mode_ = Mode::None;
-    database_.Close();
+    if (!sharesDatabase_) {
+        database_->Close();
+    }
 }
 
 std::vector<CFieldExchange::Column> CRecordset::Columns() {
@@ -62,7 +76,7 @@ void CRecordset::Query() {
     }
     sql += " ORDER BY " + (m_strSort.empty() ? std::string() : m_strSort + ", ") + "rowid";
 
-    OdbcStatement statement(database_.Handle());
+    OdbcStatement statement(database_->Handle());
     statement.Execute(sql, m_params);
     std::vector<Row> rows;
     while (statement.Fetch()) {
@@ -176,8 +190,9 @@ void CRecordset::Update() {
             names += (names.empty() ? "" : ", ") + Bracketed(column.name);
             marks += marks.empty() ? "?" : ", ?";
         }
-        database_.ExecuteSQL("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")", parameters);
-        OdbcStatement last(database_.Handle());
+        database_->ExecuteSQL("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")",
+                              parameters);
+        OdbcStatement last(database_->Handle());
         last.Execute("SELECT last_insert_rowid()");
         Row row;
         row.rowid = last.Fetch() ? last.GetInteger(1) : 0;
@@ -200,7 +215,7 @@ void CRecordset::Update() {
     parameters.push_back(DbValue::Long(0));
     parameters.back().integer = rows_[position_].rowid;
     // A row deleted since it was read takes no change; that is a failed write, not a success.
-    if (database_.ExecuteSQL("UPDATE " + table_ + " SET " + assignments + " WHERE rowid = ?", parameters) ==
+    if (database_->ExecuteSQL("UPDATE " + table_ + " SET " + assignments + " WHERE rowid = ?", parameters) ==
         0) {
         throw CDBException("The row to update no longer exists");
     }
@@ -212,7 +227,7 @@ void CRecordset::Delete() {
     RequireCurrent();
     DbValue rowid = DbValue::Long(0);
     rowid.integer = rows_[position_].rowid;
-    database_.ExecuteSQL("DELETE FROM " + table_ + " WHERE rowid = ?", {rowid});
+    database_->ExecuteSQL("DELETE FROM " + table_ + " WHERE rowid = ?", {rowid});
     rows_.erase(rows_.begin() + position_);
     mode_ = Mode::None;
     LoadCurrent();

@@ -15,12 +15,18 @@
 // adds, edits and deletes rows. Every identifier is bracketed, so column names that are SQL
 // keywords work. The rows are read when the recordset is opened or requeried; its own writes are
 // seen at once, those of others after a requery.
+//
+// A recordset has a private connection unless it is given one to share (SetDatabase or the
+// constructor): recordsets that share a connection see each other's writes at once and take
+// part in the connection's transactions.
 class CRecordset {
 public:
     // Both types behave alike here; the distinction is kept for the callers.
     enum OpenType { snapshot, dynaset };
 
     CRecordset();
+    // A recordset on a connection owned elsewhere (nullptr: a private connection).
+    explicit CRecordset(std::shared_ptr<CDatabase> database);
     virtual ~CRecordset();
     CRecordset(const CRecordset&) = delete;
     CRecordset& operator=(const CRecordset&) = delete;
@@ -32,7 +38,7 @@ public:
     // Connects (when not connected), runs the query and moves to the first row. sql, when
     // given, replaces the default table. Throws CDBException.
     void Open(OpenType type = snapshot, const std::string& sql = {});
-    // Closes the rows and the recordset's connection.
+    // Closes the rows, and the connection when it is the recordset's private one.
     virtual void Close();
     bool IsOpen() const { return open_; }
 
@@ -57,7 +63,11 @@ public:
     // Deletes the current row; the position moves to the row after it.
     void Delete();
 
-    CDatabase& Database() { return database_; }
+    CDatabase& Database() { return *database_; }
+    // Uses the connection, owned elsewhere, from the next Open on (nullptr: a private connection
+    // again). Throws CDBException while the recordset is open.
+    void SetDatabase(std::shared_ptr<CDatabase> database);
+    bool SharesDatabase() const { return sharesDatabase_; }
 
     std::string m_strFilter;
     std::string m_strSort;
@@ -80,7 +90,8 @@ private:
     void RequireOpen() const;
     void RequireCurrent() const;
 
-    CDatabase database_;
+    std::shared_ptr<CDatabase> database_;
+    bool sharesDatabase_ = false;
     bool open_ = false;
     OpenType type_ = snapshot;
     std::string table_;
