@@ -340,8 +340,10 @@ void MonitorConnection::OnSequenceFinished(const Transaction& transaction) {
         SetState(Paused);
         NotifyAll();
     } else if (state_ != Paused) {
-        if (hasData_ != 0 && GetMeasurementStore().CheckStoreState() == 0) {
-            GetCurrentSequence().Settings().AppendSequence();
+        if (hasData_ != 0) {
+            // The records still waiting, the stop event, the sequence saved and the next one
+            // appended: one change.
+            GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
         }
         SetState(Idle);
         hasData_ = 0;

@@ -1,9 +1,12 @@
 #include "SequenceRepair.h"
 
 #include "DbException.h"
+#include "KillPoint.h"
 #include "MeasRecord.h"
 #include "OdbcTime.h"
+#include "SystemDatabase.h"
 #include "TaskRecordsets.h"
+#include "TextTable.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +22,7 @@ struct StoredMeasurement {
 std::optional<StoredMeasurement> MeasurementWhere(const std::string& numberQuery) {
     CORecMeas meas;
     meas.m_strFilter = "[MeasNo] = (" + numberQuery + ")";
-    meas.Open();
+    meas.OpenOnTaskConnection();
     if (meas.IsEOF()) {
         return std::nullopt;
     }
@@ -33,7 +36,7 @@ std::optional<SequenceRow> RowBefore(std::int32_t sequenceNumber) {
     row.BindSequenceOwner(&values, CORecSequence::TaskMode);
     row.m_strFilter = "[NumCount] = (SELECT MAX([NumCount]) FROM [Sequence] WHERE [NumCount] < " +
                       std::to_string(sequenceNumber) + ")";
-    row.Open();
+    row.OpenOnTaskConnection();
     if (row.IsEOF()) {
         return std::nullopt;
     }
@@ -68,9 +71,8 @@ void WriteEventIfMissing(std::time_t time, int type, int textId) {
         return;
     }
     CORecEvent events;
-    if (!events.WriteEventMessage(time, textId, type, 0.0f)) {
-        throw CDBException("The event of the interrupted sequence could not be written");
-    }
+    events.SetDatabase(GetSystemDatabase().TaskConnection());
+    events.StoreEventText(time, LoadStringText(textId), type, 0.0f);
 }
 
 } // namespace
@@ -97,6 +99,8 @@ void RepairInterruptedSequence(SequenceRepairTarget& sequence, int stoppedTextId
     sequence.SetFirstMeasTime(first->time);
     sequence.SetLastMeasNo(last->number);
     sequence.SetLastMeasTime(last->time);
+    KillPoint("repair-events");
     sequence.SaveSequence();
+    KillPoint("repair-saved");
     sequence.AppendSequence();
 }

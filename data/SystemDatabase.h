@@ -26,6 +26,8 @@ struct TaskListEntry {
     std::string serial;
 };
 
+class TaskChange;
+
 // The system database and the state of the open task: the program folder, the data sources,
 // task creation and registration, the task list and the global settings ([Global] kept in edit
 // mode while the system database is open).
@@ -72,6 +74,16 @@ public:
     const std::string& GetTaskName() const { return taskName_; }
     void SetTaskDescription(const std::string& description) { taskDescription_ = description; }
     const std::string& GetTaskDescription() const { return taskDescription_; }
+    // The connection of the current task that the measurement store, the current sequence and
+    // the event writes share, so that one logical change is one transaction (TaskChange). Opened
+    // on first use for the current task; another task name closes it. Throws CDBException.
+    std::shared_ptr<CDatabase> TaskConnection();
+    // Closes the task connection (a change under way is rolled back).
+    void CloseTaskConnection();
+    // The innermost change of the task under way (TaskChange), or nullptr.
+    TaskChange* ActiveTaskChange() const { return activeChange_; }
+    void SetActiveTaskChange(TaskChange* change) { activeChange_ = change; }
+
     // Opening the task first tells the notification hub (code 0); closing only clears the flag.
     void SetTaskOpen(bool open);
     bool IsTaskOpen() const { return taskOpen_; }
@@ -99,8 +111,10 @@ public:
     const GlobalSettings& GetGlobalSettings() const { return settings_; }
 
     // The repair of a task whose last sequence was measured and never closed
-    // (RepairInterruptedSequence). False on a database exception.
+    // (RepairInterruptedSequence), as one change. False on a database exception; nothing of the
+    // repair is then stored, and RepairFailureText says what failed.
     bool CloseInterruptedSequence(SequenceRepairTarget& sequence);
+    const std::string& RepairFailureText() const { return repairFailure_; }
 
 private:
     DataSourceInstaller& Installer();
@@ -113,6 +127,10 @@ private:
     GlobalSettings settings_;
     std::string taskDescription_;
     std::unique_ptr<DataSourceInstaller> installer_;
+    std::shared_ptr<CDatabase> taskConnection_;
+    std::string taskConnectionName_;
+    TaskChange* activeChange_ = nullptr;
+    std::string repairFailure_;
 };
 
 // The one system database object of the program.

@@ -81,9 +81,12 @@ void MeasQuery::SetQueryRange(const WindowSettings& settings) {
 }
 
 void MeasQuery::RefreshRecordsets() {
-    for (CRecordset* recordset : {static_cast<CRecordset*>(&meas_), static_cast<CRecordset*>(&events_)}) {
+    for (TaskRecordset* recordset :
+         {static_cast<TaskRecordset*>(&meas_), static_cast<TaskRecordset*>(&events_)}) {
         try {
-            if (recordset->IsOpen()) {
+            if (onTaskConnection_) {
+                recordset->OpenOnTaskConnection(CRecordset::dynaset);
+            } else if (recordset->IsOpen()) {
                 recordset->Requery();
             } else {
                 recordset->Open(CRecordset::dynaset);

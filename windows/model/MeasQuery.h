@@ -21,6 +21,9 @@ public:
     void SetQueryRange(const WindowSettings& settings);
     // Requeries both recordsets, opening them when closed.
     void RefreshRecordsets();
+    // From the next refresh on, reads on the task connection the measurement store writes on, so
+    // that the change under way is seen (the alarm evaluation of the record being stored).
+    void ReadOnTaskConnection() { onTaskConnection_ = true; }
     void ReadFirstRecord();
     void ReadNextRecord();
     bool IsEndOfQuery() const;
@@ -37,4 +40,5 @@ private:
     CORecMeas meas_;
     CORecEvent events_;
     const WindowSettings* settings_ = nullptr;
+    bool onTaskConnection_ = false;
 };
