@@ -102,8 +102,10 @@ bool MeasQuery::MoveToLastNumber() {
     return !meas_.IsEOF();
 }
 
-void MeasQuery::OpenOrRequery(CRecordset& recordset) {
-    if (recordset.IsOpen()) {
+void MeasQuery::OpenOrRequery(TaskRecordset& recordset) {
+    if (onTaskConnection_) {
+        recordset.OpenOnTaskConnection(CRecordset::dynaset);
+    } else if (recordset.IsOpen()) {
         recordset.Requery();
     } else {
         recordset.Open(CRecordset::dynaset);
@@ -111,7 +113,8 @@ void MeasQuery::OpenOrRequery(CRecordset& recordset) {
 }
 
 void MeasQuery::RefreshRecordsets() {
-    for (CRecordset* recordset : {static_cast<CRecordset*>(&meas_), static_cast<CRecordset*>(&events_)}) {
+    for (TaskRecordset* recordset :
+         {static_cast<TaskRecordset*>(&meas_), static_cast<TaskRecordset*>(&events_)}) {
         try {
             OpenOrRequery(*recordset);
         } catch (const CException& e) {
