@@ -12,7 +12,7 @@ std::string DriverConnectString(const std::string& connect) {
     if (!text.empty() && text.back() != ';') {
         text += ';';
     }
-    return text + "NoCreat=1;Timeout=" + std::to_string(CDatabase::BusyTimeoutMs) + ";";
+    return text + "NoCreat=1;StepAPI=1;Timeout=" + std::to_string(CDatabase::BusyTimeoutMs) + ";";
 }
 
 CDatabase::CDatabase() = default;
@@ -36,16 +36,20 @@ void CDatabase::Open(const std::string& connect) {
               connection, ("Unable to connect to " + connect).c_str());
     environment_ = std::move(environment);
     connection_ = std::move(connection);
+    ++generation_;
     connect_ = connect;
     if (!HasDatabaseFile()) {
         // The driver falls back to a database in memory when the data source names no file.
         Close();
         throw CDBException("The data source of " + connect + " names no database file");
     }
+    // The driver steps a statement when its first row is fetched: a pragma takes effect then.
     OdbcStatement pragma(connection_.get());
     pragma.Execute("PRAGMA busy_timeout=" + std::to_string(BusyTimeoutMs));
+    pragma.Fetch();
     try {
         pragma.Execute("PRAGMA journal_mode=WAL");
+        pragma.Fetch();
     } catch (const CDBException&) {
         // A read-only file keeps its journal mode; the connection stays usable.
     }
@@ -64,6 +68,7 @@ bool CDatabase::HasDatabaseFile() {
 
 void CDatabase::Close() {
     transactionDepth_ = 0;
+    ++generation_;
     if (connection_) {
         SQLDisconnect(connection_.get());
     }

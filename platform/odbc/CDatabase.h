@@ -25,6 +25,9 @@ public:
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
     const std::string& GetConnect() const { return connect_; }
+    // Changes with every Open and Close: statements made before a change are gone with the
+    // connection they were made on.
+    unsigned long Generation() const { return generation_; }
 
     // Runs one statement without a result; returns the number of rows it changed.
     long ExecuteSQL(const std::string& sql, const std::vector<DbValue>& parameters = {});
@@ -53,6 +56,7 @@ private:
     OdbcHandle connection_;
     std::string connect_;
     int transactionDepth_ = 0;
+    unsigned long generation_ = 0;
 };
 
 // A transaction of a connection for the lifetime of the object: begun on construction and rolled
@@ -74,5 +78,6 @@ private:
     bool open_ = true;
 };
 
-// The driver connect string of a framework connect string ("ODBC;DSN=X" gives "DSN=X;...").
+// The driver connect string of a framework connect string ("ODBC;DSN=X" gives "DSN=X;..."). The
+// driver is asked to step through results instead of reading each one whole when it is run.
 std::string DriverConnectString(const std::string& connect);
