@@ -69,14 +69,37 @@ class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            const bool repeated = run.repetitions > 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || run.iterations <= 0 || (repeated && !median)) {
+                continue;
             }
+            // The name without the run options and statistic that Google Benchmark appends.
+            std::string name = run.benchmark_name();
+            for (const char* option : {"/iterations:", "/min_time:", "/repeats:", "_median"}) {
+                name = name.substr(0, name.find(option));
+            }
+            seconds[name] = median ? run.GetAdjustedRealTime() / TimeUnitsPerSecond(run.time_unit)
+                                   : run.real_accumulated_time / static_cast<double>(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
     std::map<std::string, double> seconds;
+
+private:
+    static double TimeUnitsPerSecond(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e9;
+        case benchmark::kMicrosecond:
+            return 1e6;
+        case benchmark::kMillisecond:
+            return 1e3;
+        default:
+            return 1.0;
+        }
+    }
 };
 
 // Records added by the benchmarks come after the generated rows, later in time and higher in
@@ -276,12 +299,15 @@ int main(int argc, char** argv) {
         ->Iterations(3);
     for (const long size : {rows, SmallRows}) {
         const std::string n = std::to_string(size);
+        // Repeated in turns, since the file system is shared with other work: the medians count.
         benchmark::RegisterBenchmark(("record/raw insert/" + n).c_str(), RawInsert, size)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MinTime(0.5)
+            ->Repetitions(3);
         benchmark::RegisterBenchmark(("record/live/" + n).c_str(), LiveRecord, size)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MinTime(0.5)
+            ->Repetitions(3);
         if (size == SmallRows) {
             break;
         }
