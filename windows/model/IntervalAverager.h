@@ -27,6 +27,8 @@ public:
     // Averages a record that arrived after the last read as if the query had delivered it next;
     // without averaging the record itself.
     const MeasRecord& AverageAppended(const MeasRecord& record);
+    // The query reads on the task connection (MeasQuery::ReadOnTaskConnection).
+    void ReadOnTaskConnection() { query_.ReadOnTaskConnection(); }
     std::int32_t GetInterval() const { return interval_; }
 
 private:

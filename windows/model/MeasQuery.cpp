@@ -89,8 +89,10 @@ bool MeasQuery::FindNumberRangeTimes(std::int32_t firstNumber, std::int32_t last
 }
 
 bool MeasQuery::MoveToNumber(std::int32_t number) {
-    meas_.m_strFilter = "[MeasNo] >= ?";
-    meas_.m_params = {DbValue::Long(number)};
+    // The program's own number goes into the statement: the driver reads a result whole when the
+    // statement has bound parameters, and this one can run to the end of the task.
+    meas_.m_strFilter = "[MeasNo] >= " + std::to_string(number);
+    meas_.m_params.clear();
     OpenOrRequery(meas_);
     return !meas_.IsEOF();
 }
@@ -102,8 +104,10 @@ bool MeasQuery::MoveToLastNumber() {
     return !meas_.IsEOF();
 }
 
-void MeasQuery::OpenOrRequery(CRecordset& recordset) {
-    if (recordset.IsOpen()) {
+void MeasQuery::OpenOrRequery(TaskRecordset& recordset) {
+    if (onTaskConnection_) {
+        recordset.OpenOnTaskConnection(CRecordset::dynaset);
+    } else if (recordset.IsOpen()) {
         recordset.Requery();
     } else {
         recordset.Open(CRecordset::dynaset);
@@ -111,7 +115,8 @@ void MeasQuery::OpenOrRequery(CRecordset& recordset) {
 }
 
 void MeasQuery::RefreshRecordsets() {
-    for (CRecordset* recordset : {static_cast<CRecordset*>(&meas_), static_cast<CRecordset*>(&events_)}) {
+    for (TaskRecordset* recordset :
+         {static_cast<TaskRecordset*>(&meas_), static_cast<TaskRecordset*>(&events_)}) {
         try {
             OpenOrRequery(*recordset);
         } catch (const CException& e) {

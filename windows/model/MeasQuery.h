@@ -21,6 +21,9 @@ public:
     void SetQueryRange(const WindowSettings& settings);
     // Requeries both recordsets, opening them when closed.
     void RefreshRecordsets();
+    // From the next refresh on, reads on the task connection the measurement store writes on, so
+    // that the change under way is seen (the alarm evaluation of the record being stored).
+    void ReadOnTaskConnection() { onTaskConnection_ = true; }
     void ReadFirstRecord();
     void ReadNextRecord();
     bool IsEndOfQuery() const;
@@ -36,7 +39,7 @@ private:
     bool MoveToNumber(std::int32_t number);
     // Positions [Meas] at the row of the highest number; false for an empty table.
     bool MoveToLastNumber();
-    static void OpenOrRequery(CRecordset& recordset);
+    void OpenOrRequery(TaskRecordset& recordset);
     bool LiveTailInRange(const MeasRecord& last) const;
     void ReadEvents();
 
@@ -45,4 +48,5 @@ private:
     CORecMeas meas_;
     CORecEvent events_;
     const WindowSettings* settings_ = nullptr;
+    bool onTaskConnection_ = false;
 };

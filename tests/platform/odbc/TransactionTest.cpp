@@ -123,4 +123,22 @@ TEST_F(TransactionTest, AScopeRollsBackUnlessCommitted) {
     EXPECT_THROW(shared->Rollback(), CDBException);
 }
 
+// A connection closed and opened again under a recordset that was reading: the recordset reads
+// afresh on the new connection.
+TEST_F(TransactionTest, ARecordsetReadsOnAfterItsSharedConnectionWasOpenedAgain) {
+    ItemRecordset rs(shared);
+    rs.Open(CRecordset::dynaset);
+    for (const char* name : {"a", "b", "c"}) {
+        Add(rs, name);
+    }
+    rs.Requery();
+    rs.MoveNext();
+    shared->Close();
+    shared->Open(Connect());
+    ItemRecordset other(shared);
+    other.Open();
+    EXPECT_EQ(ReadNames(rs), (Names{"a", "b", "c"}));
+    EXPECT_EQ(ReadNames(other), (Names{"a", "b", "c"}));
+}
+
 } // namespace
