@@ -163,8 +163,10 @@ void CODownloadBanksDlg::BlankChangedFilters(int filter) {
 }
 
 void CODownloadBanksDlg::OnOK() {
+    // The item the user is on: reaching the list by keyboard makes an item current without
+    // highlighting it.
     const QListWidgetItem* item = list_->currentItem();
-    if (item == nullptr || !item->isSelected()) {
+    if (item == nullptr) {
         ShowMessage(PleaseSelectAnItemId);
         return;
     }
