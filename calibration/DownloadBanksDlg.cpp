@@ -1,6 +1,7 @@
 #include "DownloadBanksDlg.h"
 
 #include "ActiveBankValues.h"
+#include "BankTypeChoice.h"
 #include "CalibrationCommandBuilder.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
@@ -64,13 +65,10 @@ CODownloadBanksDlg::CODownloadBanksDlg(GasMonitor& monitor, const CalibrationSeq
       settings_(settings) {}
 
 void CODownloadBanksDlg::CreateControls() {
-    auto* typeBox = new QGroupBox(QStringLiteral("Type"), this);
-    auto* all = new QRadioButton(QStringLiteral("&All Banks"), typeBox);
-    auto* single = new QRadioButton(QStringLiteral("&Single Bank"), typeBox);
-    typeGroup_.Add(all);
-    typeGroup_.Add(single);
-    Bind(AllBanks, all);
-    Bind(SingleBank, single);
+    const BankTypeChoice type = MakeBankTypeChoice(this, typeGroup_, QStringLiteral("&Single Bank"));
+    QGroupBox* typeBox = type.box;
+    Bind(AllBanks, type.allBanks);
+    Bind(SingleBank, type.singleBank);
     zeroPointCheck_ = new QCheckBox(QStringLiteral("&Zero Point"), typeBox);
     humidityCheck_ = new QCheckBox(QStringLiteral("H&umidity"), typeBox);
     gasSpanCheck_ = new QCheckBox(QStringLiteral("&Gas Span"), typeBox);
@@ -82,10 +80,7 @@ void CODownloadBanksDlg::CreateControls() {
     kinds->addWidget(zeroPointCheck_);
     kinds->addWidget(humidityCheck_);
     kinds->addWidget(gasSpanCheck_);
-    auto* typeLayout = new QVBoxLayout(typeBox);
-    typeLayout->addWidget(all);
-    typeLayout->addWidget(single);
-    typeLayout->addLayout(kinds);
+    type.layout->addLayout(kinds);
 
     list_ = new QListWidget(this);
     list_->setMinimumSize(380, 160);
@@ -99,8 +94,8 @@ void CODownloadBanksDlg::CreateControls() {
     layout->addWidget(list_);
     AddButtons(*layout, Help);
 
-    connect(all, &QRadioButton::clicked, this, [this] { OnTypeChanged(); });
-    connect(single, &QRadioButton::clicked, this, [this] { OnTypeChanged(); });
+    connect(type.allBanks, &QRadioButton::clicked, this, [this] { OnTypeChanged(); });
+    connect(type.singleBank, &QRadioButton::clicked, this, [this] { OnTypeChanged(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }
 

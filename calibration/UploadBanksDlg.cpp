@@ -1,6 +1,7 @@
 #include "UploadBanksDlg.h"
 
 #include "BankRecordsets.h"
+#include "BankTypeChoice.h"
 #include "CalibrationMessages.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
@@ -24,13 +25,10 @@ COUploadBanksDlg::COUploadBanksDlg(GasMonitor& monitor, MonitorFilterInfo& conne
       connection_(connection), settings_(settings), clock_(std::move(clock)) {}
 
 void COUploadBanksDlg::CreateControls() {
-    auto* typeBox = new QGroupBox(QStringLiteral("Type"), this);
-    auto* all = new QRadioButton(QStringLiteral("&All Banks"), typeBox);
-    auto* single = new QRadioButton(QStringLiteral("&Single Bank:"), typeBox);
-    typeGroup_.Add(all);
-    typeGroup_.Add(single);
-    Bind(AllBanks, all);
-    Bind(SingleBank, single);
+    const BankTypeChoice type = MakeBankTypeChoice(this, typeGroup_, QStringLiteral("&Single Bank:"));
+    QGroupBox* typeBox = type.box;
+    Bind(AllBanks, type.allBanks);
+    Bind(SingleBank, type.singleBank);
     filterCombo_ = new CDataComboBox(typeBox);
     bankCombo_ = new CDataComboBox(typeBox);
     filterCombo_->setMinimumContentsLength(16);
@@ -46,10 +44,7 @@ void COUploadBanksDlg::CreateControls() {
     auto* choice = new QFormLayout;
     choice->addRow(filterLabel, filterCombo_);
     choice->addRow(bankLabel, bankCombo_);
-    auto* typeLayout = new QVBoxLayout(typeBox);
-    typeLayout->addWidget(all);
-    typeLayout->addWidget(single);
-    typeLayout->addLayout(choice);
+    type.layout->addLayout(choice);
 
     descriptionEdit_ = new QLineEdit(this);
     descriptionEdit_->setMinimumWidth(360);
@@ -63,8 +58,8 @@ void COUploadBanksDlg::CreateControls() {
     layout->addWidget(descriptionEdit_);
     AddButtons(*layout, Help);
 
-    connect(all, &QRadioButton::clicked, this, [this] { UpdateDescription(); });
-    connect(single, &QRadioButton::clicked, this, [this] { UpdateDescription(); });
+    connect(type.allBanks, &QRadioButton::clicked, this, [this] { UpdateDescription(); });
+    connect(type.singleBank, &QRadioButton::clicked, this, [this] { UpdateDescription(); });
     connect(filterCombo_, &QComboBox::activated, this, [this] {
         FillBankCombo();
         UpdateDescription();
