@@ -28,6 +28,17 @@ bool SaveCurrentBanks(const GasMonitorModel& model) {
     return sets.SaveUploadedBanks(BankSetCurrent, description, 0, 0, info);
 }
 
+bool StoreCurrentBanks(const GasMonitorModel& model) {
+    CORecBankSet sets;
+    const std::int32_t id = sets.FindBankSet(BankSetCurrent, model.Setup().serialNumber.Str());
+    if (id < 0) {
+        return false;
+    }
+    sets.SetBankSetSetup(model.GetSetup());
+    sets.StoreBanks(id);
+    return true;
+}
+
 std::string DescribeBanks(const std::vector<BankTransfer>& banks) {
     std::string text;
     for (const BankTransfer& transfer : banks) {

@@ -11,6 +11,10 @@ class GasMonitorModel;
 // one it had). False, with a message, when the monitor is not identified or no set ID is free.
 bool SaveCurrentBanks(const GasMonitorModel& model);
 
+// Writes the model's banks under the monitor's "Current banks" set, leaving the set's row as it
+// is; false, with nothing written, when the monitor has no such set.
+bool StoreCurrentBanks(const GasMonitorModel& model);
+
 // The banks as the user reads them: "C2" for bank 2 of filter C, "W" for the water filter,
 // separated by ", ".
 std::string DescribeBanks(const std::vector<BankTransfer>& banks);

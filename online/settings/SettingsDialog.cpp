@@ -11,14 +11,14 @@ SettingsDialog::SettingsDialog(int templateId, const QString& caption, QWidget* 
     setWindowTitle(caption);
 }
 
-void SettingsDialog::AddButtons(QBoxLayout& layout) {
+void SettingsDialog::AddButtons(QBoxLayout& layout, int helpId) {
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     auto* help = new QPushButton(QStringLiteral("&Help"), this);
     ok->setDefault(true);
     Bind(DialogResult::Ok, ok);
     Bind(DialogResult::Cancel, cancel);
-    Bind(HelpId, help);
+    Bind(helpId, help);
     connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -13,7 +13,7 @@ public:
     SettingsDialog(int templateId, const QString& caption, QWidget* parent);
 
 protected:
-    // Adds OK, Cancel and Help below the content and binds them.
-    void AddButtons(QBoxLayout& layout);
+    // Adds OK, Cancel and Help below the content and binds them (Help to the id given).
+    void AddButtons(QBoxLayout& layout, int helpId = HelpId);
     void OnHelp() override;
 };

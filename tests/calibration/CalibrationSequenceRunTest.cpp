@@ -15,17 +15,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The program's connection as the sequence settings see it.
-class ConnectedMonitor final : public CalibrationMonitorSource {
-public:
-    explicit ConnectedMonitor(const GasMonitorModel& model) : model_(model) {}
-    bool IsIdentified() const override { return true; }
-    const GasMonitorModel& Model() const override { return model_; }
-
-private:
-    const GasMonitorModel& model_;
-};
-
 // The completion of the calibration sequence on the GUI thread: each received sample in the
 // stored units to the hub, first the start.
 class SequenceOwner final : public CompletionTarget {

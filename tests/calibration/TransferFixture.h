@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalibrationMonitorSource.h"
 #include "DataFixture.h"
 #include "DataLinkAdapter.h"
 #include "DataLinkRs232.h"
@@ -15,6 +16,17 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+// The program's connection as the sequence settings see it: the identified monitor's model.
+class ConnectedMonitor final : public CalibrationMonitorSource {
+public:
+    explicit ConnectedMonitor(const GasMonitorModel& model) : model_(model) {}
+    bool IsIdentified() const override { return true; }
+    const GasMonitorModel& Model() const override { return model_; }
+
+private:
+    const GasMonitorModel& model_;
+};
 
 // Local midnight of the day: a calibration date as it reads back from the monitor.
 inline OptionalTime Day(int year, int month, int day) {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "StringTable.h"
+
+// The string table of the calibration program.
+const StringTable& CalibrationStrings();
