@@ -5,6 +5,7 @@
 #include "MeasurementStore.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "SheetPageMemory.h"
 
 #include <QAction>
 #include <algorithm>
@@ -55,9 +56,9 @@ TEST_F(OnlineAppTest, StartsUpInOrderWithNoTaskOpen) {
               QStringLiteral("Graphic Window\n\nGraphic Window\n\n\nOnline.Document\nOnline Document"));
     EXPECT_EQ(online.Template(135)->WindowTitle(), QStringLiteral("Status "));
     EXPECT_EQ(online.Template(146)->Field(5), QStringLiteral("Presentation.Document"));
-    EXPECT_EQ(
-        GetNotificationHub().Observers(),
-        (std::vector<Observer*>{&GetMeasurementStore(), &GetCurrentSequence(), &AlarmWatcherInstance()}));
+    EXPECT_EQ(GetNotificationHub().Observers(),
+              (std::vector<Observer*>{&GetMeasurementStore(), &GetCurrentSequence(), &AlarmWatcherInstance(),
+                                      &GetSheetPageMemory()}));
     ASSERT_NE(online.GetMainFrame(), nullptr);
     EXPECT_EQ(online.GetMainFrame()->CurrentMenuId(), 128);
     // The link is set up last: after the window was shown with the fonts of the opened database.
