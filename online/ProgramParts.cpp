@@ -1,10 +1,12 @@
 #include "ProgramParts.h"
 
 #include "CommunicationDlg.h"
+#include "CurrentSequence.h"
 #include "MonitorConnection.h"
 #include "NewTaskDlg.h"
 #include "OpenTaskDlg.h"
 #include "ProcessObjects.h"
+#include "SequenceSheet.h"
 #include "StandardCommands.h"
 #include "StartSequenceDlg.h"
 #include "UnitsDlg.h"
@@ -33,6 +35,10 @@ OnlineParts OnlineProgramParts() {
     parts.dialogs.startSequence = [] {
         CStartSequenceDlg dialog(QApplication::activeWindow());
         dialog.DoModal();
+    };
+    parts.dialogs.sequenceSettings = [] {
+        COSequenceSheet sheet(GetCurrentSequence().Settings(), false, QApplication::activeWindow());
+        sheet.DoModal();
     };
     parts.dialogs.userEvent = [] {
         CUserEventDlg dialog(QApplication::activeWindow());
