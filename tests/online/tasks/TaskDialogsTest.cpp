@@ -6,6 +6,7 @@
 #include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
 #include "Recorders.h"
+#include "SequenceSheet.h"
 #include "StandardCommands.h"
 #include "StartSequenceDlg.h"
 #include "TimeEdit.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -242,7 +244,8 @@ TEST_F(TaskDialogs, StartRefusesStartAndStopTimesOutsideTheirWindows) {
     EXPECT_TRUE(time->hasFocus());
 }
 
-// One test for both, since reading the monitor's filter information takes long.
+// One test for the dialogs that need a measuring monitor, since reading its filter information
+// takes long.
 TEST_F(TaskDialogs, StartNowMeasuresWithTheEnteredDescriptionAndUserEventsGoToTheChosenMeasurement) {
     ConfigureForMeasuring();
     const std::string before = sequence().GetSequenceName();
@@ -283,6 +286,39 @@ TEST_F(TaskDialogs, StartNowMeasuresWithTheEnteredDescriptionAndUserEventsGoToTh
         QTest::keyClicks(dialog.Item(CUserEventDlg::EventText), QStringLiteral("calibrated"));
         QTest::keyClick(&dialog, Qt::Key_Return);
     }
+
+    // While measuring, the sequence sheet changes only the air pressure: it is sent to the
+    // monitor, the old one goes with the next measurement, and nothing is written.
+    system().SetPressureUnit(PressureUnit::KiloPascal);
+    const float pressureBefore = sequence().GetSequenceAirPressure();
+    monitor.ClearReceived();
+    {
+        COSequenceSheet sheet(sequence(), false);
+        sheet.EnsureCreated();
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        EXPECT_FALSE(sheet.ApplyButton()->isVisible());
+        PropertyPage* page = sheet.Page(0);
+        EXPECT_FALSE(page->Item(CSamplingPage::IntervalEdit)->isEnabled());
+        Type(page->Item(CSamplingPage::AirPressureEdit), QStringLiteral("97.25"));
+        QTest::keyClick(page->Item(CSamplingPage::AirPressureEdit), Qt::Key_Return);
+        EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    }
+    ASSERT_FALSE(GetMeasurementStore().GetPendingEvents().empty());
+    const MeasEvent pressureEvent = GetMeasurementStore().GetPendingEvents().back();
+    EXPECT_EQ(pressureEvent.GetEventType(), EventNewAirPressure);
+    EXPECT_EQ(pressureEvent.GetText(), "New Air Pressure entered");
+    EXPECT_FLOAT_EQ(pressureEvent.GetEventValue(), pressureBefore);
+    EXPECT_FLOAT_EQ(sequence().GetSequenceAirPressure(), 97.25f);
+    EXPECT_TRUE(monitor.WaitForLines(1, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const std::string& line : monitor.ReceivedLines()) {
+            if (line.rfind("SE A_P,", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }));
     StopMeasuring();
     EXPECT_EQ(UserEventsAt(last.GetTime()),
               (std::vector<std::pair<std::string, float>>{{"calibrated", 1.0f}}));
