@@ -60,6 +60,9 @@ void CGasPage::CreateControls() {
         }
     }
 
+    // The slack goes to the right of the rows, so a filter's gas stays beside its check box.
+    grid->setColumnStretch(3, 1);
+
     auto* sitBox = new QGroupBox(QStringLiteral("Sample Integration Time (S.I.T.)"), this);
     mode_ = new QComboBox(sitBox);
     for (const char* text : ModeTexts) {

@@ -81,11 +81,14 @@ void CSamplingPage::CreateControls() {
     flushingGrid->addLayout(tube_->MakeRow(), 2, 2);
     flushingGrid->addWidget(new QLabel(QStringLiteral("s"), flushingBox), 2, 3);
 
+    flushingGrid->setColumnStretch(4, 1);
+
     auto* pressureBox = new QGroupBox(QStringLiteral("Current Air Pressure"), this);
     auto* pressureUnit = new QLabel(pressureBox);
     auto* pressureGrid = new QGridLayout(pressureBox);
     pressureGrid->addLayout(airPressure_->MakeRow(), 0, 0);
     pressureGrid->addWidget(pressureUnit, 0, 1);
+    pressureGrid->setColumnStretch(2, 1);
 
     auto* compensationBox = new QGroupBox(QStringLiteral("Compensation"), this);
     water_ = new QCheckBox(QStringLiteral("&Water Interference"), compensationBox);
