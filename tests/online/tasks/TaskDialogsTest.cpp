@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* MonitorSerial = "T0001234";
 
-// The task dialogs on a task of the simulated monitor, connected and with its filter information.
+// The task dialogs on a task of the simulated monitor, connected and identified.
 class TaskDialogs : public ConnectionFixture {
 protected:
     void SetUp() override {
