@@ -4,6 +4,7 @@
 #include "DataComboBox.h"
 #include "MessageBoxSink.h"
 #include "OnlineStringsFile.h"
+#include "QtTestApplication.h"
 #include "SequenceFixture.h"
 #include "SheetPageMemory.h"
 #include "StandardCommands.h"
@@ -230,6 +231,23 @@ TEST_F(SequenceSheetTest, AReadOnlySheetChangesNothingAndHasNoDefaultButton) {
     EXPECT_EQ(sheet.result(), DialogResult::Ok);
     EXPECT_EQ(views.hints, std::vector<int>{HintSequenceSaved});
     EXPECT_EQ(sequence().Row().airPressure, before.Row().airPressure);
+}
+
+TEST_F(SequenceSheetTest, DefaultLoadsThePrototypeIntoTheCopyOnly) {
+    sequence().SetChamberTime(40);
+    COSequenceSheet sheet(sequence(), false);
+    Show(sheet);
+    auto* chamber = sheet.Page(0)->Item<QLineEdit>(CSamplingPage::ChamberEdit);
+    EXPECT_EQ(chamber->text(), QStringLiteral("40"));
+    ASSERT_TRUE(sheet.ApplyButton()->isVisible());
+    EXPECT_EQ(sheet.ApplyButton()->text(), QStringLiteral("&Default..."));
+    AnswerNextModal(
+        [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }); // "Load default values"
+    QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(chamber->text(), QStringLiteral("2")) << "the prototype's chamber flushing time";
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(sequence().GetChamberTime(), 40);
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 } // namespace
