@@ -1,0 +1,193 @@
+#include "GasPage.h"
+
+#include "BankRecordsets.h"
+#include "DataComboBox.h"
+#include "SequenceSettings.h"
+#include "SequenceSheetState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int GasGroup = 1120;
+constexpr int GasLabel = 1121;
+constexpr int SitGroup = 1122;
+constexpr const char* FilterLetters[] = {"&A:", "&B:", "&C:", "&D:", "&E:", "&W:"};
+constexpr const char* SitTexts[] = {"0.5 s", "1 s", "2 s", "5 s", "10 s", "20 s", "50 s"};
+constexpr const char* ModeTexts[] = {"Fast (1 s)", "Normal (5 s)", "Low Noise (20 s)", "Advanced"};
+
+} // namespace
+
+CGasPage::CGasPage(SequenceSettings& settings, const SequenceSettings& gases, bool readOnly)
+    : PropertyPage(143, QStringLiteral("Gas")), settings_(settings), gases_(gases), readOnly_(readOnly) {}
+
+void CGasPage::CreateControls() {
+    auto* gasBox = new QGroupBox(QStringLiteral("Gas Setup"), this);
+    auto* grid = new QGridLayout(gasBox);
+    auto* gasLabel = new QLabel(QStringLiteral("Select gas:"), gasBox);
+    auto* sitLabel = new QLabel(QStringLiteral("Select S.I.T:"), gasBox);
+    grid->addWidget(gasLabel, 0, 1);
+    grid->addWidget(sitLabel, 0, 2);
+    Bind(GasLabel, gasLabel);
+    Bind(SitLabel, sitLabel);
+    for (int filter = 0; filter < Filters; ++filter) {
+        checks_[filter] = new QCheckBox(QString::fromUtf8(FilterLetters[filter]), gasBox);
+        names_[filter] = new QLabel(filter < GasFilters ? QStringLiteral("Gasname %1").arg(filter + 1)
+                                                        : QStringLiteral("W: Water Vapour"),
+                                    gasBox);
+        sitCombos_[filter] = new QComboBox(gasBox);
+        for (const char* text : SitTexts) {
+            sitCombos_[filter]->addItem(QString::fromUtf8(text));
+        }
+        grid->addWidget(checks_[filter], filter + 1, 0);
+        grid->addWidget(names_[filter], filter + 1, 1);
+        grid->addWidget(sitCombos_[filter], filter + 1, 2);
+        Bind(CheckIds[filter], checks_[filter]);
+        Bind(NameIds[filter], names_[filter]);
+        Bind(SitComboIds[filter], sitCombos_[filter]);
+        if (filter < GasFilters) {
+            // The combo lies on the place of the gas name; one of the two is shown.
+            gasCombos_[filter] = new CDataComboBox(gasBox);
+            gasCombos_[filter]->setMinimumWidth(140);
+            grid->addWidget(gasCombos_[filter], filter + 1, 1);
+            Bind(GasComboIds[filter], gasCombos_[filter]);
+        }
+    }
+
+    // The slack goes to the right of the rows, so a filter's gas stays beside its check box.
+    grid->setColumnStretch(3, 1);
+
+    auto* sitBox = new QGroupBox(QStringLiteral("Sample Integration Time (S.I.T.)"), this);
+    mode_ = new QComboBox(sitBox);
+    for (const char* text : ModeTexts) {
+        mode_->addItem(QString::fromUtf8(text));
+    }
+    auto* sitLayout = new QVBoxLayout(sitBox);
+    sitLayout->addWidget(mode_);
+    Bind(GasGroup, gasBox);
+    Bind(SitGroup, sitBox);
+    Bind(ModeCombo, mode_);
+    connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
+
+    auto* reload = new QPushButton(QStringLiteral("&Reload Filter Info"), this);
+    Bind(ReloadButton, reload);
+    connect(reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(sitBox, 1);
+    bottom->addWidget(reload, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(gasBox);
+    layout->addLayout(bottom);
+    layout->addStretch();
+}
+
+void CGasPage::OnInitDialog() {
+    for (int filter = 0; filter < GasFilters; ++filter) {
+        initialBanks_[filter] = settings_.GetActiveBank(filter);
+    }
+    if (readOnly_ || MonitorConnectionState() != MonitorConnection::Idle) {
+        Controls().EnableItems({GasGroup, SitGroup, ReloadButton}, false);
+    }
+    FillGasCombos();
+    PropertyPage::OnInitDialog();
+    UpdateSitControls();
+}
+
+void CGasPage::FillGasCombos() {
+    std::array<int, GasFilters> selected{};
+    for (int filter = 0; filter < GasFilters; ++filter) {
+        selected[filter] = gasCombos_[filter]->currentIndex();
+        gasCombos_[filter]->clear();
+    }
+    for (int filter = 0; filter < GasFilters; ++filter) {
+        const bool installed = gases_.IsFilterInstalled(filter);
+        if (!installed) {
+            sitCombos_[filter]->setEnabled(false);
+        }
+        checks_[filter]->setVisible(installed);
+        const bool fixed = !installed || gases_.IsFilterLocked(filter);
+        gasCombos_[filter]->setVisible(!fixed);
+        names_[filter]->setVisible(installed && fixed);
+        names_[filter]->setText(QString::fromStdString(gases_.GetFilterGasName(filter)));
+        for (int bank = 0; bank < BanksPerFilter; ++bank) {
+            if (gases_.IsBankUsed(filter, bank)) {
+                gasCombos_[filter]->AddStringWithData(
+                    QString::fromStdString(gases_.GetBankGasName(filter, bank)), bank);
+            }
+        }
+        gasCombos_[filter]->setCurrentIndex(selected[filter]);
+    }
+}
+
+void CGasPage::UpdateSitControls() {
+    SetModified(true);
+    const bool advanced = mode_->currentIndex() == AdvancedMode;
+    Item(SitLabel)->setVisible(advanced);
+    for (int filter = 0; filter < Filters; ++filter) {
+        sitCombos_[filter]->setVisible(advanced && gases_.IsFilterInstalled(filter));
+    }
+}
+
+void CGasPage::DoDataExchange(DataExchange& dx) {
+    if (readOnly_ && dx.IsSaving()) {
+        return;
+    }
+    SequenceSettings& settings = settings_;
+    if (dx.IsLoading()) {
+        for (int filter = 0; filter < Filters; ++filter) {
+            checks_[filter]->setChecked(settings.IsFilterActive(filter));
+            sitCombos_[filter]->setCurrentIndex(settings.GetMeasTimeIndex(filter));
+        }
+        mode_->setCurrentIndex(settings.GetMeasTimeMode());
+        for (int filter = 0; filter < GasFilters; ++filter) {
+            if (gases_.IsFilterInstalled(filter)) {
+                gasCombos_[filter]->SelectData(settings.GetActiveBank(filter));
+            }
+        }
+        UpdateSitControls();
+        return;
+    }
+    std::array<bool, Filters> active{};
+    std::array<int, Filters> sit{};
+    std::array<int, GasFilters> banks{};
+    std::array<bool, GasFilters> installed{};
+    for (int filter = 0; filter < Filters; ++filter) {
+        active[filter] = checks_[filter]->isChecked();
+        sit[filter] = sitCombos_[filter]->currentIndex();
+    }
+    for (int filter = 0; filter < GasFilters; ++filter) {
+        installed[filter] = gases_.IsFilterInstalled(filter);
+        banks[filter] = gasCombos_[filter]->GetSelData();
+    }
+    dx.Store([&settings, active, sit, banks, installed, mode = mode_->currentIndex()] {
+        for (int filter = 0; filter < Filters; ++filter) {
+            settings.SetFilterActive(filter, active[filter]);
+            settings.SetMeasTimeIndex(filter, sit[filter]);
+        }
+        settings.SetMeasTimeMode(mode);
+        for (int filter = 0; filter < GasFilters; ++filter) {
+            if (installed[filter]) {
+                settings.SetActiveBank(filter, banks[filter]);
+            }
+        }
+    });
+}
+
+void CGasPage::ReloadFilterInfo() {
+    MonitorConnection* connection = GetMonitorConnection();
+    if (connection != nullptr && connection->RetrieveFilterInfo()) {
+        const std::string serial = connection->GetSetup().serialNumber.Str();
+        CORecBankSet bankSets;
+        bankSets.SetBankSetSetup(connection->GetSetup());
+        bankSets.SaveUploadedBanks(BankSetCurrent, "Current banks (Serial: " + serial + ")", 0, 0,
+                                   *connection);
+    }
+    FillGasCombos();
+}

@@ -1,0 +1,203 @@
+#include "SamplingPage.h"
+
+#include "FloatEdit.h"
+#include "IntEdit.h"
+#include "IntervalEdit.h"
+#include "SequenceSettings.h"
+#include "SequenceSheetState.h"
+#include "SystemDatabase.h"
+#include "Units.h"
+#include "UnitsConversion.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int NumberBetween = 156;
+constexpr int TubeFlushingRange = 202;
+constexpr float MinAirPressureKpa = 50.0f;
+constexpr float MaxAirPressureKpa = 150.0f;
+constexpr std::int64_t MinDisplayAverage = 10 * 60;
+constexpr std::int64_t MaxDisplayAverage = 720 * 60;
+
+enum Group {
+    SamplingGroup = 1109,
+    DisplayGroup = 1118,
+    FlushingGroup = 1111,
+    PressureGroup = 1136,
+    CompensationGroup = 1061
+};
+
+} // namespace
+
+CSamplingPage::CSamplingPage(SequenceSettings& settings, bool readOnly)
+    : PropertyPage(131, QStringLiteral("Sampling")), settings_(settings), readOnly_(readOnly) {}
+
+void CSamplingPage::CreateControls() {
+    interval_ = new CIntEdit(NumberBetween, this);
+    displayAverage_ = new CIntervalEdit(false, this);
+    airPressure_ = new CFloatEdit(this);
+    tubeLength_ = new CFloatEdit(this);
+    chamber_ = new CIntEdit(NumberBetween, this);
+    tube_ = new CIntEdit(TubeFlushingRange, this);
+
+    auto* samplingBox = new QGroupBox(QStringLiteral("Sampling Mode"), this);
+    auto* continuous = new QRadioButton(QStringLiteral("Sample &Continuously"), samplingBox);
+    auto* interval = new QRadioButton(QStringLiteral("Sampling &Interval:"), samplingBox);
+    sampling_.Add(continuous);
+    sampling_.Add(interval);
+    auto* samplingGrid = new QGridLayout(samplingBox);
+    samplingGrid->addWidget(continuous, 0, 0, 1, 3);
+    samplingGrid->addWidget(interval, 1, 0);
+    samplingGrid->addLayout(interval_->MakeRow(), 1, 1);
+    samplingGrid->addWidget(new QLabel(QStringLiteral("min"), samplingBox), 1, 2);
+
+    auto* displayBox = new QGroupBox(QStringLiteral("Gas Monitor Display"), this);
+    displayAveraging_ = new QCheckBox(QStringLiteral("&Average (HH:MM):"), displayBox);
+    auto* displayGrid = new QGridLayout(displayBox);
+    displayGrid->addWidget(displayAveraging_, 0, 0);
+    displayGrid->addLayout(displayAverage_->MakeRow(), 0, 1);
+
+    auto* flushingBox = new QGroupBox(QStringLiteral("Flushing"), this);
+    auto* autoFlush = new QRadioButton(QStringLiteral("A&uto:"), flushingBox);
+    auto* fixedFlush = new QRadioButton(QStringLiteral("&Fixed Time:"), flushingBox);
+    flushing_.Add(autoFlush);
+    flushing_.Add(fixedFlush);
+    auto* lengthUnit = new QLabel(flushingBox);
+    auto* flushingGrid = new QGridLayout(flushingBox);
+    flushingGrid->addWidget(autoFlush, 0, 0);
+    flushingGrid->addWidget(new QLabel(QStringLiteral("Tube Length:"), flushingBox), 0, 1);
+    flushingGrid->addLayout(tubeLength_->MakeRow(), 0, 2);
+    flushingGrid->addWidget(lengthUnit, 0, 3);
+    flushingGrid->addWidget(fixedFlush, 1, 0);
+    flushingGrid->addWidget(new QLabel(QStringLiteral("Chamber:"), flushingBox), 1, 1);
+    flushingGrid->addLayout(chamber_->MakeRow(), 1, 2);
+    flushingGrid->addWidget(new QLabel(QStringLiteral("s"), flushingBox), 1, 3);
+    flushingGrid->addWidget(new QLabel(QStringLiteral("Tube:"), flushingBox), 2, 1);
+    flushingGrid->addLayout(tube_->MakeRow(), 2, 2);
+    flushingGrid->addWidget(new QLabel(QStringLiteral("s"), flushingBox), 2, 3);
+
+    flushingGrid->setColumnStretch(4, 1);
+
+    auto* pressureBox = new QGroupBox(QStringLiteral("Current Air Pressure"), this);
+    auto* pressureUnit = new QLabel(pressureBox);
+    auto* pressureGrid = new QGridLayout(pressureBox);
+    pressureGrid->addLayout(airPressure_->MakeRow(), 0, 0);
+    pressureGrid->addWidget(pressureUnit, 0, 1);
+    pressureGrid->setColumnStretch(2, 1);
+
+    auto* compensationBox = new QGroupBox(QStringLiteral("Compensation"), this);
+    water_ = new QCheckBox(QStringLiteral("&Water Interference"), compensationBox);
+    cross_ = new QCheckBox(QStringLiteral("C&ross Interference"), compensationBox);
+    auto* compensationLayout = new QVBoxLayout(compensationBox);
+    compensationLayout->addWidget(water_);
+    compensationLayout->addWidget(cross_);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(samplingBox, 0, 0);
+    grid->addWidget(displayBox, 0, 1);
+    grid->addWidget(flushingBox, 1, 0, 1, 2);
+    grid->addWidget(pressureBox, 2, 0);
+    grid->addWidget(compensationBox, 2, 1);
+    grid->setRowStretch(3, 1);
+
+    Bind(SamplingGroup, samplingBox);
+    Bind(DisplayGroup, displayBox);
+    Bind(FlushingGroup, flushingBox);
+    Bind(PressureGroup, pressureBox);
+    Bind(CompensationGroup, compensationBox);
+    Bind(ContinuousRadio, continuous);
+    Bind(IntervalRadio, interval);
+    Bind(DisplayAverageCheck, displayAveraging_);
+    Bind(AutoFlushRadio, autoFlush);
+    Bind(FixedFlushRadio, fixedFlush);
+    Bind(LengthUnitText, lengthUnit);
+    Bind(PressureUnitText, pressureUnit);
+    Bind(WaterCheck, water_);
+    Bind(CrossCheck, cross_);
+}
+
+void CSamplingPage::OnInitDialog() {
+    SubclassEditSpin(BindingMap(), *interval_, IntervalEdit, IntervalSpin);
+    interval_->SetRange(1, 60);
+    SubclassEditSpin(BindingMap(), *displayAverage_, DisplayAverageEdit, DisplayAverageSpin);
+    SubclassEditSpin(BindingMap(), *airPressure_, AirPressureEdit, AirPressureSpin);
+    SetAirPressureRange();
+    SubclassEditSpin(BindingMap(), *tubeLength_, TubeLengthEdit, TubeLengthSpin);
+    tubeLength_->SetRange(0.0f, 99.0f);
+    SubclassEditSpin(BindingMap(), *chamber_, ChamberEdit, ChamberSpin);
+    chamber_->SetRange(2, 60);
+    SubclassEditSpin(BindingMap(), *tube_, TubeEdit, TubeSpin);
+    tube_->SetRange(0, 120);
+    tube_->SetExcludedRange(1, 2);
+    PropertyPage::OnInitDialog();
+
+    const bool locked = readOnly_ || MonitorConnectionState() != MonitorConnection::Idle;
+    Controls().EnableItems({SamplingGroup, FlushingGroup, DisplayGroup, CompensationGroup}, !locked);
+    // While the monitor measures, the air pressure stays editable.
+    Controls().EnableItems({PressureGroup}, !readOnly_);
+    const SystemDatabase& system = GetSystemDatabase();
+    Item<QLabel>(PressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
+    Item<QLabel>(LengthUnitText)->setText(QString::fromStdString(system.GetLengthUnitName()));
+    if (settings_.IsOfflineSequence() && readOnly_) {
+        Controls().ShowItems({DisplayGroup}, false);
+    }
+}
+
+void CSamplingPage::SetAirPressureRange() {
+    const int unit = GetSystemDatabase().GetPressureUnit();
+    airPressure_->SetRange(ConvertPressure(PressureUnit::KiloPascal, unit, MinAirPressureKpa),
+                           ConvertPressure(PressureUnit::KiloPascal, unit, MaxAirPressureKpa));
+}
+
+bool CSamplingPage::OnSetActive() {
+    SetModified(true);
+    return PropertyPage::OnSetActive();
+}
+
+void CSamplingPage::DoDataExchange(DataExchange& dx) {
+    SequenceSettings& settings = settings_;
+    if (dx.IsSaving()) {
+        // Every value is checked before the first one is written.
+        interval_->ValidateInt(dx);
+        airPressure_->ValidateFloat(dx);
+        displayAverage_->ValidateInterval(dx, MinDisplayAverage, MaxDisplayAverage);
+        tubeLength_->ValidateFloat(dx);
+        chamber_->ValidateInt(dx);
+        tube_->ValidateInt(dx);
+        dx.Store([&settings, tubeLength = tubeLength_->GetFloat(), chamber = chamber_->GetInt(),
+                  tube = tube_->GetInt(), intervalSampling = sampling_.Checked() == 1,
+                  interval = interval_->GetInt(), displayAveraging = displayAveraging_->isChecked(),
+                  water = water_->isChecked(), cross = cross_->isChecked(),
+                  average = displayAverage_->GetInterval(), pressure = airPressure_->GetFloat(),
+                  fixed = flushing_.Checked() == 1] {
+            settings.SetSequenceTubeLength(tubeLength);
+            settings.SetChamberTime(chamber);
+            settings.SetTubeTime(tube);
+            settings.EnableIntervalSampling(intervalSampling);
+            settings.SetSampleInterval(interval);
+            settings.EnableDisplayAveraging(displayAveraging);
+            settings.EnableWaterCompensation(water);
+            settings.EnableCrossCompensation(cross);
+            settings.SetDisplayAveragingTime(int(average / 60));
+            settings.SetSequenceAirPressure(pressure);
+            settings.EnableFixedTimeFlushing(fixed);
+        });
+        return;
+    }
+    airPressure_->SetFloat(settings.GetSequenceAirPressure());
+    displayAverage_->SetInterval(std::int64_t(settings.GetDisplayAveragingTime()) * 60);
+    displayAveraging_->setChecked(settings.IsDisplayAveraging());
+    water_->setChecked(settings.IsWaterCompensation());
+    cross_->setChecked(settings.IsCrossCompensation());
+    flushing_.SetChecked(settings.IsFixedTimeFlushing() ? 1 : 0);
+    tubeLength_->SetFloat(settings.GetSequenceTubeLength());
+    chamber_->SetInt(settings.GetChamberTime());
+    tube_->SetInt(settings.GetTubeTime());
+    sampling_.SetChecked(settings.IsIntervalSampling() ? 1 : 0);
+    interval_->SetInt(settings.GetSampleInterval());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "PropertyPage.h"
+#include "RadioGroup.h"
+
+class CFloatEdit;
+class CIntEdit;
+class CIntervalEdit;
+class QCheckBox;
+class QLabel;
+class SequenceSettings;
+
+// "Sampling": continuous or interval sampling, the monitor's display average, flushing (auto or
+// fixed times), the current air pressure and the compensations. While the monitor measures only
+// the air pressure can be changed; a read-only page changes nothing.
+class CSamplingPage : public PropertyPage {
+public:
+    enum Control {
+        ContinuousRadio = 1018,
+        IntervalRadio = 1019,
+        IntervalEdit = 1020,
+        IntervalSpin = 1092,
+        DisplayAverageCheck = 1146,
+        DisplayAverageEdit = 1024,
+        DisplayAverageSpin = 1093,
+        AutoFlushRadio = 1026,
+        FixedFlushRadio = 1029,
+        TubeLengthEdit = 1027,
+        TubeLengthSpin = 1028,
+        LengthUnitText = 1113,
+        ChamberEdit = 1030,
+        ChamberSpin = 1033,
+        TubeEdit = 1031,
+        TubeSpin = 1032,
+        AirPressureEdit = 1037,
+        AirPressureSpin = 1040,
+        PressureUnitText = 1135,
+        WaterCheck = 1008,
+        CrossCheck = 1009,
+    };
+
+    CSamplingPage(SequenceSettings& settings, bool readOnly);
+
+    bool OnSetActive() override;
+
+protected:
+    void CreateControls() override;
+    void OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+
+private:
+    void SetAirPressureRange();
+
+    SequenceSettings& settings_;
+    bool readOnly_;
+    CIntEdit* interval_ = nullptr;
+    CIntervalEdit* displayAverage_ = nullptr;
+    CFloatEdit* airPressure_ = nullptr;
+    CFloatEdit* tubeLength_ = nullptr;
+    CIntEdit* chamber_ = nullptr;
+    CIntEdit* tube_ = nullptr;
+    QCheckBox* displayAveraging_ = nullptr;
+    QCheckBox* water_ = nullptr;
+    QCheckBox* cross_ = nullptr;
+    RadioGroup sampling_;
+    RadioGroup flushing_;
+};

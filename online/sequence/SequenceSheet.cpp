@@ -1,0 +1,106 @@
+#include "SequenceSheet.h"
+
+#include "CurrentSequence.h"
+#include "DefaultSettingsDlg.h"
+#include "MeasurementStore.h"
+#include "OpenManual.h"
+#include "SequenceSheetState.h"
+#include "SheetPageMemory.h"
+#include "StandardCommands.h"
+#include "SystemDatabase.h"
+#include "TaskViews.h"
+#include "TextTable.h"
+#include "Units.h"
+#include "UnitsConversion.h"
+
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+constexpr int NewAirPressureEntered = 186;
+
+int StartPage(int firstPage) {
+    const int remembered = GetSheetPageMemory().Page(SheetPageMemory::SequenceSheet);
+    return remembered < 0 ? firstPage : remembered;
+}
+
+QString Caption(const SequenceSettings& settings) {
+    return QStringLiteral("Sequence Settings (%1)").arg(QString::fromStdString(settings.GetSequenceName()));
+}
+
+} // namespace
+
+void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& settings) {
+    settings.CopySamplingSettings(edited);
+    for (int filter = 0; filter < CGasPage::Filters; ++filter) {
+        settings.SetFilterActive(filter, edited.IsFilterActive(filter));
+    }
+    for (int filter = 0; filter < CGasPage::GasFilters; ++filter) {
+        settings.SetActiveBank(filter, edited.GetActiveBank(filter));
+    }
+}
+
+COSequenceSheet::COSequenceSheet(SequenceSettings& settings, bool readOnly, QWidget* parent, int firstPage)
+    : PropertySheet(Caption(settings), parent, StartPage(firstPage)), settings_(settings), edited_(settings),
+      readOnly_(readOnly), pressureAtOpening_(GetCurrentSequence().Settings().GetSequenceAirPressure()),
+      sampling_(edited_, readOnly), gas_(edited_, settings, readOnly) {
+    AddPage(sampling_);
+    AddPage(gas_);
+}
+
+void COSequenceSheet::OnInitDialog() {
+    ApplyButton()->setText(QStringLiteral("&Default..."));
+    ApplyButton()->setVisible(!readOnly_ && MonitorConnectionState() == MonitorConnection::Idle);
+    HelpButton()->show();
+    PropertySheet::OnInitDialog();
+}
+
+void COSequenceSheet::OnApply() {
+    if (PropertyPage* page = ActivePage()) {
+        page->UpdateData(true);
+    }
+    CDefaultSettingsDlg dialog(edited_, this);
+    if (dialog.DoModal() == DialogResult::Ok) {
+        if (PropertyPage* page = ActivePage()) {
+            page->UpdateData(false);
+        }
+    }
+}
+
+void COSequenceSheet::OnDestroyWindow() {
+    GetSheetPageMemory().SetPage(SheetPageMemory::SequenceSheet, ActiveIndex());
+}
+
+void COSequenceSheet::OnHelp() {
+    OpenManual();
+}
+
+void COSequenceSheet::done(int result) {
+    if (result == DialogResult::Ok && !readOnly_) {
+        Commit();
+    }
+    if (result == DialogResult::Ok) {
+        UpdateTaskViews(HintSequenceSaved);
+    }
+    PropertySheet::done(result);
+}
+
+void COSequenceSheet::Commit() {
+    CommitSheetSettings(edited_, settings_);
+    if (MonitorConnectionState() != MonitorConnection::Active) {
+        settings_.SaveSequence();
+        return;
+    }
+    // While measuring nothing is written; a changed air pressure goes to the monitor, and the old
+    // one is recorded with the next measurement.
+    if (std::fabs(settings_.GetSequenceAirPressure() - pressureAtOpening_) > PressureTolerance) {
+        const float oldKpa = ConvertPressure(GetSystemDatabase().GetPressureUnit(), PressureUnit::KiloPascal,
+                                             pressureAtOpening_);
+        GetMeasurementStore().SetPendingUserEvent(
+            MeasEvent(EventNewAirPressure, LoadStringText(NewAirPressureEntered), oldKpa));
+        if (MonitorConnection* connection = GetMonitorConnection()) {
+            connection->SendAirPressure();
+        }
+    }
+}

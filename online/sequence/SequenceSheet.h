@@ -1,0 +1,43 @@
+#pragma once
+
+#include "GasPage.h"
+#include "PropertySheet.h"
+#include "SamplingPage.h"
+#include "SequenceSettings.h"
+
+// Writes what the sheet's pages edit (the sampling settings, the measured filters and their
+// banks) from the edited copy into the sequence's settings.
+void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& settings);
+
+// "Sequence Settings (<name>)": the Sampling and Gas pages on a copy of a sequence's settings.
+// OK writes the copy back and saves the sequence, or, while the monitor measures, sends a changed
+// air pressure to the monitor and records the old one as an event of the next measurement; then
+// the task's windows are told (hint 8). Cancel leaves the settings as they were, also after pages
+// were left. "Default..." exchanges the sampling settings with the measurement prototype. The
+// sheet opens on the page it was last closed on while the task stays open.
+class COSequenceSheet : public PropertySheet {
+public:
+    static constexpr float PressureTolerance = 0.0001f;
+
+    COSequenceSheet(SequenceSettings& settings, bool readOnly, QWidget* parent = nullptr, int firstPage = 0);
+
+    SequenceSettings& EditedSettings() { return edited_; }
+
+    void done(int result) override;
+
+protected:
+    void OnInitDialog() override;
+    void OnApply() override;
+    void OnDestroyWindow() override;
+    void OnHelp() override;
+
+private:
+    void Commit();
+
+    SequenceSettings& settings_;
+    SequenceSettings edited_;
+    bool readOnly_;
+    float pressureAtOpening_;
+    CSamplingPage sampling_;
+    CGasPage gas_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SettingsDialog.h"
+#include "SystemDatabase.h"
+
+#include <QStringList>
+
+class QListWidget;
+
+// "Open Measurement Task": the tasks of the connected monitor (every task when working offline),
+// sorted by description; the serial number shown is always the selected task's. OK (or a double
+// click) takes the selected task.
+class COpenTaskDlg : public SettingsDialog {
+public:
+    enum Control { TaskList = 1050, SerialText = 1147 };
+
+    explicit COpenTaskDlg(bool offline, QWidget* parent = nullptr);
+
+    // The chosen task after OK: its description, data-source name and monitor serial number.
+    const TaskListEntry& GetTask() const { return task_; }
+
+protected:
+    void CreateControls() override;
+    void OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void OnSelectionChange();
+
+    bool offline_;
+    TaskListEntry task_;
+    QStringList serials_;
+    QListWidget* list_ = nullptr;
+};

@@ -1,0 +1,253 @@
+#include "SequenceSheet.h"
+
+#include "CurrentSequence.h"
+#include "DataComboBox.h"
+#include "MessageBoxSink.h"
+#include "OnlineStringsFile.h"
+#include "QtTestApplication.h"
+#include "SequenceFixture.h"
+#include "SheetPageMemory.h"
+#include "StandardCommands.h"
+#include "TaskViews.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+// Records the hints sent to the open task's views.
+class HintRecorder : public TaskDocument {
+public:
+    void UpdateAllViews(int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+// The sheet on the current sequence of a task made from the prototype, with the fixture's monitor
+// set-up: filter A with CO2 and CH4, B without an optical filter, C with a placeholder bank only.
+class SequenceSheetTest : public SequenceFixture {
+protected:
+    void SetUp() override {
+        SequenceFixture::SetUp();
+        system().SetTaskOpen(true);
+        sequence().LoadTaskSequence();
+        GetSheetPageMemory().Clear();
+        SetTaskDocument(&views);
+    }
+    void TearDown() override {
+        SetTaskDocument(nullptr);
+        sequence().CloseTaskSequence();
+        system().SetTaskOpen(false);
+        SequenceFixture::TearDown();
+    }
+
+    static SequenceSettings& sequence() { return GetCurrentSequence().Settings(); }
+    // The sequence as stored.
+    static SequenceSettings Stored() {
+        SequenceSettings stored;
+        stored.LoadTaskSequence();
+        SequenceSettings copy(stored);
+        stored.CloseTaskSequence();
+        return copy;
+    }
+
+    void Show(COSequenceSheet& sheet) {
+        sheet.EnsureCreated();
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    }
+    static void Type(QWidget* edit, const QString& text) {
+        edit->setFocus();
+        static_cast<QLineEdit*>(edit)->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void Turn(COSequenceSheet& sheet, int page) {
+        QTest::keyClick(QApplication::focusWidget(),
+                        page > sheet.ActiveIndex() ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
+    }
+    std::vector<int> Boxes() {
+        std::vector<int> ids = boxes.ShownIds();
+        boxes.Clear();
+        return ids;
+    }
+
+    ScopedProgramStrings strings{OnlineStringsFromSource()};
+    RecordingMessageBoxSink boxes;
+    ScopedMessageBoxSink scopedBoxes{boxes};
+    HintRecorder views;
+};
+
+TEST_F(SequenceSheetTest, SamplingValuesAreCheckedBeforeAnyIsWritten) {
+    const struct {
+        int edit;
+        const char* text;
+        int message;
+    } refused[] = {
+        {CSamplingPage::TubeEdit, "1", 202},
+        {CSamplingPage::TubeEdit, "2", 202},
+        {CSamplingPage::IntervalEdit, "61", 156},
+        {CSamplingPage::ChamberEdit, "1", 156},
+        {CSamplingPage::AirPressureEdit, "49.99", 158},
+        {CSamplingPage::TubeLengthEdit, "x", 157},
+        {CSamplingPage::DisplayAverageEdit, "00:09", 226},
+        {CSamplingPage::DisplayAverageEdit, "12:01", 226},
+    };
+    COSequenceSheet sheet(sequence(), false);
+    Show(sheet);
+    EXPECT_EQ(
+        sheet.windowTitle(),
+        QStringLiteral("Sequence Settings (%1)").arg(QString::fromStdString(sequence().GetSequenceName())));
+    PropertyPage* page = sheet.Page(0);
+    for (const auto& entry : refused) {
+        auto* edit = page->Item<QLineEdit>(entry.edit);
+        const QString before = edit->text();
+        Type(page->Item(CSamplingPage::TubeEdit), QStringLiteral("30"));
+        if (entry.edit == CSamplingPage::DisplayAverageEdit) {
+            edit->setFocus(); // a field edit takes digits only where the caret stands
+            edit->setText(QString::fromLatin1(entry.text));
+        } else {
+            Type(edit, QString::fromLatin1(entry.text));
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Boxes(), std::vector<int>{entry.message}) << entry.edit << " " << entry.text;
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_TRUE(edit->hasFocus()) << entry.edit;
+        EXPECT_EQ(sheet.EditedSettings().GetTubeTime(), sequence().GetTubeTime()) << "nothing written";
+        edit->setText(before);
+    }
+    // Accepted: 0 and 3 for the tube flushing.
+    Type(page->Item(CSamplingPage::TubeEdit), QStringLiteral("0"));
+    Type(page->Item(CSamplingPage::IntervalEdit), QStringLiteral("15"));
+    Type(page->Item(CSamplingPage::AirPressureEdit), QStringLiteral("98.5"));
+    QTest::mouseClick(page->Item(CSamplingPage::FixedFlushRadio), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::keyClick(page->Item(CSamplingPage::AirPressureEdit), Qt::Key_Return);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    const SequenceSettings stored = Stored();
+    EXPECT_EQ(stored.GetTubeTime(), 0);
+    EXPECT_EQ(stored.GetSampleInterval(), 15);
+    EXPECT_FLOAT_EQ(stored.GetSequenceAirPressure(), 98.5f);
+    EXPECT_TRUE(stored.IsFixedTimeFlushing());
+    EXPECT_EQ(views.hints, std::vector<int>{HintSequenceSaved});
+}
+
+TEST_F(SequenceSheetTest, CancelLeavesTheSettingsAsTheyWereAlsoForPagesAlreadyLeft) {
+    const SequenceSettings before(sequence());
+    {
+        COSequenceSheet sheet(sequence(), false);
+        Show(sheet);
+        Type(sheet.Page(0)->Item(CSamplingPage::ChamberEdit), QStringLiteral("40"));
+        Turn(sheet, 1);
+        ASSERT_EQ(sheet.ActiveIndex(), 1);
+        EXPECT_EQ(sheet.EditedSettings().GetChamberTime(), 40) << "the left page wrote its copy";
+        QTest::mouseClick(sheet.Page(1)->Item(CGasPage::CheckIds[5]), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_EQ(sheet.result(), DialogResult::Cancel);
+    }
+    EXPECT_EQ(sequence().GetChamberTime(), before.GetChamberTime());
+    EXPECT_EQ(sequence().IsFilterActive(5), before.IsFilterActive(5));
+    EXPECT_EQ(Stored().GetChamberTime(), before.GetChamberTime());
+    EXPECT_TRUE(views.hints.empty());
+
+    // The sheet opens again on the page it was closed on, until a task is opened or closed.
+    {
+        COSequenceSheet sheet(sequence(), false);
+        Show(sheet);
+        EXPECT_EQ(sheet.ActiveIndex(), 1);
+        sheet.reject();
+    }
+    GetNotificationHub().Attach(&GetSheetPageMemory());
+    GetNotificationHub().Post(NotifyTaskChanged);
+    GetNotificationHub().Detach(&GetSheetPageMemory());
+    COSequenceSheet sheet(sequence(), false);
+    Show(sheet);
+    EXPECT_EQ(sheet.ActiveIndex(), 0);
+    sheet.reject();
+}
+
+TEST_F(SequenceSheetTest, GasPageOffersTheUsedBanksOfInstalledFiltersAndStoresTheChoice) {
+    sequence().SetMeasTimeIndex(2, 4);
+    COSequenceSheet sheet(sequence(), false, nullptr, 1);
+    Show(sheet);
+    PropertyPage* page = sheet.Page(1);
+    ASSERT_EQ(sheet.ActiveIndex(), 1);
+    auto* comboA = page->Item<QComboBox>(CGasPage::GasComboIds[0]);
+    ASSERT_EQ(comboA->count(), 2);
+    EXPECT_EQ(comboA->itemText(0), QStringLiteral("CO2"));
+    EXPECT_EQ(comboA->itemText(1), QStringLiteral("CH4"));
+    EXPECT_TRUE(comboA->isVisible());
+    // B has no optical filter: neither check box nor gas; C offers no placeholder bank.
+    EXPECT_FALSE(page->Item(CGasPage::CheckIds[1])->isVisible());
+    EXPECT_FALSE(page->Item(CGasPage::NameIds[1])->isVisible());
+    EXPECT_FALSE(page->Item(CGasPage::GasComboIds[1])->isVisible());
+    EXPECT_FALSE(page->Item(CGasPage::SitComboIds[1])->isEnabled());
+    EXPECT_EQ(page->Item<QComboBox>(CGasPage::GasComboIds[2])->count(), 0);
+    EXPECT_TRUE(page->Item(CGasPage::CheckIds[5])->isVisible());
+
+    // Outside "Advanced" the per-filter times are hidden but kept.
+    auto* mode = page->Item<QComboBox>(CGasPage::ModeCombo);
+    EXPECT_FALSE(page->Item(CGasPage::SitComboIds[0])->isVisible());
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_End);
+    EXPECT_EQ(mode->currentIndex(), CGasPage::AdvancedMode);
+    EXPECT_TRUE(page->Item(CGasPage::SitComboIds[0])->isVisible());
+    EXPECT_FALSE(page->Item(CGasPage::SitComboIds[1])->isVisible());
+    QTest::keyClick(mode, Qt::Key_Home);
+    EXPECT_FALSE(page->Item(CGasPage::SitComboIds[0])->isVisible());
+
+    comboA->setFocus();
+    QTest::keyClick(comboA, Qt::Key_End); // CH4, bank 1
+    QTest::mouseClick(page->Item(CGasPage::CheckIds[0]), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::keyClick(comboA, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    const SequenceSettings stored = Stored();
+    EXPECT_EQ(stored.GetActiveBank(0), 1);
+    EXPECT_TRUE(stored.IsFilterActive(0));
+    EXPECT_EQ(stored.GetMeasTimeMode(), 0);
+    EXPECT_EQ(stored.GetMeasTimeIndex(2), 4);
+
+    // A locked filter shows its gas as text.
+    sequence().LockFilter(0, true);
+    COSequenceSheet locked(sequence(), false, nullptr, 1);
+    Show(locked);
+    EXPECT_FALSE(locked.Page(1)->Item(CGasPage::GasComboIds[0])->isVisible());
+    EXPECT_EQ(locked.Page(1)->Item<QLabel>(CGasPage::NameIds[0])->text(), QStringLiteral("CH4"));
+    EXPECT_TRUE(locked.Page(1)->Item(CGasPage::NameIds[0])->isVisible());
+    locked.reject();
+}
+
+TEST_F(SequenceSheetTest, AReadOnlySheetChangesNothingAndHasNoDefaultButton) {
+    const SequenceSettings before(sequence());
+    COSequenceSheet sheet(sequence(), true);
+    Show(sheet);
+    EXPECT_FALSE(sheet.ApplyButton()->isVisible());
+    EXPECT_FALSE(sheet.Page(0)->Item(CSamplingPage::IntervalEdit)->isEnabled());
+    EXPECT_FALSE(sheet.Page(0)->Item(CSamplingPage::AirPressureEdit)->isEnabled());
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    EXPECT_EQ(views.hints, std::vector<int>{HintSequenceSaved});
+    EXPECT_EQ(sequence().Row().airPressure, before.Row().airPressure);
+}
+
+TEST_F(SequenceSheetTest, DefaultLoadsThePrototypeIntoTheCopyOnly) {
+    sequence().SetChamberTime(40);
+    COSequenceSheet sheet(sequence(), false);
+    Show(sheet);
+    auto* chamber = sheet.Page(0)->Item<QLineEdit>(CSamplingPage::ChamberEdit);
+    EXPECT_EQ(chamber->text(), QStringLiteral("40"));
+    ASSERT_TRUE(sheet.ApplyButton()->isVisible());
+    EXPECT_EQ(sheet.ApplyButton()->text(), QStringLiteral("&Default..."));
+    AnswerNextModal(
+        [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }); // "Load default values"
+    QTest::mouseClick(sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(chamber->text(), QStringLiteral("2")) << "the prototype's chamber flushing time";
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(sequence().GetChamberTime(), 40);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+} // namespace
