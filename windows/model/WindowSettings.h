@@ -90,6 +90,10 @@ public:
     void ZoomToCursors(const MeasRecord& recordA, const MeasRecord& recordB);
     // Lowers the start by half the span (a span below 2 counts as 2 numbers or 40 s).
     void ZoomOut();
+    // The range becomes the interval between the two records (ordered as in ZoomToCursors).
+    void ZoomToCursorInterval(const MeasRecord& recordA, const MeasRecord& recordB);
+    // Both ends move out by a quarter of the span (a span below 4 counts as 4 numbers or 40 s).
+    void ZoomOutAroundCentre();
     // Both ends move back or forward by half the span; the cursors are cleared.
     void ScrollBackHalf();
     void ScrollForwardHalf();
