@@ -178,11 +178,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto ratio = [&reporter, &n](const std::string& what) {
-        const auto figure = reporter.seconds.find("graph/" + what + "/" + n);
-        const auto raw = reporter.seconds.find("graph/raw fetch/" + n);
-        return figure == reporter.seconds.end() || raw == reporter.seconds.end() || raw->second <= 0
-                   ? -1.0
-                   : figure->second / raw->second;
+        return reporter.Ratio("graph/" + what + "/" + n, "graph/raw fetch/" + n);
     };
     PrintFigures({
         {"drawing the whole range / raw fetch at " + n + " rows", ratio("draw whole range"), 0.25, "x"},
