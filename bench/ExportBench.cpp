@@ -1,12 +1,12 @@
 // Figures of the text export of a window that holds a whole long task, each measured in the same
 // run as a raw bound-column fetch of the window's rows through the same driver and printed as the
 // ratio of the two with its limit:
-//   - the export from the window's kept records into a file;
+//   - the export of the window's kept records into a file;
 //   - the same lines formatted with the C library's "%1.5e" and written, the naive way.
 // Usage: tarn_export_bench [--rows=N] [Google Benchmark options]
 #include "BenchFigures.h"
 #include "BenchTask.h"
-#include "RawOdbc.h"
+#include "BenchWindow.h"
 #include "TextExport.h"
 #include "ValidValue.h"
 #include "WindowData.h"
@@ -26,41 +26,8 @@ namespace {
 const std::string TaskName = "BENCHEXP";
 constexpr const char* DatePattern = "M/d/yy";
 
-// A time-mode window over the whole task with two curves, loaded once.
-class ExportWindow {
-public:
-    explicit ExportWindow(long rows) {
-        settings.SetNumberMode(false);
-        settings.SetRangeFirstTime(BenchTask::FirstTime + BenchTask::Spacing);
-        settings.SetRangeLastTime(BenchTask::FirstTime + rows * BenchTask::Spacing);
-        CurveEntry a;
-        a.SetAxis(0);
-        a.SetFilter(0);
-        a.SetUnit(GasUnit::Ppm);
-        CurveEntry w = a;
-        w.SetFilter(5);
-        settings.Curves() = {a, w};
-        data.AttachSettings(settings);
-        settings.AnalyseWindowData(data);
-        data.CloseData();
-    }
-
-    WindowSettings settings;
-    WindowData data;
-};
-
-ExportWindow* window = nullptr;
+WholeTaskWindow* window = nullptr;
 std::filesystem::path exportPath;
-
-void RawFetch(benchmark::State& state, long rows) {
-    RawOdbc raw("VALDOR:" + TaskName);
-    for (auto _ : state) {
-        if (raw.FetchAll(BenchTask::WholeRangeSelect(rows)) != rows) {
-            state.SkipWithError("the fetch missed rows");
-            break;
-        }
-    }
-}
 
 void Export(benchmark::State& state) {
     for (auto _ : state) {
@@ -107,20 +74,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
 
     BenchTask task;
-    std::printf("Making a task of %ld rows and loading it into a window...\n", rows);
-    std::fflush(stdout);
-    task.Make(TaskName, rows);
-    task.Select(TaskName);
-    ExportWindow loaded(rows);
+    MakeBenchTask(task, TaskName, rows);
+    WholeTaskWindow loaded(rows);
     window = &loaded;
     exportPath = task.Base() / "Export.txt";
-    if (loaded.data.CachedRecords() != static_cast<std::size_t>(rows)) {
-        std::fprintf(stderr, "the window holds %zu records, not %ld\n", loaded.data.CachedRecords(), rows);
+    if (!loaded.HoldsRows(rows)) {
         return 1;
     }
 
     const std::string n = std::to_string(rows);
-    benchmark::RegisterBenchmark(("export/raw fetch/" + n).c_str(), RawFetch, rows)
+    benchmark::RegisterBenchmark(("export/raw fetch/" + n).c_str(), RawWholeTaskFetch, TaskName, rows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
     benchmark::RegisterBenchmark(("export/export/" + n).c_str(), Export)
