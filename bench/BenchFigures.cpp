@@ -14,6 +14,13 @@ void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
 }
 
+double FigureReporter::Ratio(const std::string& name, const std::string& base) const {
+    const auto figure = seconds.find(name);
+    const auto raw = seconds.find(base);
+    return figure == seconds.end() || raw == seconds.end() || raw->second <= 0 ? -1.0
+                                                                               : figure->second / raw->second;
+}
+
 void PrintFigures(const std::vector<Figure>& figures) {
     std::printf("\n%-70s %12s %10s\n", "figure", "measured", "limit");
     for (const Figure& f : figures) {

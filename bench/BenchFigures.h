@@ -10,6 +10,8 @@
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
+    // The seconds of one registered name over those of another; -1 when either was not measured.
+    double Ratio(const std::string& name, const std::string& base) const;
 
     std::map<std::string, double> seconds;
 };

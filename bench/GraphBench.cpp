@@ -8,11 +8,11 @@
 // Usage: tarn_graph_bench [--rows=N] [Google Benchmark options]
 #include "BenchFigures.h"
 #include "BenchTask.h"
+#include "BenchWindow.h"
 #include "CurvePlotter.h"
 #include "DeviceContext.h"
 #include "DrawSurface.h"
 #include "GraphLayout.h"
-#include "RawOdbc.h"
 #include "TimeAxis.h"
 #include "ValueAxis.h"
 #include "WindowData.h"
@@ -33,26 +33,10 @@ const std::string TaskName = "BENCHGRF";
 constexpr int ImageWidth = 1200;
 constexpr int ImageHeight = 700;
 
-// A time-mode window over the whole task with two curves, loaded once, and its graph.
-class GraphWindow {
+// A window over the whole task and its graph.
+class GraphWindow : public WholeTaskWindow {
 public:
-    explicit GraphWindow(long rows) {
-        settings.SetNumberMode(false);
-        settings.SetRangeFirstTime(BenchTask::FirstTime + BenchTask::Spacing);
-        settings.SetRangeLastTime(BenchTask::FirstTime + rows * BenchTask::Spacing);
-        CurveEntry a;
-        a.SetAxis(0);
-        a.SetFilter(0);
-        a.SetUnit(GasUnit::Ppm);
-        CurveEntry w = a;
-        w.SetAxis(1);
-        w.SetFilter(5);
-        w.SetColorNum(5);
-        settings.Curves() = {a, w};
-        data.AttachSettings(settings);
-        settings.AnalyseWindowData(data);
-        data.CloseData();
-
+    explicit GraphWindow(long rows) : WholeTaskWindow(rows) {
         left.SetSide(ValueAxis::LeftSide);
         right.SetSide(ValueAxis::RightSide);
         for (ValueAxis* axis : {&left, &right}) {
@@ -94,8 +78,6 @@ public:
         Draw();
     }
 
-    WindowSettings settings;
-    WindowData data;
     ValueAxis left;
     ValueAxis right;
     TimeAxis time;
@@ -103,16 +85,6 @@ public:
 };
 
 GraphWindow* window = nullptr;
-
-void RawFetch(benchmark::State& state, long rows) {
-    RawOdbc raw("VALDOR:" + TaskName);
-    for (auto _ : state) {
-        if (raw.FetchAll(BenchTask::WholeRangeSelect(rows)) != rows) {
-            state.SkipWithError("the fetch missed rows");
-            break;
-        }
-    }
-}
 
 void DrawWholeRange(benchmark::State& state) {
     for (auto _ : state) {
@@ -150,19 +122,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
 
     BenchTask task;
-    std::printf("Making a task of %ld rows and loading it into a window...\n", rows);
-    std::fflush(stdout);
-    task.Make(TaskName, rows);
-    task.Select(TaskName);
+    MakeBenchTask(task, TaskName, rows);
     GraphWindow graph(rows);
     window = &graph;
-    if (graph.data.CachedRecords() != static_cast<std::size_t>(rows)) {
-        std::fprintf(stderr, "the window holds %zu records, not %ld\n", graph.data.CachedRecords(), rows);
+    if (!graph.HoldsRows(rows)) {
         return 1;
     }
 
     const std::string n = std::to_string(rows);
-    benchmark::RegisterBenchmark(("graph/raw fetch/" + n).c_str(), RawFetch, rows)
+    benchmark::RegisterBenchmark(("graph/raw fetch/" + n).c_str(), RawWholeTaskFetch, TaskName, rows)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(2);
     benchmark::RegisterBenchmark(("graph/draw whole range/" + n).c_str(), DrawWholeRange)
@@ -178,11 +146,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto ratio = [&reporter, &n](const std::string& what) {
-        const auto figure = reporter.seconds.find("graph/" + what + "/" + n);
-        const auto raw = reporter.seconds.find("graph/raw fetch/" + n);
-        return figure == reporter.seconds.end() || raw == reporter.seconds.end() || raw->second <= 0
-                   ? -1.0
-                   : figure->second / raw->second;
+        return reporter.Ratio("graph/" + what + "/" + n, "graph/raw fetch/" + n);
     };
     PrintFigures({
         {"drawing the whole range / raw fetch at " + n + " rows", ratio("draw whole range"), 0.25, "x"},

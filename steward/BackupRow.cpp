@@ -1,5 +1,7 @@
 #include "BackupRow.h"
 
+#include "ExponentText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -56,43 +58,6 @@ void AppendDigits(std::string& line, int number, int width) {
         number /= 10;
     }
     line.append(digits, static_cast<std::size_t>(width));
-}
-
-// The number in the form of "%e" with the exponent in at least three digits: 12.5 gives
-// 1.250000e+001. A value that six decimals do not give back exactly keeps the digits it needs
-// (at most 9 for a single, 17 for a double), so every value reads back as it was stored.
-template <typename Number> void AppendExponentForm(std::string& line, Number number) {
-    char text[48];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::scientific);
-    const std::string_view shortest(text, error == std::errc() ? static_cast<std::size_t>(end - text) : 0);
-    const std::size_t e = shortest.find('e');
-    if (!std::isfinite(number) || e == std::string_view::npos) {
-        std::snprintf(text, sizeof text, "%e", static_cast<double>(number));
-        line += text;
-        return;
-    }
-    // The shortest scientific form that reads back exactly (1.25e+01), widened to six decimals
-    // and a three-digit exponent.
-    const std::string_view mantissa = shortest.substr(0, e);
-    std::string_view exponent = shortest.substr(e + 1);
-    line += mantissa;
-    const std::size_t point = mantissa.find('.');
-    const std::size_t decimals = point == std::string_view::npos ? 0 : mantissa.size() - point - 1;
-    if (point == std::string_view::npos) {
-        line += '.';
-    }
-    if (decimals < 6) {
-        line.append(6 - decimals, '0');
-    }
-    line += 'e';
-    line += exponent.front() == '-' ? '-' : '+';
-    if (exponent.front() == '-' || exponent.front() == '+') {
-        exponent.remove_prefix(1);
-    }
-    if (exponent.size() < 3) {
-        line.append(3 - exponent.size(), '0');
-    }
-    line += exponent;
 }
 
 template <typename Number> bool ParseWhole(std::string_view text, Number& number) {

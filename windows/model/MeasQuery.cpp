@@ -7,6 +7,7 @@
 #include "MonitorLink.h"
 #include "OdbcTime.h"
 #include "WindowSettings.h"
+#include "WindowValueForm.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool HasReceivedData() {
 
 } // namespace
 
-MeasQuery::MeasQuery() {
+MeasQuery::MeasQuery() : meas_(GetWindowValueForm().StoredSlotCount()) {
     meas_.BindRecord(&current_);
 }
 

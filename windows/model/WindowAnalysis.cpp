@@ -91,6 +91,8 @@ void WindowSettings::AnalyseWindowData(WindowData& data) {
                                   std::numeric_limits<double>::lowest()};
     std::array<bool, 2> anyValue{false, false};
     std::optional<ScreenWaitCursor> wait;
+    std::array<double, MeasRecord::SlotCount> channelSums{};
+    std::array<std::int32_t, MeasRecord::SlotCount> channelCounts{};
 
     data.ReadFirst();
     const std::time_t base = data.IsAtEnd() ? 0 : data.GetCurrent().GetTime();
@@ -112,6 +114,13 @@ void WindowSettings::AnalyseWindowData(WindowData& data) {
             rightCursorRecord_ = record;
         }
         const bool betweenCursors = cursorFrom_ <= number && number <= cursorTo_;
+        for (int slot = 0; betweenCursors && slot < MeasRecord::SlotCount; ++slot) {
+            if (IsValidValue(record, slot)) {
+                const auto i = static_cast<std::size_t>(slot);
+                channelSums[i] += record.GetFilterValue(slot);
+                ++channelCounts[i];
+            }
+        }
         for (std::size_t i = 0; i < curves_.size(); ++i) {
             const CurveEntry& curve = curves_[i];
             const int filter = curve.GetFilter();
@@ -135,5 +144,11 @@ void WindowSettings::AnalyseWindowData(WindowData& data) {
     }
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         sums[i].StoreInto(curves_[i]);
+    }
+    for (int slot = 0; slot < MeasRecord::SlotCount; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        channelAverages_.Set(slot, channelCounts[i] == 0
+                                       ? ChannelAverages::NoAverage
+                                       : static_cast<float>(channelSums[i] / channelCounts[i]));
     }
 }

@@ -13,6 +13,17 @@ constexpr std::int64_t EarliestTime = 0;
 constexpr std::int64_t LatestTime = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t SmallestNumberSpan = 2;
 constexpr std::int64_t SmallestTimeSpan = 40;
+constexpr std::int64_t SmallestCentredNumberSpan = 4;
+
+// Of two cursor records the one with the smaller number is the earlier; with equal numbers the
+// second.
+const MeasRecord& Earlier(const MeasRecord& recordA, const MeasRecord& recordB) {
+    return recordA.GetNumber() < recordB.GetNumber() ? recordA : recordB;
+}
+
+const MeasRecord& Later(const MeasRecord& recordA, const MeasRecord& recordB) {
+    return &Earlier(recordA, recordB) == &recordA ? recordB : recordA;
+}
 
 // The value moved by the distance, kept within [low, high]; a value already outside stays on its
 // side rather than jumping into the bounds.
@@ -50,7 +61,7 @@ void WindowSettings::MoveRangeEnd(std::time_t time, std::int32_t number) {
 }
 
 void WindowSettings::ZoomToCursors(const MeasRecord& recordA, const MeasRecord& recordB) {
-    const MeasRecord& earlier = recordA.GetNumber() < recordB.GetNumber() ? recordA : recordB;
+    const MeasRecord& earlier = Earlier(recordA, recordB);
     if (IsNumberMode()) {
         firstMeasNum_ = earlier.GetNumber();
     } else {
@@ -68,6 +79,28 @@ void WindowSettings::ZoomOut() {
     } else {
         firstMeasTime_ = static_cast<std::time_t>(Moved(firstMeasTime_, -span / 2, EarliestTime, LatestTime));
     }
+}
+
+void WindowSettings::ZoomToCursorInterval(const MeasRecord& recordA, const MeasRecord& recordB) {
+    const MeasRecord& earlier = Earlier(recordA, recordB);
+    const MeasRecord& later = Later(recordA, recordB);
+    if (IsNumberMode()) {
+        SetRangeEnds(earlier.GetNumber(), later.GetNumber());
+    } else {
+        SetRangeEnds(earlier.GetTime(), later.GetTime());
+    }
+}
+
+void WindowSettings::ZoomOutAroundCentre() {
+    std::int64_t span = GetRangeEnd() - GetRangeStart();
+    // A range whose end lies before its start widens like the smallest one.
+    if (span < SmallestCentredNumberSpan) {
+        span = IsNumberMode() ? SmallestCentredNumberSpan : SmallestTimeSpan;
+    }
+    const std::int64_t quarter = span / 4;
+    const std::int64_t low = IsNumberMode() ? FirstNumber : EarliestTime;
+    const std::int64_t high = IsNumberMode() ? LastNumber : LatestTime;
+    SetRangeEnds(Moved(StoredRangeStart(), -quarter, low, high), Moved(StoredRangeEnd(), quarter, low, high));
 }
 
 std::int64_t WindowSettings::StoredRangeStart() const {

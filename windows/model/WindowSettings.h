@@ -10,6 +10,24 @@
 
 class WindowData;
 
+// The average of each value slot's stored values between the cursors at the last load of a
+// window (NoAverage where the slot had no valid value there). Belongs to one window: a copy or an
+// assignment of settings leaves the target's averages as they were.
+class ChannelAverages {
+public:
+    static constexpr float NoAverage = 3e34f;
+
+    ChannelAverages() = default;
+    ChannelAverages(const ChannelAverages&) {}
+    ChannelAverages& operator=(const ChannelAverages&) { return *this; }
+
+    float Get(int channel) const { return values_.at(static_cast<std::size_t>(channel)); }
+    void Set(int channel, float value) { values_.at(static_cast<std::size_t>(channel)) = value; }
+
+private:
+    std::array<float, MeasRecord::SlotCount> values_{};
+};
+
 // What a graphic or numeric window shows: its x range by measurement numbers or by time, rolling
 // averaging, the scaling of its two value axes (index 0 left, 1 right), the event kinds shown,
 // the two cursors and the ordered curves. The range and the curves of a new object come from the
@@ -90,6 +108,10 @@ public:
     void ZoomToCursors(const MeasRecord& recordA, const MeasRecord& recordB);
     // Lowers the start by half the span (a span below 2 counts as 2 numbers or 40 s).
     void ZoomOut();
+    // The range becomes the interval between the two records (ordered as in ZoomToCursors).
+    void ZoomToCursorInterval(const MeasRecord& recordA, const MeasRecord& recordB);
+    // Both ends move out by a quarter of the span (a span below 4 counts as 4 numbers or 40 s).
+    void ZoomOutAroundCentre();
     // Both ends move back or forward by half the span; the cursors are cleared.
     void ScrollBackHalf();
     void ScrollForwardHalf();
@@ -103,6 +125,8 @@ public:
     // statistics of every curve between the cursors. A pass that reads the database shows the
     // wait cursor from the 1000th record on.
     void AnalyseWindowData(WindowData& data);
+    // Channel 0-6 of the last load's averages between the cursors, in the stored units.
+    float GetChannelAverage(int channel) const { return channelAverages_.Get(channel); }
 
     std::vector<CurveEntry>& Curves() { return curves_; }
     const std::vector<CurveEntry>& Curves() const { return curves_; }
@@ -135,5 +159,6 @@ private:
     std::int32_t cursorTo_ = 0;
     MeasRecord leftCursorRecord_;
     MeasRecord rightCursorRecord_;
+    ChannelAverages channelAverages_;
     std::vector<CurveEntry> curves_;
 };

@@ -22,6 +22,8 @@ public:
     virtual float ConvertToUnit(float stored, int filter, UnitCode unit,
                                 const DisplayUnitSettings& units) const;
 
+    // The value columns of a stored measurement: the six filters.
+    virtual int StoredSlotCount() const { return 6; }
     // The slots a curve or column may show: filters 0-5.
     virtual bool IsShownSlot(int filter) const;
     // The units a slot may be shown in: 0-5 for gases, 0-8 for water vapour.
@@ -47,6 +49,8 @@ class SignalValueForm : public WindowValueForm {
 public:
     float ConvertToUnit(float stored, int filter, UnitCode unit,
                         const DisplayUnitSettings& units) const override;
+    // The six signals and the temperature.
+    int StoredSlotCount() const override { return MeasRecord::SlotCount; }
     bool IsShownSlot(int filter) const override;
     bool IsUnitOfSlot(int filter, UnitCode unit) const override;
 };

@@ -187,6 +187,24 @@ TEST_F(WindowDataTest, ClosedDataReadsTheTaskCurrentAtTheNextAttach) {
     EXPECT_EQ(data.CachedRecords(), 3u);
 }
 
+TEST_F(WindowDataTest, TheLoadAveragesEveryChannelBetweenTheCursorsWhetherShownOrNot) {
+    AddRows(9, {90, 100, 110, NoValue, 130});
+    WindowSettings settings = NumberRange(9, 13);
+    settings.Curves().clear();
+    settings.SetCursorFrom(10);
+    settings.SetCursorTo(12);
+    WindowData data;
+    Load(settings, data);
+    EXPECT_FLOAT_EQ(settings.GetChannelAverage(0), 105.0f);
+    EXPECT_EQ(settings.GetChannelAverage(6), ChannelAverages::NoAverage);
+
+    // The averages belong to the window whose data were analysed.
+    WindowSettings copy = NumberRange(1, 2);
+    copy = settings;
+    EXPECT_EQ(copy.GetChannelAverage(0), 0.0f);
+    EXPECT_EQ(WindowSettings(settings).GetChannelAverage(0), 0.0f);
+}
+
 TEST_F(WindowDataTest, RangeOperations) {
     const std::time_t t0 = At("2024-05-01 10:00:00");
     struct Case {

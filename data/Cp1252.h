@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Backup files are single-byte Windows-1252 text; everything in memory is UTF-8.
+// Backup files and text exports are single-byte Windows-1252 text; everything in memory is UTF-8.
 // The conversion happens only where a line enters or leaves a file.
 
 // UTF-8 to Windows-1252. A character the code page lacks, and a byte that is not
