@@ -246,8 +246,9 @@ void MonitorProtocol::SendLengthUnit(int code) {
 }
 
 void MonitorProtocol::SendHumidityUnit(int code) {
-    static constexpr std::array<std::string_view, 8> words{"U_MG_M3", "U_MG_M3", "U_MG_M3", "U_PPM",
-                                                           "U_PPM",   "U_PPM",   "U_TDEW",  "U_kPa"};
+    // Pa (code 8) is the same quantity as kPa, which is the word the monitor knows for it.
+    static constexpr std::array<std::string_view, 9> words{"U_MG_M3", "U_MG_M3", "U_MG_M3", "U_PPM", "U_PPM",
+                                                           "U_PPM",   "U_TDEW",  "U_kPa",   "U_kPa"};
     SendSetting("SE H_U,", StringToken(UnitWord(words, code)));
 }
 

@@ -83,12 +83,15 @@ MonitorConnection::MonitorConnection(const Settings& settings)
                                      std::make_unique<GuiTimersQt>(), settings_.monitor);
     SetMonitorSetupSource(&monitor_->Setup());
     SetMonitorLink(this);
+    // A port chosen later (the Communication dialog) reaches the link's settings at once.
+    GetSystemDatabase().SetComPortListener([this](int index) { serialLink_.SetPortIndex(index); });
     g_instance = this;
 }
 
 MonitorConnection::~MonitorConnection() {
     if (g_instance == this) {
         g_instance = nullptr;
+        GetSystemDatabase().SetComPortListener({});
     }
     if (&GetMonitorSetup() == &monitor_->Setup()) {
         SetMonitorSetupSource(nullptr);

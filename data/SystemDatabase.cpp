@@ -226,6 +226,13 @@ void SystemDatabase::SetTaskName(const std::string& name) {
     taskName_ = name;
 }
 
+void SystemDatabase::SetComPortIndex(int index) {
+    settings_.comPort = static_cast<std::uint8_t>(index);
+    if (comPortListener_) {
+        comPortListener_(index);
+    }
+}
+
 LogFont SystemDatabase::GetSmallFont() const {
     LogFont font = settings_.font;
     font.height = font.height * 2 / 3;

@@ -3,9 +3,11 @@
 #include "DataSourceInstaller.h"
 #include "SystemRecordsets.h"
 #include "TaskFileLock.h"
+#include "Units.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,7 +100,12 @@ public:
     LogFont GetSmallFont() const;
     LogFont GetPrintFont() const;
     int GetComPortIndex() const { return settings_.comPort; }
-    void SetComPortIndex(int index) { settings_.comPort = static_cast<std::uint8_t>(index); }
+    // Stores the index and hands it at once to the serial link's settings (the port listener), so
+    // the link's next open uses that port.
+    void SetComPortIndex(int index);
+    // Where a new COM port index goes: the monitor connection installs its serial link here and
+    // removes it (with an empty listener) when it ends.
+    void SetComPortListener(std::function<void(int)> listener) { comPortListener_ = std::move(listener); }
     int GetHumidityUnit() const { return settings_.humidityUnit; }
     void SetHumidityUnit(int unit) { settings_.humidityUnit = static_cast<std::uint8_t>(unit); }
     int GetPressureUnit() const { return settings_.pressureUnit; }
@@ -109,6 +116,13 @@ public:
     void SetGasConcUnit(int unit) { settings_.gasConcUnit = static_cast<std::uint8_t>(unit); }
     int GetLengthUnit() const { return settings_.lengthUnit; }
     void SetLengthUnit(int unit) { settings_.lengthUnit = static_cast<std::uint8_t>(unit); }
+    // The names of the current units; the dew point is named with the temperature unit.
+    std::string GetHumidityUnitName() const {
+        return HumidityUnitName(settings_.humidityUnit, settings_.temperatureUnit);
+    }
+    std::string GetPressureUnitName() const { return PressureUnitName(settings_.pressureUnit); }
+    std::string GetGasConcUnitName() const { return GasUnitName(settings_.gasConcUnit); }
+    std::string GetLengthUnitName() const { return LengthUnitName(settings_.lengthUnit); }
     // The value in the current temperature unit, stored in degrees Celsius.
     void SetNormTemperature(float value);
     float GetNormTemperatureCelsius() const { return settings_.normTemperature; }
@@ -131,6 +145,7 @@ private:
     std::string taskDescription_;
     std::unique_ptr<DataSourceInstaller> installer_;
     TaskFileLock taskLock_;
+    std::function<void(int)> comPortListener_;
 };
 
 // The one system database object of the program.

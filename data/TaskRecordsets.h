@@ -50,6 +50,8 @@ public:
     CORecSequence() { m_strSort = "[NumCount]"; }
     // Binds the owner's row; mode 1 connects to the measurement prototype instead of the task.
     void BindSequenceOwner(SequenceRow* owner, int mode);
+    // Connects the bound row to the task (TaskMode) or to the measurement prototype.
+    void SetConnectMode(int mode) { mode_ = mode; }
     // Binds the owner, writes the row and puts it into edit mode again. A database exception is
     // shown with its text and swallowed.
     void SaveSequenceRow(SequenceRow* owner);

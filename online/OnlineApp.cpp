@@ -18,6 +18,7 @@
 #include "OnlineMainFrame.h"
 #include "OnlineResources.h"
 #include "OpenManual.h"
+#include "SheetPageMemory.h"
 #include "SplashWindow.h"
 #include "TaskViews.h"
 
@@ -84,6 +85,7 @@ COnlineApp::~COnlineApp() {
         hub.Detach(&GetMeasurementStore());
         hub.Detach(&GetCurrentSequence());
         hub.Detach(&AlarmWatcherInstance());
+        hub.Detach(&GetSheetPageMemory());
     }
     WithdrawTaskDocument(currentDocument_);
     SetMainWindow(nullptr);
@@ -156,6 +158,7 @@ void COnlineApp::AttachObservers() {
     AlarmWatcher& watcher = AlarmWatcherInstance();
     watcher.Connect({[&hub] { return hub.GetState(); }, {}, {}});
     hub.Attach(&watcher);
+    hub.Attach(&GetSheetPageMemory());
     observersAttached_ = true;
 }
 

@@ -37,7 +37,9 @@ bool RunDataExchange(bool saving, const std::function<void(DataExchange&)>& exch
     } catch (const DataExchangeFailure&) {
         if (QWidget* control = dx.FailedControl()) {
             control->setFocus(Qt::OtherFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            // An edit that steps the field under its caret keeps its caret.
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            if (edit != nullptr && !edit->property("keepsSelection").toBool()) {
                 edit->selectAll();
             }
         }

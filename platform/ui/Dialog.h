@@ -44,6 +44,8 @@ protected:
 
     // Binds a control to its id; ids 1 and 2 are wired to OnOK and OnCancel.
     void Bind(int id, QWidget* control);
+    // The control map itself, for helpers that bind several controls at once.
+    ControlMap& BindingMap() { return controls_; }
 
 private:
     int templateId_;

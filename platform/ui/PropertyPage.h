@@ -39,6 +39,8 @@ protected:
     virtual void OnInitDialog() { UpdateData(false); }
 
     void Bind(int id, QWidget* control) { controls_.Bind(id, control); }
+    // The control map itself, for helpers that bind several controls at once.
+    ControlMap& BindingMap() { return controls_; }
 
 private:
     friend class PropertySheet;

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -76,6 +77,20 @@ void PropertySheet::CreateControls() {
         AddTab(*page);
     }
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    // Ctrl+Tab and Ctrl+Shift+Tab (or Ctrl+PgDown and Ctrl+PgUp) turn the pages.
+    const auto turn = [this](int step) {
+        if (PageCount() > 0) {
+            SetActivePage((active_ + step + PageCount()) % PageCount());
+        }
+    };
+    for (const QKeySequence& next :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+        connect(new QShortcut(next, this), &QShortcut::activated, this, [turn] { turn(1); });
+    }
+    for (const QKeySequence& previous :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+        connect(new QShortcut(previous, this), &QShortcut::activated, this, [turn] { turn(-1); });
+    }
 }
 
 void PropertySheet::AddTab(PropertyPage& page) {

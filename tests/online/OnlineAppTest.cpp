@@ -5,8 +5,13 @@
 #include "MeasurementStore.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "ProgramParts.h"
+#include "QtTestApplication.h"
+#include "SheetPageMemory.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -55,9 +60,9 @@ TEST_F(OnlineAppTest, StartsUpInOrderWithNoTaskOpen) {
               QStringLiteral("Graphic Window\n\nGraphic Window\n\n\nOnline.Document\nOnline Document"));
     EXPECT_EQ(online.Template(135)->WindowTitle(), QStringLiteral("Status "));
     EXPECT_EQ(online.Template(146)->Field(5), QStringLiteral("Presentation.Document"));
-    EXPECT_EQ(
-        GetNotificationHub().Observers(),
-        (std::vector<Observer*>{&GetMeasurementStore(), &GetCurrentSequence(), &AlarmWatcherInstance()}));
+    EXPECT_EQ(GetNotificationHub().Observers(),
+              (std::vector<Observer*>{&GetMeasurementStore(), &GetCurrentSequence(), &AlarmWatcherInstance(),
+                                      &GetSheetPageMemory()}));
     ASSERT_NE(online.GetMainFrame(), nullptr);
     EXPECT_EQ(online.GetMainFrame()->CurrentMenuId(), 128);
     // The link is set up last: after the window was shown with the fonts of the opened database.
@@ -334,6 +339,30 @@ TEST_F(OnlineAppTest, OpenLoadsAStoredTaskAndAMissingOneStaysClosed) {
     EXPECT_TRUE(online.CurrentDocument()->Title().isEmpty());
     online.DispatchCommand(Cmd::NewGraphicWindow);
     EXPECT_EQ(FramesOf(online, 129).size(), 0u); // no window kinds in this application
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OnlineAppTest, TheUnitsCommandRunsTheUnitsDialog) {
+    OnlineParts parts = OnlineProgramParts();
+    parts.dialogs.communication = {}; // the program's own connection is not made here
+    COnlineApp& online = MakeApp(std::move(parts));
+    ASSERT_TRUE(online.InitInstance());
+    CSplashWindow::HideSplashScreen(); // else it takes the first key
+    system().SetGasConcUnit(4);
+    QString caption;
+    AnswerNextModal([&caption](QWidget* modal) {
+        caption = modal->windowTitle();
+        auto* mg = modal->findChild<QAbstractButton*>(QStringLiteral("control1207"));
+        ASSERT_NE(mg, nullptr);
+        mg->click();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    online.DispatchCommand(Cmd::Units);
+    EXPECT_EQ(caption, QStringLiteral("Units"));
+    EXPECT_EQ(system().GetGasConcUnit(), 1);
 }
 
 } // namespace

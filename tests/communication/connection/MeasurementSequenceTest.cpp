@@ -141,3 +141,23 @@ TEST_F(MeasurementSequenceTest, RunsFromStartThroughPauseToStopAndStoresEveryRec
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MeasurementSequenceTest, StartsWithTheHumidityInPascal) {
+    // Pa is the same quantity as kPa, which is the monitor's word for it.
+    system().SetHumidityUnit(HumidityUnit::Pascal);
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    sequence().SetSampleInterval(1);
+    sequence().SetTaskSerialNum(MonitorSerial);
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements >= 1; }));
+    EXPECT_EQ(State(), MonitorConnection::Active);
+    const std::vector<std::string> lines = monitor.ReceivedLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "SE H_U,U_kPa"), lines.end());
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+    EXPECT_TRUE(sink->shown.empty()) << sink->shown.front().text;
+}
+
+} // namespace

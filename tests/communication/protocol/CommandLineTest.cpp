@@ -67,6 +67,7 @@ TEST_F(CommandLineTest, LinesAreByteExact) {
         {"LengthUnit", [](MonitorProtocol& p) { p.SendLengthUnit(1); }, "SE L_U,U_FEET\n"},
         {"HumidityUnit", [](MonitorProtocol& p) { p.SendHumidityUnit(4); }, "SE H_U,U_PPM\n"},
         {"HumidityUnitKpa", [](MonitorProtocol& p) { p.SendHumidityUnit(7); }, "SE H_U,U_kPa\n"},
+        {"HumidityUnitPa", [](MonitorProtocol& p) { p.SendHumidityUnit(8); }, "SE H_U,U_kPa\n"},
         {"PressureUnit", [](MonitorProtocol& p) { p.SendPressureUnit(3); }, "SE PR_U,U_MBAR\n"},
         {"TemperatureUnit", [](MonitorProtocol& p) { p.SendTemperatureUnit(2); }, "SE T_U,U_FA\n"},
         {"ConcentrationUnit", [](MonitorProtocol& p) { p.SendConcentrationUnit(2); }, "SE C_U,U_MG_M3\n"},
@@ -132,6 +133,7 @@ TEST_F(CommandLineTest, SequenceOwnsClonesOfItsTokens) {
 TEST_F(CommandLineTest, UnitCodeOutsideItsRangeIsRejectedUnsent) {
     EXPECT_THROW(protocol.SendPressureUnit(4), CommException);
     EXPECT_THROW(protocol.SendHumidityUnit(-1), CommException);
+    EXPECT_THROW(protocol.SendHumidityUnit(9), CommException);
     EXPECT_TRUE(link.writes.empty());
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,28 @@ TEST_F(Sheets, StartPageRememberedPageAndHiddenApply) {
         sheet.Item<QPushButton>(DialogResult::Cancel)->click();
     }
     EXPECT_EQ(remembered, 1);
+}
+
+TEST_F(Sheets, ControlTabTurnsThePagesAndABadValueStopsIt) {
+    PropertySheet sheet(QStringLiteral("Graph Window Properties"));
+    NumberPage a(QStringLiteral("Interval"), first, log);
+    NumberPage b(QStringLiteral("Left Y-axis"), second, log);
+    sheet.AddPage(a);
+    sheet.AddPage(b);
+    sheet.EnsureCreated();
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    a.edit->setFocus();
+    QTest::keyClick(a.edit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(sheet.ActiveIndex(), 1);
+    QTest::keyClick(&sheet, Qt::Key_Tab, Qt::ControlModifier); // round to the first page
+    EXPECT_EQ(sheet.ActiveIndex(), 0);
+    QTest::keyClick(&sheet, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(sheet.ActiveIndex(), 1);
+    b.edit->setText(QStringLiteral("0"));
+    QTest::keyClick(b.edit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sheet.ActiveIndex(), 1);
+    EXPECT_EQ(sink.Shown().size(), 1u);
 }
 
 TEST_F(Sheets, ModifiedPageEnablesTheRelabelledApplyButton) {

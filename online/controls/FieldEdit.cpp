@@ -1,0 +1,91 @@
+#include "FieldEdit.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace {
+
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+FieldEdit::FieldEdit(QWidget* parent, int fieldShift) : SpinEdit(parent), fieldShift_(fieldShift) {
+    setProperty("keepsSelection", true);
+    setAlignment(Qt::AlignLeft);
+}
+
+int FieldEdit::CaretField() const {
+    const int start = (hasSelectedText() ? selectionStart() : cursorPosition()) + fieldShift_;
+    if (start <= 2) {
+        return 0;
+    }
+    return start <= 5 ? 1 : 2;
+}
+
+void FieldEdit::ShowStepped(const QString& text, int field) {
+    selecting_ = true;
+    setText(text);
+    const int start = std::max(0, field * 3 - fieldShift_);
+    setSelection(start, 2);
+    selecting_ = false;
+}
+
+void FieldEdit::PlaceCaret(const QString& text, int position) {
+    selecting_ = true;
+    setText(text);
+    setCursorPosition(position);
+    selecting_ = false;
+}
+
+bool FieldEdit::SelectionHasNonDigit() const {
+    const QString selected = selectedText();
+    return std::any_of(selected.begin(), selected.end(), [](QChar c) { return !IsDigit(c); });
+}
+
+void FieldEdit::RemoveDigits(bool forward) {
+    QString value = text();
+    if (hasSelectedText()) {
+        const int start = selectionStart();
+        value.remove(start, selectedText().size());
+        PlaceCaret(value, start);
+        return;
+    }
+    const int caret = cursorPosition();
+    const int at = forward ? caret : caret - 1;
+    if (at < 0 || at >= value.size() || !IsDigit(value[at])) {
+        return;
+    }
+    value.remove(at, 1);
+    PlaceCaret(value, at);
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
+    if (plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+        if (!SelectionHasNonDigit()) {
+            RemoveDigits(key == Qt::Key_Delete);
+        }
+        return;
+    }
+    const QString typed = event->text();
+    const bool character = plain && typed.size() == 1 && typed[0].isPrint();
+    if (!character) {
+        SpinEdit::keyPressEvent(event); // arrows step, other keys (Enter, Escape, Tab) as usual
+        return;
+    }
+    if (IsDigit(typed[0]) && !SelectionHasNonDigit()) {
+        SpinEdit::keyPressEvent(event);
+    }
+}
+
+void FieldEdit::focusInEvent(QFocusEvent* event) {
+    const int caret = cursorPosition();
+    SpinEdit::focusInEvent(event);
+    if (!selecting_ && hasSelectedText()) {
+        // The select-all of a focus change from outside is ignored.
+        setCursorPosition(caret);
+    }
+}

@@ -1,0 +1,138 @@
+#include "ControlsFixture.h"
+#include "DataExchange.h"
+#include "DateEdit.h"
+#include "Dialog.h"
+#include "IntEdit.h"
+#include "IntervalEdit.h"
+#include "SpinButton.h"
+#include "StandardCommands.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TypingCase {
+    const char* text;
+    int selectionStart;
+    int selectionLength; // 0: only the caret at selectionStart
+    int key;
+    const char* typed; // the character of the key, "" for none
+    const char* expected;
+    int caret;
+};
+
+using Typing = ControlsFixture;
+
+TEST_F(Typing, DateFieldsTakeDigitsAndKeepTheirSeparators) {
+    auto* edit = new CDateEdit(window.get());
+    const TypingCase cases[] = {
+        {"97-01-31", 3, 0, Qt::Key_A, "a", "97-01-31", 3},
+        {"97-01-31", 3, 0, Qt::Key_Minus, "-", "97-01-31", 3},
+        {"97-01-31", 2, 0, Qt::Key_Delete, "", "97-01-31", 2},    // Delete in front of "-"
+        {"97-01-31", 3, 0, Qt::Key_Backspace, "", "97-01-31", 3}, // Backspace after "-"
+        {"97-01-31", 2, 0, Qt::Key_Backspace, "", "9-01-31", 1},
+        {"97-01-31", 3, 0, Qt::Key_Delete, "", "97-1-31", 3},
+        {"97-01-31", 1, 3, Qt::Key_5, "5", "97-01-31", 4}, // a selection across "-" takes no key
+        {"97-01-31", 1, 3, Qt::Key_Delete, "", "97-01-31", 4},
+        {"97-01-31", 3, 2, Qt::Key_Backspace, "", "97--31", 3},
+        {"97-01-31", 3, 2, Qt::Key_0, "0", "97-0-31", 4},
+        {"97--31", 3, 0, Qt::Key_1, "1", "97-1-31", 4},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.selectionStart) + " key " + c.typed);
+        edit->setText(QString::fromLatin1(c.text));
+        if (c.selectionLength > 0) {
+            edit->setSelection(c.selectionStart, c.selectionLength);
+        } else {
+            edit->setCursorPosition(c.selectionStart);
+        }
+        QTest::keyClick(edit, Qt::Key(c.key), Qt::NoModifier);
+        EXPECT_EQ(edit->text().toStdString(), c.expected);
+        EXPECT_EQ(edit->cursorPosition(), c.caret);
+    }
+}
+
+// A dialog with a number edit and a time interval edit, OK and Cancel.
+class EditDialog : public Dialog {
+public:
+    EditDialog() : Dialog(130) {}
+    CIntEdit* number = nullptr;
+    CIntervalEdit* interval = nullptr;
+    int oks = 0;
+
+protected:
+    void CreateControls() override {
+        auto* layout = new QVBoxLayout(this);
+        number = new CIntEdit(156, this);
+        number->SetRange(1, 100);
+        interval = new CIntervalEdit(true, this);
+        layout->addLayout(number->MakeRow());
+        layout->addLayout(interval->MakeRow());
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        ok->setDefault(true);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        SubclassEditSpin(BindingMap(), *number, 1091, 1022);
+        SubclassEditSpin(BindingMap(), *interval, 1092, 1093);
+        Bind(DialogResult::Ok, ok);
+        Bind(DialogResult::Cancel, cancel);
+    }
+    void OnInitDialog() override {
+        number->SetInt(50);
+        interval->SetInterval(3600);
+    }
+    void DoDataExchange(DataExchange& dx) override {
+        number->ValidateInt(dx);
+        interval->ValidateInterval(dx, 60, 30 * 86400);
+    }
+    void OnOK() override {
+        ++oks;
+        Dialog::OnOK();
+    }
+};
+
+TEST_F(Typing, EnterAndEscapeReachTheDialogAndAFailedCheckKeepsTheCaret) {
+    EditDialog dialog;
+    dialog.EnsureCreated();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(dialog.Item(1091), dialog.number);
+    EXPECT_EQ(dialog.Item(1093), static_cast<QWidget*>(dialog.interval->Spin()));
+
+    dialog.interval->setFocus();
+    dialog.interval->setCursorPosition(7);
+    QTest::keyClick(dialog.interval, Qt::Key_Up);
+    EXPECT_EQ(dialog.interval->text(), QStringLiteral("00:01:01"));
+
+    // Tab out and back: the interval edit keeps its caret instead of selecting everything.
+    dialog.number->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(dialog.number->selectedText(), QStringLiteral("50")); // an ordinary edit selects all
+    dialog.interval->setFocus(Qt::BacktabFocusReason);
+    EXPECT_FALSE(dialog.interval->hasSelectedText());
+    EXPECT_EQ(dialog.interval->CaretField(), 2);
+
+    dialog.number->setText(QStringLiteral("500"));
+    QTest::keyClick(dialog.interval, Qt::Key_Return);
+    EXPECT_EQ(dialog.oks, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(LastId(), 156);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.number);
+
+    dialog.number->setText(QStringLiteral("5"));
+    dialog.interval->setText(QStringLiteral("00:00:00"));
+    dialog.interval->setCursorPosition(4);
+    QTest::keyClick(dialog.number, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(LastId(), 147);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.interval);
+    EXPECT_FALSE(dialog.interval->hasSelectedText());
+    EXPECT_EQ(dialog.interval->CaretField(), 1);
+
+    QTest::keyClick(dialog.interval, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), DialogResult::Cancel);
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PropertySheet.h"
+#include "SheetPageMemory.h"
+#include "WindowSettings.h"
+
+// Writes what the window property pages edit (the x range, the averaging, the scaling of both
+// axes and the curves) from the edited copy into the window's settings; the rest of the window's
+// settings (its data range and cursors, which move while the sheet is open) stays.
+void CommitPageSettings(const WindowSettings& edited, WindowSettings& settings);
+
+// What the graphic and numeric windows' properties sheets share: the pages edit a copy of the
+// window's settings, which OK writes back (Cancel leaves the window's settings as they were, also
+// after pages were left); the sheet opens on the page it was last closed on while the task stays
+// open; it shows no Apply button, and Help (F1) opens the manual.
+class WindowPropertiesSheet : public PropertySheet {
+public:
+    WindowPropertiesSheet(const QString& caption, QWidget* parent, WindowSettings& settings,
+                          SheetPageMemory::Sheet memory);
+
+    // The copy the pages edit.
+    WindowSettings& EditedSettings() { return edited_; }
+
+    void done(int result) override;
+
+protected:
+    void OnInitDialog() override;
+    void OnDestroyWindow() override;
+    void OnHelp() override;
+
+private:
+    WindowSettings& settings_;
+    WindowSettings edited_;
+    SheetPageMemory::Sheet memory_;
+};
