@@ -20,7 +20,7 @@ int TakeWindowId() {
 FramePlacement::FramePlacement() : windowId_(TakeWindowId()) {}
 
 FramePlacement::~FramePlacement() {
-    GetWindowIdPool().Release(windowId_);
+    GetWindowIdPool().Give(windowId_);
 }
 
 void FramePlacement::LoadPlacement(const WindowLayoutStore& store) {

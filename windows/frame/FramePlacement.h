@@ -27,7 +27,7 @@ public:
     virtual void StoreFramePlacement(WindowLayoutStore& store) const = 0;
 
     void MoveToFront();
-    // 0 for the frame activated last; WindowIdPool::NotFound when its ID is not in the pool.
+    // 0 for the frame activated last; WindowIdPool::Capacity when its ID is not in the pool.
     int GetZOrderIndex() const;
     int GetWindowId() const { return windowId_; }
     std::int32_t GetStyle() const { return style_; }

@@ -1,9 +1,11 @@
 #include "GraphWindowFixture.h"
 #include "NotificationHub.h"
+#include "QtTestApplication.h"
 #include "StandardCommands.h"
 #include "WindowCommands.h"
+#include "WindowPropertySheets.h"
 
-#include <QBuffer>
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -210,6 +212,41 @@ TEST_F(GraphViewTest, PrintsOnePageAndCopiesSvgWithABitmap) {
     EXPECT_TRUE(copied->hasFormat(QStringLiteral("image/svg+xml")));
     EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("TarnPC Software"));
     EXPECT_TRUE(copied->hasImage());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphViewTest, WindowPropertiesOnOkClearsTheCursorsAndCancelKeepsThem) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    const struct {
+        bool ok;
+        std::int32_t cursorFrom;
+    } answers[] = {{false, 3}, {true, 0}};
+    for (const auto& answer : answers) {
+        view->Settings().SetCursorFrom(3);
+        view->Settings().SetCursorTo(6);
+        QString caption;
+        AnswerNextModal([&](QWidget* modal) {
+            auto* sheet = dynamic_cast<CGraphWindowSheet*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            caption = sheet->windowTitle();
+            const QString wanted = answer.ok ? QStringLiteral("OK") : QStringLiteral("Cancel");
+            for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == wanted) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << wanted.toStdString();
+        });
+        view->OnCommand(WindowCommand::WindowProperties);
+        EXPECT_EQ(caption, QStringLiteral("Graph Window Properties"));
+        EXPECT_EQ(view->Settings().GetCursorFrom(), answer.cursorFrom) << answer.ok;
+    }
 }
 
 } // namespace

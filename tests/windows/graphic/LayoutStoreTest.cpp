@@ -12,13 +12,13 @@ TEST(WindowIdPoolTest, IdsAreReusedAndOrderedByActivation) {
     EXPECT_EQ(pool.Take(), 1);
     EXPECT_EQ(pool.Take(), 2);
     EXPECT_EQ(pool.Take(), 3);
-    pool.Release(2);
+    pool.Give(2);
     EXPECT_EQ(pool.Take(), 2) << "the lowest free ID";
     pool.MoveToFront(1);
     const struct {
         int id;
         int index;
-    } order[] = {{1, 0}, {3, 1}, {2, 2}, {7, WindowIdPool::NotFound}};
+    } order[] = {{1, 0}, {3, 1}, {2, 2}, {7, WindowIdPool::Capacity}};
     for (const auto& entry : order) {
         EXPECT_EQ(pool.IndexOf(entry.id), entry.index) << entry.id;
     }
