@@ -253,7 +253,9 @@ void CGraphView::Update(Subject* subject) {
 
 void CGraphView::TakeNewData() {
     WindowSettings& settings = Settings();
-    if (!(IsModalEditFlagSet() && CursorSourceInstance().GetCursorSource() == &definition_)) {
+    // Cursors that were never set stay unset, instead of turning up on the newest measurements.
+    const bool cursorsSet = settings.GetCursorFrom() > 0 || settings.GetCursorTo() > 0;
+    if (cursorsSet && !(IsModalEditFlagSet() && CursorSourceInstance().GetCursorSource() == &definition_)) {
         settings.ShiftCursors();
     }
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
@@ -272,8 +274,11 @@ void CGraphView::TakeNewData() {
     } else {
         ReloadData();
     }
-    anchorRecord_ = settings.GetLeftCursorRecord();
-    movingRecord_ = settings.GetRightCursorRecord();
+    // A drag under way keeps its two records; the bands come back after the repaint.
+    if (!dragging_) {
+        anchorRecord_ = settings.GetLeftCursorRecord();
+        movingRecord_ = settings.GetRightCursorRecord();
+    }
     LayoutChanged();
 }
 
@@ -287,8 +292,12 @@ void CGraphView::OnDraw(DeviceContext& dc) {
     const int mode = drawMode_;
     drawMode_ = WholeGraph;
     DrawGraph(dc, mode);
-    if (mode == WholeGraph && CursorWindowOpen() && anchorRecord_.HasNumber()) {
+    if (mode == WholeGraph && CursorWindowOpen() && anchorRecord_.HasNumber() && !dragging_) {
         DrawGraph(dc, StoredMarks);
+    }
+    if (mode == WholeGraph && dragging_) {
+        xorShown_ = false;
+        DrawGraph(dc, DragBands);
     }
     drawing_ = false;
 }

@@ -1,4 +1,5 @@
 #include "GraphWindowFixture.h"
+#include "ModalEditFlag.h"
 #include "NotificationHub.h"
 #include "QtTestApplication.h"
 #include "StandardCommands.h"
@@ -176,6 +177,7 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     };
 
     arrive(11, 50); // a record the database never saw: it can only come from the hub
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 0) << "cursors never set stay unset";
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
     EXPECT_EQ(view->Data().CachedRecords(), 10u);
@@ -191,6 +193,20 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
 
     GetNotificationHub().Post(NotifySequenceStopped);
     EXPECT_EQ(view->Data().CachedRecords(), 7u);
+
+    // Set cursors move on with the data, but not those of the cursor source while a dialog edits.
+    view->Settings().SetCursorFrom(5);
+    view->Settings().SetCursorTo(8);
+    arrive(14, 50);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+    CursorSourceInstance().SetCursorSource(&view->Definition());
+    SetModalEditFlag(true);
+    arrive(15, 50);
+    SetModalEditFlag(false);
+    CursorSourceInstance().ReleaseCursorSource(&view->Definition());
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
 }
 
 TEST_F(GraphViewTest, PrintsOnePageAndCopiesSvgWithABitmap) {
@@ -247,6 +263,36 @@ TEST_F(GraphViewTest, WindowPropertiesOnOkClearsTheCursorsAndCancelKeepsThem) {
         EXPECT_EQ(caption, QStringLiteral("Graph Window Properties"));
         EXPECT_EQ(view->Settings().GetCursorFrom(), answer.cursorFrom) << answer.ok;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    view->SetActivationTime({});
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 3));
+    Mouse(*view, QEvent::MouseMove, PointOf(*view, 6));
+    MeasRecord record = Numbered(11);
+    record.SetFilterValue(0, 20);
+    GetCurrentSequence().Settings().SetLastMeasNo(11);
+    GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
+    GetNotificationHub().PostWithRecord(NotifyNewData, record);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 3);
+    EXPECT_EQ(view->MovingRecord().GetNumber(), 6);
+    // The bands are on the screen again: taking them away changes the picture.
+    const QImage withBands = view->Surface().copy();
+    view->RedrawMode(CGraphView::EraseDragBands);
+    EXPECT_NE(view->Surface(), withBands);
+    view->RedrawMode(CGraphView::DragBands);
+    Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 6));
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
 }
 
 } // namespace
