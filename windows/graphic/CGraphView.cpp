@@ -500,7 +500,7 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
     }
     dragging_ = true;
     xorShown_ = false;
-    grabMouse();
+    viewport()->grabMouse();
     const MeasRecord nearest = FindNearestRecord(point.x() - plotRect_.left());
     if ((event->modifiers() & Qt::ShiftModifier) != 0) {
         movingRecord_ = nearest;
@@ -529,7 +529,7 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event) {
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
     View::mouseReleaseEvent(event);
-    releaseMouse();
+    viewport()->releaseMouse();
     if (!dragging_) {
         return;
     }

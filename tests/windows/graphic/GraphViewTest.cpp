@@ -293,6 +293,15 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 6));
     EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+
+    // The next measurement moves the set cursors on with the range; their marks stay drawn.
+    record = Numbered(12);
+    GetCurrentSequence().Settings().SetLastMeasNo(12);
+    GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
+    GetNotificationHub().PostWithRecord(NotifyNewData, record);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
+    EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
 }
 
 } // namespace
