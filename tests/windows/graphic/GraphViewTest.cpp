@@ -167,14 +167,7 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     ASSERT_NE(view, nullptr);
     ShowNumbers(*view, 1, 10);
     ASSERT_EQ(view->Data().CachedRecords(), 10u);
-    const auto arrive = [&](std::int32_t number, float value) {
-        MeasRecord record = Numbered(number);
-        record.SetFilterValue(0, value);
-        GetCurrentSequence().Settings().SetLastMeasNo(number);
-        GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
-        GetNotificationHub().PostWithRecord(NotifyNewData, record);
-        view->RedrawNow(true);
-    };
+    const auto arrive = [view](std::int32_t number, float value) { Arrive(*view, number, value); };
 
     arrive(11, 50); // a record the database never saw: it can only come from the hub
     EXPECT_EQ(view->Settings().GetCursorFrom(), 0) << "cursors never set stay unset";
@@ -277,12 +270,7 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     view->SetActivationTime({});
     Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 3));
     Mouse(*view, QEvent::MouseMove, PointOf(*view, 6));
-    MeasRecord record = Numbered(11);
-    record.SetFilterValue(0, 20);
-    GetCurrentSequence().Settings().SetLastMeasNo(11);
-    GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
-    GetNotificationHub().PostWithRecord(NotifyNewData, record);
-    view->RedrawNow(true);
+    Arrive(*view, 11, 20);
     EXPECT_EQ(view->AnchorRecord().GetNumber(), 3);
     EXPECT_EQ(view->MovingRecord().GetNumber(), 6);
     // The bands are on the screen again: taking them away changes the picture.
@@ -295,11 +283,7 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     EXPECT_EQ(view->Settings().GetCursorTo(), 6);
 
     // The next measurement moves the set cursors on with the range; their marks stay drawn.
-    record = Numbered(12);
-    GetCurrentSequence().Settings().SetLastMeasNo(12);
-    GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
-    GetNotificationHub().PostWithRecord(NotifyNewData, record);
-    view->RedrawNow(true);
+    Arrive(*view, 12, 20);
     EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
     EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
 }

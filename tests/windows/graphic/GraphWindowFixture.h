@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "MeasDocTemplate.h"
 #include "MeasRowsFixture.h"
+#include "NotificationHub.h"
 #include "TaskViews.h"
 #include "WindowLayoutStore.h"
 
@@ -114,6 +115,16 @@ protected:
         record.SetNumber(number);
         record.SetTime(TimeOf(number, 60));
         return record;
+    }
+
+    // A new measurement as the hub hands it to the windows, then the window drawn.
+    static void Arrive(CGraphView& view, std::int32_t number, float value) {
+        MeasRecord record = Numbered(number);
+        record.SetFilterValue(0, value);
+        GetCurrentSequence().Settings().SetLastMeasNo(number);
+        GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
+        GetNotificationHub().PostWithRecord(NotifyNewData, record);
+        view.RedrawNow(true);
     }
 
     // The point in the view's viewport above the record, in the middle of the plot's height.
