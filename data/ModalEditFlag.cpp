@@ -2,14 +2,14 @@
 
 namespace {
 
-bool modalEdit = false;
+int modalEditFlag = 0;
 
 } // namespace
 
-void SetModalEditFlag(bool set) {
-    modalEdit = set;
+int GetModalEditFlag() {
+    return modalEditFlag;
 }
 
-bool IsModalEditFlagSet() {
-    return modalEdit;
+void SetModalEditFlag(int value) {
+    modalEditFlag = value;
 }

@@ -1,6 +1,16 @@
 #pragma once
 
-// Set while a dialog edits what the live windows show (the user-event dialog); the window that is
-// the cursor source then keeps its cursors when new data arrives.
-void SetModalEditFlag(bool set);
-bool IsModalEditFlagSet();
+// Set while the online User Event dialog or the cursor window's read-only settings sheet runs
+// modally; while it is set, the window that is the cursor source leaves its cursors where they
+// are when new measurements arrive.
+int GetModalEditFlag();
+void SetModalEditFlag(int value);
+
+// Sets the flag to 1 for its lifetime and back to 0 after.
+class ScopedModalEdit {
+public:
+    ScopedModalEdit() { SetModalEditFlag(1); }
+    ~ScopedModalEdit() { SetModalEditFlag(0); }
+    ScopedModalEdit(const ScopedModalEdit&) = delete;
+    ScopedModalEdit& operator=(const ScopedModalEdit&) = delete;
+};

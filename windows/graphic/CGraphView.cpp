@@ -255,7 +255,8 @@ void CGraphView::TakeNewData() {
     WindowSettings& settings = Settings();
     // Cursors that were never set stay unset, instead of turning up on the newest measurements.
     const bool cursorsSet = settings.GetCursorFrom() > 0 || settings.GetCursorTo() > 0;
-    if (cursorsSet && !(IsModalEditFlagSet() && CursorSourceInstance().GetCursorSource() == &definition_)) {
+    if (cursorsSet &&
+        !(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
         settings.ShiftCursors();
     }
     const SequenceSettings& sequence = GetCurrentSequence().Settings();

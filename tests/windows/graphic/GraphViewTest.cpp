@@ -194,9 +194,10 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
     EXPECT_EQ(view->Settings().GetCursorTo(), 9);
     CursorSourceInstance().SetCursorSource(&view->Definition());
-    SetModalEditFlag(true);
-    arrive(15, 50);
-    SetModalEditFlag(false);
+    {
+        ScopedModalEdit editing;
+        arrive(15, 50);
+    }
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
     EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
     EXPECT_EQ(view->Settings().GetCursorTo(), 9);
