@@ -1,17 +1,23 @@
 #include "ProgramParts.h"
 
+#include "CGraphFrame.h"
+#include "CGraphView.h"
 #include "CommunicationDlg.h"
 #include "CurrentSequence.h"
+#include "Document.h"
 #include "MainFrame.h"
 #include "MonitorConnection.h"
 #include "NewTaskDlg.h"
+#include "OnlineCommands.h"
 #include "OpenTaskDlg.h"
 #include "ProcessObjects.h"
 #include "SequenceSheet.h"
 #include "StandardCommands.h"
 #include "StartSequenceDlg.h"
+#include "TaskViews.h"
 #include "UnitsDlg.h"
 #include "UserEventDlg.h"
+#include "WindowLayoutStore.h"
 
 #include <QApplication>
 
@@ -28,12 +34,38 @@ QWidget* DialogParent() {
     return nullptr;
 }
 
+// The graphic window's view with the program's screen font and the monitor connection.
+std::unique_ptr<View> MakeGraphView() {
+    GraphViewLinks links;
+    links.screenFont = [] {
+        const auto* app = dynamic_cast<const COnlineApp*>(Application::Instance());
+        return app != nullptr ? app->Fonts().screen : QApplication::font();
+    };
+    links.connectionBusy = [] { return OnlineMonitorConnection().IsBusy(); };
+    return std::make_unique<CGraphView>(std::move(links));
+}
+
+// The layout store opens windows through the program's commands, on the task's document.
+WindowLayoutStore& ConnectedLayoutStore() {
+    WindowLayoutStore& store = GetWindowLayoutStore();
+    store.Connect(
+        [](int command) {
+            if (Application* app = Application::Instance()) {
+                app->DispatchCommand(command);
+            }
+        },
+        [] {
+            const auto* document = dynamic_cast<const Document*>(GetTaskDocument());
+            return document != nullptr ? document->Views() : std::vector<View*>{};
+        });
+    return store;
+}
+
 } // namespace
 
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
-    // The measurement windows (templates 129, 132, 133, 135 and 146) and the window layout store
-    // join here as they are built.
+    // The measurement windows (templates 132, 133, 135 and 146) join here as they are built.
     parts.dialogs.newTask = []() -> std::optional<std::string> {
         CNewTaskDlg dialog(DialogParent());
         if (dialog.DoModal() != DialogResult::Ok) {
@@ -60,6 +92,9 @@ OnlineParts OnlineProgramParts() {
         CUserEventDlg dialog(DialogParent());
         dialog.DoModal();
     };
+    parts.layout = &ConnectedLayoutStore();
+    parts.windows[OnlineTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
+                                              [](Document&) { return MakeGraphView(); }};
     parts.dialogs.units = [] {
         CUnitsDlg dialog(DialogParent());
         dialog.DoModal();

@@ -29,6 +29,18 @@ bool WindowNumberTable::InUse(int number) const {
     return std::find(numbers_.begin(), end, number) != end;
 }
 
+void WindowNumberTable::MoveToFront(int number) {
+    const auto found = std::find(numbers_.begin(), numbers_.end(), number);
+    if (found != numbers_.end()) {
+        std::rotate(numbers_.begin(), found, found + 1);
+    }
+}
+
+int WindowNumberTable::IndexOf(int number) const {
+    const auto found = std::find(numbers_.begin(), numbers_.end(), number);
+    return found == numbers_.end() ? Capacity : static_cast<int>(found - numbers_.begin());
+}
+
 WindowNumberTable& GetWindowNumberTable(WindowKind kind) {
     static std::array<WindowNumberTable, 2> tables;
     return tables[kind == WindowKind::Graphic ? 1 : 0];

@@ -16,6 +16,10 @@ public:
     // Gives the number back; the later entries move down by one.
     void Give(int number);
     bool InUse(int number) const;
+    // Moves the number to the first entry; the entries before its old place move one back.
+    void MoveToFront(int number);
+    // The number's entry; Capacity when it is not in use.
+    int IndexOf(int number) const;
 
 private:
     static constexpr int Free = -1;

@@ -1,0 +1,292 @@
+#include "GraphWindowFixture.h"
+#include "ModalEditFlag.h"
+#include "NotificationHub.h"
+#include "QtTestApplication.h"
+#include "StandardCommands.h"
+#include "WindowCommands.h"
+#include "WindowPropertySheets.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+using GraphViewTest = GraphWindowFixture;
+
+QRect ColumnOf(const CGraphView& view, int x) {
+    const QRect plot = view.PlotRect();
+    return {plot.left() + x, plot.top(), 1, plot.height()};
+}
+
+TEST_F(GraphViewTest, DrawsLegendAxesAndCurveIntoItsImage) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    const QImage& image = view->Surface();
+    const QRect plot = view->PlotRect();
+    EXPECT_EQ(view->LegendRows(), 1);
+    EXPECT_EQ(view->LastPlottedNumber(), 10);
+    EXPECT_EQ(view->GetParentFrame()->windowTitle(), QStringLiteral("Graphic Window 1"));
+    // The legend sits above the plot: half a line, one row and a gap.
+    EXPECT_GE(plot.top(), view->LineHeight() / 2 + view->LineHeight() + 6);
+    EXPECT_GT(CountColor(image, QRect(0, 0, image.width(), plot.top() - 2), Red), 0) << "legend sample";
+    EXPECT_EQ(image.pixelColor(plot.left() + 5, plot.top()), ColorFromValue(0xC0C0C0));
+    // The curve peaks at measurement 5 (50, the top of the axis) and is low at 1 and 9.
+    const int peakX = view->RecordX(Numbered(5));
+    EXPECT_GT(CountColor(image, ColumnOf(*view, peakX).adjusted(0, 0, 0, -plot.height() * 3 / 4), Red), 0);
+    EXPECT_EQ(CountColor(image,
+                         ColumnOf(*view, view->RecordX(Numbered(9))).adjusted(0, 0, 0, -plot.height() / 2),
+                         Red),
+              0);
+}
+
+TEST_F(GraphViewTest, OneShotModesDrawAndTakeBackMarksAndBands) {
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    view->Settings().SetCursorFrom(3);
+    view->Settings().SetCursorTo(7);
+    ShowNumbers(*view, 1, 10);
+    const QRect plot = view->PlotRect();
+    const QImage plain = view->Surface().copy();
+    const int x3 = view->RecordX(Numbered(3));
+
+    view->RedrawMode(CGraphView::StoredMarks);
+    EXPECT_GE(CountColor(view->Surface(), ColumnOf(*view, x3), Navy), plot.height() - 3);
+    EXPECT_EQ(CountColor(view->Surface(), QRect(plot.left() + x3 - 3, plot.top(), 7, 1), Navy), 7);
+
+    view->RedrawMode(CGraphView::EraseStoredMarks);
+    EXPECT_EQ(CountColor(view->Surface(), plot, Navy), 0);
+    view->RedrawMode(CGraphView::MarkColumns);
+    // Below the plot's top line, which the redrawn axes paint over the curve's peak.
+    const QRect belowTop = plot.adjusted(0, 1, 0, 0);
+    EXPECT_EQ(Differences(view->Surface().copy(belowTop), plain.copy(belowTop)), std::vector<std::string>{})
+        << "the curve under the erased marks is back";
+
+    const QImage beforeBands = view->Surface().copy();
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 4)); // swallowed: the window was just made
+    view->SetActivationTime({});
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 4));
+    ASSERT_TRUE(view->IsDragging());
+    Mouse(*view, QEvent::MouseMove, PointOf(*view, 8));
+    EXPECT_NE(view->Surface(), beforeBands);
+    view->RedrawMode(CGraphView::EraseDragBands);
+    view->RedrawMode(CGraphView::EraseStoredMarks);
+    view->RedrawMode(CGraphView::MarkColumns);
+    EXPECT_EQ(Differences(view->Surface().copy(belowTop), beforeBands.copy(belowTop)),
+              std::vector<std::string>{});
+}
+
+TEST_F(GraphViewTest, PressAndDragSetTheCursors) {
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    view->SetActivationTime(std::chrono::steady_clock::now());
+
+    // The first press within a second of the activation is swallowed; the next one counts.
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 8));
+    EXPECT_FALSE(view->IsDragging());
+    Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 8));
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 8));
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 8);
+    EXPECT_EQ(view->MovingRecord().GetNumber(), 8);
+    Mouse(*view, QEvent::MouseMove, PointOf(*view, 5));
+    EXPECT_EQ(view->MovingRecord().GetNumber(), 5);
+    Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 3));
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
+    EXPECT_EQ(view->Settings().GetLeftCursorRecord().GetNumber(), 3);
+    EXPECT_GT(CountColor(view->Surface(), ColumnOf(*view, view->RecordX(Numbered(3))), Navy), 0);
+
+    // Shift moves only the second cursor.
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 6), Qt::ShiftModifier);
+    Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 6), Qt::ShiftModifier);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 8);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
+
+    // Without the cursor-values window a press does nothing.
+    CursorSourceInstance().SetCursorWindowOpen(false);
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 2));
+    EXPECT_FALSE(view->IsDragging());
+}
+
+TEST_F(GraphViewTest, NearestRecordOfAPoint) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    const int step = view->RecordX(Numbered(2)) - view->RecordX(Numbered(1));
+    const int x4 = view->RecordX(Numbered(4));
+    const struct {
+        int x;
+        std::int32_t number;
+    } cases[] = {{-20, 1}, {0, 1}, {x4, 4}, {x4 + step / 2 - 1, 4}, {x4 + step - step / 2, 5}, {100000, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(view->FindNearestRecord(c.x).GetNumber(), c.number) << "x " << c.x;
+    }
+}
+
+TEST_F(GraphViewTest, KeysScrollTheRangeAndCommandsFollowTheAxisModes) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 5, 10);
+    const struct {
+        int key;
+        std::int32_t first;
+        std::int32_t last;
+    } steps[] = {{Qt::Key_PageUp, 3, 8}, {Qt::Key_PageDown, 5, 10}, {Qt::Key_Home, 1, 6}};
+    for (const auto& step : steps) {
+        QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        EXPECT_EQ(view->Settings().GetRangeFirstNum(), step.first) << step.key;
+        EXPECT_EQ(view->Settings().GetRangeLastNum(), step.last) << step.key;
+    }
+
+    std::vector<CommandTarget*> route{view};
+    view->Settings().SetAutoScaleMode(0, 0);
+    EXPECT_FALSE(QueryCommandState(route, WindowCommand::LeftAxisFromZero).IsEnabled());
+    EXPECT_TRUE(QueryCommandState(route, WindowCommand::RightAxisFromZero).IsEnabled());
+    view->OnCommand(WindowCommand::RightAxisFromZero);
+    EXPECT_EQ(view->Settings().GetAutoScaleMin(1), 0.0f);
+    EXPECT_FALSE(QueryCommandState(route, WindowCommand::ZoomIn).IsEnabled());
+}
+
+TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
+    bool busy = false;
+    links.connectionBusy = [&busy] { return busy; };
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    ASSERT_EQ(view->Data().CachedRecords(), 10u);
+    const auto arrive = [view](std::int32_t number, float value) { Arrive(*view, number, value); };
+
+    arrive(11, 50); // a record the database never saw: it can only come from the hub
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 0) << "cursors never set stay unset";
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
+    EXPECT_EQ(view->Data().CachedRecords(), 10u);
+    EXPECT_EQ(view->LastPlottedNumber(), 11);
+    EXPECT_GT(CountColor(view->Surface(), ColumnOf(*view, view->RecordX(Numbered(11)) - 1), Red), 0);
+
+    busy = true;
+    arrive(12, 50);
+    EXPECT_EQ(view->LastPlottedNumber(), 11) << "nothing taken while the connection is busy";
+    busy = false;
+    arrive(13, 50); // the missed record makes the window read its range again
+    EXPECT_EQ(view->Data().CachedRecords(), 7u) << "measurements 4 to 10 of the database";
+
+    GetNotificationHub().Post(NotifySequenceStopped);
+    EXPECT_EQ(view->Data().CachedRecords(), 7u);
+
+    // Set cursors move on with the data, but not those of the cursor source while a dialog edits.
+    view->Settings().SetCursorFrom(5);
+    view->Settings().SetCursorTo(8);
+    arrive(14, 50);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+    CursorSourceInstance().SetCursorSource(&view->Definition());
+    {
+        ScopedModalEdit editing;
+        arrive(15, 50);
+    }
+    CursorSourceInstance().ReleaseCursorSource(&view->Definition());
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+}
+
+TEST_F(GraphViewTest, PrintsOnePageAndCopiesSvgWithABitmap) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("graph.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(view->PrintTo(printer));
+    EXPECT_GT(std::filesystem::file_size(path.toStdString()), 1000u);
+    EXPECT_FALSE(view->Surface().isNull());
+
+    view->OnCommand(StandardCommand::EditCopy);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasFormat(QStringLiteral("image/svg+xml")));
+    EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("TarnPC Software"));
+    EXPECT_TRUE(copied->hasImage());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphViewTest, WindowPropertiesOnOkClearsTheCursorsAndCancelKeepsThem) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    const struct {
+        bool ok;
+        std::int32_t cursorFrom;
+    } answers[] = {{false, 3}, {true, 0}};
+    for (const auto& answer : answers) {
+        view->Settings().SetCursorFrom(3);
+        view->Settings().SetCursorTo(6);
+        QString caption;
+        AnswerNextModal([&](QWidget* modal) {
+            auto* sheet = dynamic_cast<CGraphWindowSheet*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            caption = sheet->windowTitle();
+            const QString wanted = answer.ok ? QStringLiteral("OK") : QStringLiteral("Cancel");
+            for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == wanted) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << wanted.toStdString();
+        });
+        view->OnCommand(WindowCommand::WindowProperties);
+        EXPECT_EQ(caption, QStringLiteral("Graph Window Properties"));
+        EXPECT_EQ(view->Settings().GetCursorFrom(), answer.cursorFrom) << answer.ok;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    view->SetActivationTime({});
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 3));
+    Mouse(*view, QEvent::MouseMove, PointOf(*view, 6));
+    Arrive(*view, 11, 20);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 3);
+    EXPECT_EQ(view->MovingRecord().GetNumber(), 6);
+    // The bands are on the screen again: taking them away changes the picture.
+    const QImage withBands = view->Surface().copy();
+    view->RedrawMode(CGraphView::EraseDragBands);
+    EXPECT_NE(view->Surface(), withBands);
+    view->RedrawMode(CGraphView::DragBands);
+    Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 6));
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+
+    // The next measurement moves the set cursors on with the range; their marks stay drawn.
+    Arrive(*view, 12, 20);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
+    EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
+}
+
+} // namespace

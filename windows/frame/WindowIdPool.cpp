@@ -1,0 +1,6 @@
+#include "WindowIdPool.h"
+
+WindowIdPool& GetWindowIdPool() {
+    static WindowIdPool pool;
+    return pool;
+}
