@@ -1,9 +1,12 @@
 #include "ProgramParts.h"
 
+#include "AlarmsView.h"
 #include "CommunicationDlg.h"
 #include "MainFrame.h"
 #include "MonitorConnection.h"
+#include "OnlineCommands.h"
 #include "ProcessObjects.h"
+#include "StatusView.h"
 #include "UnitsDlg.h"
 
 #include <QApplication>
@@ -21,12 +24,26 @@ QWidget* DialogParent() {
     return nullptr;
 }
 
+// The Measurement Status window's view of the program's monitor connection.
+StatusLinks ConnectionStatusLinks() {
+    MonitorConnection& connection = OnlineMonitorConnection();
+    return {&connection, [&connection] { return connection.GetStatusText(); },
+            [&connection] { return connection.GetLastRecord(); },
+            [&connection] { return connection.HasReceivedData(); },
+            [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
+}
+
 } // namespace
 
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
-    // The measurement windows (templates 129, 132, 133, 135 and 146), the task and sequence
-    // dialogs and the window layout store join here as they are built.
+    // The measurement windows (templates 129, 132 and 146), the task and sequence dialogs and the
+    // window layout store join here as they are built.
+    parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
+                                             [](Document&) { return std::make_unique<CAlarmsView>(); }};
+    parts.windows[OnlineTemplate::Status] = {
+        [] { return std::make_unique<CStatusFrm>(); },
+        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
     parts.dialogs.units = [] {
         CUnitsDlg dialog(DialogParent());
         dialog.DoModal();

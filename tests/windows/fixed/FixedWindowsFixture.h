@@ -7,6 +7,7 @@
 #include "MonitorSetupSource.h"
 #include "OnlineStringsFile.h"
 #include "SystemDatabase.h"
+#include "Units.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,9 @@ protected:
     // A record with the given values of filters A and D; the others missing.
     static MeasRecord Record(int number, float a, float d = 0.0f) {
         MeasRecord record;
+        for (int slot = 0; slot < 7; ++slot) {
+            record.SetFilterValue(slot, NoValue);
+        }
         record.SetNumber(number);
         record.SetTime(1700000000 + number);
         record.SetFilterValue(0, a);
