@@ -2,6 +2,7 @@
 
 #include "AlarmsView.h"
 #include "CommunicationDlg.h"
+#include "CursorView.h"
 #include "MainFrame.h"
 #include "MonitorConnection.h"
 #include "OnlineCommands.h"
@@ -37,13 +38,16 @@ StatusLinks ConnectionStatusLinks() {
 
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
-    // The measurement windows (templates 129, 132 and 146), the task and sequence dialogs and the
+    // The measurement windows (templates 129 and 132), the task and sequence dialogs and the
     // window layout store join here as they are built.
     parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
                                              [](Document&) { return std::make_unique<CAlarmsView>(); }};
     parts.windows[OnlineTemplate::Status] = {
         [] { return std::make_unique<CStatusFrm>(); },
         [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
+    // "View Settings..." of the cursor window waits for the sequence-settings sheet.
+    parts.windows[OnlineTemplate::CursorValues] = {[] { return std::make_unique<CCursorFrm>(); },
+                                                   [](Document&) { return std::make_unique<CCursorView>(); }};
     parts.dialogs.units = [] {
         CUnitsDlg dialog(DialogParent());
         dialog.DoModal();
