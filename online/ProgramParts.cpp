@@ -5,6 +5,7 @@
 #include "CursorView.h"
 #include "MainFrame.h"
 #include "MonitorConnection.h"
+#include "NumView.h"
 #include "OnlineCommands.h"
 #include "ProcessObjects.h"
 #include "StatusView.h"
@@ -38,13 +39,18 @@ StatusLinks ConnectionStatusLinks() {
 
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
-    // The measurement windows (templates 129 and 132), the task and sequence dialogs and the
+    // The graphic window (template 129), the task and sequence dialogs and the
     // window layout store join here as they are built.
     parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
                                              [](Document&) { return std::make_unique<CAlarmsView>(); }};
     parts.windows[OnlineTemplate::Status] = {
         [] { return std::make_unique<CStatusFrm>(); },
         [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
+    parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
+                                              [](Document&) {
+                                                  return std::make_unique<CNumView>(
+                                                      [] { return OnlineMonitorConnection().IsBusy(); });
+                                              }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
     parts.windows[OnlineTemplate::CursorValues] = {[] { return std::make_unique<CCursorFrm>(); },
                                                    [](Document&) { return std::make_unique<CCursorView>(); }};
