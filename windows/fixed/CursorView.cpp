@@ -34,14 +34,6 @@ constexpr int AirPressureEventType = 1;
 constexpr UnitCode KiloPascal = 2;
 constexpr char NotAvailable[] = "n/a";
 
-std::string CursorTimeText(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[64] = {};
-    std::strftime(text, sizeof text, "%y-%m-%d %X", &local);
-    return text;
-}
-
 QLabel* NewLabel(QWidget* parent, const QString& text, Qt::Alignment align = Qt::AlignLeft) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(align | Qt::AlignVCenter);
@@ -133,13 +125,12 @@ std::string CCursorView::LeftCursorText(const WindowDefinition& source) {
     if (record.GetNumber() == 0 || record.GetTime() == 0) {
         return NotAvailable;
     }
-    return CursorTimeText(record.GetTime());
+    return record.GetTimeText();
 }
 
 std::string CCursorView::RightCursorText(const WindowDefinition& source) {
     const MeasRecord& record = source.Settings().GetRightCursorRecord();
-    return source.Settings().IsNumberMode() ? std::to_string(record.GetNumber())
-                                            : CursorTimeText(record.GetTime());
+    return source.Settings().IsNumberMode() ? record.GetNumberText() : record.GetTimeText();
 }
 
 std::string CCursorView::FormatCurveStatistic(const WindowDefinition& source, Statistic kind, int curve) {
