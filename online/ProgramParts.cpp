@@ -1,19 +1,23 @@
 #include "ProgramParts.h"
 
+#include "AlarmsView.h"
 #include "CGraphFrame.h"
 #include "CGraphView.h"
 #include "CommunicationDlg.h"
 #include "CurrentSequence.h"
+#include "CursorView.h"
 #include "Document.h"
 #include "MainFrame.h"
 #include "MonitorConnection.h"
 #include "NewTaskDlg.h"
+#include "NumView.h"
 #include "OnlineCommands.h"
 #include "OpenTaskDlg.h"
 #include "ProcessObjects.h"
 #include "SequenceSheet.h"
 #include "StandardCommands.h"
 #include "StartSequenceDlg.h"
+#include "StatusView.h"
 #include "TaskViews.h"
 #include "UnitsDlg.h"
 #include "UserEventDlg.h"
@@ -61,11 +65,19 @@ WindowLayoutStore& ConnectedLayoutStore() {
     return store;
 }
 
+// The Measurement Status window's view of the program's monitor connection.
+StatusLinks ConnectionStatusLinks() {
+    MonitorConnection& connection = OnlineMonitorConnection();
+    return {&connection, [&connection] { return connection.GetStatusText(); },
+            [&connection] { return connection.GetLastRecord(); },
+            [&connection] { return connection.HasReceivedData(); },
+            [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
+}
+
 } // namespace
 
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
-    // The measurement windows (templates 132, 133, 135 and 146) join here as they are built.
     parts.dialogs.newTask = []() -> std::optional<std::string> {
         CNewTaskDlg dialog(DialogParent());
         if (dialog.DoModal() != DialogResult::Ok) {
@@ -95,6 +107,19 @@ OnlineParts OnlineProgramParts() {
     parts.layout = &ConnectedLayoutStore();
     parts.windows[OnlineTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
                                               [](Document&) { return MakeGraphView(); }};
+    parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
+                                             [](Document&) { return std::make_unique<CAlarmsView>(); }};
+    parts.windows[OnlineTemplate::Status] = {
+        [] { return std::make_unique<CStatusFrm>(); },
+        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
+    parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
+                                              [](Document&) {
+                                                  return std::make_unique<CNumView>(
+                                                      [] { return OnlineMonitorConnection().IsBusy(); });
+                                              }};
+    // "View Settings..." of the cursor window waits for the sequence-settings sheet.
+    parts.windows[OnlineTemplate::CursorValues] = {[] { return std::make_unique<CCursorFrm>(); },
+                                                   [](Document&) { return std::make_unique<CCursorView>(); }};
     parts.dialogs.units = [] {
         CUnitsDlg dialog(DialogParent());
         dialog.DoModal();

@@ -1,0 +1,67 @@
+#include "AlarmWatcher.h"
+#include "CursorSource.h"
+#include "FormView.h"
+#include "MainFrame.h"
+#include "OnlineAppFixture.h"
+#include "OnlineCommands.h"
+#include "ProgramParts.h"
+
+namespace {
+
+namespace Cmd = OnlineCommand;
+
+// The open windows of a template.
+std::vector<ChildFrame*> FramesOf(const COnlineApp& app, int templateId) {
+    std::vector<ChildFrame*> frames = app.GetMainFrame()->ChildFrames();
+    std::erase_if(frames, [templateId](const ChildFrame* frame) {
+        return frame->Template()->ResourceId() != templateId;
+    });
+    return frames;
+}
+
+class OnlineWindowsTest : public OnlineAppFixture {
+protected:
+    // The program's own numeric, alarm and cursor windows on a new task.
+    COnlineApp& StartWithProgramWindows() {
+        OnlineParts parts;
+        parts.windows = OnlineProgramParts().windows;
+        parts.windows.erase(OnlineTemplate::Status);
+        parts.windows[OnlineTemplate::Graphic] = PlainWindowKind();
+        parts.dialogs.newTask = [] { return std::optional<std::string>("Window test"); };
+        COnlineApp& started = MakeApp(std::move(parts));
+        EXPECT_TRUE(started.InitInstance());
+        started.DispatchCommand(StandardCommand::FileNew);
+        EXPECT_TRUE(system().IsTaskOpen());
+        return started;
+    }
+};
+
+TEST_F(OnlineWindowsTest, CommandsOpenTheWindowsAndTheFixedOnesTakeTheSizeOfTheirForm) {
+    COnlineApp& online = StartWithProgramWindows();
+    online.DispatchCommand(Cmd::NewNumericWindow);
+    online.DispatchCommand(Cmd::NewNumericWindow);
+    ASSERT_EQ(FramesOf(online, OnlineTemplate::Numeric).size(), 2u);
+    EXPECT_EQ(FramesOf(online, OnlineTemplate::Numeric).back()->windowTitle(), "Numeric Window 2");
+
+    for (const int command : {Cmd::AlarmStatus, Cmd::CursorValues}) {
+        online.DispatchCommand(command);
+    }
+    for (const int templateId : {OnlineTemplate::Alarms, OnlineTemplate::CursorValues}) {
+        SCOPED_TRACE(templateId);
+        ASSERT_EQ(FramesOf(online, templateId).size(), 1u);
+        ChildFrame* frame = FramesOf(online, templateId).front();
+        EXPECT_TRUE(frame->IsFixedSize());
+        const auto* form = dynamic_cast<FormView*>(frame->GetActiveView());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->size(), form->FormSize());
+    }
+    EXPECT_EQ(FramesOf(online, OnlineTemplate::CursorValues).front()->windowTitle(), "Cursor Values");
+    EXPECT_TRUE(messages.Shown().empty());
+
+    FramesOf(online, OnlineTemplate::CursorValues).front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
+    AlarmWatcherInstance().SetAlarmWindowOpen(false);
+}
+
+} // namespace

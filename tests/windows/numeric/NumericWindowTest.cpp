@@ -1,0 +1,227 @@
+#include "CurrentSequence.h"
+#include "CursorSource.h"
+#include "DeviceContext.h"
+#include "MeasRowsFixture.h"
+#include "NotificationHub.h"
+#include "NumView.h"
+#include "StandardCommands.h"
+#include "TaskRecordsets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTest>
+#include <numeric>
+
+namespace {
+
+// Numeric windows on a task whose measurements 1 to n carry filter A's value n / 10.
+class NumericWindowTest : public MeasRowsFixture {
+protected:
+    void SetUp() override {
+        MeasRowsFixture::SetUp();
+        GetCurrentSequence().Settings().SetFilterActive(0, true);
+    }
+    void TearDown() override {
+        CursorSourceInstance().SetCursorWindowOpen(false);
+        GetCurrentSequence().Settings() = SequenceSettings();
+        MeasRowsFixture::TearDown();
+    }
+
+    void AddNumbered(int count) {
+        CORecMeas meas;
+        meas.Open(CRecordset::dynaset);
+        for (int n = 1; n <= count; ++n) {
+            meas.AddNew();
+            meas.m_MeasTime = TimeOf(n, 60);
+            meas.m_MeasNo = n;
+            meas.m_FilterValues.fill(NoValue);
+            meas.m_FilterValues[0] = static_cast<float>(n) / 10.0f;
+            meas.Update();
+        }
+    }
+
+    // A shown window in number mode over measurements 1 to last with columns on the filters.
+    std::unique_ptr<CNumView> Window(int last, std::vector<int> filters, bool numberMode = true) {
+        auto view = std::make_unique<CNumView>();
+        WindowSettings& settings = view->Settings();
+        settings.SetNumberMode(numberMode);
+        settings.SetRangeLastNum(last);
+        settings.SetRangeFirstNum(1);
+        settings.SetRangeFirstTime(TimeOf(1, 60));
+        settings.SetRangeLastTime(TimeOf(last, 60));
+        settings.Curves().clear();
+        for (const int filter : filters) {
+            CurveEntry curve;
+            curve.SetContext(&GetCurrentSequence().Settings(), &settings);
+            curve.SetFilter(filter);
+            curve.SetAxis(CurveEntry::NotPlaced);
+            curve.SetDefaultUnit();
+            settings.Curves().push_back(curve);
+        }
+        view->resize(500, 300);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        view->ReloadData();
+        view->RedrawNow(true);
+        return view;
+    }
+
+    // The texts of the table as the clipboard picture holds them.
+    static QString CopiedPicture(CNumView& view) {
+        view.OnEditCopy();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data != nullptr ? QString::fromUtf8(data->data(QStringLiteral("image/svg+xml"))) : QString();
+    }
+
+    // Rows (client y) where navy pixels of the cursor lines lie.
+    static std::vector<int> CursorLineRows(const CNumView& view) {
+        std::vector<int> rows;
+        const QImage& image = view.Surface();
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(CNumView::CellMargin + 20, y) == QColor(0, 0, 128)) {
+                rows.push_back(y);
+            }
+        }
+        return rows;
+    }
+};
+
+TEST_F(NumericWindowTest, ColumnsAndRowsFollowTheSettings) {
+    struct Case {
+        const char* name;
+        int last;
+        std::vector<int> filters;
+        bool numberMode;
+        std::vector<QString> texts;
+        bool empty = false;
+    };
+    const std::vector<Case> cases = {
+        {"no measurements yet", 5, {0}, true, {"(No data)"}, true},
+        {"number mode", 5, {0}, true, {"Meas. No.", "A: CO2", "[ppm]", ">3<", "0.500", "(No data)"}},
+        {"time mode", 5, {0, 5}, false, {">Time<", "W: ", "24-05-01 10:02:00", "n/a"}},
+        {"no columns", 5, {}, true, {"Meas. No.", ">5<"}},
+    };
+    bool added = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.empty && !added) {
+            AddNumbered(5);
+            added = true;
+        }
+        auto view = Window(c.last, c.filters, c.numberMode);
+        const bool empty = c.empty;
+        const QString picture = CopiedPicture(*view);
+        for (const QString& text : c.texts) {
+            if (text == "(No data)" && !empty) {
+                EXPECT_FALSE(picture.contains(text));
+            } else {
+                EXPECT_TRUE(picture.contains(text)) << text.toStdString();
+            }
+        }
+        if (c.filters.empty()) {
+            EXPECT_LT(view->TableWidth(), 100);
+        }
+        EXPECT_EQ(view->FirstNumber(), empty ? 0 : 1);
+        EXPECT_EQ(view->LastNumber(), empty ? -1 : c.last);
+    }
+}
+
+TEST_F(NumericWindowTest, DrawsOnlyTheVisibleRowsOfALongTable) {
+    AddNumbered(400);
+    auto view = Window(400, {0});
+    const int h = view->RowHeight();
+    EXPECT_LE(view->DrawnRows(), view->ClientSize().height() / h + 2);
+    EXPECT_EQ(view->TotalSize().height(), h * 400 + 5 * h / 2 + CNumView::CellMargin / 2);
+    view->ScrollToPosition(QPoint(0, h * 300));
+    view->RedrawNow(true);
+    EXPECT_LE(view->DrawnRows(), view->ClientSize().height() / h + 2);
+    EXPECT_EQ(view->FindNearestRow(0).GetNumber(), 298);
+}
+
+TEST_F(NumericWindowTest, DraggingSelectsTheCursorsAndDrawsTheirLines) {
+    AddNumbered(20);
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    auto view = Window(20, {0});
+    const int h = view->RowHeight();
+    const auto rowCentre = [&](int number) { return QPoint(60, (number + 2) * h); };
+
+    // A click right after the activation starts no selection.
+    view->OnActivateView(true);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, rowCentre(3));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rowCentre(3));
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 0);
+
+    view->ForgetActivation();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, rowCentre(6));
+    QMouseEvent move(QEvent::MouseMove, rowCentre(3), view->viewport()->mapToGlobal(rowCentre(3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rowCentre(3));
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    EXPECT_EQ(view->Settings().Curves()[0].GetSampleCount(), 4);
+    const std::vector<int> lines = CursorLineRows(*view);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1] - lines[0], 4 * h);
+
+    // Shift extends from the anchor.
+    view->ForgetActivation();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(9));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowCentre(9));
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+}
+
+TEST_F(NumericWindowTest, ANewMeasurementJoinsTheKeptRecordsWithoutReadingTheRange) {
+    AddNumbered(10);
+    auto view = Window(10, {0});
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.SetLastMeasNo(11);
+    sequence.SetLastMeasTime(TimeOf(11, 60));
+    // Measurement 11 is not in the database: only the live path can show it.
+    MeasRecord record;
+    record.SetNumber(11);
+    record.SetTime(TimeOf(11, 60));
+    record.SetFilterValue(0, 42.0f);
+    NotificationHub& hub = GetNotificationHub();
+    hub.PostWithRecord(NotifyNewMeasurement, record);
+    hub.Post(NotifyNewData);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->LastNumber(), 11);
+    EXPECT_EQ(view->Data().CachedRecord(view->Data().CachedRecords() - 1).GetFilterValue(0), 42.0f);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
+
+    // Code 6 reads the range again.
+    hub.Post(NotifySequenceStopped);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->LastNumber(), 10);
+}
+
+TEST_F(NumericWindowTest, PrintsTheTableOverSeveralPages) {
+    AddNumbered(150);
+    auto view = Window(150, {0});
+    const QString path = QString::fromStdString((folder.Path() / "table.pdf").string());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(view->PrintTo(printer));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 2);
+}
+
+TEST_F(NumericWindowTest, FocusMakesTheWindowTheCursorSource) {
+    AddNumbered(3);
+    auto view = Window(3, {0});
+    view->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(CursorSourceInstance().GetCursorSource(), &view->Definition());
+    view.reset();
+    EXPECT_FALSE(CursorSourceInstance().HasCursorSource());
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FixedFrame.h"
+#include "FormView.h"
+#include "MeasRecord.h"
+#include "Subject.h"
+
+#include <functional>
+#include <string>
+
+// The Measurement Status window's frame.
+class CStatusFrm : public FixedFrame {};
+
+// What the Measurement Status window reads from the monitor connection: the subject that tells of
+// its changes, its state text, its last measurement, whether a measurement arrived in the current
+// sequence, and its record of whether the window is open.
+struct StatusLinks {
+    Subject* connection = nullptr;
+    std::function<std::string()> statusText;
+    std::function<MeasRecord()> lastRecord;
+    std::function<bool()> hasReceivedData;
+    std::function<void(bool)> setStatusWindowOpen;
+};
+
+// The Measurement Status window: the connection's state and, per filter, the gas, value and unit
+// of the last measurement. It refreshes whenever the connection notifies or a view hint arrives.
+class CStatusView : public FormView, public Observer {
+public:
+    static constexpr int StateText = 1108;
+    static constexpr int TimeText = 1107;
+    static constexpr int FirstFilterName = 1055; // A to E, then 1060 for W
+    static constexpr int FirstValue = 1101;      // A to E and W
+    static constexpr int FirstUnit = 1094;       // A to E and W
+
+    explicit CStatusView(StatusLinks links);
+    ~CStatusView() override;
+
+    void OnUpdate(View* sender, int hint, void* object) override;
+    void Update(Subject* subject) override;
+    void RefreshStatus();
+
+private:
+    StatusLinks links_;
+};

@@ -1,0 +1,606 @@
+#include "NumView.h"
+
+#include "ClipboardPicture.h"
+#include "CurrentSequence.h"
+#include "CursorSource.h"
+#include "DeviceContext.h"
+#include "EventMarks.h"
+#include "NotificationHub.h"
+#include "PrintInfo.h"
+#include "StandardCommands.h"
+#include "TaskViews.h"
+#include "UnitsDisplay.h"
+#include "WindowPropertySheets.h"
+#include "WindowValueForm.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr int ZoomInCommand = 32824;
+constexpr int ZoomOutCommand = 32815;
+constexpr int WindowPropertiesCommand = 32801;
+constexpr int ScrollToFirstCommand = 187;
+constexpr int ScrollBackHalfCommand = 188;
+constexpr int ScrollForwardHalfCommand = 189;
+constexpr int ScrollToLastCommand = 190;
+
+// Colours 0xBBGGRR.
+constexpr std::uint32_t UserMarkColor = 0xC00000;
+constexpr std::uint32_t PressureMarkColor = 0x00C000;
+constexpr std::uint32_t PurpleMarkColor = 0xC000FF;
+constexpr std::uint32_t BlackMarkColor = 0x000000;
+const QColor SequenceLineColor(128, 128, 128);
+const QColor CursorLineColor(0, 0, 128);
+
+bool CursorWindowOpen() {
+    return CursorSourceInstance().IsCursorWindowOpen();
+}
+
+} // namespace
+
+CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
+    for (CurveEntry& curve : Settings().Curves()) {
+        curve.SetAxis(CurveEntry::NotPlaced);
+    }
+    setMouseTracking(false);
+    autoScrollTimer_.setInterval(AutoScrollMs);
+    connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
+    AddCommands();
+    GetNotificationHub().Attach(this);
+}
+
+CNumView::~CNumView() {
+    CursorSourceInstance().ReleaseCursorSource(&definition_);
+    GetNotificationHub().Detach(this);
+    UpdateTaskViews(HintCursorChanged);
+}
+
+void CNumView::AddCommands() {
+    EnablePrintCommands();
+    AddCommand(WindowPropertiesCommand, [this] { OnWindowProperties(); });
+    AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
+    AddCommand(ZoomInCommand, [this] {
+        if (anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_) {
+            Settings().ZoomToCursors(anchor_, moving_);
+            ReloadData();
+            Invalidate(true);
+        }
+    });
+    AddUpdateRule(ZoomInCommand, [this](CommandState& state) {
+        state.Enable(CursorWindowOpen() && anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_);
+    });
+    AddCommand(ZoomOutCommand, [this] { RangeCommand(&WindowSettings::ZoomOut); });
+    AddCommand(ScrollToFirstCommand, [this] { RangeCommand(&WindowSettings::ScrollToFirst); });
+    AddCommand(ScrollBackHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
+    AddCommand(ScrollForwardHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
+    AddCommand(ScrollToLastCommand, [this] { RangeCommand(&WindowSettings::ScrollToLast); });
+}
+
+void CNumView::RangeCommand(void (WindowSettings::*operation)()) {
+    (Settings().*operation)();
+    ReloadData();
+    Invalidate(true);
+}
+
+void CNumView::ReloadData() {
+    firstNumber_ = 0;
+    lastNumber_ = 0;
+    data_.AttachSettings(Settings());
+    if (CursorWindowOpen()) {
+        Settings().AnalyseWindowData(data_);
+        UpdateTaskViews(HintCursorChanged);
+    }
+}
+
+void CNumView::OnInitialUpdate() {
+    View::OnInitialUpdate();
+    SetScrollSizes(QSize(100, 100));
+    ReloadData();
+    if (ChildFrame* frame = GetParentFrame()) {
+        frame->setWindowTitle(QString::fromStdString(definition_.GetCaption()));
+    }
+}
+
+void CNumView::OnUpdate(View*, int hint, void*) {
+    switch (hint) {
+    case HintEventsChanged:
+        data_.CloseData();
+        ReloadData();
+        Invalidate(true);
+        break;
+    case HintFontChanged:
+    case HintCursorWindowOpen:
+        Invalidate(true);
+        break;
+    case HintBringWindowUp:
+        if (ChildFrame* frame = GetParentFrame(); frame != nullptr && frame->isMaximized()) {
+            frame->showNormal();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CNumView::OnActivateView(bool activate) {
+    if (activate) {
+        activationTime_ = std::time(nullptr);
+    }
+    View::OnActivateView(activate);
+}
+
+void CNumView::OnSetFocus() {
+    CursorSourceInstance().SetCursorSource(&definition_);
+    UpdateTaskViews(HintCursorChanged);
+}
+
+void CNumView::Update(Subject*) {
+    NotificationHub& hub = GetNotificationHub();
+    switch (hub.GetState()) {
+    case NotifyNewData: {
+        Settings().ShiftCursors();
+        const SequenceSettings& sequence = GetCurrentSequence().Settings();
+        Settings().MoveRangeEnd(sequence.GetLastMeasTime(), sequence.GetLastMeasNo());
+        if (busy_ && busy_()) {
+            return;
+        }
+        // A live record joins the kept records; the range is read again only when it cannot.
+        if (data_.AppendRecord(hub.GetLastRecord())) {
+            if (CursorWindowOpen()) {
+                Settings().AnalyseWindowData(data_);
+                UpdateTaskViews(HintCursorChanged);
+            }
+        } else {
+            ReloadData();
+        }
+        anchor_ = Settings().GetLeftCursorRecord();
+        moving_ = Settings().GetRightCursorRecord();
+        Invalidate(true);
+        break;
+    }
+    case NotifySequenceStopped:
+        ReloadData();
+        Invalidate(true);
+        break;
+    default:
+        break;
+    }
+}
+
+int CNumView::GetRowHeight(const DeviceContext& dc) const {
+    return dc.TextExtent(QStringLiteral("ABCDEFGHIJKLMNOPQERSTUVXYZ")).height() + CellMargin;
+}
+
+int CNumView::RowTop(int number) const {
+    return rowHeight_ * (number - firstNumber_ + 2) + rowHeight_ / 2;
+}
+
+void CNumView::OnDraw(DeviceContext& dc) {
+    const DrawMode mode = drawMode_;
+    drawMode_ = FullTable;
+    DrawTable(dc, mode);
+}
+
+void CNumView::PaintInMode(DrawMode mode) {
+    drawMode_ = mode;
+    RedrawNow(false);
+    drawMode_ = FullTable;
+}
+
+void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
+    switch (mode) {
+    case DrawCursors:
+        DrawCursorLines(dc);
+        return;
+    case EraseCursors:
+        EraseCursorLines(dc);
+        return;
+    case DrawSelection:
+        DrawSelectionMarks(dc);
+        return;
+    case EraseSelection:
+        EraseSelectionMarks(dc);
+        return;
+    default:
+        break;
+    }
+    const bool printing = dc.IsPrinting();
+    dc.SetBackgroundColor(Qt::white);
+    rowHeight_ = GetRowHeight(dc);
+    const int h = rowHeight_;
+    if (printing) {
+        int y = printPage_ == 1 ? 0 : printMargin_ + (dc.VertRes() - 2 * printMargin_) * (printPage_ - 1);
+        y -= printMargin_ / 2;
+        if (printPage_ > 1) {
+            y -= printMargin_;
+        }
+        dc.DrawText(QStringLiteral("Page: %1").arg(printPage_),
+                    QRect(QPoint(0, y - 200), QPoint(dc.HorzRes() - printMargin_, y + 200)),
+                    Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    WindowSettings& settings = Settings();
+    // The first pass reads the range into the kept records.
+    data_.ReadFirst();
+    while (data_.GetState() != WindowData::Complete && !data_.IsAtEnd()) {
+        data_.ReadNext();
+    }
+    if (data_.GetState() != WindowData::Complete) {
+        data_.ReadFirst();
+    }
+    const std::size_t records = data_.CachedRecords();
+    if (records > 0) {
+        firstNumber_ = data_.CachedRecord(0).GetNumber();
+    }
+    const bool visibleRows = data_.GetState() == WindowData::Complete && !printing && mode != Clipboard;
+    const bool numberMode = settings.IsNumberMode();
+
+    const int firstWidth =
+        dc.TextExtent(numberMode ? QStringLiteral("Meas. No.") : QStringLiteral("88-88-88 88:88:88"))
+            .width() +
+        3 * CellMargin;
+    const bool headings = !printing || pageFirstNumber_ <= firstNumber_ + 4;
+    if (headings) {
+        dc.DrawText(numberMode ? QStringLiteral("Meas. No.") : QStringLiteral("Time"),
+                    QRect(0, 0, firstWidth, h), Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    std::vector<int> rightEdges;
+    int edge = firstWidth;
+    const int zeroWidth = dc.TextExtent(QStringLiteral("0")).width();
+    for (const CurveEntry& curve : settings.Curves()) {
+        const QString heading = QStringLiteral("%1: %2")
+                                    .arg(QChar(curve.GetFilterLetter()))
+                                    .arg(QString::fromStdString(curve.GetCurveGasName()));
+        int width = 12 * zeroWidth;
+        width = std::max(width, dc.TextExtent(heading).width() + h);
+        const int left = edge;
+        edge += width;
+        rightEdges.push_back(edge);
+        if (headings) {
+            dc.DrawText(heading, QRect(QPoint(left, 0), QPoint(edge, h)), Qt::AlignRight | Qt::AlignVCenter);
+            dc.DrawText(QStringLiteral("[%1]").arg(QString::fromStdString(curve.GetUnitText())),
+                        QRect(QPoint(left, h), QPoint(edge, 2 * h)), Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    tableWidth_ = edge;
+    if (headings) {
+        dc.SelectPen(QPen(Qt::black));
+        dc.MoveTo(QPoint(CellMargin, 2 * h));
+        dc.LineTo(QPoint(CellMargin + tableWidth_, 2 * h));
+    }
+
+    int y = 2 * h + h / 2;
+    if (records == 0) {
+        dc.DrawText(QStringLiteral("(No data)"), QRect(0, y, firstWidth, h),
+                    Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    std::size_t row = 0;
+    std::size_t endRow = records;
+    if (visibleRows) {
+        const int firstVisible = std::max(0, -1 - (dc.ViewportOrigin().y() + 5 * h / 2) / h);
+        row = std::min<std::size_t>(static_cast<std::size_t>(firstVisible), records);
+        endRow =
+            std::min<std::size_t>(records, row + static_cast<std::size_t>(ClientSize().height() / h + 2));
+        y += h * firstVisible;
+    }
+    const WindowValueForm& form = GetWindowValueForm();
+    const DisplayUnitSettings units = form.CurrentUnits();
+    drawnRows_ = 0;
+    for (; row < endRow; ++row, y += h) {
+        MeasRecord record = data_.CachedRecord(row);
+        if (printing && (record.GetNumber() < pageFirstNumber_ || record.GetNumber() > pageLastNumber_)) {
+            continue;
+        }
+        ++drawnRows_;
+        dc.DrawText(QString::fromStdString(numberMode ? record.GetNumberText() : record.GetTimeText()),
+                    QRect(0, y, firstWidth, h), Qt::AlignHCenter | Qt::AlignVCenter);
+        for (std::size_t i = 0; i < rightEdges.size(); ++i) {
+            const CurveEntry& curve = settings.Curves()[i];
+            dc.DrawText(QString::fromStdString(form.FormatCell(record.GetFilterValue(curve.GetFilter()),
+                                                               curve.GetFilter(), curve.GetUnit(), units)),
+                        QRect(QPoint(0, y), QPoint(rightEdges[i], y + h)), Qt::AlignRight | Qt::AlignVCenter);
+        }
+        DrawEvents(dc, record, y, rightEdges);
+        dc.SetBackgroundColor(Qt::white);
+    }
+    lastNumber_ = firstNumber_ + std::max(data_.GetRecordCount(), 0) - 1;
+
+    const int height =
+        visibleRows ? h * static_cast<int>(records) + 5 * h / 2 + CellMargin / 2 : y + CellMargin / 2;
+    extent_ = QSize(3 * h + 2 * CellMargin + tableWidth_, height);
+    if (!printing && mode == FullTable) {
+        if (extent_ != TotalSize()) {
+            SetScrollSizes(extent_);
+        }
+        if (CursorWindowOpen()) {
+            DrawCursorLines(dc);
+        }
+    }
+}
+
+void CNumView::DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const std::vector<int>& rightEdges) {
+    const int h = rowHeight_;
+    const int step = 2 * h / 3;
+    int x = tableWidth_ + step;
+    const int markY = y + h / 2 - CellMargin / 2;
+    const QFont& font = dc.Font();
+    const auto letter = [&](const std::string& text, std::uint32_t color) {
+        DrawRowEventMark(text, color, x, markY, dc, font);
+        x += step;
+    };
+    const auto atColumns = [&](int filter, const std::function<void(int edge)>& draw) {
+        for (std::size_t i = 0; i < rightEdges.size(); ++i) {
+            if (Settings().Curves()[i].GetFilter() == filter) {
+                draw(rightEdges[i]);
+            }
+        }
+    };
+    const auto sequenceLine = [&](int top, int tickTop) {
+        dc.FillSolidRect(QRect(CellMargin, tickTop, 1, 3), SequenceLineColor);
+        dc.FillSolidRect(QRect(CellMargin + tableWidth_ - 1, tickTop, 1, 3), SequenceLineColor);
+        dc.FillSolidRect(QRect(CellMargin, top, tableWidth_, 1), SequenceLineColor);
+    };
+    for (const MeasEvent& event : record.Events()) {
+        const int filter = static_cast<int>(event.GetEventValue());
+        switch (event.GetEventType()) {
+        case 0:
+            letter("U", UserMarkColor);
+            break;
+        case 1:
+            letter("N", PressureMarkColor);
+            break;
+        case 2:
+            atColumns(filter, [&](int edge) { DrawLeftTriangle(dc, edge + 1, markY, AlarmMarkColor); });
+            break;
+        case 3:
+            letter(std::string(1, event.GetMarkChar()), PurpleMarkColor);
+            break;
+        case 5: {
+            const int top = y - CellMargin / 2;
+            sequenceLine(top, top);
+            break;
+        }
+        case 6: {
+            const int bottom = y + h - CellMargin / 2;
+            sequenceLine(bottom, bottom - 2);
+            break;
+        }
+        case 7:
+            letter("P", PurpleMarkColor);
+            break;
+        case 8:
+            letter("W", PurpleMarkColor);
+            break;
+        case 9:
+        case 10: {
+            const std::string text = event.GetEventType() == 9 ? "B" : "F";
+            atColumns(filter,
+                      [&](int edge) { DrawRowEventMark(text, BlackMarkColor, edge, markY, dc, font); });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void CNumView::DrawCursorLines(DeviceContext& dc) {
+    const WindowSettings& settings = Settings();
+    if (dragging_ || settings.GetCursorFrom() <= 0 || settings.GetCursorFrom() < firstNumber_) {
+        return;
+    }
+    markY1_ = RowTop(settings.GetCursorFrom()) - 1;
+    markY2_ = RowTop(settings.GetCursorTo() + 1) - 1;
+    for (const int y : {markY1_, markY2_}) {
+        dc.FillSolidRect(QRect(CellMargin, y - 3, 1, 7), CursorLineColor);
+        dc.FillSolidRect(QRect(CellMargin + tableWidth_ - 1, y - 3, 1, 7), CursorLineColor);
+        dc.FillSolidRect(QRect(CellMargin, y, tableWidth_, 1), CursorLineColor);
+    }
+}
+
+void CNumView::EraseCursorLines(DeviceContext& dc) {
+    for (const int y : {markY1_, markY2_}) {
+        dc.FillSolidRect(QRect(CellMargin, y - 3, 1, 7), Qt::white);
+        dc.FillSolidRect(QRect(CellMargin + tableWidth_ - 1, y - 3, 1, 7), Qt::white);
+        dc.FillSolidRect(QRect(CellMargin, y, tableWidth_, 1), Qt::white);
+    }
+}
+
+void CNumView::InvertMark(DeviceContext& dc, int y) {
+    dc.InvertRect(QRect(QPoint(CellMargin, y - 4), QPoint(CellMargin + 2, y + 4)));
+    dc.InvertRect(
+        QRect(QPoint(CellMargin + tableWidth_ - 1, y - 4), QPoint(CellMargin + tableWidth_ + 1, y + 4)));
+    dc.InvertRect(QRect(QPoint(CellMargin + 1, y - 1), QPoint(CellMargin + tableWidth_, y + 1)));
+}
+
+void CNumView::DrawSelectionMarks(DeviceContext& dc) {
+    const int low = std::min(anchor_.GetNumber(), moving_.GetNumber());
+    const int high = std::max(anchor_.GetNumber(), moving_.GetNumber());
+    markY1_ = RowTop(low) - 1;
+    markY2_ = RowTop(high + 1) - 1;
+    InvertMark(dc, markY1_);
+    InvertMark(dc, markY2_);
+    selectionShown_ = true;
+}
+
+void CNumView::EraseSelectionMarks(DeviceContext& dc) {
+    if (!selectionShown_) {
+        return;
+    }
+    InvertMark(dc, markY1_);
+    InvertMark(dc, markY2_);
+    selectionShown_ = false;
+}
+
+MeasRecord CNumView::FindNearestRow(int y) {
+    const int tableY = y + ScrollPosition().y();
+    if (data_.GetState() != WindowData::Complete) {
+        for (data_.ReadFirst(); !data_.IsAtEnd(); data_.ReadNext()) {
+        }
+    }
+    const std::size_t records = data_.CachedRecords();
+    if (records == 0) {
+        return {};
+    }
+    const int first = data_.CachedRecord(0).GetNumber();
+    const auto centre = [&](std::size_t index) {
+        return static_cast<long long>(data_.CachedRecord(index).GetNumber() - first + 3) * rowHeight_;
+    };
+    // Centres grow with the rows: the nearest is the first at or below y, or the one before it.
+    std::size_t low = 0;
+    std::size_t high = records;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (centre(middle) < tableY) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (low == records) {
+        return data_.CachedRecord(records - 1);
+    }
+    if (low > 0 && tableY - centre(low - 1) < centre(low) - tableY) {
+        return data_.CachedRecord(low - 1);
+    }
+    return data_.CachedRecord(low);
+}
+
+void CNumView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        View::mousePressEvent(event);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    const bool accepted = now - activationTime_ > 1 && CursorWindowOpen();
+    activationTime_ -= 2;
+    if (!accepted) {
+        return;
+    }
+    dragging_ = true;
+    selectionShown_ = false;
+    const int y = event->position().toPoint().y();
+    if (event->modifiers() & Qt::ShiftModifier) {
+        moving_ = FindNearestRow(y);
+    } else {
+        anchor_ = FindNearestRow(y);
+        moving_ = anchor_;
+    }
+    PaintInMode(EraseCursors);
+    PaintInMode(FullTable);
+    PaintInMode(DrawSelection);
+}
+
+void CNumView::mouseMoveEvent(QMouseEvent* event) {
+    DragTo(event->position().toPoint());
+}
+
+void CNumView::DragTo(QPoint position) {
+    lastMouse_ = position;
+    const bool wasScrolling = autoScroll_;
+    autoScroll_ = false;
+    if (!dragging_) {
+        return;
+    }
+    const int before = moving_.GetNumber();
+    moving_ = FindNearestRow(position.y());
+    const int clientHeight = ClientSize().height();
+    if (moving_.GetNumber() != before || position.y() < 0 || position.y() > clientHeight) {
+        PaintInMode(EraseSelection);
+        const int scrollY = ScrollPosition().y();
+        if (position.y() < 0 && scrollY > 0) {
+            ScrollToPosition(QPoint(ScrollPosition().x(), std::max(0, scrollY - rowHeight_)));
+            RedrawNow(true);
+            autoScroll_ = true;
+        } else if (position.y() > clientHeight && clientHeight + scrollY < TotalSize().height()) {
+            ScrollToPosition(QPoint(ScrollPosition().x(), scrollY + rowHeight_));
+            RedrawNow(true);
+            autoScroll_ = true;
+        }
+        PaintInMode(DrawSelection);
+    }
+    if (autoScroll_ && !wasScrolling) {
+        autoScrollTimer_.start();
+    }
+}
+
+void CNumView::OnAutoScrollTimer() {
+    if (autoScroll_) {
+        DragTo(lastMouse_);
+    } else {
+        autoScrollTimer_.stop();
+    }
+}
+
+void CNumView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) {
+        return;
+    }
+    dragging_ = false;
+    autoScroll_ = false;
+    autoScrollTimer_.stop();
+    moving_ = FindNearestRow(event->position().toPoint().y());
+    WindowSettings& settings = Settings();
+    settings.SetCursorFrom(std::min(anchor_.GetNumber(), moving_.GetNumber()));
+    settings.SetCursorTo(std::max(anchor_.GetNumber(), moving_.GetNumber()));
+    settings.AnalyseWindowData(data_);
+    UpdateTaskViews(HintCursorChanged);
+    PaintInMode(EraseSelection);
+    PaintInMode(DrawCursors);
+}
+
+void CNumView::OnWindowProperties() {
+    COWindowPropertiesNum sheet(Settings(), this);
+    if (sheet.DoModal() == DialogResult::Ok) {
+        Settings().ClearCursors();
+        ReloadData();
+        Invalidate(true);
+    }
+}
+
+void CNumView::OnEditCopy() {
+    // The whole table, not only the visible rows.
+    CopyPictureToClipboard(extent_, ScreenLogPixelsY(), QStringLiteral("TarnPC Software"),
+                           [this](DeviceContext& dc) {
+                               dc.SelectFont(font());
+                               DrawTable(dc, Clipboard);
+                           });
+}
+
+void CNumView::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
+    if (info == nullptr) {
+        dc.SelectFont(font());
+        View::OnPrepareDC(dc, info);
+        return;
+    }
+    dc.SelectFont(printerFont_);
+    const int h = GetRowHeight(dc);
+    rowHeight_ = h;
+    const int v = dc.VertRes();
+    const int band = h * ((v * 80 / 100) / h);
+    printMargin_ = std::max((v - band) / 2, 2 * h);
+    const int rows = band / h;
+    printPage_ = info->currentPage;
+    dc.SetViewportOrigin(QPoint(printMargin_, (2 * printMargin_ - v) * (printPage_ - 1) + printMargin_));
+    info->maxPage = ((lastNumber_ - firstNumber_ + 1) * h + 5 * h / 2) / band + 1;
+    info->continuePrinting = info->currentPage <= info->maxPage;
+    pageFirstNumber_ = (printPage_ - 1) * rows + firstNumber_ - (printPage_ > 1 ? 3 : 0);
+    pageLastNumber_ = pageFirstNumber_ + rows - 1 - (printPage_ == 1 ? 3 : 0);
+}
+
+void CNumView::OnBeginPrinting(DeviceContext& dc, PrintInfo&) {
+    printerFont_ = font();
+    printerFont_.setPixelSize(std::max(1, QFontInfo(font()).pixelSize() * dc.LogPixelsY() / 100));
+}
+
+void CNumView::OnPrint(DeviceContext& dc, PrintInfo&) {
+    DrawTable(dc, FullTable);
+}
+
+void CNumView::OnEndPrinting(DeviceContext&, PrintInfo&) {
+    Invalidate(true);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "ChildFrame.h"
+#include "MeasRecord.h"
+#include "Subject.h"
+#include "View.h"
+#include "WindowData.h"
+#include "WindowDefinition.h"
+
+#include <QFont>
+#include <QTimer>
+#include <functional>
+
+// The numeric window's frame.
+class CNumFrm : public ChildFrame {};
+
+// The numeric window: one row per record of the window's range with the time or number and one
+// value column per curve entry, the record's event marks right of the row, and the cursors as two
+// navy lines. Only the visible rows are drawn once the records are known. While the Cursor Values
+// window is open, dragging over the rows selects the cursors.
+class CNumView : public View, public Observer {
+public:
+    enum DrawMode {
+        FullTable = 0,
+        Clipboard = 1,
+        DrawCursors = 2,
+        EraseCursors = 3,
+        DrawSelection = 4,
+        EraseSelection = 5
+    };
+    static constexpr int CellMargin = 3;
+    static constexpr int AutoScrollMs = 50;
+    static constexpr int MaxTableHeight = 32767;
+
+    // Whether the monitor connection is busy (no reload then); none: never busy.
+    using BusyTest = std::function<bool()>;
+
+    explicit CNumView(BusyTest busy = {});
+    ~CNumView() override;
+
+    WindowDefinition& Definition() { return definition_; }
+    WindowSettings& Settings() { return definition_.Settings(); }
+    WindowData& Data() { return data_; }
+
+    void OnInitialUpdate() override;
+    void OnUpdate(View* sender, int hint, void* object) override;
+    void OnActivateView(bool activate) override;
+    void Update(Subject* subject) override;
+
+    void ReloadData();
+    void OnWindowProperties();
+    void OnEditCopy();
+    // The record whose row centre lies nearest to the client y (ties to the later row).
+    MeasRecord FindNearestRow(int y);
+    // Paints once at once in the mode, without erase.
+    void PaintInMode(DrawMode mode);
+
+    int RowHeight() const { return rowHeight_; }
+    int TableWidth() const { return tableWidth_; }
+    int FirstNumber() const { return firstNumber_; }
+    int LastNumber() const { return lastNumber_; }
+    const MeasRecord& AnchorRecord() const { return anchor_; }
+    const MeasRecord& MovingRecord() const { return moving_; }
+    // How many rows the last full draw drew.
+    int DrawnRows() const { return drawnRows_; }
+    // Lets a click within one second of the activation start a selection (for tests).
+    void ForgetActivation() { activationTime_ = 0; }
+
+protected:
+    void OnDraw(DeviceContext& dc) override;
+    void OnPrepareDC(DeviceContext& dc, PrintInfo* info) override;
+    void OnBeginPrinting(DeviceContext& dc, PrintInfo& info) override;
+    void OnPrint(DeviceContext& dc, PrintInfo& info) override;
+    void OnEndPrinting(DeviceContext& dc, PrintInfo& info) override;
+    void OnSetFocus() override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void AddCommands();
+    void RangeCommand(void (WindowSettings::*operation)());
+    void DrawTable(DeviceContext& dc, DrawMode mode);
+    void DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const std::vector<int>& rightEdges);
+    void DrawCursorLines(DeviceContext& dc);
+    void EraseCursorLines(DeviceContext& dc);
+    void DrawSelectionMarks(DeviceContext& dc);
+    void EraseSelectionMarks(DeviceContext& dc);
+    void InvertMark(DeviceContext& dc, int y);
+    int RowTop(int number) const;
+    int GetRowHeight(const DeviceContext& dc) const;
+    void DragTo(QPoint position);
+    void OnAutoScrollTimer();
+
+    WindowDefinition definition_{WindowKind::Numeric};
+    BusyTest busy_;
+    DrawMode drawMode_ = FullTable;
+    bool autoScroll_ = false;
+    QPoint lastMouse_;
+    std::time_t activationTime_ = 0;
+    int markY1_ = -1;
+    int markY2_ = -1;
+    WindowData data_;
+    int rowHeight_ = 16;
+    bool dragging_ = false;
+    MeasRecord anchor_;
+    MeasRecord moving_;
+    int tableWidth_ = 0;
+    bool selectionShown_ = false;
+    QSize extent_;
+    int printMargin_ = 0;
+    int printPage_ = 0;
+    int pageLastNumber_ = 0;
+    int pageFirstNumber_ = 0;
+    int lastNumber_ = 0;
+    int firstNumber_ = 0;
+    QFont printerFont_;
+    int drawnRows_ = 0;
+    QTimer autoScrollTimer_;
+};
