@@ -288,7 +288,12 @@ void MonitorConnection::OnComplete(Transaction& transaction) {
     } guard{processing_, busy_};
 
     while (sequence.GetPendingCount() > 0) {
-        PostRecord(sequence.PopRecord());
+        MeasRecord record = sequence.PopRecord();
+        // The monitor keeps only its latest sample, which a repeated or slow pass reads again.
+        if (hasData_ != 0 && record.GetTime() == lastRecord_.GetTime()) {
+            continue;
+        }
+        PostRecord(std::move(record));
         busy_ = sequence.GetPendingCount() > 0 ? 1 : 0;
         if (busy_ != 0) {
             WaitBetweenRecords();
@@ -335,8 +340,10 @@ void MonitorConnection::OnSequenceFinished(const Transaction& transaction) {
         SetState(Paused);
         NotifyAll();
     } else if (state_ != Paused) {
-        if (hasData_ != 0 && GetMeasurementStore().CheckStoreState() == 0) {
-            GetCurrentSequence().Settings().AppendSequence();
+        if (hasData_ != 0) {
+            // The records still waiting, the stop event, the sequence saved and the next one
+            // appended: one change.
+            GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
         }
         SetState(Idle);
         hasData_ = 0;

@@ -103,8 +103,8 @@ public:
     void SetServiceRequest(int a, int b);
     void QueryServiceRequestMemory(int n, int& answer);
     void QueryServiceRequest(int n);
-    // The measurement line, dated by the reference time (the month of a sequence's lines
-    // comes from it); without one, by the PC's clock.
+    // The measurement line, dated against the given time; without one, against the PC's clock
+    // as the line is read (the sampling pass of a sequence).
     void ReadSample(MeasRecord& record, std::time_t referenceTime);
     void ReadSample(MeasRecord& record);
     void WriteAlarmLimit(int filter, int bank, float limit);

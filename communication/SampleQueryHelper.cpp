@@ -21,7 +21,9 @@ void SampleQueryHelper::ReadSampleIntoQueue(SequenceTransactionBase& transaction
         return;
     }
     MeasRecord record;
-    protocol_.ReadSample(record, transaction.ReferenceTime());
+    // Dated by the PC's clock as the line is read: a sequence may run for days, across month
+    // and year ends.
+    protocol_.ReadSample(record);
     transaction.QueueRecord(record);
 }
 

@@ -22,8 +22,8 @@ public:
 
     // QueryServiceRequest(n) when bit 0 of the flag word is set.
     void QueryServiceRequestIfFlagged(int n);
-    // When bit 0 of the flag word is set: reads a sample dated by the transaction's reference
-    // time and queues a copy at the head of the transaction's received records.
+    // When bit 0 of the flag word is set: reads a sample, dated by the PC's clock at the moment
+    // the line is read, and queues a copy at the head of the transaction's received records.
     void ReadSampleIntoQueue(SequenceTransactionBase& transaction);
     // Queries the execution state until it is the expected one: at most ten queries with a
     // pause before each repeat; then TryAgainException.

@@ -3,6 +3,7 @@
 #include "DataStringIds.h"
 #include "DbException.h"
 #include "DbTime.h"
+#include "KillPoint.h"
 #include "MeasRecord.h"
 #include "Messages.h"
 #include "MonitorLinks.h"
@@ -97,6 +98,7 @@ void CORecBank::StoreBank(std::int32_t setId, int filter, int bank, const Filter
         m_Cross[i] = StoredFactor(fb.crossFactors[others[i]]);
     }
     Update();
+    KillPoint("filter-row");
 }
 
 bool CORecBank::LoadBank(std::int32_t setId, int filter, int bank, FilterBank& fb) {
@@ -289,9 +291,33 @@ std::string CORecBankSet::GetSetUaNumber(int filter) const {
     return filter >= 0 && filter < 5 ? m_UANum[static_cast<std::size_t>(filter)] : std::string();
 }
 
+bool CORecBankSet::StoreAsOneChange(const std::function<bool()>& write) {
+    if (IsOpen()) {
+        Close();
+    }
+    auto connection = std::make_shared<CDatabase>();
+    connection->Open(GetDefaultConnect());
+    SetDatabase(connection);
+    connection_ = connection;
+    bool stored = false;
+    {
+        TransactionScope change(*connection);
+        stored = write();
+        if (stored) {
+            change.Commit();
+        }
+    }
+    Close();
+    SetDatabase(nullptr);
+    connection_.reset();
+    return stored;
+}
+
 void CORecBankSet::StoreBanks(std::int32_t setId) {
     ScreenWaitCursor wait;
     CORecBank banks;
+    // On the connection of the change under way, if any: a set is stored whole or not at all.
+    banks.SetDatabase(connection_);
     for (int filter = 0; filter < GasFilterCount; ++filter) {
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
             banks.StoreBank(
@@ -335,15 +361,18 @@ bool CORecBankSet::LoadCurrentBanks(const std::string& serial, MonitorFilterInfo
     SetBankSetSetup(monitor.GetSetup());
     const std::string initialDescription =
         DescriptionDate(std::time(nullptr)) + "Initial banks (Serial: " + serial + ")";
-    for (const auto& [type, description] : {std::pair{BankSetInitial, initialDescription},
-                                            std::pair{BankSetCurrent, CurrentBanksDescription(serial)}}) {
-        const std::int32_t id = SaveBankSet(type, serial, description);
-        if (id < 0) {
-            return false;
+    // Both sets with all their banks, or nothing: a set broken off would make the monitor unusable.
+    return StoreAsOneChange([&] {
+        for (const auto& [type, description] : {std::pair{BankSetInitial, initialDescription},
+                                                std::pair{BankSetCurrent, CurrentBanksDescription(serial)}}) {
+            const std::int32_t id = SaveBankSet(type, serial, description);
+            if (id < 0) {
+                return false;
+            }
+            StoreBanks(id);
         }
-        StoreBanks(id);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool CORecBankSet::SaveUploadedBanks(std::uint8_t type, const std::string& description, int filter, int bank,
@@ -357,24 +386,32 @@ bool CORecBankSet::SaveUploadedBanks(std::uint8_t type, const std::string& descr
         ShowMessage(ids.noMonitorIdForUpload);
         return false;
     }
-    const std::int32_t id = SaveBankSet(type, setup_.serialNumber.Str(), description);
-    if (id < 0) {
-        ShowMessage(ids.unableToCreateFilterCopy);
-        return false;
-    }
-    if (type != BankSetOneBank) {
-        StoreBanks(id);
+    bool created = true;
+    StoreAsOneChange([&] {
+        const std::int32_t id = SaveBankSet(type, setup_.serialNumber.Str(), description);
+        if (id < 0) {
+            created = false;
+            return false;
+        }
+        if (type != BankSetOneBank) {
+            StoreBanks(id);
+            return true;
+        }
+        CORecBank banks;
+        banks.SetDatabase(connection_);
+        if (waterBank) {
+            banks.StoreWaterBank(id, setup_.water.calibration);
+        } else {
+            banks.StoreBank(
+                id, filter, bank,
+                setup_.channels[static_cast<std::size_t>(filter)].banks[static_cast<std::size_t>(bank)]);
+        }
         return true;
+    });
+    if (!created) {
+        ShowMessage(ids.unableToCreateFilterCopy);
     }
-    CORecBank banks;
-    if (waterBank) {
-        banks.StoreWaterBank(id, setup_.water.calibration);
-    } else {
-        banks.StoreBank(
-            id, filter, bank,
-            setup_.channels[static_cast<std::size_t>(filter)].banks[static_cast<std::size_t>(bank)]);
-    }
-    return true;
+    return created;
 }
 
 std::vector<BankSetListEntry> CORecBankSet::ReadBankSetList(std::uint8_t type, const std::string& serial) {

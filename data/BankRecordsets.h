@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,11 @@ public:
     std::array<std::string, 5> m_UANum;
 
 private:
+    // Runs the writes of one uploaded set as one transaction on a connection that the set rows
+    // and the bank rows share; committed when write returns true. Throws CDBException.
+    bool StoreAsOneChange(const std::function<bool()>& write);
+
+    std::shared_ptr<CDatabase> connection_; // while StoreAsOneChange runs
     MonitorSetup setup_;
     bool setupValid_ = false;
 };

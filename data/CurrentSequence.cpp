@@ -1,6 +1,7 @@
 #include "CurrentSequence.h"
 
 #include "FilterBank.h"
+#include "KillPoint.h"
 #include "NotificationHub.h"
 #include "TaskViews.h"
 
@@ -27,6 +28,7 @@ void CurrentSequence::Update(Subject* subject) {
                 }
             }
             settings_.SaveSequence();
+            KillPoint("sequence-started");
         }
         hub->Post(NotifyNewData);
         break;

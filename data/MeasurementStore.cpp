@@ -3,11 +3,12 @@
 #include "CurrentSequence.h"
 #include "DataStringIds.h"
 #include "DbException.h"
+#include "KillPoint.h"
 #include "Messages.h"
 #include "MonitorSetupSource.h"
-#include "NotificationHub.h"
 #include "NumberText.h"
 #include "SystemDatabase.h"
+#include "TextTable.h"
 
 #include <algorithm>
 
@@ -43,6 +44,8 @@ void MeasurementStore::RemovePendingUserEvents() {
 }
 
 void MeasurementStore::CloseRecordsets() {
+    FinishRecordChange();
+    lastNumber_.reset();
     if (meas_.IsOpen()) {
         meas_.Close();
     }
@@ -51,45 +54,114 @@ void MeasurementStore::CloseRecordsets() {
     }
 }
 
+void MeasurementStore::ForgetTask() {
+    pending_.clear();
+    waiting_.clear();
+    LastStored() = MeasRecord();
+    lastNumber_.reset();
+    startPending_ = false;
+    storedInSequence_ = false;
+    failureShown_ = false;
+}
+
 void MeasurementStore::Update(Subject* subject) {
     auto* hub = dynamic_cast<NotificationHub*>(subject);
     if (!hub) {
         return;
     }
-    const DataStringIds& ids = GetDataStringIds();
+    // A change left open by a delivery that an observer broke off ends first.
+    FinishRecordChange();
     switch (hub->GetState()) {
     case NotifyTaskChanged:
-        pending_.clear();
+        ForgetTask();
         break;
     case NotifySequenceStarted:
         startPending_ = true;
+        storedInSequence_ = false;
         break;
-    case NotifyNewMeasurement:
+    case NotifyNewMeasurement: {
+        waiting_.push_back(Receive(hub->GetLastRecord()));
+        storedInSequence_ = true;
+        beginFailure_.clear();
+        const std::string what = "storing measurement " + std::to_string(waiting_.back().record.GetNumber());
+        bool evaluated = false;
         try {
-            StoreMeasurement(hub->GetLastRecord());
+            recordChange_.emplace(what);
+            WriteWaiting(*recordChange_);
+            // The alarms see the new measurement among the stored ones (the same connection).
+            evaluated = true;
+            for (const EventRow& alarm : EvaluateAlarms(waiting_.back())) {
+                events_.StoreEventText(waiting_.back().record.GetTime(), alarm.text, alarm.type, alarm.value);
+            }
+            KillPoint("record-written");
         } catch (const CException& e) {
-            ReportException(ids.databaseError, e);
+            if (!evaluated) {
+                EvaluateAlarms(waiting_.back());
+            }
+            if (recordChange_) {
+                recordChange_->Fail(e);
+            } else {
+                beginFailure_ = what + ": " + e.GetErrorMessage();
+            }
         }
         break;
+    }
     case NotifySequenceStopped:
-        // Only a sequence with a stored measurement gets its stop event; a record never stored
-        // has no time to put the event at.
-        if (!startPending_ && LastStored().HasNumber()) {
-            events_.WriteEventMessage(LastStored(), ids.measurementTaskStopped, EventSequenceStopped, 0.0f);
+        // Only a sequence with a measurement gets its stop event: a cancelled delayed start or a
+        // stop before the first measurement has none, and the last record stored belongs to an
+        // earlier sequence. The monitor connection has usually closed the sequence already.
+        if (!startPending_ && storedInSequence_ && LastStored().HasNumber()) {
+            CloseSequence(nullptr);
         }
+        storedInSequence_ = false;
         break;
     default:
         break;
     }
 }
 
-void MeasurementStore::StoreMeasurement(MeasRecord& hubRecord) {
-    if (!meas_.IsOpen()) {
-        meas_.Open(CRecordset::dynaset);
+void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
+    if (code == NotifyNewMeasurement) {
+        FinishRecordChange();
     }
-    const bool empty = meas_.GetRecordCount() == 0;
-    if (!empty) {
-        meas_.MoveLast();
+}
+
+void MeasurementStore::FinishRecordChange() {
+    if (!recordChange_) {
+        if (!beginFailure_.empty()) {
+            ShowStoreFailure(beginFailure_);
+            beginFailure_.clear();
+        }
+        return;
+    }
+    KillPoint("record-commit");
+    const bool stored = recordChange_->Commit();
+    const std::string failure = recordChange_->FailureText();
+    recordChange_.reset();
+    if (stored) {
+        failureShown_ = false;
+    } else {
+        ShowStoreFailure(failure);
+    }
+}
+
+void MeasurementStore::ShowStoreFailure(const std::string& text) {
+    if (failureShown_) {
+        return;
+    }
+    failureShown_ = true;
+    const int id = GetDataStringIds().databaseError;
+    GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text +
+                                   "\n\nThe measurement goes on: the measurements not stored yet are kept "
+                                   "and stored as soon as the database takes them."});
+}
+
+MeasurementStore::WaitingRecord MeasurementStore::Receive(MeasRecord& hubRecord) {
+    const DataStringIds& ids = GetDataStringIds();
+    std::int32_t number = 0; // none yet while the task cannot be read: numbered when it is stored
+    try {
+        number = LastStoredNumber() + 1;
+    } catch (const CException&) {
     }
     MeasRecord& stored = LastStored();
     stored = hubRecord;
@@ -100,33 +172,134 @@ void MeasurementStore::StoreMeasurement(MeasRecord& hubRecord) {
         pending_.push_back(event);
     }
     stored.Events().clear();
-
-    const std::int32_t number = empty ? 1 : record_.GetNumber() + 1;
     hubRecord.SetNumber(number);
     stored.SetNumber(number);
+    if (number > 0) {
+        lastNumber_ = number;
+    }
 
-    meas_.AddNew();
-    record_ = stored;
-    meas_.Update();
-    meas_.Requery();
-
+    WaitingRecord waiting{stored, {}};
+    const auto add = [&](MeasEvent event) {
+        const std::string text = GetEventText(event);
+        waiting.events.push_back({event.GetEventType(), text, event.GetEventValue()});
+        stored.AddEvent(std::move(event));
+    };
     if (startPending_) {
         startPending_ = false;
-        events_.WriteEventMessage(stored, GetDataStringIds().measurementTaskStarted, EventSequenceStarted,
-                                  0.0f);
+        add(MeasEvent(EventSequenceStarted, LoadStringText(ids.measurementTaskStarted), 0.0f));
     }
-    while (!pending_.empty()) {
-        events_.WriteEvent(stored, pending_.front());
-        pending_.erase(pending_.begin());
+    for (MeasEvent& event : pending_) {
+        add(std::move(event));
     }
+    pending_.clear();
+    return waiting;
+}
+
+std::vector<EventRow> MeasurementStore::EvaluateAlarms(WaitingRecord& waiting) {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    sequence.EvaluateAlarms(MeasRecord(stored));
+    sequence.EvaluateAlarms(MeasRecord(LastStored()));
+    std::vector<EventRow> alarms;
     for (const AlarmDefinition& alarm : sequence.Alarms()) {
         if (alarm.IsAlarmActive()) {
-            events_.WriteEventText(stored, alarm.GetAlarmText(), EventAlarm,
-                                   static_cast<float>(alarm.GetAlarmFilter()));
+            const EventRow row{EventAlarm, alarm.GetAlarmText(), static_cast<float>(alarm.GetAlarmFilter())};
+            alarms.push_back(row);
+            // Written with the record, also when the record waits to be stored.
+            waiting.events.push_back(row);
+            LastStored().AddEvent(MeasEvent(row.type, row.text, row.value));
         }
     }
+    return alarms;
+}
+
+std::int32_t MeasurementStore::LastStoredNumber() {
+    if (!lastNumber_) {
+        // Only the row of the highest number is read, however long the task is.
+        meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
+        meas_.OpenOnTaskConnection(CRecordset::dynaset);
+        std::int32_t last = 0;
+        if (!meas_.IsEOF()) {
+            meas_.MoveLast();
+            last = record_.GetNumber();
+        }
+        lastNumber_ = last;
+    }
+    return *lastNumber_;
+}
+
+void MeasurementStore::WriteWaiting(TaskChange& change) {
+    if (waiting_.empty()) {
+        return;
+    }
+    const std::size_t count = waiting_.size();
+    const std::shared_ptr<CDatabase> connection = GetSystemDatabase().TaskConnection();
+    if (!meas_.IsOpen() || &meas_.Database() != connection.get()) {
+        meas_.OpenOnTaskConnection(CRecordset::dynaset);
+    }
+    if (!events_.IsOpen() || &events_.Database() != connection.get()) {
+        events_.m_strFilter = "1 = 0";
+        events_.OpenOnTaskConnection(CRecordset::dynaset);
+    }
+    for (WaitingRecord& waiting : waiting_) {
+        if (!waiting.record.HasNumber()) {
+            // Received while the task could not be read: numbered now, in order.
+            waiting.record.SetNumber(LastStoredNumber() + 1);
+            lastNumber_ = waiting.record.GetNumber();
+        }
+        meas_.AddNew();
+        record_ = waiting.record;
+        meas_.Update();
+        KillPoint("meas-row");
+        for (const EventRow& event : waiting.events) {
+            events_.StoreEventText(waiting.record.GetTime(), event.text, event.type, event.value);
+        }
+    }
+    change.AfterCommit([this, count] {
+        waiting_.erase(waiting_.begin(),
+                       waiting_.begin() + static_cast<std::ptrdiff_t>(std::min(count, waiting_.size())));
+    });
+}
+
+bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
+    FinishRecordChange();
+    const DataStringIds& ids = GetDataStringIds();
+    std::optional<TaskChange> change;
+    try {
+        change.emplace("closing sequence " +
+                       std::to_string(GetCurrentSequence().Settings().GetSequenceNumber()));
+        WriteWaiting(*change);
+        if (storedInSequence_ && LastStored().HasNumber()) {
+            if (!events_.IsOpen()) {
+                events_.OpenOnTaskConnection(CRecordset::dynaset);
+            }
+            const std::string text = LoadStringText(ids.measurementTaskStopped);
+            events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f);
+            KillPoint("stop-event");
+            LastStored().AddEvent(MeasEvent(EventSequenceStopped, text, 0.0f));
+        }
+        if (appendTo != nullptr) {
+            appendTo->AppendSequence();
+            KillPoint("stop-appended");
+        }
+    } catch (const CException& e) {
+        if (!change) {
+            ShowStoreFailure("closing the sequence: " + e.GetErrorMessage());
+            return false;
+        }
+        change->Fail(e);
+    }
+    const bool outermost = change->IsOutermost();
+    if (change->Commit()) {
+        storedInSequence_ = false;
+        failureShown_ = false;
+        return true;
+    }
+    if (outermost) {
+        ShowStoreFailure(change->FailureText());
+        if (appendTo != nullptr) {
+            appendTo->ReloadAfterFailedChange();
+        }
+    }
+    return false;
 }
 
 std::string MeasurementStore::MonitorAlarmText(int filter) const {

@@ -1,19 +1,34 @@
 #pragma once
 
 #include "MeasRecord.h"
+#include "NotificationHub.h"
 #include "Subject.h"
+#include "TaskChange.h"
 #include "TaskRecordsets.h"
 
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
 #include <vector>
+
+class SequenceSettings;
 
 // Writes every new measurement (hub code 5) into the open task's [Meas] table, numbered last + 1,
 // with its events, the sequence start and stop events, the pending user event and the alarm
 // events.
-class MeasurementStore : public Observer {
+//
+// A record and its events are one change (TaskChange) together with what the current sequence
+// saves for it; the change is committed when the record has been delivered to every observer. A
+// record that cannot be stored (the disk full, the database locked) keeps its number and its
+// place and is stored with the next one once the database takes it; the failure is shown once,
+// not for every record, and the measurement goes on.
+class MeasurementStore : public Observer, public DeliveryEndObserver {
 public:
     MeasurementStore();
 
     void Update(Subject* subject) override;
+    void OnDeliveryEnd(NotificationHub& hub, int code) override;
 
     // The user event goes with the next stored measurement, in place of a pending one.
     void SetPendingUserEvent(const MeasEvent& event);
@@ -23,20 +38,52 @@ public:
     // The last stored measurement: time, number and events.
     static const MeasRecord& GetLastStored();
 
+    // Closes the running sequence as one change: the records still waiting, the stop event at the
+    // last measurement and, when given, the sequence saved and the next one appended. False when
+    // it could not be stored (the failure is shown once); the sequence then stays open in the
+    // database, and the current sequence is read again from it.
+    bool CloseSequence(SequenceSettings* appendTo);
+
     // Closes [Meas] and [Event] with their connections (when the task is closed).
     void CloseRecordsets();
-    int CheckStoreState() const { return 0; }
+    // 0 when every record received is stored, else the number of records still waiting.
+    int CheckStoreState() const { return static_cast<int>(waiting_.size()); }
 
 private:
-    void StoreMeasurement(MeasRecord& hubRecord);
+    // A received record with the events to store with it, numbered.
+    struct WaitingRecord {
+        MeasRecord record;
+        std::vector<EventRow> events;
+    };
+
+    WaitingRecord Receive(MeasRecord& hubRecord);
+    // Evaluates the current sequence's alarms with the newest record; the events of the alarms
+    // that are active go with it.
+    std::vector<EventRow> EvaluateAlarms(WaitingRecord& waiting);
+    // Writes every waiting record; throws CDBException. They leave the queue once the outermost
+    // change has committed.
+    void WriteWaiting(TaskChange& change);
+    void FinishRecordChange();
+    void ShowStoreFailure(const std::string& text);
     std::string MonitorAlarmText(int filter) const;
+    // The number of the task's last stored measurement, read once per opened task.
+    std::int32_t LastStoredNumber();
+    // Forgets what belongs to the task that was open: pending events, the last stored record and
+    // its number, the running sequence's flags.
+    void ForgetTask();
     static MeasRecord& LastStored();
 
     bool startPending_ = false;
+    bool storedInSequence_ = false; // a measurement of the running sequence was received
+    bool failureShown_ = false;     // shown once until the records are stored again
+    std::optional<std::int32_t> lastNumber_;
     MeasRecord record_;
     CORecMeas meas_;
     CORecEvent events_;
     std::vector<MeasEvent> pending_;
+    std::deque<WaitingRecord> waiting_;
+    std::optional<TaskChange> recordChange_;
+    std::string beginFailure_;
 };
 
 // The one measurement store of the program.

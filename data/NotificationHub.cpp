@@ -32,6 +32,11 @@ private:
 void NotificationHub::Deliver(int code) {
     DeliveryState state(delivering_, code_, code);
     NotifyAll();
+    for (std::size_t i = 0; i < Observers().size(); ++i) {
+        if (auto* observer = dynamic_cast<DeliveryEndObserver*>(Observers()[i])) {
+            observer->OnDeliveryEnd(*this, code);
+        }
+    }
 }
 
 void NotificationHub::DeliverQueued() {

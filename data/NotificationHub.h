@@ -15,6 +15,16 @@ enum NotificationCode {
     NotifyIdle = 18,           // no delivery under way
 };
 
+class NotificationHub;
+
+// An observer of the hub that is also told when a code has been delivered to every observer,
+// before the codes queued meanwhile are delivered.
+class DeliveryEndObserver {
+public:
+    virtual ~DeliveryEndObserver() = default;
+    virtual void OnDeliveryEnd(NotificationHub& hub, int code) = 0;
+};
+
 // The process-wide subject of live events. Each code is delivered to every observer in attach
 // order; observers read it with GetState. A code posted while a delivery is under way is queued
 // and delivered afterwards, in posting order; a code with a record is delivered at once.

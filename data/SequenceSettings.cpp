@@ -4,15 +4,18 @@
 #include "DataStringIds.h"
 #include "DbException.h"
 #include "FlagBits.h"
+#include "KillPoint.h"
 #include "MeasRecord.h"
 #include "Messages.h"
 #include "MonitorLink.h"
 #include "MonitorSetupSource.h"
 #include "OdbcTime.h"
+#include "TaskChange.h"
 #include "TextTable.h"
 #include "UnitsConversion.h"
 
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -309,6 +312,10 @@ void SequenceSettings::LoadAlarms() {
 }
 
 void SequenceSettings::SaveAlarms() {
+    if (!alarmSet_.IsOpen()) {
+        // With the sequence row, in the same change.
+        alarmSet_.SetDatabase(GetSystemDatabase().TaskConnection());
+    }
     alarmSet_.SaveAlarms(row_.numCount, alarms_);
 }
 
@@ -333,6 +340,16 @@ void SequenceSettings::ResetAlarms(AlarmOutputs& outputs) {
 }
 
 void SequenceSettings::LoadTaskSequence() {
+    try {
+        OpenTaskSequence();
+    } catch (const COException&) {
+        throw;
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+}
+
+void SequenceSettings::OpenTaskSequence() {
     SystemDatabase& system = GetSystemDatabase();
     const std::string& name = system.GetTaskName();
     system.CreateDataSource(name, MeasTaskDataSource);
@@ -343,37 +360,46 @@ void SequenceSettings::LoadTaskSequence() {
     CloseTaskSequence();
     m_strFilter.clear();
     m_strSort = "[NumCount]";
-    try {
-        BindSequenceOwner(&row_, TaskMode);
-        globalSet_.BindOwner(&global_);
-        Open(dynaset);
-        MoveLast();
-        Edit();
-        globalSet_.Open(dynaset);
-        globalSet_.Edit();
-        LoadAlarms();
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-    }
+    BindSequenceOwner(&row_, TaskMode);
+    globalSet_.BindOwner(&global_);
+    // The row, the task's monitor and gases and the alarms are written on the connection the
+    // measurement store writes on, so each save is one change with what goes with it.
+    OpenOnTaskConnection(dynaset);
+    MoveLast();
+    Edit();
+    globalSet_.OpenOnTaskConnection(dynaset);
+    globalSet_.Edit();
+    alarmSet_.SetDatabase(system.TaskConnection());
+    LoadAlarms();
 }
 
 void SequenceSettings::SaveSequence() {
+    std::optional<TaskChange> change;
+    try {
+        change.emplace("saving sequence " + std::to_string(row_.numCount));
+    } catch (const CException& e) {
+        ReportTaskWriteFailure(e);
+        return;
+    }
     SaveSequenceRow(&row_);
     try {
         globalSet_.Update();
         globalSet_.Edit();
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        ReportTaskWriteFailure(e);
     }
     try {
         SaveAlarms();
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        ReportTaskWriteFailure(e);
     }
+    CommitOrShow(*change);
 }
 
 void SequenceSettings::AppendSequence() {
+    std::optional<TaskChange> change;
     try {
+        change.emplace("appending sequence " + std::to_string(row_.numCount + 1));
         Update();
         // A new row keeps the values of the bound row, so it starts with this sequence's
         // settings and alarms.
@@ -384,12 +410,31 @@ void SequenceSettings::AppendSequence() {
         row_.startTime = previousStop + SequenceGap;
         row_.stopTime = row_.startTime + SequenceGap;
         Update();
+        KillPoint("sequence-appended");
         Requery();
         MoveLast();
         Edit();
         SaveAlarms();
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        ReportTaskWriteFailure(e);
+    }
+    if (change && !change->Commit() && change->IsOutermost()) {
+        ShowMessageText(change->FailureText());
+        ReloadAfterFailedChange();
+    }
+}
+
+void SequenceSettings::ReloadAfterFailedChange() {
+    // The rows in memory went ahead of the stored ones: the stored ones count.
+    try {
+        OpenTaskSequence();
+    } catch (const CException&) {
+    }
+}
+
+void SequenceSettings::CommitOrShow(TaskChange& change) {
+    if (!change.Commit() && change.IsOutermost()) {
+        ShowMessageText(change.FailureText());
     }
 }
 
@@ -397,6 +442,10 @@ void SequenceSettings::CloseTaskSequence() {
     Close();
     globalSet_.Close();
     alarmSet_.Close();
+    SystemDatabase& system = GetSystemDatabase();
+    if (system.ActiveTaskChange() == nullptr) {
+        system.CloseTaskConnection();
+    }
 }
 
 bool SequenceSettings::FindSequenceAt(const MeasRecord& record) {

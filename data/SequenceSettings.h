@@ -11,6 +11,7 @@
 #include <vector>
 
 class MeasRecord;
+class TaskChange;
 
 // The open task's current measurement sequence: the last [Sequence] row (this recordset, bound to
 // its own row), the task's [Global] row (monitor serial, optical-filter part numbers, frozen gas
@@ -33,12 +34,12 @@ public:
     void CopySamplingSettings(const SequenceSettings& other);
 
     // Plain fields.
-    std::int32_t GetSequenceNumber() const { return row_.numCount; }
+    std::int32_t GetSequenceNumber() const override { return row_.numCount; }
     void SetSequenceName(const std::string& name) { row_.name = name; }
     const std::string& GetSequenceName() const { return row_.name; }
-    void SetFirstMeasTime(std::time_t time) { row_.startTime = time; }
+    void SetFirstMeasTime(std::time_t time) override { row_.startTime = time; }
     std::time_t GetFirstMeasTime() const { return row_.startTime; }
-    void SetFirstMeasNo(std::int32_t number) { row_.startNum = number; }
+    void SetFirstMeasNo(std::int32_t number) override { row_.startNum = number; }
     std::int32_t GetFirstMeasNo() const { return row_.startNum; }
     void SetLastMeasTime(std::time_t time) override { row_.stopTime = time; }
     std::time_t GetLastMeasTime() const { return row_.stopTime; }
@@ -111,8 +112,14 @@ public:
     void ResetAlarms(AlarmOutputs& outputs = GetAlarmOutputs());
 
     // Task database. A missing task file throws COException ("Unable to open measurement task");
-    // database errors are shown with their text and leave the object as far as it got.
+    // database errors are shown with their text and leave the object as far as it got. Saving
+    // (the row, the task's monitor and gases, the alarms) and appending are each one change
+    // (TaskChange): stored whole or not at all.
     void LoadTaskSequence();
+    // The same, throwing the database exception instead of showing it.
+    void OpenTaskSequence();
+    // After a change that failed and was rolled back: the stored rows are read again.
+    void ReloadAfterFailedChange();
     void SaveSequence() override;
     void AppendSequence() override;
     void CloseTaskSequence();
@@ -128,6 +135,8 @@ private:
     static const FilterBank* MonitorBank(int n, int bank);
     void LoadAlarms();
     void SaveAlarms();
+    // Commits; when the change failed and is not part of an outer one, says what failed.
+    static void CommitOrShow(TaskChange& change);
 
     SequenceRow row_;
     TaskGlobalRow global_;

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "NotificationHub.h"
 #include "ProgramFolder.h"
+#include "TaskChange.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 
@@ -223,7 +224,31 @@ void SystemDatabase::SetTaskName(const std::string& name) {
     if (!name.empty()) {
         RequireTaskName(name);
     }
+    if (name != taskConnectionName_) {
+        CloseTaskConnection();
+    }
     taskName_ = name;
+}
+
+std::shared_ptr<CDatabase> SystemDatabase::TaskConnection() {
+    if (taskConnection_ && taskConnection_->IsOpen() && taskConnectionName_ == taskName_) {
+        return taskConnection_;
+    }
+    CloseTaskConnection();
+    RequireTaskName(taskName_);
+    auto connection = std::make_shared<CDatabase>();
+    connection->Open(ConnectString(taskName_));
+    taskConnection_ = std::move(connection);
+    taskConnectionName_ = taskName_;
+    return taskConnection_;
+}
+
+void SystemDatabase::CloseTaskConnection() {
+    if (taskConnection_) {
+        taskConnection_->Close();
+    }
+    taskConnection_.reset();
+    taskConnectionName_.clear();
 }
 
 LogFont SystemDatabase::GetSmallFont() const {
@@ -255,33 +280,21 @@ void SystemDatabase::SetNormTemperature(float value) {
 }
 
 bool SystemDatabase::CloseInterruptedSequence(SequenceRepairTarget& sequence) {
+    repairFailure_.clear();
     try {
-        CORecEvent events;
-        events.m_strFilter = "[EventType] = 5 OR [EventType] = 6";
-        events.m_strSort = "[EventTime],[EventType]";
-        events.Open(CRecordset::dynaset);
-        if (events.IsEOF()) {
+        // The events, the closed sequence and the next one: one change, so that a repair broken
+        // off is done again in full at the next open.
+        TaskChange change("closing the interrupted sequence");
+        const DataStringIds& ids = GetDataStringIds();
+        RepairInterruptedSequence(sequence, ids.measurementTaskStopped, ids.measurementTaskStarted);
+        if (change.Commit()) {
             return true;
         }
-        events.MoveLast();
-        if (events.m_EventType != 5) {
-            return true;
-        }
-        CORecMeas meas;
-        meas.Open();
-        if (meas.IsEOF()) {
-            return true;
-        }
-        meas.MoveLast();
-        events.WriteEventMessage(meas.m_MeasTime, GetDataStringIds().measurementTaskStopped, 6, 0.0f);
-        sequence.SetLastMeasNo(meas.m_MeasNo);
-        sequence.SetLastMeasTime(meas.m_MeasTime);
-        sequence.SaveSequence();
-        sequence.AppendSequence();
-        return true;
-    } catch (const CException&) {
-        return false;
+        repairFailure_ = change.FailureText();
+    } catch (const CException& e) {
+        repairFailure_ = "closing the interrupted sequence: " + e.GetErrorMessage();
     }
+    return false;
 }
 
 void SystemDatabase::SetTaskOpen(bool open) {

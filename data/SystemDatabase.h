@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSourceInstaller.h"
+#include "SequenceRepair.h"
 #include "SystemRecordsets.h"
 
 #include <cstdint>
@@ -25,15 +26,7 @@ struct TaskListEntry {
     std::string serial;
 };
 
-// What the interrupted-sequence repair changes in the current sequence.
-class SequenceRepairTarget {
-public:
-    virtual ~SequenceRepairTarget() = default;
-    virtual void SetLastMeasNo(std::int32_t number) = 0;
-    virtual void SetLastMeasTime(std::time_t time) = 0;
-    virtual void SaveSequence() = 0;
-    virtual void AppendSequence() = 0;
-};
+class TaskChange;
 
 // The system database and the state of the open task: the program folder, the data sources,
 // task creation and registration, the task list and the global settings ([Global] kept in edit
@@ -86,6 +79,16 @@ public:
     const std::string& GetTaskName() const { return taskName_; }
     void SetTaskDescription(const std::string& description) { taskDescription_ = description; }
     const std::string& GetTaskDescription() const { return taskDescription_; }
+    // The connection of the current task that the measurement store, the current sequence and
+    // the event writes share, so that one logical change is one transaction (TaskChange). Opened
+    // on first use for the current task; another task name closes it. Throws CDBException.
+    std::shared_ptr<CDatabase> TaskConnection();
+    // Closes the task connection (a change under way is rolled back).
+    void CloseTaskConnection();
+    // The innermost change of the task under way (TaskChange), or nullptr.
+    TaskChange* ActiveTaskChange() const { return activeChange_; }
+    void SetActiveTaskChange(TaskChange* change) { activeChange_ = change; }
+
     // Opening the task first tells the notification hub (code 0); closing only clears the flag.
     void SetTaskOpen(bool open);
     bool IsTaskOpen() const { return taskOpen_; }
@@ -112,9 +115,11 @@ public:
     float GetNormTemperatureCelsius() const { return settings_.normTemperature; }
     const GlobalSettings& GetGlobalSettings() const { return settings_; }
 
-    // The repair of a task whose last sequence was started and never stopped: writes the stop
-    // event at the last measurement and closes the sequence there. False on a database exception.
+    // The repair of a task whose last sequence was measured and never closed
+    // (RepairInterruptedSequence), as one change. False on a database exception; nothing of the
+    // repair is then stored, and RepairFailureText says what failed.
     bool CloseInterruptedSequence(SequenceRepairTarget& sequence);
+    const std::string& RepairFailureText() const { return repairFailure_; }
 
 private:
     DataSourceInstaller& Installer();
@@ -128,6 +133,10 @@ private:
     GlobalSettings settings_;
     std::string taskDescription_;
     std::unique_ptr<DataSourceInstaller> installer_;
+    std::shared_ptr<CDatabase> taskConnection_;
+    std::string taskConnectionName_;
+    TaskChange* activeChange_ = nullptr;
+    std::string repairFailure_;
 };
 
 // The one system database object of the program.

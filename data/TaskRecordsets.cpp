@@ -2,10 +2,12 @@
 
 #include "AlarmDefinition.h"
 #include "DbException.h"
+#include "KillPoint.h"
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
 #include "SystemDatabase.h"
+#include "TaskChange.h"
 #include "TaskNames.h"
 #include "TextTable.h"
 
@@ -42,6 +44,19 @@ std::string TaskRecordset::GetDefaultConnect() const {
     return ConnectString(name);
 }
 
+void TaskRecordset::OpenOnTaskConnection(OpenType type) {
+    const std::shared_ptr<CDatabase> connection = GetSystemDatabase().TaskConnection();
+    if (IsOpen() && &Database() == connection.get()) {
+        Requery();
+        return;
+    }
+    if (IsOpen()) {
+        Close();
+    }
+    SetDatabase(connection);
+    Open(type);
+}
+
 void CORecSequence::BindSequenceOwner(SequenceRow* owner, int mode) {
     owner_ = owner;
     mode_ = mode;
@@ -53,7 +68,7 @@ void CORecSequence::SaveSequenceRow(SequenceRow* owner) {
         Update();
         Edit();
     } catch (const CDBException& e) {
-        ShowExceptionMessage(e);
+        ReportTaskWriteFailure(e);
     }
 }
 
@@ -131,10 +146,13 @@ std::vector<AlarmRow> CORecAlarm::LoadAlarmRows(std::int32_t sequenceNumber) {
 void CORecAlarm::SaveAlarmRows(std::int32_t sequenceNumber, const std::vector<AlarmRow>& alarms) {
     m_strFilter = SequenceFilter(sequenceNumber);
     QueryWithReconnect(*this);
+    // The rows are replaced whole or not at all.
+    TransactionScope change(Database());
     for (MoveFirst(); !IsEOF();) {
         Delete();
         Requery();
     }
+    KillPoint("alarms-deleted");
     for (const AlarmRow& alarm : alarms) {
         AddNew();
         m_SequenceNum = sequenceNumber;
@@ -142,6 +160,7 @@ void CORecAlarm::SaveAlarmRows(std::int32_t sequenceNumber, const std::vector<Al
         m_row.optionMask &= 0x3F;
         Update();
     }
+    change.Commit();
 }
 
 void CORecAlarm::LoadAlarms(std::int32_t sequenceNumber, std::vector<AlarmDefinition>& alarms) {
@@ -207,17 +226,20 @@ void CORecEvent::SetUserEventFilter(std::time_t time) {
     m_strFilter = "[EventTime] = " + FormatOdbcTime(time) + " AND [EventType] = 0";
 }
 
-bool CORecEvent::WriteEventText(std::time_t time, const std::string& text, int type, float value) {
+void CORecEvent::StoreEventText(std::time_t time, const std::string& text, int type, float value) {
     try {
-        if (!IsOpen()) {
-            Open(dynaset);
-        }
-        bool replace = false;
+        // The reads before and after the write take the rows of this time only, never the table.
         if (type == 0) {
             SetUserEventFilter(time);
-            Requery();
-            replace = !IsEOF();
+        } else {
+            m_strFilter = "[EventTime] = " + FormatOdbcTime(time);
         }
+        if (!IsOpen()) {
+            Open(dynaset);
+        } else if (type == 0) {
+            Requery();
+        }
+        const bool replace = type == 0 && !IsEOF();
         if (replace) {
             Edit();
         } else {
@@ -229,12 +251,20 @@ bool CORecEvent::WriteEventText(std::time_t time, const std::string& text, int t
         m_FloatValue = value;
         Update();
         Requery();
-        return true;
-    } catch (const CDBException& e) {
+    } catch (const CDBException&) {
         if (IsEditing()) {
             CancelUpdate();
         }
-        ShowExceptionMessage(e);
+        throw;
+    }
+}
+
+bool CORecEvent::WriteEventText(std::time_t time, const std::string& text, int type, float value) {
+    try {
+        StoreEventText(time, text, type, value);
+        return true;
+    } catch (const CDBException& e) {
+        ReportTaskWriteFailure(e);
         return false;
     }
 }

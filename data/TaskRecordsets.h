@@ -16,6 +16,9 @@ class AlarmDefinition;
 class TaskRecordset : public CRecordset {
 public:
     std::string GetDefaultConnect() const override;
+    // Opens the recordset on the task connection shared by one logical change (TaskChange), or
+    // requeries it when it is open there already. Throws CDBException.
+    void OpenOnTaskConnection(OpenType type = dynaset);
 };
 
 // The columns of a measurement task's [Sequence] row.
@@ -158,9 +161,11 @@ public:
     void DoFieldExchange(CFieldExchange& fx) override;
 
     // Writes an event at the measurement time. A user event (type 0) replaces the user event of
-    // that time, if there is one; every other type adds a row. A database exception is shown with
-    // its text; the result tells whether the row was written.
+    // that time, if there is one; every other type adds a row. A database exception is reported
+    // (ReportTaskWriteFailure); the result tells whether the row was written.
     bool WriteEventText(std::time_t time, const std::string& text, int type, float value);
+    // The same, throwing CDBException when the row cannot be written.
+    void StoreEventText(std::time_t time, const std::string& text, int type, float value);
     // The same with the text of the string.
     bool WriteEventMessage(std::time_t time, int stringId, int type, float value);
     // Deletes the user event at the time, if any; false when the delete failed.

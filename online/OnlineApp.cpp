@@ -19,6 +19,7 @@
 #include "OnlineResources.h"
 #include "OpenManual.h"
 #include "SplashWindow.h"
+#include "TaskOpening.h"
 #include "TaskViews.h"
 
 #include <QApplication>
@@ -422,10 +423,14 @@ void COnlineApp::OnOpenTask() {
     sequence.CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
     try {
-        sequence.LoadTaskSequence();
-        system.CloseInterruptedSequence(sequence);
+        OpenStoredTask(sequence, task->description);
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        // A failure names the task and the step in full; the missing file is the plain message.
+        if (dynamic_cast<const TaskOpenError*>(&e) != nullptr) {
+            ShowMessageText(e.GetErrorMessage());
+        } else {
+            ShowExceptionMessage(e);
+        }
         system.SetTaskOpen(false);
         Template(OnlineTemplate::Graphic)->CloseAllDocuments(false);
         // The closed documents took the current one with them: an empty one takes its place.

@@ -1,6 +1,7 @@
 #include "OnlineMainFrame.h"
 
 #include "CurrentSequence.h"
+#include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "NotificationHub.h"
 #include "OnlineCommands.h"
@@ -26,9 +27,10 @@ bool CMainFrame::OnClose() {
             DialogResult::Ok) {
             return false;
         }
-        // The monitor goes on measuring until the program ends; the task's sequence ends here.
+        // The monitor goes on measuring until the program ends; the task's sequence ends here:
+        // its stop event and the next sequence are stored as one change.
+        GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
         GetNotificationHub().Post(NotifySequenceStopped);
-        GetCurrentSequence().Settings().AppendSequence();
     }
     if (layout_ != nullptr) {
         layout_->SaveOpenWindows();

@@ -12,7 +12,7 @@ std::string DriverConnectString(const std::string& connect) {
     if (!text.empty() && text.back() != ';') {
         text += ';';
     }
-    return text + "NoCreat=1;Timeout=" + std::to_string(CDatabase::BusyTimeoutMs) + ";";
+    return text + "NoCreat=1;StepAPI=1;Timeout=" + std::to_string(CDatabase::BusyTimeoutMs) + ";";
 }
 
 CDatabase::CDatabase() = default;
@@ -36,16 +36,20 @@ void CDatabase::Open(const std::string& connect) {
               connection, ("Unable to connect to " + connect).c_str());
     environment_ = std::move(environment);
     connection_ = std::move(connection);
+    ++generation_;
     connect_ = connect;
     if (!HasDatabaseFile()) {
         // The driver falls back to a database in memory when the data source names no file.
         Close();
         throw CDBException("The data source of " + connect + " names no database file");
     }
+    // The driver steps a statement when its first row is fetched: a pragma takes effect then.
     OdbcStatement pragma(connection_.get());
     pragma.Execute("PRAGMA busy_timeout=" + std::to_string(BusyTimeoutMs));
+    pragma.Fetch();
     try {
         pragma.Execute("PRAGMA journal_mode=WAL");
+        pragma.Fetch();
     } catch (const CDBException&) {
         // A read-only file keeps its journal mode; the connection stays usable.
     }
@@ -63,6 +67,8 @@ bool CDatabase::HasDatabaseFile() {
 }
 
 void CDatabase::Close() {
+    transactionDepth_ = 0;
+    ++generation_;
     if (connection_) {
         SQLDisconnect(connection_.get());
     }
@@ -81,4 +87,71 @@ SQLHDBC CDatabase::Handle() const {
         throw CDBException("The database connection is not open");
     }
     return connection_.get();
+}
+
+std::string CDatabase::SavepointName(int level) {
+    return "nested" + std::to_string(level);
+}
+
+void CDatabase::BeginTrans() {
+    ExecuteSQL(transactionDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(transactionDepth_));
+    ++transactionDepth_;
+}
+
+void CDatabase::CommitTrans() {
+    if (transactionDepth_ == 0) {
+        throw CDBException("No transaction to commit");
+    }
+    ExecuteSQL(transactionDepth_ == 1 ? "COMMIT" : "RELEASE " + SavepointName(transactionDepth_ - 1));
+    --transactionDepth_;
+}
+
+void CDatabase::Rollback() {
+    if (transactionDepth_ == 0) {
+        throw CDBException("No transaction to roll back");
+    }
+    // The transaction counts as ended even when the statement fails: SQLite has then already
+    // rolled it back or the connection is gone.
+    const int level = --transactionDepth_;
+    if (level == 0) {
+        ExecuteSQL("ROLLBACK");
+    } else {
+        ExecuteSQL("ROLLBACK TO " + SavepointName(level));
+        ExecuteSQL("RELEASE " + SavepointName(level));
+    }
+}
+
+TransactionScope::TransactionScope(CDatabase& database) : database_(database) {
+    database_.BeginTrans();
+    depth_ = database_.TransactionDepth();
+}
+
+TransactionScope::~TransactionScope() {
+    if (!open_) {
+        return;
+    }
+    try {
+        Rollback();
+    } catch (const CDBException&) {
+        // A destructor cannot report; SQLite rolls back what is left when the connection closes.
+    }
+}
+
+void TransactionScope::Commit() {
+    if (!open_) {
+        throw CDBException("The transaction has already ended");
+    }
+    database_.CommitTrans();
+    open_ = false;
+}
+
+void TransactionScope::Rollback() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    // Only while this scope's transaction is still the innermost one of an open connection.
+    if (database_.IsOpen() && database_.TransactionDepth() == depth_) {
+        database_.Rollback();
+    }
 }

@@ -9,6 +9,7 @@
 // A connection to an ODBC data source, opened with a connect string of the form
 // "ODBC;DSN=<name>". The data source's file must exist: it is never created empty. SQLite files
 // are used in WAL mode with a busy time-out, since many recordsets of one file are open at once.
+// One connection may serve many recordsets; they then see and take part in its transactions.
 class CDatabase {
 public:
     // How long a statement waits for a lock held by another connection.
@@ -24,20 +25,59 @@ public:
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
     const std::string& GetConnect() const { return connect_; }
+    // Changes with every Open and Close: statements made before a change are gone with the
+    // connection they were made on.
+    unsigned long Generation() const { return generation_; }
 
     // Runs one statement without a result; returns the number of rows it changed.
     long ExecuteSQL(const std::string& sql, const std::vector<DbValue>& parameters = {});
+
+    // Transactions of this connection. BeginTrans takes the file's write lock at once (waiting
+    // up to the busy time-out), so the changes of a transaction cannot fail half-way for a lock.
+    // A transaction begun inside another one is a nested part of it: its rollback undoes only its
+    // own changes, its commit hands them to the enclosing transaction. Closing the connection
+    // rolls back what is open. Rollback also ends the reading of any result still being read on
+    // this connection. Each throws CDBException on failure.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    // How many transactions are open (0 when none).
+    int TransactionDepth() const { return transactionDepth_; }
+    bool InTransaction() const { return transactionDepth_ > 0; }
 
     // The connection handle; throws CDBException when closed.
     SQLHDBC Handle() const;
 
 private:
     bool HasDatabaseFile();
+    static std::string SavepointName(int level);
 
     OdbcHandle environment_;
     OdbcHandle connection_;
     std::string connect_;
+    int transactionDepth_ = 0;
+    unsigned long generation_ = 0;
 };
 
-// The driver connect string of a framework connect string ("ODBC;DSN=X" gives "DSN=X;...").
+// A transaction of a connection for the lifetime of the object: begun on construction and rolled
+// back on destruction unless Commit was called.
+class TransactionScope {
+public:
+    explicit TransactionScope(CDatabase& database);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    void Commit();
+    // Rolls back now; the scope is then finished.
+    void Rollback();
+
+private:
+    CDatabase& database_;
+    int depth_;
+    bool open_ = true;
+};
+
+// The driver connect string of a framework connect string ("ODBC;DSN=X" gives "DSN=X;..."). The
+// driver is asked to step through results instead of reading each one whole when it is run.
 std::string DriverConnectString(const std::string& connect);

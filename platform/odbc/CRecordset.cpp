@@ -3,6 +3,8 @@
 #include "DbException.h"
 #include "OdbcStatement.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Bracketed(const std::string& name) {
@@ -11,30 +13,54 @@ std::string Bracketed(const std::string& name) {
 
 } // namespace
 
-CRecordset::CRecordset() = default;
+CRecordset::CRecordset() : database_(std::make_shared<CDatabase>()) {}
+
+CRecordset::CRecordset(std::shared_ptr<CDatabase> database) : CRecordset() {
+    SetDatabase(std::move(database));
+}
+
+void CRecordset::SetDatabase(std::shared_ptr<CDatabase> database) {
+    if (open_) {
+        throw CDBException("The connection of an open recordset cannot change");
+    }
+    sharesDatabase_ = database != nullptr;
+    database_ = database ? std::move(database) : std::make_shared<CDatabase>();
+}
 
 CRecordset::~CRecordset() = default;
 
 void CRecordset::Open(OpenType type, const std::string& sql) {
     if (open_) {
-        rows_.clear();
-        open_ = false;
+        Close();
     }
     type_ = type;
     table_ = sql.empty() ? GetDefaultSQL() : sql;
     columns_ = Columns();
-    if (!database_.IsOpen()) {
-        database_.Open(GetDefaultConnect());
+    queryOrder_.clear();
+    for (const bool text : {false, true}) {
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if ((columns_[i].kind == FieldKind::Text) == text) {
+                queryOrder_.push_back(i);
+            }
+        }
     }
-    Query();
+    if (!database_->IsOpen()) {
+        database_->Open(GetDefaultConnect());
+    }
+    StartCursor();
     open_ = true;
 }
 
 void CRecordset::Close() {
+    DropCursor();
     rows_.clear();
+    allRead_ = false;
+    atEnd_ = true;
     open_ = false;
     mode_ = Mode::None;
-    database_.Close();
+    if (!sharesDatabase_) {
+        database_->Close();
+    }
 }
 
 std::vector<CFieldExchange::Column> CRecordset::Columns() {
@@ -51,41 +77,119 @@ std::vector<DbValue> CRecordset::StoreMembers() {
     return values;
 }
 
-void CRecordset::Query() {
+std::string CRecordset::SelectSql() const {
     std::string sql = "SELECT rowid";
-    for (const auto& column : columns_) {
-        sql += ", " + Bracketed(column.name);
+    for (const std::size_t i : queryOrder_) {
+        sql += ", " + Bracketed(columns_[i].name);
     }
     sql += " FROM " + table_;
     if (!m_strFilter.empty()) {
         sql += " WHERE " + m_strFilter;
     }
     sql += " ORDER BY " + (m_strSort.empty() ? std::string() : m_strSort + ", ") + "rowid";
+    return sql;
+}
 
-    OdbcStatement statement(database_.Handle());
-    statement.Execute(sql, m_params);
-    std::vector<Row> rows;
-    while (statement.Fetch()) {
-        Row row;
-        row.rowid = statement.GetInteger(1);
-        row.values.reserve(columns_.size());
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            row.values.push_back(statement.Get(static_cast<SQLUSMALLINT>(i + 2), columns_[i].kind));
-        }
-        rows.push_back(std::move(row));
-    }
-    rows_ = std::move(rows);
+void CRecordset::StartCursor() {
+    DropCursor();
+    rows_.clear();
+    allRead_ = false;
+    atEnd_ = false;
     mode_ = Mode::None;
     position_ = 0;
+    current_.values.resize(columns_.size());
+    ReadCursorRow();
+}
+
+std::vector<FieldKind> CRecordset::QueryKinds() const {
+    std::vector<FieldKind> kinds;
+    for (const std::size_t i : queryOrder_) {
+        kinds.push_back(columns_[i].kind);
+    }
+    return kinds;
+}
+
+void CRecordset::ExecuteCursor(long firstRow) {
+    auto cursor = std::make_unique<RowCursor>(database_->Handle(), QueryKinds());
+    cursor->Execute(SelectSql() + (firstRow > 0 ? " LIMIT -1 OFFSET " + std::to_string(firstRow) : ""),
+                    m_params);
+    cursor_ = std::move(cursor);
+    cursorGeneration_ = database_->Generation();
+}
+
+void CRecordset::ReadCursorRow() {
+    if (!cursor_ && !atEnd_) {
+        ExecuteCursor(position_);
+    }
+    if (!cursor_->Next()) {
+        atEnd_ = true;
+        DropCursor();
+        return;
+    }
+    current_.rowid = cursor_->Key();
+    for (std::size_t i = 0; i < queryOrder_.size(); ++i) {
+        cursor_->Read(i, current_.values[queryOrder_[i]]);
+    }
     LoadCurrent();
 }
 
-void CRecordset::LoadCurrent() {
-    if (position_ < 0 || position_ >= static_cast<long>(rows_.size())) {
+void CRecordset::SuspendCursor() {
+    // The driver finishes a result that is still being read before it runs another statement on
+    // the connection, keeping the rest of the rows in memory. So the result is closed before a
+    // write, and the rows after the current one are read by a new query when they are needed.
+    DropCursor();
+}
+
+void CRecordset::DropCursor() {
+    if (!cursor_) {
         return;
     }
-    CFieldExchange fx = CFieldExchange::Loader(rows_[position_].values);
-    DoFieldExchange(fx);
+    if (!database_->IsOpen() || database_->Generation() != cursorGeneration_) {
+        cursor_->Abandon();
+    }
+    cursor_.reset();
+}
+
+void CRecordset::ReadAllRows() {
+    if (allRead_) {
+        return;
+    }
+    DropCursor();
+    RowCursor cursor(database_->Handle(), QueryKinds());
+    cursor.Execute(SelectSql(), m_params);
+    std::vector<Row> rows;
+    while (cursor.Next()) {
+        Row& row = rows.emplace_back();
+        row.rowid = cursor.Key();
+        row.values.resize(columns_.size());
+        for (std::size_t i = 0; i < queryOrder_.size(); ++i) {
+            cursor.Read(i, row.values[queryOrder_[i]]);
+        }
+    }
+    long position = static_cast<long>(rows.size());
+    if (!atEnd_) {
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [this](const Row& row) { return row.rowid == current_.rowid; });
+        position =
+            found != rows.end() ? static_cast<long>(found - rows.begin()) : std::min(position_, position);
+    }
+    rows_ = std::move(rows);
+    allRead_ = true;
+    position_ = position;
+}
+
+CRecordset::Row* CRecordset::CurrentRow() {
+    if (allRead_) {
+        return position_ >= 0 && position_ < static_cast<long>(rows_.size()) ? &rows_[position_] : nullptr;
+    }
+    return atEnd_ ? nullptr : &current_;
+}
+
+void CRecordset::LoadCurrent() {
+    if (const Row* row = CurrentRow()) {
+        CFieldExchange fx = CFieldExchange::Loader(row->values);
+        DoFieldExchange(fx);
+    }
 }
 
 void CRecordset::RequireOpen() const {
@@ -102,22 +206,33 @@ void CRecordset::RequireCurrent() const {
 }
 
 bool CRecordset::IsBOF() const {
+    if (!allRead_) {
+        return atEnd_ && position_ == 0;
+    }
     return rows_.empty() || position_ < 0;
 }
 
 bool CRecordset::IsEOF() const {
+    if (!allRead_) {
+        return atEnd_;
+    }
     return rows_.empty() || position_ >= static_cast<long>(rows_.size());
 }
 
 void CRecordset::MoveFirst() {
     RequireOpen();
     mode_ = Mode::None;
+    if (!allRead_ && position_ != 0) {
+        StartCursor();
+        return;
+    }
     position_ = 0;
     LoadCurrent();
 }
 
 void CRecordset::MoveLast() {
     RequireOpen();
+    ReadAllRows();
     mode_ = Mode::None;
     position_ = rows_.empty() ? 0 : static_cast<long>(rows_.size()) - 1;
     LoadCurrent();
@@ -126,6 +241,13 @@ void CRecordset::MoveLast() {
 void CRecordset::MoveNext() {
     RequireOpen();
     mode_ = Mode::None;
+    if (!allRead_) {
+        if (!atEnd_) {
+            ++position_;
+            ReadCursorRow();
+        }
+        return;
+    }
     if (position_ < static_cast<long>(rows_.size())) {
         ++position_;
     }
@@ -134,6 +256,7 @@ void CRecordset::MoveNext() {
 
 void CRecordset::MovePrev() {
     RequireOpen();
+    ReadAllRows();
     mode_ = Mode::None;
     if (position_ >= 0) {
         --position_;
@@ -143,7 +266,15 @@ void CRecordset::MovePrev() {
 
 void CRecordset::Requery() {
     RequireOpen();
-    Query();
+    StartCursor();
+}
+
+long CRecordset::GetRecordCount() {
+    if (!open_) {
+        return 0;
+    }
+    ReadAllRows();
+    return static_cast<long>(rows_.size());
 }
 
 void CRecordset::AddNew() {
@@ -176,44 +307,56 @@ void CRecordset::Update() {
             names += (names.empty() ? "" : ", ") + Bracketed(column.name);
             marks += marks.empty() ? "?" : ", ?";
         }
-        database_.ExecuteSQL("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")", parameters);
-        OdbcStatement last(database_.Handle());
-        last.Execute("SELECT last_insert_rowid()");
-        Row row;
-        row.rowid = last.Fetch() ? last.GetInteger(1) : 0;
-        row.values = std::move(values);
+        SuspendCursor();
+        database_->ExecuteSQL("INSERT INTO " + table_ + " (" + names + ") VALUES (" + marks + ")",
+                              parameters);
         const bool wasAtEnd = IsEOF();
-        rows_.push_back(std::move(row));
+        if (allRead_) {
+            OdbcStatement last(database_->Handle());
+            last.Execute("SELECT last_insert_rowid()");
+            Row& row = rows_.emplace_back();
+            row.rowid = last.Fetch() ? last.GetInteger(1) : 0;
+            row.values = std::move(values);
+        }
         mode_ = Mode::None;
         if (wasAtEnd) {
-            position_ = static_cast<long>(rows_.size());
+            // The new row counts as read: the end stays the end, past the new row.
+            position_ = allRead_ ? static_cast<long>(rows_.size()) : position_ + 1;
         } else {
             LoadCurrent();
         }
         return;
     }
     RequireCurrent();
+    Row& current = *CurrentRow();
     std::string assignments;
     for (const auto& column : columns_) {
         assignments += (assignments.empty() ? "" : ", ") + Bracketed(column.name) + " = ?";
     }
     parameters.push_back(DbValue::Long(0));
-    parameters.back().integer = rows_[position_].rowid;
+    parameters.back().integer = current.rowid;
+    SuspendCursor();
     // A row deleted since it was read takes no change; that is a failed write, not a success.
-    if (database_.ExecuteSQL("UPDATE " + table_ + " SET " + assignments + " WHERE rowid = ?", parameters) ==
+    if (database_->ExecuteSQL("UPDATE " + table_ + " SET " + assignments + " WHERE rowid = ?", parameters) ==
         0) {
         throw CDBException("The row to update no longer exists");
     }
-    rows_[position_].values = std::move(values);
+    current.values = std::move(values);
     mode_ = Mode::None;
 }
 
 void CRecordset::Delete() {
     RequireCurrent();
     DbValue rowid = DbValue::Long(0);
-    rowid.integer = rows_[position_].rowid;
-    database_.ExecuteSQL("DELETE FROM " + table_ + " WHERE rowid = ?", {rowid});
-    rows_.erase(rows_.begin() + position_);
+    rowid.integer = CurrentRow()->rowid;
+    SuspendCursor();
+    database_->ExecuteSQL("DELETE FROM " + table_ + " WHERE rowid = ?", {rowid});
     mode_ = Mode::None;
+    if (!allRead_) {
+        // The row after the deleted one takes its place.
+        ReadCursorRow();
+        return;
+    }
+    rows_.erase(rows_.begin() + position_);
     LoadCurrent();
 }

@@ -21,6 +21,9 @@ public:
     SQLSMALLINT type() const { return type_; }
     explicit operator bool() const { return handle_ != SQL_NULL_HANDLE; }
     void reset();
+    // Forgets the handle without freeing it: for a statement that the driver manager freed with
+    // its connection.
+    void abandon() { handle_ = SQL_NULL_HANDLE; }
 
 private:
     SQLSMALLINT type_ = 0;

@@ -24,6 +24,8 @@ public:
     SQLLEN RowCount();
 
     const OdbcHandle& Handle() const { return statement_; }
+    // Forgets the statement without freeing it: the driver manager freed it with its connection.
+    void Abandon() { statement_.abandon(); }
 
 private:
     OdbcHandle statement_;

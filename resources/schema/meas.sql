@@ -43,6 +43,7 @@ CREATE TABLE [Meas] (
     [FilterValues6] REAL
 );
 CREATE INDEX [MeasTimeIndex] ON [Meas] ([MeasTime]);
+CREATE INDEX [MeasNoIndex] ON [Meas] ([MeasNo]);
 
 -- Sequence 1 with the default sampling settings of new tasks: sampling every minute,
 -- 10 minutes display averaging, 101.3 kPa, no tube, 2 s chamber and 3 s tube flushing,

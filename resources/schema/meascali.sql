@@ -48,6 +48,7 @@ CREATE TABLE [Meas] (
     [Temperature] REAL
 );
 CREATE INDEX [MeasTimeIndex] ON [Meas] ([MeasTime]);
+CREATE INDEX [MeasNoIndex] ON [Meas] ([MeasNo]);
 
 -- Sequence 1 of a new calibration task: zero-point calibration with the water-vapour span
 -- calculated, span filter A, bank 1 of every filter, 101.3 kPa, no tube, no fixed flushing.

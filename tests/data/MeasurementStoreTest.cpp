@@ -133,4 +133,42 @@ TEST_F(MeasurementStoreTest, ADatabaseFailureIsReportedAndDeliveryGoesOn) {
     EXPECT_FALSE(hub.IsDelivering());
 }
 
+// The number of the last stored measurement is read once per opened task; the next task, a
+// reopened one and one whose sequence was interrupted and repaired all go on from their own.
+TEST_F(MeasurementStoreTest, NumberingGoesOnAfterReopeningAndAfterAnInterruptedSequence) {
+    hub.Post(NotifySequenceStarted);
+    for (const char* time : {"2024-05-01 10:00:00", "2024-05-01 10:01:00", "2024-05-01 10:02:00"}) {
+        hub.PostWithRecord(NotifyNewMeasurement, Record(time));
+    }
+    // The program ended without a stop; the next start opens the task and repairs it.
+    store.CloseRecordsets();
+    hub.Post(NotifyTaskChanged);
+    EXPECT_FALSE(MeasurementStore::GetLastStored().HasNumber());
+    SequenceSettings sequence;
+    sequence.LoadTaskSequence();
+    ASSERT_TRUE(system().CloseInterruptedSequence(sequence));
+    EXPECT_EQ(sequence.GetSequenceNumber(), 2);
+    sequence.CloseTaskSequence();
+
+    hub.Post(NotifySequenceStarted);
+    hub.PostWithRecord(NotifyNewMeasurement, Record("2024-05-02 08:00:00"));
+    hub.Post(NotifySequenceStopped);
+    store.CloseRecordsets();
+    hub.Post(NotifyTaskChanged);
+    hub.Post(NotifySequenceStopped); // a stop with nothing stored since the task was opened
+    hub.PostWithRecord(NotifyNewMeasurement, Record("2024-05-02 08:01:00"));
+
+    using Row = std::pair<std::time_t, std::int32_t>;
+    EXPECT_EQ(StoredMeasurements(), (std::vector<Row>{{At("2024-05-01 10:00:00"), 1},
+                                                      {At("2024-05-01 10:01:00"), 2},
+                                                      {At("2024-05-01 10:02:00"), 3},
+                                                      {At("2024-05-02 08:00:00"), 4},
+                                                      {At("2024-05-02 08:01:00"), 5}}));
+    const std::vector<EventTuple> events = StoredEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1], EventTuple(At("2024-05-01 10:02:00"), 6, "Measurement task stopped"));
+    EXPECT_EQ(events[3], EventTuple(At("2024-05-02 08:00:00"), 6, "Measurement task stopped"));
+    EXPECT_TRUE(sink->shown.empty());
+}
+
 } // namespace

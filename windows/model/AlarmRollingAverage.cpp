@@ -5,6 +5,8 @@
 AlarmRollingAverage::AlarmRollingAverage() {
     settings_.SetNumberMode(false);
     settings_.SetAveraging(true);
+    // The store evaluates the alarms with the new record written but not yet committed.
+    averager_.ReadOnTaskConnection();
 }
 
 std::optional<float> AlarmRollingAverage::AverageAt(const MeasRecord& record, int filter, int minutes) {

@@ -24,6 +24,8 @@ public:
     // The query's record without averaging, else the averaged record.
     const MeasRecord& GetCurrentAverage() const;
     void CloseAverager() { query_.CloseQuery(); }
+    // The query reads on the task connection (MeasQuery::ReadOnTaskConnection).
+    void ReadOnTaskConnection() { query_.ReadOnTaskConnection(); }
     std::int32_t GetInterval() const { return interval_; }
 
 private:

@@ -16,14 +16,6 @@ void ReportDatabaseError(const CException& e) {
     ReportException(GetDataStringIds().databaseError, e);
 }
 
-// Moves to row n (1 = the first row) of the open recordset; a row below 1 is the first row.
-void MoveToRow(CRecordset& recordset, std::int32_t row) {
-    recordset.MoveFirst();
-    for (std::int32_t n = 1; n < row && !recordset.IsEOF(); ++n) {
-        recordset.MoveNext();
-    }
-}
-
 std::string TimeRangeFilter(const char* column, std::time_t first, std::time_t last) {
     return std::string("[") + column + "] >= " + FormatOdbcTime(first) + " AND [" + column +
            "] <= " + FormatOdbcTime(last);
@@ -48,46 +40,83 @@ void MeasQuery::SetQueryRange(const WindowSettings& settings) {
     std::time_t first = 0;
     std::time_t last = 0;
     if (settings.IsNumberMode()) {
-        // Row n of [Meas] in time order holds measurement n.
-        meas_.m_strFilter.clear();
-        RefreshRecordsets();
-        if (meas_.IsEOF()) {
+        if (!FindNumberRangeTimes(settings.GetRangeFirstNum() - widening, settings.GetRangeLastNum(), first,
+                                  last)) {
             return;
         }
-        try {
-            MoveToRow(meas_, settings.GetRangeFirstNum() - widening);
-        } catch (const CException& e) {
-            ShowExceptionMessage(e);
-        }
-        first = current_.GetTime();
-        try {
-            if (!meas_.IsEOF()) {
-                MoveToRow(meas_, settings.GetRangeLastNum());
-                if (meas_.IsEOF() && !meas_.IsBOF()) {
-                    meas_.MovePrev();
-                }
-            }
-        } catch (const CException& e) {
-            ShowExceptionMessage(e);
-        }
-        last = current_.GetTime();
     } else {
         first = settings.GetRangeFirstTime() - SecondsPerMinute * static_cast<std::time_t>(widening);
         last = settings.GetRangeLastTime();
     }
     meas_.m_strFilter = TimeRangeFilter("MeasTime", first, last);
+    meas_.m_params.clear();
     events_.m_strFilter = TimeRangeFilter("EventTime", first, last);
     RefreshRecordsets();
 }
 
+bool MeasQuery::FindNumberRangeTimes(std::int32_t firstNumber, std::int32_t lastNumber, std::time_t& first,
+                                     std::time_t& last) {
+    // The rows of [Meas] in time order are the measurements 1, 2, 3, ... of the task, so each
+    // bound is the row of its number, found by the number; a number beyond the last row stands
+    // for the last row, one below the first row for the first row.
+    const std::string sort = meas_.m_strSort;
+    meas_.m_strSort = "[MeasNo]";
+    bool found = false;
+    try {
+        found = MoveToNumber(firstNumber) || MoveToLastNumber();
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+    if (!found) {
+        // An empty table (or one that cannot be read): the reads end at once.
+        meas_.m_strSort = sort;
+        meas_.m_strFilter.clear();
+        meas_.m_params.clear();
+        RefreshRecordsets();
+        return false;
+    }
+    first = current_.GetTime();
+    try {
+        if (!MoveToNumber(lastNumber)) {
+            MoveToLastNumber();
+        }
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+    }
+    last = current_.GetTime();
+    meas_.m_strSort = sort;
+    return true;
+}
+
+bool MeasQuery::MoveToNumber(std::int32_t number) {
+    meas_.m_strFilter = "[MeasNo] >= ?";
+    meas_.m_params = {DbValue::Long(number)};
+    OpenOrRequery(meas_);
+    return !meas_.IsEOF();
+}
+
+bool MeasQuery::MoveToLastNumber() {
+    meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
+    meas_.m_params.clear();
+    OpenOrRequery(meas_);
+    return !meas_.IsEOF();
+}
+
+void MeasQuery::OpenOrRequery(TaskRecordset& recordset) {
+    if (onTaskConnection_) {
+        recordset.OpenOnTaskConnection(CRecordset::dynaset);
+    } else if (recordset.IsOpen()) {
+        recordset.Requery();
+    } else {
+        recordset.Open(CRecordset::dynaset);
+    }
+}
+
 void MeasQuery::RefreshRecordsets() {
-    for (CRecordset* recordset : {static_cast<CRecordset*>(&meas_), static_cast<CRecordset*>(&events_)}) {
+    for (TaskRecordset* recordset :
+         {static_cast<TaskRecordset*>(&meas_), static_cast<TaskRecordset*>(&events_)}) {
         try {
-            if (recordset->IsOpen()) {
-                recordset->Requery();
-            } else {
-                recordset->Open(CRecordset::dynaset);
-            }
+            OpenOrRequery(*recordset);
         } catch (const CException& e) {
             ReportDatabaseError(e);
         }

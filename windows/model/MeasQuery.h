@@ -21,6 +21,9 @@ public:
     void SetQueryRange(const WindowSettings& settings);
     // Requeries both recordsets, opening them when closed.
     void RefreshRecordsets();
+    // From the next refresh on, reads on the task connection the measurement store writes on, so
+    // that the change under way is seen (the alarm evaluation of the record being stored).
+    void ReadOnTaskConnection() { onTaskConnection_ = true; }
     void ReadFirstRecord();
     void ReadNextRecord();
     bool IsEndOfQuery() const;
@@ -28,7 +31,15 @@ public:
     void CloseQuery();
 
 private:
-    void SetRowRangeByNumbers(std::int32_t firstRow, std::int32_t lastRow, std::time_t& t1, std::time_t& t2);
+    // The times of the rows of the two measurement numbers; false for an empty [Meas] table, which
+    // is then left unfiltered.
+    bool FindNumberRangeTimes(std::int32_t firstNumber, std::int32_t lastNumber, std::time_t& first,
+                              std::time_t& last);
+    // Positions [Meas] at the row of the smallest number from the given one on; false when none.
+    bool MoveToNumber(std::int32_t number);
+    // Positions [Meas] at the row of the highest number; false for an empty table.
+    bool MoveToLastNumber();
+    void OpenOrRequery(TaskRecordset& recordset);
     bool LiveTailInRange(const MeasRecord& last) const;
     void ReadEvents();
 
@@ -37,4 +48,5 @@ private:
     CORecMeas meas_;
     CORecEvent events_;
     const WindowSettings* settings_ = nullptr;
+    bool onTaskConnection_ = false;
 };

@@ -130,6 +130,11 @@ void DataLinkRs232::SetTimeouts(int readConstant, int writeConstant) {
     ApplySettings();
 }
 
+void DataLinkRs232::SetReadInterval(int milliseconds) {
+    timeouts_.readInterval = milliseconds;
+    ApplySettings();
+}
+
 void DataLinkRs232::SetPortIndex(int portIndex) {
     portIndex_ = portIndex;
     ApplySettings();

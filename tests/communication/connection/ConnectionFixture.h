@@ -53,6 +53,7 @@ protected:
 
     void SetUp() override {
         DataFixture::SetUp();
+        PrepareProgramFolder();
         SetStringTable(std::make_shared<MapStringTable>(OnlineStrings()));
         ASSERT_TRUE(system().OpenSystemDatabase());
         system().SetComPortIndex(0);
@@ -80,6 +81,10 @@ protected:
         unsetenv("TARNPC_COM1");
         DataFixture::TearDown();
     }
+
+    // A test that keeps the program folder elsewhere moves it here (the system database is not
+    // open yet).
+    virtual void PrepareProgramFolder() {}
 
     static NotificationHub& hub() { return GetNotificationHub(); }
     static SequenceSettings& sequence() { return GetCurrentSequence().Settings(); }

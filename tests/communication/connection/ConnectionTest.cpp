@@ -1,5 +1,6 @@
 #include "AlarmWatcher.h"
 #include "ConnectionFixture.h"
+#include "DbTime.h"
 #include "MonitorLink.h"
 #include "QtTestApplication.h"
 #include "Recorders.h"
@@ -7,6 +8,8 @@
 
 #include <QDialog>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -446,6 +449,90 @@ TEST_F(ConnectionTest, AConnectionEndedWhileAFireAndForgetTransactionRunsLeavesN
     EXPECT_EQ(SelfDeletingClient::LiveCount(), 0);
     EXPECT_EQ(GetMonitorConnection(), nullptr);
     EXPECT_EQ(GetMonitorLink(), nullptr);
+}
+
+// The stop event of the last stored measurement is written once: a cancelled delayed start, a
+// stop while the monitor still starts and a start in another task write none.
+TEST_F(ConnectionTest, OnlyASequenceWithAStoredMeasurementGetsAStopEvent) {
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
+    QueueSamples(2);
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements == 2; }));
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+    const std::vector<int> measured = StoredEventTypes();
+    ASSERT_EQ(std::count(measured.begin(), measured.end(), EventSequenceStopped), 1);
+
+    const auto startAndStop = [&](std::time_t start, bool waitForStarting) {
+        const int stops = codes.Count(NotifySequenceStopped);
+        ASSERT_TRUE(connection->StartSequence(start, true, 0, false));
+        if (waitForStarting) {
+            // Stopped while the settings go to the monitor, before it measures.
+            ASSERT_TRUE(monitor.WaitForLines(monitor.ReceivedLines().size() + 3, std::chrono::seconds(60)));
+        }
+        connection->Stop();
+        ASSERT_TRUE(WaitFor([&] { return codes.Count(NotifySequenceStopped) == stops + 1; }));
+    };
+    startAndStop(std::time(nullptr) + 600, false);
+    startAndStop(std::time(nullptr), true);
+    EXPECT_EQ(StoredEventTypes(), measured);
+    EXPECT_EQ(StoredMeasurements(), 2);
+
+    // Another task: a cancelled start there writes nothing at the first task's last record.
+    connection->Stop();
+    OpenNewTask(MonitorSerial);
+    sequence().SetTaskSerialNum(MonitorSerial);
+    startAndStop(std::time(nullptr) + 600, false);
+    EXPECT_TRUE(StoredEventTypes().empty());
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+// A sequence runs for three months while the PC's clock (injected) moves with the monitor's
+// samples: each line carries only its day of the month, and every record keeps its true time,
+// across a month end, a year end and the change to summer time. A sample read twice (the monitor
+// keeps only its latest) is stored once.
+TEST_F(ConnectionTest, ALongSequenceStoresEveryRecordAtItsTrueTimeAndASampleReadTwiceOnce) {
+    const std::vector<std::time_t> sampleTimes = {
+        ParseDbTime("2025-12-30 22:00:00"), ParseDbTime("2025-12-31 23:59:58"),
+        ParseDbTime("2025-12-31 23:59:58"), ParseDbTime("2026-01-01 00:00:10"),
+        ParseDbTime("2026-01-31 23:59:30"), ParseDbTime("2026-02-01 00:00:30"),
+        ParseDbTime("2026-03-29 01:59:00"), ParseDbTime("2026-03-29 03:00:30"),
+        ParseDbTime("2026-03-29 03:00:30")};
+    auto pcClock = std::make_shared<std::atomic<std::time_t>>(sampleTimes.front() - 120);
+    connection.reset();
+    MakeConnection([&](MonitorConnection::Settings& settings) {
+        settings.monitor.clock = [pcClock] { return pcClock->load(); };
+    });
+    monitor.WithState([&](MonitorState& state) {
+        state.samplingMinuteMs = 60;
+        state.sampleSource = [pcClock, sampleTimes](MonitorState& s) {
+            const std::size_t next = static_cast<std::size_t>(s.sampleCounter);
+            SimMeasurement sample = ScriptedSample(++s.sampleCounter, 0);
+            sample.time = sampleTimes[std::min(next, sampleTimes.size() - 1)];
+            // The PC reads the line half a minute after the monitor measured.
+            pcClock->store(sample.time + 30);
+            return sample;
+        };
+    });
+    ASSERT_TRUE(connection->EnsureConnected(false));
+    ASSERT_TRUE(connection->StartSequence(0, false, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return codes.measurements == 7; }));
+    connection->Stop();
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
+
+    CORecMeas meas;
+    meas.m_strSort = "[MeasNo]";
+    meas.Open();
+    std::vector<std::time_t> stored;
+    for (int number = 1; !meas.IsEOF(); meas.MoveNext(), ++number) {
+        EXPECT_EQ(meas.m_MeasNo, number);
+        stored.push_back(meas.m_MeasTime);
+    }
+    std::vector<std::time_t> expected = sampleTimes;
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(stored, expected);
+    EXPECT_TRUE(sink->shown.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "OdbcCatalog.h"
 #include "OdbcFixture.h"
+#include "OdbcStatement.h"
 
 #include <fstream>
 #include <map>
@@ -72,6 +73,39 @@ INSTANTIATE_TEST_SUITE_P(Prototypes, CatalogTest,
                                            Prototype{"prototyp/meascali.db",
                                                      {"meascali.sql", "task-common.sql"}},
                                            Prototype{"data/SYSTEM.db", {"system.sql"}}));
+
+// The queries by which long tasks are read and positioned go through an index in both task
+// prototypes: no scan of the whole table and no sort of its rows.
+TEST_F(OdbcFixture, TaskPrototypesServeTheRangeQueriesFromIndexes) {
+    const char* const queries[] = {
+        "SELECT rowid, * FROM [Meas] WHERE [MeasNo] >= 5 ORDER BY [MeasNo], rowid",
+        "SELECT rowid, * FROM [Meas] WHERE [MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas]) ORDER BY [MeasNo], "
+        "rowid",
+        "SELECT rowid, * FROM [Meas] WHERE [MeasTime] >= {ts '2024-05-01 10:00:00'} AND [MeasTime] <= "
+        "{ts '2024-05-01 11:00:00'} ORDER BY [MeasTime], rowid",
+        "SELECT rowid, * FROM [Event] WHERE [EventTime] >= {ts '2024-05-01 10:00:00'} AND [EventTime] <= "
+        "{ts '2024-05-01 11:00:00'} ORDER BY [EventTime], rowid",
+        "SELECT rowid, * FROM [Meas] ORDER BY [MeasTime], rowid",
+    };
+    for (const char* prototype : {"meas.db", "meascali.db"}) {
+        const auto copy = folder.Path() / prototype;
+        std::filesystem::copy_file(TempOdbcFolder::BuiltProgramFolder() / "prototyp" / prototype, copy);
+        installer.AddOrUpdate("VALDOR:PROTO", "Prototype", copy.string());
+        CDatabase database;
+        database.Open("ODBC;DSN=VALDOR:PROTO");
+        for (const char* query : queries) {
+            OdbcStatement plan(database.Handle());
+            plan.Execute(std::string("EXPLAIN QUERY PLAN ") + query);
+            std::string steps;
+            while (plan.Fetch()) {
+                steps += plan.GetText(4) + "; ";
+            }
+            EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << prototype << ": " << query << "\n"
+                                                                    << steps;
+            EXPECT_NE(steps.find("USING"), std::string::npos) << prototype << ": " << query << "\n" << steps;
+        }
+    }
+}
 
 TEST(FieldKindOfTypeName, MapsTheDeclaredTypesBackToTheSixKinds) {
     EXPECT_EQ(FieldKindOfTypeName("VARCHAR(255)"), FieldKind::Text);

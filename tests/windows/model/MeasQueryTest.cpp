@@ -73,6 +73,31 @@ TEST_F(MeasQueryTest, TheRangeIsWidenedByTheAveragingLength) {
     EXPECT_TRUE(sink->shown.empty());
 }
 
+TEST_F(MeasQueryTest, NumberBoundsOutsideTheRowsTakeTheNearestRow) {
+    AddHundredRows();
+    struct Case {
+        std::int32_t first, last, averaging;
+        std::vector<std::int32_t> numbers;
+    } const cases[] = {
+        {5, 20, 10, Range(1, 20)},    // widened below the first row
+        {95, 300, 0, Range(95, 100)}, // beyond the last row
+        {150, 200, 0, {100}},         // wholly beyond: the last row
+        {100, 100, 0, {100}},         {1, 1, 0, {1}},
+    };
+    WindowSettings settings;
+    settings.SetNumberMode(true);
+    MeasQuery query;
+    for (const Case& c : cases) {
+        settings.SetAveraging(c.averaging != 0);
+        settings.SetAverageLength(c.averaging);
+        settings.SetRangeFirstNum(c.first);
+        settings.SetRangeLastNum(c.last);
+        query.SetQueryRange(settings);
+        EXPECT_EQ(Numbers(query), c.numbers) << c.first << ".." << c.last;
+    }
+    EXPECT_TRUE(sink->shown.empty());
+}
+
 TEST_F(MeasQueryTest, EventsComeWithTheirMeasurement) {
     AddRows(1, {1, 2, 3});
     AddEvent(TimeOf(2, 60), EventUser);

@@ -1,0 +1,324 @@
+// Figures of long measurement tasks, each measured in the same run as the same work done on the
+// ODBC driver used raw, and printed as the ratio of the two with its limit:
+//   - a live record (store, hub, a window's live tail) against a raw prepared insert;
+//   - a window's whole-range query against a raw bound-column fetch of the same SELECT, and the
+//     peak memory of a process that runs it;
+//   - opening a task whose last sequence was interrupted, and positioning a number-mode range
+//     at 90 % of the rows, in absolute time.
+// Usage: tarn_bench [--rows=N] [Google Benchmark options]
+#include "BenchTask.h"
+#include "CurrentSequence.h"
+#include "MeasQuery.h"
+#include "MeasurementStore.h"
+#include "NotificationHub.h"
+#include "OdbcTime.h"
+#include "RawOdbc.h"
+#include "SystemDatabase.h"
+#include "WindowSettings.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr long SmallRows = 10000;
+const std::string BigTask = "BENCHBIG";
+const std::string SmallTask = "BENCHLOW";
+
+std::string TaskOf(long rows) {
+    return rows == SmallRows ? SmallTask : BigTask;
+}
+
+// The SELECT that a window's query runs over the whole task.
+std::string WholeRangeSelect(long rows) {
+    return "SELECT rowid, [MeasTime], [MeasNo], [FilterValues1], [FilterValues2], [FilterValues3], "
+           "[FilterValues4], [FilterValues5], [FilterValues6] FROM [Meas] WHERE [MeasTime] >= " +
+           FormatOdbcTime(BenchTask::FirstTime + BenchTask::Spacing) +
+           " AND [MeasTime] <= " + FormatOdbcTime(BenchTask::FirstTime + rows * BenchTask::Spacing) +
+           " ORDER BY [MeasTime], rowid";
+}
+
+// A window's pass over the range of numbers; returns the records read.
+long QueryPass(std::int32_t first, std::int32_t last) {
+    WindowSettings settings;
+    settings.SetNumberMode(true);
+    settings.SetAveraging(false);
+    settings.SetRangeFirstNum(first);
+    settings.SetRangeLastNum(last);
+    MeasQuery query;
+    query.SetQueryRange(settings);
+    long records = 0;
+    for (query.ReadFirstRecord(); !query.IsEndOfQuery(); query.ReadNextRecord()) {
+        ++records;
+    }
+    return records;
+}
+
+// Every figure's seconds per iteration, by benchmark name.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.iterations > 0) {
+                seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+// Records added by the benchmarks come after the generated rows, later in time and higher in
+// number with each one, whichever benchmark adds them.
+std::time_t nextTime = 0;
+std::int32_t nextRawNumber = 0;
+
+void StartAddingAfter(long rows) {
+    const std::time_t after = BenchTask::FirstTime + (rows + 1) * BenchTask::Spacing;
+    nextTime = std::max(nextTime, after);
+    nextRawNumber = std::max(nextRawNumber, static_cast<std::int32_t>(2 * rows));
+}
+
+void LiveRecord(benchmark::State& state, long rows) {
+    BenchTask::UseProgramFolder(GetSystemDatabase().GetBaseDirectory());
+    GetSystemDatabase().SetTaskName(TaskOf(rows));
+    NotificationHub hub;
+    MeasurementStore store;
+    hub.Attach(&store);
+    WindowSettings settings;
+    settings.SetNumberMode(true);
+    settings.SetRangeFirstNum(static_cast<std::int32_t>(rows) - 99);
+    settings.SetRangeLastNum(INT_MAX);
+    MeasQuery query;
+    query.SetQueryRange(settings);
+    for (query.ReadFirstRecord(); !query.IsEndOfQuery(); query.ReadNextRecord()) {
+    }
+    StartAddingAfter(rows);
+    for (auto _ : state) {
+        MeasRecord record;
+        record.SetTime(nextTime += BenchTask::Spacing);
+        hub.PostWithRecord(NotifyNewMeasurement, record);
+        const std::int32_t stored = MeasurementStore::GetLastStored().GetNumber();
+        for (int read = 0; read < 2 && query.GetCurrentRecord().GetNumber() != stored; ++read) {
+            query.ReadNextRecord();
+        }
+        if (query.GetCurrentRecord().GetNumber() != stored) {
+            state.SkipWithError("the window missed the live record");
+            break;
+        }
+    }
+    store.CloseRecordsets();
+    query.CloseQuery();
+}
+
+void RawInsert(benchmark::State& state, long rows) {
+    RawOdbc raw("VALDOR:" + TaskOf(rows));
+    StartAddingAfter(rows);
+    for (auto _ : state) {
+        raw.InsertMeas(++nextRawNumber, nextTime += BenchTask::Spacing);
+    }
+}
+
+void WholeRangeQuery(benchmark::State& state, long rows) {
+    GetSystemDatabase().SetTaskName(TaskOf(rows));
+    for (auto _ : state) {
+        if (QueryPass(1, static_cast<std::int32_t>(rows)) != rows) {
+            state.SkipWithError("the query missed rows");
+            break;
+        }
+    }
+}
+
+void RawFetch(benchmark::State& state, long rows) {
+    RawOdbc raw("VALDOR:" + TaskOf(rows));
+    for (auto _ : state) {
+        if (raw.FetchAll(WholeRangeSelect(rows)) != rows) {
+            state.SkipWithError("the fetch missed rows");
+            break;
+        }
+    }
+}
+
+void OpenInterruptedTask(benchmark::State& state, long rows) {
+    SystemDatabase& system = GetSystemDatabase();
+    system.SetTaskName(TaskOf(rows));
+    RawOdbc raw("VALDOR:" + TaskOf(rows));
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Back to the interrupted state: no stop event, one sequence.
+        sequence.CloseTaskSequence();
+        raw.Execute("DELETE FROM [Event] WHERE [EventType] = 6");
+        raw.Execute("DELETE FROM [Sequence] WHERE [NumCount] > 1");
+        raw.Execute("DELETE FROM [Alarm] WHERE [SequenceNum] > 1");
+        state.ResumeTiming();
+        sequence.LoadTaskSequence();
+        system.CloseInterruptedSequence(sequence);
+    }
+    sequence.CloseTaskSequence();
+}
+
+void PositionNumberRange(benchmark::State& state, long rows) {
+    GetSystemDatabase().SetTaskName(TaskOf(rows));
+    WindowSettings settings;
+    settings.SetNumberMode(true);
+    const auto first = static_cast<std::int32_t>(rows * 9 / 10);
+    settings.SetRangeFirstNum(first);
+    settings.SetRangeLastNum(first + 99);
+    MeasQuery query;
+    for (auto _ : state) {
+        query.SetQueryRange(settings);
+        query.ReadFirstRecord();
+        if (query.GetCurrentRecord().GetNumber() != first) {
+            state.SkipWithError("the range starts at another row");
+            break;
+        }
+    }
+    query.CloseQuery();
+}
+
+// The peak resident memory (MB) of a child process that runs one whole-range pass the given way.
+double ChildPeakMegabytes(const char* self, const std::string& way, long rows) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string rowText = std::to_string(rows);
+        execl(self, self, "--child", way.c_str(), GetSystemDatabase().GetBaseDirectory().c_str(),
+              rowText.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+int RunChild(const std::string& way, const std::filesystem::path& base, long rows) {
+    BenchTask::UseProgramFolder(base);
+    GetSystemDatabase().SetTaskName(BigTask);
+    const long read = way == "raw" ? RawOdbc("VALDOR:" + BigTask).FetchAll(WholeRangeSelect(rows))
+                                   : QueryPass(1, static_cast<std::int32_t>(rows));
+    return read == rows ? 0 : 1;
+}
+
+struct Figure {
+    std::string what;
+    double value;
+    double limit;
+    const char* unit;
+};
+
+void PrintFigures(const std::vector<Figure>& figures) {
+    std::printf("\n%-62s %12s %10s\n", "figure", "measured", "limit");
+    for (const Figure& f : figures) {
+        std::printf("%-62s %10.2f%-2s %8.2f%-2s %s\n", f.what.c_str(), f.value, f.unit, f.limit, f.unit,
+                    f.value >= 0 && f.value <= f.limit ? "ok" : "OVER");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
+        return RunChild(argv[2], argv[3], std::atol(argv[4]));
+    }
+    long rows = 1000000;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rows=", 7) == 0) {
+            rows = std::atol(argv[i] + 7);
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    if (rows < 1000) {
+        std::fprintf(stderr, "--rows must be at least 1000\n");
+        return 2;
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+
+    BenchTask task;
+    std::printf("Making a task of %ld rows and one of %ld rows...\n", rows, SmallRows);
+    std::fflush(stdout);
+    task.Make(BigTask, rows);
+    if (rows != SmallRows) {
+        task.Make(SmallTask, SmallRows);
+    }
+    const std::string big = std::to_string(rows);
+    const std::string small = std::to_string(SmallRows);
+
+    // Readers first, while the tasks hold exactly their rows.
+    benchmark::RegisterBenchmark(("whole range/raw fetch/" + big).c_str(), RawFetch, rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::RegisterBenchmark(("whole range/window query/" + big).c_str(), WholeRangeQuery, rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    benchmark::RegisterBenchmark(("position number range/" + big).c_str(), PositionNumberRange, rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark(("open interrupted task/" + big).c_str(), OpenInterruptedTask, rows)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    for (const long size : {rows, SmallRows}) {
+        const std::string n = std::to_string(size);
+        benchmark::RegisterBenchmark(("record/raw insert/" + n).c_str(), RawInsert, size)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("record/live/" + n).c_str(), LiveRecord, size)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        if (size == SmallRows) {
+            break;
+        }
+    }
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto ratio = [&reporter](const std::string& a, const std::string& b) {
+        const auto x = reporter.seconds.find(a);
+        const auto y = reporter.seconds.find(b);
+        return x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0
+                   ? -1.0
+                   : x->second / y->second;
+    };
+    const auto milliseconds = [&reporter](const std::string& a) {
+        const auto x = reporter.seconds.find(a);
+        return x == reporter.seconds.end() ? -1.0 : x->second * 1000.0;
+    };
+    std::vector<Figure> figures = {
+        {"live record / raw insert at " + big + " rows",
+         ratio("record/live/" + big, "record/raw insert/" + big), 2.0, "x"},
+    };
+    if (rows != SmallRows) {
+        figures.push_back({"live record / raw insert at " + small + " rows",
+                           ratio("record/live/" + small, "record/raw insert/" + small), 2.0, "x"});
+    }
+    figures.push_back({"whole-range window query / raw fetch at " + big + " rows",
+                       ratio("whole range/window query/" + big, "whole range/raw fetch/" + big), 1.2, "x"});
+    figures.push_back({"peak memory of a whole-range window query (process)",
+                       ChildPeakMegabytes(argv[0], "query", rows), 200, "MB"});
+    figures.push_back({"peak memory of the raw fetch (process, for comparison)",
+                       ChildPeakMegabytes(argv[0], "raw", rows), 200, "MB"});
+    figures.push_back({"opening a task with an interrupted sequence at " + big + " rows",
+                       milliseconds("open interrupted task/" + big), 50, "ms"});
+    figures.push_back({"positioning a number range at row " + std::to_string(rows * 9 / 10),
+                       milliseconds("position number range/" + big), 50, "ms"});
+    PrintFigures(figures);
+    benchmark::Shutdown();
+    return 0;
+}

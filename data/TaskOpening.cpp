@@ -1,0 +1,26 @@
+#include "TaskOpening.h"
+
+#include "SequenceSettings.h"
+#include "SystemDatabase.h"
+
+namespace {
+
+[[noreturn]] void Fail(SequenceSettings& sequence, const std::string& description, const std::string& what) {
+    sequence.CloseTaskSequence();
+    const std::string name = GetSystemDatabase().GetTaskName();
+    throw TaskOpenError("Unable to open measurement task \"" + description + "\" (" + name + "): " + what);
+}
+
+} // namespace
+
+void OpenStoredTask(SequenceSettings& sequence, const std::string& description) {
+    try {
+        sequence.OpenTaskSequence();
+    } catch (const CDBException& e) {
+        Fail(sequence, description, "reading its sequence settings: " + e.GetErrorMessage());
+    }
+    SystemDatabase& system = GetSystemDatabase();
+    if (!system.CloseInterruptedSequence(sequence)) {
+        Fail(sequence, description, system.RepairFailureText());
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DbException.h"
+
+#include <string>
+
+class SequenceSettings;
+
+// A stored task could not be opened: the text names the task and what failed.
+class TaskOpenError : public CException {
+public:
+    explicit TaskOpenError(std::string text) : text_(std::move(text)) {}
+    std::string GetErrorMessage() const override { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Opens the current task's sequence the way a program opens a stored task: loads the last
+// sequence and closes an interrupted one. A missing task file throws the COException "Unable to
+// open measurement task"; a database failure throws TaskOpenError naming the task (its
+// description and name) and the step. A task whose repair failed is not left loaded as if sound.
+void OpenStoredTask(SequenceSettings& sequence, const std::string& description);

@@ -1,0 +1,267 @@
+#include "BankRecordsets.h"
+#include "DataFixture.h"
+#include "DbException.h"
+#include "OdbcStatement.h"
+#include "SequenceSettings.h"
+#include "SimFilterInformation.h"
+#include "SimulatedMonitor.h"
+#include "TaskNames.h"
+#include "TaskOpening.h"
+#include "TaskRecordsets.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* MonitorSerial = "T0001234";
+
+// One run of the crash program: where it is killed ("" for none) and how many records it measures.
+struct ProgramRun {
+    const char* killPoint;
+    int records;
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<ProgramRun> runs;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+    *os << scenario.name;
+}
+
+// One statement's first column of the first row, on its own connection to the data source.
+std::string QueryText(const std::string& databaseName, const std::string& sql) {
+    CDatabase database;
+    database.Open(ConnectString(databaseName));
+    OdbcStatement statement(database.Handle());
+    statement.Execute(sql);
+    return statement.Fetch() ? statement.GetText(1) : std::string();
+}
+
+class CrashTest : public DataFixture, public ::testing::WithParamInterface<Scenario> {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        SetStringTable(std::make_shared<MapStringTable>(std::map<int, std::string>{
+            {148, "Database error"},
+            {160, "Unable to open measurement task"},
+            {164, "Sequence %d"},
+            {165, "Measurement task stopped"},
+            {166, "Measurement task started"},
+        }));
+    }
+
+    // Runs the crash program against a fresh simulated monitor; true when it ended as expected:
+    // killed at the point, or through without one.
+    ::testing::AssertionResult RunProgram(const ProgramRun& run, int index) {
+        SimulatedMonitor monitor;
+        // Measurements ten seconds apart, each run after the one before.
+        const std::time_t start = firstTime_ + 3600 * index;
+        monitor.WithState([start](MonitorState& state) {
+            FillFilterInformation(state);
+            state.samplingMinuteMs = 20;
+            state.sampleSource = [start](MonitorState& s) {
+                SimMeasurement sample;
+                sample.counter = ++s.sampleCounter;
+                sample.time = start + 10 * sample.counter;
+                sample.filters[0].value = 40.0f + static_cast<float>(sample.counter);
+                sample.filters[2].value = 10.0f;
+                return sample;
+            };
+        });
+        monitor.Start();
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (!text.starts_with("TARNPC_")) {
+                environment.push_back(text);
+            }
+        }
+        environment.push_back("TARNPC_HOME=" + Base().string());
+        environment.push_back("TARNPC_COM1=" + monitor.DevicePath());
+        environment.push_back(std::string("TARNPC_KILL_POINT=") + run.killPoint);
+        std::vector<char*> envp;
+        for (std::string& text : environment) {
+            envp.push_back(text.data());
+        }
+        envp.push_back(nullptr);
+        const std::string records = std::to_string(run.records);
+        const std::string errors = (folder.Path() / ("run" + std::to_string(index) + ".log")).string();
+        std::string program = TARN_CRASH_RUNNER;
+        std::string report = Report().string();
+        char* argv[] = {program.data(), report.data(), const_cast<char*>(records.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            return ::testing::AssertionFailure() << "cannot start " << program;
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return ::testing::AssertionFailure() << "run " << index << " hung";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        monitor.Stop();
+        std::ifstream log(errors);
+        const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const bool through = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (*run.killPoint != '\0' ? killed : through) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "run " << index << " (" << run.killPoint << ") ended with status " << status << ":\n"
+               << output;
+    }
+
+    std::filesystem::path Report() const { return folder.Path() / "stored.txt"; }
+
+    const std::time_t firstTime_ = std::time(nullptr) - 2 * 24 * 3600;
+
+    std::vector<std::int32_t> ReportedNumbers() const {
+        std::ifstream file(Report());
+        std::vector<std::int32_t> numbers;
+        for (std::int32_t number = 0; file >> number;) {
+            numbers.push_back(number);
+        }
+        return numbers;
+    }
+};
+
+// Kills the program inside each multi-step write, then opens the task as the next start does:
+// the databases are sound, the numbering has neither gaps nor repeats, every record reported as
+// stored is there once, every record lies inside a sequence with its start and stop, the alarms
+// go with their sequences and the filter information is whole.
+TEST_P(CrashTest, AKilledProgramLeavesEveryChangeWholeOrNotAtAll) {
+    const Scenario& scenario = GetParam();
+    for (std::size_t i = 0; i < scenario.runs.size(); ++i) {
+        ASSERT_TRUE(RunProgram(scenario.runs[i], static_cast<int>(i)));
+    }
+
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    EXPECT_EQ(QueryText(std::string(SystemDatabaseName), "PRAGMA integrity_check"), "ok");
+    // Filter information: none, or both sets whole.
+    const std::string setCount = QueryText(std::string(SystemDatabaseName), "SELECT COUNT(*) FROM [BankSet]");
+    const std::string bankCount = QueryText(std::string(SystemDatabaseName), "SELECT COUNT(*) FROM [Bank]");
+    EXPECT_TRUE((setCount == "0" && bankCount == "0") || (setCount == "2" && bankCount == "52"))
+        << setCount << " sets, " << bankCount << " banks";
+
+    const std::vector<TaskListEntry> tasks = system().ReadTaskList(MonitorSerial, false);
+    if (tasks.empty()) {
+        return; // killed before the task was made
+    }
+    system().SetTaskName(tasks.front().name);
+    SequenceSettings sequence;
+    ASSERT_NO_THROW(OpenStoredTask(sequence, tasks.front().description));
+    sequence.CloseTaskSequence();
+    const std::string task = tasks.front().name;
+    EXPECT_EQ(QueryText(task, "PRAGMA integrity_check"), "ok");
+
+    std::map<std::int32_t, std::time_t> stored;
+    {
+        CORecMeas meas;
+        meas.m_strSort = "[MeasNo]";
+        meas.Open();
+        for (std::int32_t expected = 1; !meas.IsEOF(); meas.MoveNext(), ++expected) {
+            EXPECT_EQ(meas.m_MeasNo, expected) << "numbering";
+            stored[meas.m_MeasNo] = meas.m_MeasTime;
+        }
+    }
+    for (const std::int32_t number : ReportedNumbers()) {
+        EXPECT_TRUE(stored.contains(number)) << "record " << number << " was reported stored";
+    }
+    std::multiset<std::pair<std::time_t, int>> events;
+    {
+        CORecEvent rows;
+        rows.m_strFilter = "[EventType] = 5 OR [EventType] = 6";
+        rows.Open();
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            events.emplace(rows.m_EventTime, rows.m_EventType);
+        }
+    }
+    std::map<std::int32_t, int> alarmsOf;
+    {
+        CORecAlarm alarms;
+        alarms.Open();
+        for (; !alarms.IsEOF(); alarms.MoveNext()) {
+            ++alarmsOf[alarms.m_SequenceNum];
+        }
+    }
+
+    // Every sequence but the current one holds the records after the one before it, from its
+    // start to its stop, with one start and one stop event; the current one holds none.
+    SequenceRow row;
+    CORecSequence rows;
+    rows.BindSequenceOwner(&row, CORecSequence::TaskMode);
+    rows.Open();
+    std::vector<SequenceRow> sequences;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        sequences.push_back(row);
+    }
+    ASSERT_FALSE(sequences.empty());
+    std::int32_t base = 0;
+    std::size_t closed = 0;
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        const SequenceRow& s = sequences[i];
+        SCOPED_TRACE("sequence " + std::to_string(s.numCount));
+        if (s.numCount > 1 || s.stopNum > base) {
+            EXPECT_EQ(alarmsOf[s.numCount], 2) << "alarms";
+        } else {
+            EXPECT_TRUE(alarmsOf[s.numCount] == 0 || alarmsOf[s.numCount] == 2) << alarmsOf[s.numCount];
+        }
+        if (i + 1 == sequences.size()) {
+            EXPECT_EQ(s.stopNum, base) << "the current sequence holds no record";
+            break;
+        }
+        ASSERT_GT(s.stopNum, base) << "a closed sequence without records";
+        EXPECT_EQ(s.startNum, base + 1);
+        EXPECT_EQ(s.startTime, stored[s.startNum]);
+        EXPECT_EQ(s.stopTime, stored[s.stopNum]);
+        EXPECT_EQ(events.count({stored[s.startNum], EventSequenceStarted}), 1u);
+        EXPECT_EQ(events.count({stored[s.stopNum], EventSequenceStopped}), 1u);
+        base = s.stopNum;
+        ++closed;
+    }
+    EXPECT_EQ(base, stored.empty() ? 0 : stored.rbegin()->first) << "records after the last sequence";
+    EXPECT_EQ(events.size(), 2 * closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KillPoints, CrashTest,
+    ::testing::Values(Scenario{"WhileStoringFilterInformation", {{"filter-row:30", 2}, {"", 2}}},
+                      Scenario{"WhileSavingAlarms", {{"alarms-deleted:1", 2}, {"", 2}}},
+                      Scenario{"AfterTheFirstRecordsRow", {{"meas-row:1", 2}}},
+                      Scenario{"AfterTheSequenceStartWasSaved", {{"sequence-started:1", 2}}},
+                      Scenario{"WhileTheFirstRecordSavesTheAlarms", {{"alarms-deleted:2", 2}}},
+                      Scenario{"AfterARecordsEvents", {{"record-written:2", 3}}},
+                      Scenario{"BeforeARecordIsCommitted", {{"record-commit:3", 4}}},
+                      Scenario{"AfterTheStopEvent", {{"stop-event:1", 2}}},
+                      Scenario{"AfterTheNextSequenceWasAppended", {{"sequence-appended:1", 2}}},
+                      Scenario{"BeforeTheStopIsCommitted", {{"stop-appended:1", 2}}},
+                      Scenario{"InsideTheRepairsEvents", {{"meas-row:3", 4}, {"repair-events:1", 2}}},
+                      Scenario{"InsideTheRepairsSave", {{"record-commit:2", 3}, {"repair-saved:1", 2}}},
+                      Scenario{"InsideTheRepairsAppend",
+                               {{"record-written:3", 4}, {"sequence-appended:1", 2}}},
+                      Scenario{"InTheSecondSequence", {{"", 2}, {"meas-row:2", 3}, {"", 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

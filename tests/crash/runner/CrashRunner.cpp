@@ -1,0 +1,181 @@
+// The crash tests' program: one run of the online program's storing code against the simulated
+// monitor, as the program does it, without windows. It opens the task of the program folder the
+// way Open does (repairing an interrupted sequence) or makes it, uploads the monitor's filter
+// information when the system database has none, saves the sequence with its alarms, measures
+// the given number of records and stops. The crash test ends it with SIGKILL at a chosen point
+// (TARNPC_KILL_POINT) and checks what it left.
+//
+// Usage: crash-runner REPORT_FILE RECORDS. Every record is appended to REPORT_FILE as its number
+// once it is stored (committed). Exit 0 when the run went through, 1 when it failed.
+
+#include "AlarmDefinition.h"
+#include "CurrentSequence.h"
+#include "MeasurementStore.h"
+#include "MessageSink.h"
+#include "MonitorConnection.h"
+#include "NotificationHub.h"
+#include "SystemDatabase.h"
+#include "TaskOpening.h"
+#include "TextTable.h"
+#include "Units.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* TaskDescription = "Crash test";
+
+// Messages go to the error output and are answered OK.
+class PrintingSink : public MessageSink {
+public:
+    MessageAnswer Show(const MessageRequest& request) override {
+        std::fprintf(stderr, "message %d: %s\n", request.stringId, request.text.c_str());
+        return MessageAnswer::Ok;
+    }
+};
+
+// Notes every stored record: code 3 follows the delivery of code 5, whose change has then been
+// committed; a record still waiting to be stored is not noted.
+class StoredReporter : public Observer {
+public:
+    explicit StoredReporter(const char* path) : fd_(::open(path, O_WRONLY | O_CREAT | O_APPEND, 0644)) {}
+    ~StoredReporter() override { ::close(fd_); }
+    void Update(Subject* subject) override {
+        auto& hub = *static_cast<NotificationHub*>(subject);
+        if (hub.GetState() != NotifyNewData || GetMeasurementStore().CheckStoreState() != 0) {
+            return;
+        }
+        const std::string line = std::to_string(hub.GetLastRecord().GetNumber()) + "\n";
+        if (::write(fd_, line.data(), line.size()) < 0) {
+            std::perror("report");
+        }
+        ++stored;
+    }
+    int stored = 0;
+
+private:
+    int fd_;
+};
+
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+AlarmDefinition Alarm(int filter, float limit, std::uint8_t options) {
+    AlarmDefinition alarm;
+    alarm.SetAlarmFilter(filter);
+    alarm.SetOptionMask(options);
+    alarm.SetAlarmLimit(limit);
+    return alarm;
+}
+
+// Opens the stored task of the monitor, or makes it.
+bool OpenOrMakeTask(SystemDatabase& system, SequenceSettings& sequence, const std::string& serial) {
+    const std::vector<TaskListEntry> tasks = system.ReadTaskList(serial, false);
+    try {
+        if (tasks.empty()) {
+            system.CreateTaskDatabase(TaskDescription, serial);
+            sequence.OpenTaskSequence();
+            sequence.SetTaskSerialNum(serial);
+        } else {
+            system.SetTaskName(tasks.front().name);
+            OpenStoredTask(sequence, tasks.front().description);
+        }
+    } catch (const CException& e) {
+        std::fprintf(stderr, "open: %s\n", e.GetErrorMessage().c_str());
+        return false;
+    }
+    system.SetTaskOpen(true);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: crash-runner REPORT_FILE RECORDS\n");
+        return 2;
+    }
+    QApplication application(argc, argv);
+    const int records = std::stoi(argv[2]);
+    SetMessageSink(std::make_shared<PrintingSink>());
+    SetStringTable(std::make_shared<MapStringTable>(std::map<int, std::string>{
+        {148, "Database error"},
+        {160, "Unable to open measurement task"},
+        {164, "Sequence %d"},
+        {165, "Measurement task stopped"},
+        {166, "Measurement task started"},
+        {199, "Gas Monitor not known\nUploading filter information now"},
+    }));
+
+    SystemDatabase& system = GetSystemDatabase();
+    if (!system.OpenSystemDatabase()) {
+        std::fprintf(stderr, "system database\n");
+        return 1;
+    }
+    system.SetComPortIndex(0);
+    system.SetGasConcUnit(GasUnit::Ppm);
+    system.SetHumidityUnit(GasUnit::Ppm);
+    NotificationHub& hub = GetNotificationHub();
+    StoredReporter reporter(argv[1]);
+    hub.Attach(&GetMeasurementStore());
+    hub.Attach(&GetCurrentSequence());
+    hub.Attach(&reporter);
+
+    MonitorConnection::Settings settings;
+    settings.linkTimeout = 300;
+    settings.monitor.retryPause = std::chrono::milliseconds(5);
+    settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
+    settings.recordPause = [](std::chrono::milliseconds) {};
+    MonitorConnection connection(settings);
+    connection.SetupSerialLink();
+    // The pseudo-terminal delivers each reply at once: no need to wait 100 ms for more.
+    connection.GetSerialLink().SetReadInterval(5);
+    if (!connection.EnsureConnected(false)) {
+        std::fprintf(stderr, "connect\n");
+        return 1;
+    }
+    const std::string serial = connection.GetMonitor().Setup().serialNumber.Str();
+    if (!connection.CheckFilterConfiguration(serial)) {
+        std::fprintf(stderr, "filter information\n");
+        return 1;
+    }
+
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    if (!OpenOrMakeTask(system, sequence, serial)) {
+        return 1;
+    }
+    for (const int filter : {0, 2}) {
+        sequence.SetFilterActive(filter, true);
+        sequence.SetActiveBank(filter, 0);
+    }
+    sequence.Alarms() = {Alarm(0, 1.0e6f, 0x04), Alarm(2, 0.0f, 0x01)};
+    sequence.SaveSequence();
+
+    if (!connection.StartSequence(0, false, 0, false) ||
+        !WaitFor([&] { return reporter.stored >= records; })) {
+        std::fprintf(stderr, "measure\n");
+        return 1;
+    }
+    connection.Stop();
+    if (!WaitFor([&] { return connection.GetState() == MonitorConnection::Idle; })) {
+        std::fprintf(stderr, "stop\n");
+        return 1;
+    }
+    hub.Detach(&reporter);
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "DbTime.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Sets the time zone for one test and restores the one before.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* previous = std::getenv("TZ")) {
+            previous_ = previous;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        setenv("TZ", previous_.c_str(), 1);
+        tzset();
+    }
+
+private:
+    std::string previous_ = "Europe/Vienna";
+};
+
+// Every minute of the given local days, parsed in order as a scan reads them, gives the times
+// that the C library gives for each text on its own, around both clock changes of the year.
+TEST(DbTimeTest, ParserMatchesTheCLibraryAcrossClockChanges) {
+    struct Case {
+        const char* zone;
+        int year, month, firstDay, days;
+    } const cases[] = {
+        {"Europe/Berlin", 2024, 3, 30, 3},
+        {"Europe/Berlin", 2024, 10, 26, 3},
+        {"America/New_York", 2023, 11, 4, 2},
+        {"Australia/Lord_Howe", 2024, 4, 6, 2}, // a 30-minute change
+        {"UTC", 2024, 2, 28, 2},
+    };
+    for (const Case& c : cases) {
+        ZoneScope zone(c.zone);
+        DbTimeParser parser;
+        for (int day = c.firstDay; day < c.firstDay + c.days; ++day) {
+            for (int minute = 0; minute < 24 * 60; minute += 1) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, day,
+                              minute / 60, minute % 60, minute % 7);
+                ASSERT_EQ(parser.Parse(text), ParseDbTime(text)) << c.zone << " " << text;
+            }
+        }
+    }
+}
+
+TEST(DbTimeTest, StoredTextsParseToTheirInstants) {
+    ZoneScope zone("Europe/Berlin");
+    struct Case {
+        const char* text;
+        std::time_t expected;
+    } const cases[] = {
+        {"2024-03-31 01:59:59", 1711846799}, // the last second of winter time
+        {"2024-03-31 03:00:00", 1711846800}, // the first of summer time
+        {"2024-10-27 01:59:59", 1729987199},
+        {"2024-10-27 03:00:00", 1729994400},
+        {"2024-06-01T12:00:00", 1717236000},
+        {"2024-06-01 12:00:00.000", 1717236000}, // fractions are ignored
+        {"2024-02-30 12:00:00", 1709290800},     // carried over into March as mktime does
+        {"", 0},
+        {"2024-06-01", 0},
+        {"2024/06/01 12:00:00", 0},
+        {"garbage that is long enough", 0},
+    };
+    DbTimeParser parser;
+    for (const Case& c : cases) {
+        EXPECT_EQ(parser.Parse(c.text), c.expected) << c.text;
+        EXPECT_EQ(ParseDbTime(c.text), c.expected) << c.text;
+    }
+    // A year in odd steps; a text of the repeated hour names two instants and reads as one of them.
+    for (std::time_t t = 1704067200; t < 1735689600; t += 3541) {
+        const std::string text = FormatDbTime(t);
+        const std::time_t parsed = parser.Parse(text);
+        ASSERT_EQ(FormatDbTime(parsed), text);
+        ASSERT_TRUE(parsed == t || parsed == t - 3600) << text;
+    }
+}
+
+} // namespace
