@@ -38,6 +38,9 @@ void BenchTask::Make(const std::string& name, long rows) {
     std::filesystem::copy_file(base_ / "prototyp/meas.db", base_ / "data" / (name + ".db"));
     system.CreateDataSource(name, MeasTaskDataSource);
     RawOdbc writer("VALDOR:" + name);
+    // The journal mode that the program's connections set, so that every figure and its baseline
+    // run on the file as the program keeps it.
+    writer.Execute("PRAGMA journal_mode=WAL");
     writer.Execute("BEGIN IMMEDIATE");
     for (long n = 1; n <= rows; ++n) {
         const std::time_t time = FirstTime + n * Spacing;

@@ -24,9 +24,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,14 +66,37 @@ class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            const bool repeated = run.repetitions > 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || run.iterations <= 0 || (repeated && !median)) {
+                continue;
             }
+            // The name without the run options and statistic that Google Benchmark appends.
+            std::string name = run.benchmark_name();
+            for (const char* option : {"/iterations:", "/min_time:", "/repeats:", "_median"}) {
+                name = name.substr(0, name.find(option));
+            }
+            seconds[name] = median ? run.GetAdjustedRealTime() / TimeUnitsPerSecond(run.time_unit)
+                                   : run.real_accumulated_time / static_cast<double>(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
     std::map<std::string, double> seconds;
+
+private:
+    static double TimeUnitsPerSecond(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e9;
+        case benchmark::kMicrosecond:
+            return 1e6;
+        case benchmark::kMillisecond:
+            return 1e3;
+        default:
+            return 1.0;
+        }
+    }
 };
 
 // Records added by the benchmarks come after the generated rows, later in time and higher in
@@ -188,22 +208,36 @@ void PositionNumberRange(benchmark::State& state, long rows) {
     query.CloseQuery();
 }
 
-// The peak resident memory (MB) of a child process that runs one whole-range pass the given way.
+// The peak resident memory (MB) of a new process that runs one whole-range pass the given way:
+// its own high-water mark, which an exec'd child's resource usage would not give (that counts
+// the parent's pages it was forked with).
 double ChildPeakMegabytes(const char* self, const std::string& way, long rows) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const std::string rowText = std::to_string(rows);
-        execl(self, self, "--child", way.c_str(), GetSystemDatabase().GetBaseDirectory().c_str(),
-              rowText.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    const std::string command = std::string(self) + " --child " + way + " '" +
+                                GetSystemDatabase().GetBaseDirectory().string() + "' " + std::to_string(rows);
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) {
         return -1;
     }
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    long kilobytes = -1;
+    if (std::fscanf(child, "%ld", &kilobytes) != 1) {
+        kilobytes = -1;
+    }
+    return pclose(child) == 0 && kilobytes > 0 ? static_cast<double>(kilobytes) / 1024.0 : -1;
+}
+
+long PeakResidentKilobytes() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    long kilobytes = -1;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmHWM: %ld", &kilobytes) == 1) {
+            break;
+        }
+    }
+    if (status) {
+        std::fclose(status);
+    }
+    return kilobytes;
 }
 
 int RunChild(const std::string& way, const std::filesystem::path& base, long rows) {
@@ -211,6 +245,7 @@ int RunChild(const std::string& way, const std::filesystem::path& base, long row
     GetSystemDatabase().SetTaskName(BigTask);
     const long read = way == "raw" ? RawOdbc("VALDOR:" + BigTask).FetchAll(WholeRangeSelect(rows))
                                    : QueryPass(1, static_cast<std::int32_t>(rows));
+    std::printf("%ld\n", PeakResidentKilobytes());
     return read == rows ? 0 : 1;
 }
 
@@ -248,6 +283,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--rows must be at least 1000\n");
         return 2;
     }
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
 
@@ -261,27 +298,35 @@ int main(int argc, char** argv) {
     const std::string big = std::to_string(rows);
     const std::string small = std::to_string(SmallRows);
 
-    // Readers first, while the tasks hold exactly their rows.
+    // Each figure runs three times, in random turns with the others, since the machine and its
+    // disks are shared with other work: the medians count. Records added meanwhile come after the
+    // generated rows, which the readers read by their numbers and times.
     benchmark::RegisterBenchmark(("whole range/raw fetch/" + big).c_str(), RawFetch, rows)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
+        ->Iterations(1)
+        ->Repetitions(3);
     benchmark::RegisterBenchmark(("whole range/window query/" + big).c_str(), WholeRangeQuery, rows)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
+        ->Iterations(1)
+        ->Repetitions(3);
     benchmark::RegisterBenchmark(("position number range/" + big).c_str(), PositionNumberRange, rows)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
+        ->Iterations(10)
+        ->Repetitions(3);
     benchmark::RegisterBenchmark(("open interrupted task/" + big).c_str(), OpenInterruptedTask, rows)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(3)
+        ->Repetitions(3);
     for (const long size : {rows, SmallRows}) {
         const std::string n = std::to_string(size);
         benchmark::RegisterBenchmark(("record/raw insert/" + n).c_str(), RawInsert, size)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MinTime(0.5)
+            ->Repetitions(3);
         benchmark::RegisterBenchmark(("record/live/" + n).c_str(), LiveRecord, size)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MinTime(0.5)
+            ->Repetitions(3);
         if (size == SmallRows) {
             break;
         }

@@ -40,6 +40,8 @@ void RawOdbc::Execute(const std::string& sql) {
     if (rc != SQL_NO_DATA) {
         CheckOdbc(rc, statement, sql.c_str());
     }
+    // A statement with a result (a pragma) runs when its first row is fetched; others have none.
+    SQLFetch(statement.get());
 }
 
 void RawOdbc::InsertMeas(std::int32_t number, std::time_t time) {

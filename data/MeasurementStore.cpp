@@ -22,6 +22,8 @@ void RemoveUserEvents(std::vector<MeasEvent>& events) {
 
 MeasurementStore::MeasurementStore() : meas_(MeasRecord::SlotsInUse()) {
     meas_.m_strSort = "[MeasNo]";
+    // Only the row of the highest number is ever read, however long the task is.
+    meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
     meas_.BindRecord(&record_);
 }
 
@@ -220,8 +222,6 @@ std::vector<EventRow> MeasurementStore::EvaluateAlarms(WaitingRecord& waiting) {
 
 std::int32_t MeasurementStore::LastStoredNumber() {
     if (!lastNumber_) {
-        // Only the row of the highest number is read, however long the task is.
-        meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
         meas_.OpenOnTaskConnection(CRecordset::dynaset);
         std::int32_t last = 0;
         if (!meas_.IsEOF()) {
@@ -237,14 +237,7 @@ void MeasurementStore::WriteWaiting(TaskChange& change) {
     if (written_ >= waiting_.size()) {
         return;
     }
-    const std::shared_ptr<CDatabase> connection = GetSystemDatabase().TaskConnection();
-    if (!meas_.IsOpen() || &meas_.Database() != connection.get()) {
-        meas_.OpenOnTaskConnection(CRecordset::dynaset);
-    }
-    if (!events_.IsOpen() || &events_.Database() != connection.get()) {
-        events_.m_strFilter = "1 = 0";
-        events_.OpenOnTaskConnection(CRecordset::dynaset);
-    }
+    UseTaskConnection();
     for (std::size_t i = written_; i < waiting_.size(); ++i) {
         WaitingRecord& waiting = waiting_[i];
         if (!waiting.record.HasNumber()) {
@@ -271,6 +264,17 @@ void MeasurementStore::WriteWaiting(TaskChange& change) {
     });
 }
 
+void MeasurementStore::UseTaskConnection() {
+    const std::shared_ptr<CDatabase> connection = GetSystemDatabase().TaskConnection();
+    if (!meas_.IsOpen() || &meas_.Database() != connection.get()) {
+        meas_.OpenOnTaskConnection(CRecordset::dynaset);
+    }
+    if (!events_.IsOpen() || &events_.Database() != connection.get()) {
+        events_.m_strFilter = "1 = 0"; // nothing to read until the first write
+        events_.OpenOnTaskConnection(CRecordset::dynaset);
+    }
+}
+
 bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
     FinishRecordChange();
     const DataStringIds& ids = GetDataStringIds();
@@ -280,9 +284,7 @@ bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
                        std::to_string(GetCurrentSequence().Settings().GetSequenceNumber()));
         WriteWaiting(*change);
         if (storedInSequence_ && LastStored().HasNumber()) {
-            if (!events_.IsOpen()) {
-                events_.OpenOnTaskConnection(CRecordset::dynaset);
-            }
+            UseTaskConnection();
             const std::string text = LoadStringText(ids.measurementTaskStopped);
             events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f);
             KillPoint("stop-event");

@@ -69,6 +69,8 @@ private:
     // change they were written in failed.
     void WriteWaiting(TaskChange& change);
     void FinishRecordChange();
+    // Opens [Meas] and [Event] on the task connection, again when it changed.
+    void UseTaskConnection();
     void ShowStoreFailure(const std::string& text);
     std::string MonitorAlarmText(int filter) const;
     // The number of the task's last stored measurement, read once per opened task.

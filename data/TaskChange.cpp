@@ -4,6 +4,24 @@
 #include "Messages.h"
 #include "SystemDatabase.h"
 
+namespace {
+
+// The cause in the driver's words, without the statement and state around it ("Unable to execute
+// the statement: HY000: [SQLite]database or disk is full (13)" gives "database or disk is full").
+std::string CauseOf(const CException& exception) {
+    std::string text = exception.GetErrorMessage();
+    static constexpr std::string_view driver = "[SQLite]";
+    if (const std::size_t at = text.rfind(driver); at != std::string::npos) {
+        text.erase(0, at + driver.size());
+        if (const std::size_t code = text.rfind(" ("); code != std::string::npos && text.back() == ')') {
+            text.resize(code);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 TaskChange::TaskChange(std::string what)
     : connection_(GetSystemDatabase().TaskConnection()), what_(std::move(what)) {
     scope_.emplace(*connection_);
@@ -35,7 +53,7 @@ TaskChange* TaskChange::Current() {
 void TaskChange::Fail(const CException& cause) {
     for (TaskChange* change = this; change != nullptr; change = change->outer_) {
         if (change->failure_.empty()) {
-            change->failure_ = change->what_ + ": " + cause.GetErrorMessage();
+            change->failure_ = change->what_ + ": " + CauseOf(cause);
         }
     }
 }

@@ -23,6 +23,9 @@
 // first of them reads it once into the recordset, which then moves in it freely (and sees its own
 // added rows at once) until the next query. Callers on tables that can grow large reach a last or
 // earlier row with a query of their own (a sort the other way round, a filter on the key).
+// The driver reads the whole result of a statement with bound parameters when it runs it, so a
+// filter that can match many rows of a large table writes the program's own numbers into its
+// text; outside values are always bound.
 //
 // A recordset has a private connection unless it is given one to share (SetDatabase or the
 // constructor): recordsets that share a connection see each other's writes at once and take

@@ -1,4 +1,5 @@
 #include "BankRecordsets.h"
+#include "CrashTexts.h"
 #include "DataFixture.h"
 #include "DbException.h"
 #include "OdbcStatement.h"
@@ -53,13 +54,7 @@ class CrashTest : public DataFixture, public ::testing::WithParamInterface<Scena
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        SetStringTable(std::make_shared<MapStringTable>(std::map<int, std::string>{
-            {148, "Database error"},
-            {160, "Unable to open measurement task"},
-            {164, "Sequence %d"},
-            {165, "Measurement task stopped"},
-            {166, "Measurement task started"},
-        }));
+        SetStringTable(std::make_shared<MapStringTable>(CrashTexts()));
     }
 
     // Runs the crash program against a fresh simulated monitor; true when it ended as expected:

@@ -89,8 +89,10 @@ bool MeasQuery::FindNumberRangeTimes(std::int32_t firstNumber, std::int32_t last
 }
 
 bool MeasQuery::MoveToNumber(std::int32_t number) {
-    meas_.m_strFilter = "[MeasNo] >= ?";
-    meas_.m_params = {DbValue::Long(number)};
+    // The program's own number goes into the statement: the driver reads a result whole when the
+    // statement has bound parameters, and this one can run to the end of the task.
+    meas_.m_strFilter = "[MeasNo] >= " + std::to_string(number);
+    meas_.m_params.clear();
     OpenOrRequery(meas_);
     return !meas_.IsEOF();
 }

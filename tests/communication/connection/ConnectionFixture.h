@@ -9,6 +9,7 @@
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"
 #include "TaskRecordsets.h"
+#include "WaitWithEvents.h"
 
 #include <QApplication>
 #include <chrono>
@@ -113,15 +114,7 @@ protected:
     // loaded machine.
     static bool WaitFor(const std::function<bool()>& condition,
                         std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return WaitWithEvents(condition, limit);
     }
 
     static int SequenceRows() {

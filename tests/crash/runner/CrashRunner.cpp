@@ -9,6 +9,7 @@
 // once it is stored (committed). Exit 0 when the run went through, 1 when it failed.
 
 #include "AlarmDefinition.h"
+#include "CrashTexts.h"
 #include "CurrentSequence.h"
 #include "MeasurementStore.h"
 #include "MessageSink.h"
@@ -18,6 +19,7 @@
 #include "TaskOpening.h"
 #include "TextTable.h"
 #include "Units.h"
+#include "WaitWithEvents.h"
 
 #include <QApplication>
 #include <chrono>
@@ -63,18 +65,6 @@ private:
     int fd_;
 };
 
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 AlarmDefinition Alarm(int filter, float limit, std::uint8_t options) {
     AlarmDefinition alarm;
     alarm.SetAlarmFilter(filter);
@@ -113,14 +103,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int records = std::stoi(argv[2]);
     SetMessageSink(std::make_shared<PrintingSink>());
-    SetStringTable(std::make_shared<MapStringTable>(std::map<int, std::string>{
-        {148, "Database error"},
-        {160, "Unable to open measurement task"},
-        {164, "Sequence %d"},
-        {165, "Measurement task stopped"},
-        {166, "Measurement task started"},
-        {199, "Gas Monitor not known\nUploading filter information now"},
-    }));
+    SetStringTable(std::make_shared<MapStringTable>(CrashTexts()));
 
     SystemDatabase& system = GetSystemDatabase();
     if (!system.OpenSystemDatabase()) {
@@ -167,12 +150,12 @@ int main(int argc, char** argv) {
     sequence.SaveSequence();
 
     if (!connection.StartSequence(0, false, 0, false) ||
-        !WaitFor([&] { return reporter.stored >= records; })) {
+        !WaitWithEvents([&] { return reporter.stored >= records; })) {
         std::fprintf(stderr, "measure\n");
         return 1;
     }
     connection.Stop();
-    if (!WaitFor([&] { return connection.GetState() == MonitorConnection::Idle; })) {
+    if (!WaitWithEvents([&] { return connection.GetState() == MonitorConnection::Idle; })) {
         std::fprintf(stderr, "stop\n");
         return 1;
     }
