@@ -2,10 +2,19 @@
 
 #include "ConnectionFixture.h"
 #include "OdbcStatement.h"
+#include "OfflineTexts.h"
 #include "ProtocolFixture.h" // LocalTime
 #include "SimLoggingMemory.h"
 #include "TaskNames.h"
 #include "UnitsConversion.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -13,33 +22,6 @@ constexpr const char* MonitorSerial = "T0001234";
 constexpr int LoggedA = 0;
 constexpr int LoggedB = 1;
 constexpr float MonitorNormKelvin = 298.15f; // 25 °C; the program's own is 20 °C
-
-std::map<int, std::string> OfflineStrings() {
-    return {{138, "Unable to create document"},
-            {139, "Please select an item"},
-            {148, "Database error"},
-            {160, "Unable to open measurement task"},
-            {161, "Uploading"},
-            {164, "Sequence %d"},
-            {165, "Measurement task stopped"},
-            {166, "Measurement task started"},
-            {194, "Retrieving Gas Monitor ID..."},
-            {196, "Retrieving UA-numbers..."},
-            {198, "Wrong Gas Monitor serial number"},
-            {208, "A gasname in the Gas Monitor, do not match the selected gas"},
-            {209, "A molecular weight in the Gas Monitor, do not match the molweight of the selected gas "},
-            {210, "Uploading filter information..."},
-            {211, "Unable to load configuration from the last filter info upload"},
-            {219, "Uploading sequence settings..."},
-            {220, "Uploading measurements..."},
-            {228, "Aborting upload of measurements\nSequence in gas monitor is older than the last sequence "
-                  "in the current task\nTry another task or create a new one"},
-            {231, "Unable to upload sequence\nThe active bank for one of the filters is different from the "
-                  "active bank in task"},
-            {232, "Communication finished, updating task..."},
-            {233, "Updating"},
-            {57654, "Unable to reload gas info"}};
-}
 
 struct StoredMeas {
     std::int32_t number;
@@ -130,6 +112,51 @@ protected:
     }
 
     void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
+
+    // Runs the upload program on this program folder and monitor; its exit status.
+    int RunUploadProgram(const char* mode, const std::string& description, const std::string& killPoint) {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!std::string_view(*entry).starts_with("TARNPC_")) {
+                environment.emplace_back(*entry);
+            }
+        }
+        environment.push_back("TARNPC_HOME=" + Base().string());
+        environment.push_back("TARNPC_COM1=" + monitor.DevicePath());
+        environment.push_back("TARNPC_KILL_POINT=" + killPoint);
+        std::vector<char*> envp;
+        for (std::string& text : environment) {
+            envp.push_back(text.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = TARN_UPLOAD_RUNNER;
+        std::string modeText = mode;
+        std::string descriptionText = description;
+        char* argv[] = {program.data(), modeText.data(), descriptionText.data(), nullptr};
+        const std::string errors = (folder.Path() / "upload.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            return -1;
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::ifstream log(errors);
+        std::cerr << log.rdbuf();
+        return status;
+    }
 
     static std::vector<StoredMeas> StoredMeasurements() {
         CORecMeas meas;
@@ -352,6 +379,44 @@ TEST_F(SequenceUploadTest, AFailedUploadLeavesNoHalfSequence) {
     EXPECT_EQ(StoredSequences().size(), 2u);
     EXPECT_EQ(StoredSequences()[1].reserved, sequences[1].reserved);
     EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
+}
+
+// The program ended in the middle of an upload (killed while writing a record, after records were
+// stored, after the sequence was closed) leaves the task as before the upload; the next upload
+// stores every record once, numbered from 1, inside a closed sequence.
+TEST_F(SequenceUploadTest, AnUploadEndedByAKillLeavesTheTaskAsBefore) {
+    const std::time_t start = LocalTime(2026, 3, 1, 22, 0);
+    Log(start, 12);
+    const char* const killPoints[] = {"meas-row:5", "record-commit:7", "stop-appended:1"};
+    int run = 0;
+    for (const char* killPoint : killPoints) {
+        SCOPED_TRACE(killPoint);
+        const std::string description = "Killed upload " + std::to_string(++run);
+        const int killed = RunUploadProgram("new", description, killPoint);
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        system().CloseSystemDatabase(); // the task list as the program left it
+        ASSERT_TRUE(system().OpenSystemDatabase());
+        const std::vector<TaskListEntry> tasks = system().ReadTaskList(MonitorSerial, false);
+        const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const TaskListEntry& entry) {
+            return entry.description == description;
+        });
+        ASSERT_NE(task, tasks.end());
+        system().SetTaskName(task->name);
+        EXPECT_EQ(StoredMeasurements().size(), 0u);
+        ASSERT_EQ(StoredSequences().size(), 1u);
+        EXPECT_EQ(StoredSequences()[0].reserved & 1, 0) << "the monitor's settings were not taken";
+        EXPECT_TRUE(StoredEvents({0, 1, 2, 5, 6, 7, 8, 9, 10}).empty());
+
+        const int through = RunUploadProgram("existing", description, "");
+        ASSERT_TRUE(WIFEXITED(through) && WEXITSTATUS(through) == 0) << through;
+        ExpectUploaded(1, start, 12);
+        EXPECT_EQ(StoredMeasurements().size(), 12u);
+        const std::vector<StoredSequence> sequences = StoredSequences();
+        ASSERT_EQ(sequences.size(), 2u);
+        EXPECT_EQ(sequences[0].stopNum, 12);
+        EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
+        system().SetTaskName({});
+    }
 }
 
 } // namespace
