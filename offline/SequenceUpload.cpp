@@ -102,11 +102,7 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     try {
         OpenStoredTask(GetCurrentSequence().Settings(), target.description);
     } catch (const CException& e) {
-        if (dynamic_cast<const TaskOpenError*>(&e) != nullptr) {
-            ShowMessageText(e.GetErrorMessage());
-        } else {
-            ShowExceptionMessage(e);
-        }
+        ShowTaskOpenFailure(e);
         system.SetTaskOpen(false);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "SequenceUpload.h"
 
+#include "ChildProgram.h"
 #include "ConnectionFixture.h"
 #include "OdbcStatement.h"
 #include "OfflineTexts.h"
@@ -9,12 +10,8 @@
 #include "UnitsConversion.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -113,48 +110,16 @@ protected:
 
     void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
 
-    // Runs the upload program on this program folder and monitor; its exit status.
+    // Runs the upload program on this program folder and monitor; its wait status.
     int RunUploadProgram(const char* mode, const std::string& description, const std::string& killPoint) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (!std::string_view(*entry).starts_with("TARNPC_")) {
-                environment.emplace_back(*entry);
-            }
-        }
-        environment.push_back("TARNPC_HOME=" + Base().string());
-        environment.push_back("TARNPC_COM1=" + monitor.DevicePath());
-        environment.push_back("TARNPC_KILL_POINT=" + killPoint);
-        std::vector<char*> envp;
-        for (std::string& text : environment) {
-            envp.push_back(text.data());
-        }
-        envp.push_back(nullptr);
-        std::string program = TARN_UPLOAD_RUNNER;
-        std::string modeText = mode;
-        std::string descriptionText = description;
-        char* argv[] = {program.data(), modeText.data(), descriptionText.data(), nullptr};
-        const std::string errors = (folder.Path() / "upload.log").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            return -1;
-        }
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        std::ifstream log(errors);
-        std::cerr << log.rdbuf();
+        const std::filesystem::path log = folder.Path() / "upload.log";
+        const int status =
+            RunChildProgram(TARN_UPLOAD_RUNNER, {mode, description},
+                            {"TARNPC_HOME=" + Base().string(), "TARNPC_COM1=" + monitor.DevicePath(),
+                             "TARNPC_KILL_POINT=" + killPoint},
+                            log);
+        std::ifstream errors(log);
+        std::cerr << errors.rdbuf();
         return status;
     }
 
