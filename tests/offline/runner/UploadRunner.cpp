@@ -66,10 +66,17 @@ int main(int argc, char** argv) {
     MonitorConnection connection(settings);
     connection.SetupSerialLink();
     connection.GetSerialLink().SetReadInterval(5);
-    if (!connection.EnsureConnected(false)) {
+    // A run killed in the middle of an exchange may have left the rest of a reply on the line: as
+    // the user would in the Communication dialog, the program tries again.
+    bool connected = false;
+    for (int tries = 0; tries < 3 && !connected; ++tries) {
+        connected = connection.EnsureConnected(false);
+    }
+    if (!connected) {
         std::fprintf(stderr, "connect\n");
         return 1;
     }
+    sink->shown = 0;
     const std::string serial = connection.GetMonitor().Setup().serialNumber.Str();
     if (!connection.CheckFilterConfiguration(serial)) {
         std::fprintf(stderr, "filter information\n");
