@@ -341,9 +341,11 @@ void CalibrationSequenceSettings::LoadTaskSequence() {
     sequenceSet_.m_strFilter.clear();
     sequenceSet_.m_strSort = "[NumCount] DESC";
     try {
-        sequenceSet_.Open(CRecordset::dynaset);
+        // On the connection the measurement store writes on: a save during a stored record is a part
+        // of its change instead of waiting for it.
+        sequenceSet_.OpenOnTaskConnection(CRecordset::dynaset);
         sequenceSet_.Edit();
-        globalSet_.Open(CRecordset::dynaset);
+        globalSet_.OpenOnTaskConnection(CRecordset::dynaset);
         globalSet_.Edit();
     } catch (const CException& e) {
         ShowExceptionMessage(e);

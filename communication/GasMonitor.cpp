@@ -22,6 +22,7 @@ bool GasMonitor::Connect() {
     } catch (...) {
         return false;
     }
+    protocol_.Input().Discard();
     try {
         int state = -1;
         protocol_.QueryExecutionState(state);

@@ -9,11 +9,10 @@
 #include "Messages.h"
 #include "MonitorSetupSource.h"
 #include "NotificationHub.h"
+#include "ReceivedValues.h"
 #include "SequenceTransaction.h"
 #include "SystemDatabase.h"
 #include "TextTable.h"
-#include "Units.h"
-#include "UnitsConversion.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -50,18 +49,6 @@ void WaitWithEventLoop(std::chrono::milliseconds pause) {
 std::string TrimTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-}
-
-// A received value as stored: the no-value marker stays, any value of 1e30 or more becomes the
-// marker, the others are converted.
-template <typename Convert> float StoredValue(float received, Convert convert) {
-    if (received == NoValue) {
-        return NoValue;
-    }
-    if (IsNoValue(received)) {
-        return NoValue;
-    }
-    return convert(received);
 }
 
 } // namespace
@@ -152,10 +139,37 @@ bool MonitorConnection::RunMonitorIdDialog() {
     return RetrieveMonitorId(*monitor_, retrievals_);
 }
 
+void MonitorConnection::DisconnectMonitor() {
+    if (monitor_->IsConnected()) {
+        monitor_->Disconnect();
+    }
+    connected_ = 0;
+    ready_ = 0;
+}
+
 bool MonitorConnection::StartSequence(std::time_t startTime, bool startSet, std::time_t stopTime,
                                       bool stopSet) {
     plannedStart_ = startTime;
     plannedStartSet_ = startSet;
+    if (!PrepareSequenceStart()) {
+        return false;
+    }
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.SetOfflineSequence(false);
+    sequence.SaveSequence();
+    MonitorSetup setup = monitor_->GetSetup();
+    sequence.FillMonitorSetup(setup);
+    monitor_->SetSetup(setup);
+
+    SetState(startSet && startTime > std::time(nullptr) ? DelayedStart : Starting);
+    hasData_ = 0;
+    NotifyAll();
+    monitor_->SetSequenceTimes(startTime, startSet, stopTime, stopSet);
+    StartNewSequenceTransaction();
+    return true;
+}
+
+bool MonitorConnection::PrepareSequenceStart() {
     if (!RunMonitorIdDialog() || !CheckSerialNumber()) {
         return false;
     }
@@ -169,21 +183,7 @@ bool MonitorConnection::StartSequence(std::time_t startTime, bool startSet, std:
         ShowMessage(GasInfoReloadTextId);
         return false;
     }
-    if (!CheckGasNames()) {
-        return false;
-    }
-    sequence.SetOfflineSequence(false);
-    sequence.SaveSequence();
-    MonitorSetup setup = monitor_->GetSetup();
-    sequence.FillMonitorSetup(setup);
-    monitor_->SetSetup(setup);
-
-    SetState(startSet && startTime > std::time(nullptr) ? DelayedStart : Starting);
-    hasData_ = 0;
-    NotifyAll();
-    monitor_->SetSequenceTimes(startTime, startSet, stopTime, stopSet);
-    StartNewSequenceTransaction();
-    return true;
+    return CheckGasNames();
 }
 
 bool MonitorConnection::CheckSerialNumber() {
@@ -312,19 +312,14 @@ void MonitorConnection::OnComplete(Transaction& transaction) {
 void MonitorConnection::PostRecord(MeasRecord record) {
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
     const GlobalSettings& global = GetSystemDatabase().GetGlobalSettings();
-    const float normTemperature = global.normTemperature;
+    ReceivedValueConditions conditions;
     for (int filter = 0; filter < GasFilterCount; ++filter) {
-        record.SetFilterValue(filter, StoredValue(record.GetFilterValue(filter), [&](float value) {
-                                  return ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, value,
-                                                              sequence.GetFilterMolWeight(filter),
-                                                              normTemperature, StandardAirPressure);
-                              }));
+        conditions.molecularWeights[static_cast<std::size_t>(filter)] = sequence.GetFilterMolWeight(filter);
     }
-    record.SetFilterValue(
-        GasFilterCount, StoredValue(record.GetFilterValue(GasFilterCount), [&](float value) {
-            return ConvertHumidity(GasUnit::MilligramPerM3, GasUnit::Ppm, global.temperatureUnit, value,
-                                   normTemperature, StandardAirPressure);
-        }));
+    conditions.gasTemperature = global.normTemperature;
+    conditions.waterTemperature = global.normTemperature;
+    conditions.temperatureUnit = global.temperatureUnit;
+    ConvertReceivedValues(record, conditions);
     hasData_ = 1;
     lastRecord_ = record;
     GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);

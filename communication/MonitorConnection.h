@@ -70,8 +70,18 @@ public:
     bool EnsureConnected(bool allowOffline);
     // Reads the monitor's identification in a wait dialog (once per program run).
     bool RunMonitorIdDialog();
+    // Closes the link to the monitor; the next EnsureConnected connects again.
+    void DisconnectMonitor();
 
     bool StartSequence(std::time_t startTime, bool startSet, std::time_t stopTime, bool stopSet);
+    // What every start of a sequence checks and prepares first: the identification, the task's
+    // serial number against the monitor's (which the task may take), the active filters locked,
+    // the optical-filter part numbers read, the gas names and molecular weights of the active
+    // banks against the task's. False when one fails or the user cancels a question.
+    bool PrepareSequenceStart();
+    // The task's serial number against the monitor's: the user may let the task take the
+    // monitor's; false when they cancel.
+    bool CheckSerialNumber();
     void TogglePause();
     void Stop();
     void StopIfMeasuring();
@@ -119,7 +129,6 @@ private:
     void PostRecord(MeasRecord record);
     void WaitBetweenRecords();
     void OnSequenceFinished(const Transaction& transaction);
-    bool CheckSerialNumber();
     bool CheckGasNames();
 
     std::uint8_t busy_ = 0;

@@ -32,6 +32,13 @@ public:
     char Peek();
     void Advance() { ++position_; }
 
+    // Drops the characters received and not yet handed out (left over from an exchange that
+    // failed before a new connection).
+    void Discard() {
+        buffer_ = LinkBuffer();
+        position_ = 0;
+    }
+
     // The characters received and not yet handed out.
     std::size_t Buffered() const { return position_ < buffer_.Length() ? buffer_.Length() - position_ : 0; }
 

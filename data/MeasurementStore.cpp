@@ -59,6 +59,7 @@ void MeasurementStore::CloseRecordsets() {
 void MeasurementStore::ForgetTask() {
     pending_.clear();
     waiting_.clear();
+    written_ = 0;
     LastStored() = MeasRecord();
     lastNumber_.reset();
     startPending_ = false;
@@ -92,12 +93,14 @@ void MeasurementStore::Update(Subject* subject) {
             WriteWaiting(*recordChange_);
             // The alarms see the new measurement among the stored ones (the same connection).
             evaluated = true;
-            for (const EventRow& alarm : EvaluateAlarms(waiting_.back())) {
+            const std::vector<EventRow> alarms =
+                evaluateAlarms_ ? EvaluateAlarms(waiting_.back()) : std::vector<EventRow>();
+            for (const EventRow& alarm : alarms) {
                 events_.StoreEventText(waiting_.back().record.GetTime(), alarm.text, alarm.type, alarm.value);
             }
             KillPoint("record-written");
         } catch (const CException& e) {
-            if (!evaluated) {
+            if (!evaluated && evaluateAlarms_) {
                 EvaluateAlarms(waiting_.back());
             }
             if (recordChange_) {
@@ -137,13 +140,17 @@ void MeasurementStore::FinishRecordChange() {
         return;
     }
     KillPoint("record-commit");
+    const bool outermost = recordChange_->IsOutermost();
     const bool stored = recordChange_->Commit();
     const std::string failure = recordChange_->FailureText();
     recordChange_.reset();
     if (stored) {
         failureShown_ = false;
     } else {
-        ShowStoreFailure(failure);
+        written_ = 0;
+        if (outermost) { // else the change it is part of says what failed
+            ShowStoreFailure(failure);
+        }
     }
 }
 
@@ -227,12 +234,12 @@ std::int32_t MeasurementStore::LastStoredNumber() {
 }
 
 void MeasurementStore::WriteWaiting(TaskChange& change) {
-    if (waiting_.empty()) {
+    if (written_ >= waiting_.size()) {
         return;
     }
-    const std::size_t count = waiting_.size();
     UseTaskConnection();
-    for (WaitingRecord& waiting : waiting_) {
+    for (std::size_t i = written_; i < waiting_.size(); ++i) {
+        WaitingRecord& waiting = waiting_[i];
         if (!waiting.record.HasNumber()) {
             // Received while the task could not be read: numbered now, in order.
             waiting.record.SetNumber(LastStoredNumber() + 1);
@@ -246,9 +253,14 @@ void MeasurementStore::WriteWaiting(TaskChange& change) {
             events_.StoreEventText(waiting.record.GetTime(), event.text, event.type, event.value);
         }
     }
+    // A change inside an outer one commits only with it: until then the records count as
+    // written, so that the next change of the outer one does not write them again.
+    const std::size_t count = waiting_.size() - written_;
+    written_ = waiting_.size();
     change.AfterCommit([this, count] {
-        waiting_.erase(waiting_.begin(),
-                       waiting_.begin() + static_cast<std::ptrdiff_t>(std::min(count, waiting_.size())));
+        const std::size_t stored = std::min(count, waiting_.size());
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(stored));
+        written_ -= std::min(stored, written_);
     });
 }
 
@@ -295,6 +307,7 @@ bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
         failureShown_ = false;
         return true;
     }
+    written_ = 0;
     if (outermost) {
         ShowStoreFailure(change->FailureText());
         if (appendTo != nullptr) {

@@ -49,6 +49,10 @@ public:
     // 0 when every record received is stored, else the number of records still waiting.
     int CheckStoreState() const { return static_cast<int>(waiting_.size()); }
 
+    // Whether each stored measurement is tested against the sequence's alarms (on unless turned
+    // off: measurements uploaded from the monitor's memory raise no alarms of the program's own).
+    void SetAlarmEvaluation(bool on) { evaluateAlarms_ = on; }
+
 private:
     // A received record with the events to store with it, numbered.
     struct WaitingRecord {
@@ -60,8 +64,9 @@ private:
     // Evaluates the current sequence's alarms with the newest record; the events of the alarms
     // that are active go with it.
     std::vector<EventRow> EvaluateAlarms(WaitingRecord& waiting);
-    // Writes every waiting record; throws CDBException. They leave the queue once the outermost
-    // change has committed.
+    // Writes every waiting record not written yet in a change still open; throws CDBException.
+    // They leave the queue once the outermost change has committed, and are written again when a
+    // change they were written in failed.
     void WriteWaiting(TaskChange& change);
     void FinishRecordChange();
     // Opens [Meas] and [Event] on the task connection, again when it changed.
@@ -84,6 +89,8 @@ private:
     CORecEvent events_;
     std::vector<MeasEvent> pending_;
     std::deque<WaitingRecord> waiting_;
+    std::size_t written_ = 0; // the first waiting records, written in a change not committed yet
+    bool evaluateAlarms_ = true;
     std::optional<TaskChange> recordChange_;
     std::string beginFailure_;
 };

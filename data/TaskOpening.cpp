@@ -1,5 +1,6 @@
 #include "TaskOpening.h"
 
+#include "Messages.h"
 #include "SequenceSettings.h"
 #include "SystemDatabase.h"
 
@@ -22,5 +23,13 @@ void OpenStoredTask(SequenceSettings& sequence, const std::string& description) 
     SystemDatabase& system = GetSystemDatabase();
     if (!system.CloseInterruptedSequence(sequence)) {
         Fail(sequence, description, system.RepairFailureText());
+    }
+}
+
+void ShowTaskOpenFailure(const CException& exception) {
+    if (dynamic_cast<const TaskOpenError*>(&exception) != nullptr) {
+        ShowMessageText(exception.GetErrorMessage());
+    } else {
+        ShowExceptionMessage(exception);
     }
 }

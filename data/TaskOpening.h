@@ -21,3 +21,7 @@ private:
 // open measurement task"; a database failure throws TaskOpenError naming the task (its
 // description and name) and the step. A task whose repair failed is not left loaded as if sound.
 void OpenStoredTask(SequenceSettings& sequence, const std::string& description);
+
+// Shows why a stored task could not be opened: a failure of OpenStoredTask names the task and the
+// step in full; any other exception (the missing file) is shown with its text.
+void ShowTaskOpenFailure(const CException& exception);

@@ -428,12 +428,7 @@ void COnlineApp::OnOpenTask() {
     try {
         OpenStoredTask(sequence, task->description);
     } catch (const CException& e) {
-        // A failure names the task and the step in full; the missing file is the plain message.
-        if (dynamic_cast<const TaskOpenError*>(&e) != nullptr) {
-            ShowMessageText(e.GetErrorMessage());
-        } else {
-            ShowExceptionMessage(e);
-        }
+        ShowTaskOpenFailure(e);
         system.SetTaskOpen(false);
         Template(OnlineTemplate::Graphic)->CloseAllDocuments(false);
         // The closed documents took the current one with them: an empty one takes its place.

@@ -1,4 +1,5 @@
 #include "BankRecordsets.h"
+#include "ChildProgram.h"
 #include "CrashTexts.h"
 #include "DataFixture.h"
 #include "DbException.h"
@@ -12,15 +13,10 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <set>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -76,44 +72,14 @@ protected:
             };
         });
         monitor.Start();
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            if (!text.starts_with("TARNPC_")) {
-                environment.push_back(text);
-            }
-        }
-        environment.push_back("TARNPC_HOME=" + Base().string());
-        environment.push_back("TARNPC_COM1=" + monitor.DevicePath());
-        environment.push_back(std::string("TARNPC_KILL_POINT=") + run.killPoint);
-        std::vector<char*> envp;
-        for (std::string& text : environment) {
-            envp.push_back(text.data());
-        }
-        envp.push_back(nullptr);
-        const std::string records = std::to_string(run.records);
-        const std::string errors = (folder.Path() / ("run" + std::to_string(index) + ".log")).string();
-        std::string program = TARN_CRASH_RUNNER;
-        std::string report = Report().string();
-        char* argv[] = {program.data(), report.data(), const_cast<char*>(records.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            return ::testing::AssertionFailure() << "cannot start " << program;
-        }
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                return ::testing::AssertionFailure() << "run " << index << " hung";
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::filesystem::path errors = folder.Path() / ("run" + std::to_string(index) + ".log");
+        const int status =
+            RunChildProgram(TARN_CRASH_RUNNER, {Report().string(), std::to_string(run.records)},
+                            {"TARNPC_HOME=" + Base().string(), "TARNPC_COM1=" + monitor.DevicePath(),
+                             std::string("TARNPC_KILL_POINT=") + run.killPoint},
+                            errors);
+        if (status == -1) {
+            return ::testing::AssertionFailure() << "run " << index << " did not start or hung";
         }
         monitor.Stop();
         std::ifstream log(errors);

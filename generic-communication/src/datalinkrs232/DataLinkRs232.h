@@ -35,8 +35,8 @@ public:
     void SetParity(int parity); // 0 none, 2 even
     void SetStopBits(int stopBits);
     void SetTimeouts(int readConstant, int writeConstant);
-    // The longest pause between two received characters of one block (tests of many exchanges
-    // on a pseudo-terminal shorten it).
+    // The longest pause between two received characters of one block before a read returns what
+    // it has (tests of many exchanges on a pseudo-terminal shorten it).
     void SetReadInterval(int milliseconds);
     void SetPortIndex(int portIndex);
 

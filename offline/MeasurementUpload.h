@@ -1,0 +1,79 @@
+#pragma once
+
+#include "MeasRecord.h"
+#include "OptionalTime.h"
+#include "TransactionClient.h"
+#include "UploadProgressDialog.h"
+
+#include <memory>
+
+class MonitorConnection;
+class UploadMeasurementsTransaction;
+
+// Brings the records the monitor logged into the open task: starts the record upload as the
+// task's current sequence (marked as uploaded by the offline program) and stores each record as
+// it arrives, as if measured online: converted to ppm, numbered on from the task's last
+// measurement by the measurement store. At the end the sequence is closed and the next one
+// appended.
+//
+// The first record must be later than the last measurement of the task's sequence; otherwise
+// the upload is aborted and nothing of it is stored (checked before the record reaches the
+// measurement store, so neither the store nor the current sequence takes it). The measurement
+// store's own alarm evaluation is off while uploading: only the alarms the monitor logged become
+// alarm events.
+class MeasurementUpload final : public TransactionClient {
+public:
+    enum State : int { Idle = 0, DelayedStart = 1, Starting = 2, Pausing = 5, Paused = 6 };
+
+    static constexpr int UploadingCaptionId = 161;
+    static constexpr int UploadingTextId = 220;
+    static constexpr int SequenceOlderTextId = 228;
+    static constexpr int UpdatingTextId = 232;
+    static constexpr int UpdatingCaptionId = 233;
+    // From this many records waiting when the communication has finished, the dialog shows
+    // the storing of the rest.
+    static constexpr int UpdatingPhaseRecords = 3;
+
+    explicit MeasurementUpload(MonitorConnection& connection, QWidget* parent = nullptr);
+    ~MeasurementUpload() override;
+
+    // Reloads the task's sequence, checks the monitor's serial number and runs the record upload
+    // in its progress dialog until every record received is stored. False when it did not start.
+    bool UploadMeasurements(const OptionalTime& start, const OptionalTime& stop);
+    // The offline start of a sequence: the checks of every start, the sequence marked as
+    // uploaded and saved, then the record upload started. False when a check fails.
+    bool StartUpload(const OptionalTime& start, const OptionalTime& stop);
+    // Each notice of the record upload (GUI thread): moves the progress and stores the records
+    // received; once all are stored and the upload has finished, closes the sequence.
+    void StoreUploadedMeasurements(Transaction& notice);
+    void OnComplete(Transaction& transaction) override { StoreUploadedMeasurements(transaction); }
+
+    int GetState() const { return state_; }
+    // The upload was refused or could not be stored: nothing of it is kept.
+    bool IsAborted() const { return aborted_; }
+    bool HasStoredRecords() const { return recordsStored_; }
+    const MeasRecord& GetLastRecord() const { return lastRecord_; }
+    UploadProgressDialog& ProgressDialog() { return dialog_; }
+
+private:
+    void StoreRecord(MeasRecord record);
+    // The first record is not later than the sequence's last measurement: nothing is stored.
+    void RefuseOlderSequence();
+    void OnCommunicationFinished(Transaction& notice);
+    void OnUploadFinished();
+    void CloseDialog();
+
+    MonitorConnection& connection_;
+    UploadProgressDialog dialog_;
+    std::shared_ptr<UploadMeasurementsTransaction> upload_;
+    MeasRecord lastRecord_;
+    int state_ = Idle;
+    float monitorNormTemperature_ = 0.0f; // °C
+    bool recordsStored_ = false;
+    bool aborted_ = false;
+    bool firstRecord_ = false;
+    bool communicationFinished_ = false;
+    bool updating_ = false;
+    bool finished_ = false;
+    bool busy_ = false; // storing further up the stack
+};

@@ -1,0 +1,151 @@
+#include "SequenceUpload.h"
+
+#include "COException.h"
+#include "CurrentSequence.h"
+#include "DbException.h"
+#include "MeasurementStore.h"
+#include "MeasurementUpload.h"
+#include "Messages.h"
+#include "MonitorConnection.h"
+#include "NotificationHub.h"
+#include "OfflineSequenceSetup.h"
+#include "SystemDatabase.h"
+#include "TaskChange.h"
+#include "TaskOpening.h"
+#include "UploadSettingsDialog.h"
+
+#include <optional>
+
+namespace {
+
+// Closes the task's sequence and the measurement recordsets (when loaded) and disconnects the
+// monitor when the upload ends, however it ends.
+class UploadEnd {
+public:
+    explicit UploadEnd(MonitorConnection& connection) : connection_(connection) {}
+    ~UploadEnd() {
+        GetCurrentSequence().Settings().CloseTaskSequence();
+        GetMeasurementStore().CloseRecordsets();
+        connection_.DisconnectMonitor();
+    }
+    UploadEnd(const UploadEnd&) = delete;
+    UploadEnd& operator=(const UploadEnd&) = delete;
+
+private:
+    MonitorConnection& connection_;
+};
+
+void CloseTask() {
+    GetCurrentSequence().Settings().CloseTaskSequence();
+    GetMeasurementStore().CloseRecordsets();
+}
+
+} // namespace
+
+SequenceUpload::SequenceUpload(MonitorConnection& connection, std::function<bool()> ensureConnected,
+                               QWidget* parent)
+    : connection_(connection), ensureConnected_(std::move(ensureConnected)), parent_(parent) {
+    if (!ensureConnected_) {
+        ensureConnected_ = [this] { return connection_.EnsureConnected(false); };
+    }
+}
+
+void SequenceUpload::OnUploadSequence(const UploadTarget& target, const std::function<void()>& taskCreated) {
+    if (!ensureConnected_()) {
+        return;
+    }
+    const UploadEnd end(connection_);
+    if (target.newTask) {
+        if (!CreateTask(target)) {
+            return;
+        }
+        if (taskCreated) {
+            taskCreated();
+        }
+    } else if (target.taskName.empty()) {
+        ShowMessage(SelectItemTextId);
+        return;
+    } else if (!OpenTask(target)) {
+        return;
+    }
+    CUploadSettingsDlg settings(connection_.GetMonitor(), parent_);
+    if (!settings.RunUploadSettings() || !CheckMonitorSequence()) {
+        return;
+    }
+    UploadIntoTask();
+}
+
+bool SequenceUpload::CreateTask(const UploadTarget& target) {
+    SystemDatabase& system = GetSystemDatabase();
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    const std::string serial = connection_.GetMonitor().Setup().serialNumber.Str();
+    CloseTask();
+    try {
+        system.CreateTaskDatabase(target.description, serial);
+        sequence.OpenTaskSequence();
+    } catch (const CException& e) {
+        ReportException(UnableToCreateDocumentTextId, e);
+        return false;
+    }
+    sequence.SetTaskSerialNum(serial);
+    sequence.SaveSequence();
+    system.SetTaskOpen(true);
+    system.SetTaskDescription(target.description);
+    return true;
+}
+
+bool SequenceUpload::OpenTask(const UploadTarget& target) {
+    SystemDatabase& system = GetSystemDatabase();
+    system.SetTaskName(target.taskName);
+    system.SetTaskDescription(target.description);
+    CloseTask();
+    try {
+        OpenStoredTask(GetCurrentSequence().Settings(), target.description);
+    } catch (const CException& e) {
+        ShowTaskOpenFailure(e);
+        system.SetTaskOpen(false);
+        return false;
+    }
+    system.SetTaskOpen(true);
+    return true;
+}
+
+bool SequenceUpload::CheckMonitorSequence() const {
+    const SequenceSettings& sequence = GetCurrentSequence().Settings();
+    const MonitorSetup& setup = connection_.GetMonitor().Setup();
+    if (setup.plannedStart.time <= sequence.GetLastMeasTime()) {
+        ShowMessage(SequenceOlderTextId);
+        return false;
+    }
+    for (int n = 0; n < GasFilterCount; ++n) {
+        if (sequence.IsFilterLocked(n) &&
+            setup.channels[static_cast<std::size_t>(n)].selectedBank != sequence.GetActiveBank(n)) {
+            ShowMessage(ActiveBankDiffersTextId);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SequenceUpload::UploadIntoTask() {
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    std::optional<TaskChange> change;
+    try {
+        change.emplace("uploading the sequence of the monitor into sequence " +
+                       std::to_string(sequence.GetSequenceNumber()));
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+        return;
+    }
+    const MonitorSetup setup = connection_.GetMonitor().Setup();
+    SetFromMonitorSetup(sequence, setup);
+    sequence.SaveSequence();
+    MeasurementUpload upload(connection_, parent_);
+    upload.UploadMeasurements(setup.plannedStart, setup.plannedStop);
+    if (!change->Commit()) {
+        ShowMessageText(change->FailureText() + "\n\nNothing of the upload was stored.");
+        // What the store and the sequence hold in memory went ahead of the task.
+        GetNotificationHub().Post(NotifyTaskChanged);
+        sequence.ReloadAfterFailedChange();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class MonitorConnection;
+class QWidget;
+
+// Where "Upload Sequence" puts the monitor's sequence: a new task for the description, or the
+// existing task of that name (none selected: an empty name).
+struct UploadTarget {
+    bool newTask = false;
+    std::string description;
+    std::string taskName;
+};
+
+// "Upload Sequence": brings the settings the monitor logged under and its logged records into a
+// new or an existing measurement task, as the task's next sequence. The monitor's sequence must be
+// newer than the task's last measurement, and a locked filter must use the bank it was measured
+// with. Everything from taking over the monitor's settings to the closed sequence with its
+// records is one change of the task: a failure, or the end of the program in the middle, leaves
+// the task as it was before.
+class SequenceUpload {
+public:
+    static constexpr int UnableToCreateDocumentTextId = 138;
+    static constexpr int SelectItemTextId = 139;
+    static constexpr int SequenceOlderTextId = 228;
+    static constexpr int ActiveBankDiffersTextId = 231;
+
+    // ensureConnected connects to the monitor (the page ends the program when the user gives up).
+    SequenceUpload(MonitorConnection& connection, std::function<bool()> ensureConnected,
+                   QWidget* parent = nullptr);
+
+    // Runs the whole upload. taskCreated is told when a new task was made (the page's list).
+    void OnUploadSequence(const UploadTarget& target, const std::function<void()>& taskCreated = {});
+
+private:
+    bool CreateTask(const UploadTarget& target);
+    bool OpenTask(const UploadTarget& target);
+    // The monitor's offline start against the task's last measurement, the locked filters' banks.
+    bool CheckMonitorSequence() const;
+    void UploadIntoTask();
+
+    MonitorConnection& connection_;
+    std::function<bool()> ensureConnected_;
+    QWidget* parent_;
+};

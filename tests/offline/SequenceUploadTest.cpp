@@ -1,0 +1,387 @@
+#include "SequenceUpload.h"
+
+#include "ChildProgram.h"
+#include "ConnectionFixture.h"
+#include "OdbcStatement.h"
+#include "OfflineTexts.h"
+#include "ProtocolFixture.h" // LocalTime
+#include "SimLoggingMemory.h"
+#include "TaskNames.h"
+#include "UnitsConversion.h"
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr const char* MonitorSerial = "T0001234";
+constexpr int LoggedA = 0;
+constexpr int LoggedB = 1;
+constexpr float MonitorNormKelvin = 298.15f; // 25 °C; the program's own is 20 °C
+
+struct StoredMeas {
+    std::int32_t number;
+    std::time_t time;
+    float a;
+    float b;
+    float w;
+};
+
+struct StoredSequence {
+    std::int32_t number;
+    std::int32_t startNum;
+    std::int32_t stopNum;
+    std::time_t startTime;
+    std::time_t stopTime;
+    std::int32_t reserved;
+};
+
+// The offline program's upload of a monitor's logged sequence into a task, against the simulated
+// monitor on a pseudo-terminal and the tasks on the real driver.
+class SequenceUploadTest : public ConnectionFixture {
+protected:
+    void SetUp() override {
+        setenv("TZ", "Europe/Vienna", 1);
+        tzset();
+        ConnectionFixture::SetUp();
+        SetStringTable(std::make_shared<MapStringTable>(OfflineStrings()));
+        monitor.WithState([](MonitorState& state) {
+            // The settings the monitor logged under: filters A, B and W in use, bank 2 on A.
+            for (const char* filter : {"F_A", "F_B", "F_C", "F_D", "F_E", "F_W"}) {
+                state.settings[std::string("US_F,") + filter] = "N";
+            }
+            for (const char* filter : {"F_A", "F_B", "F_W"}) {
+                state.settings[std::string("US_F,") + filter] = "Y";
+            }
+            state.settings["B,F_A"] = "2";
+            state.settings["S_I_T,F_A"] = "10";
+            state.settings["S_I_T,F_B"] = "3";
+            state.settings["S_I_T,F_W"] = "0.5";
+            state.settings["S_I"] = "02:30";
+            state.settings["C_S"] = "N";
+            state.settings["W_C"] = "Y";
+            state.settings["A_P"] = "99.5";
+            state.settings["T_L"] = "3.5";
+            state.settings["C_F_T"] = "20";
+            state.settings["T_F_T"] = "40";
+            state.settings["N_T"] = "298.15";
+        });
+        MakeConnection();
+        connection->GetSerialLink().SetReadInterval(5);
+        ASSERT_TRUE(connection->EnsureConnected(false));
+        ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
+        connection->DisconnectMonitor();
+        sink->shown.clear();
+    }
+
+    // count records every ten minutes from the start, with values v on A, 2v on B and 10v on W
+    // (mg/m³); the second is not computable on B and the third flags an alarm on A.
+    void Log(std::time_t start, int count) {
+        monitor.WithState([start, count](MonitorState& state) {
+            state.logging.start = start;
+            state.logging.stop = start + 24 * 3600;
+            state.logging.records.clear();
+            for (int i = 1; i <= count; ++i) {
+                SimLoggedRecord record;
+                record.time = start + i * 600;
+                record.filters[LoggedA].value = static_cast<float>(i);
+                record.filters[LoggedB].value = 2.0f * static_cast<float>(i);
+                record.filters[WaterFilterIndex].value = 10.0f * static_cast<float>(i);
+                state.logging.records.push_back(record);
+            }
+            if (count >= 3) {
+                state.logging.records[1].filters[LoggedB] = {std::nullopt, false, false, true};
+                state.logging.records[2].filters[LoggedA].alarm = true;
+            }
+        });
+    }
+
+    void Upload(const UploadTarget& target) {
+        SequenceUpload upload(*connection, {});
+        upload.OnUploadSequence(target);
+    }
+
+    // A new task for the monitor, as "Upload to new task" makes it.
+    void UploadToNewTask() {
+        Upload({true, "Logged outside", ""});
+        taskName = system().GetTaskName();
+    }
+
+    void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
+
+    // Runs the upload program on this program folder and monitor; its wait status.
+    int RunUploadProgram(const char* mode, const std::string& description, const std::string& killPoint) {
+        const std::filesystem::path log = folder.Path() / "upload.log";
+        const int status =
+            RunChildProgram(TARN_UPLOAD_RUNNER, {mode, description},
+                            {"TARNPC_HOME=" + Base().string(), "TARNPC_COM1=" + monitor.DevicePath(),
+                             "TARNPC_KILL_POINT=" + killPoint},
+                            log);
+        std::ifstream errors(log);
+        std::cerr << errors.rdbuf();
+        return status;
+    }
+
+    static std::vector<StoredMeas> StoredMeasurements() {
+        CORecMeas meas;
+        meas.m_strSort = "[MeasNo]";
+        meas.Open();
+        std::vector<StoredMeas> rows;
+        for (; !meas.IsEOF(); meas.MoveNext()) {
+            rows.push_back({meas.m_MeasNo, meas.m_MeasTime, meas.m_FilterValues[0], meas.m_FilterValues[1],
+                            meas.m_FilterValues[5]});
+        }
+        return rows;
+    }
+
+    static std::vector<StoredSequence> StoredSequences() {
+        SequenceRow row;
+        CORecSequence rows;
+        rows.BindSequenceOwner(&row, CORecSequence::TaskMode);
+        rows.Open();
+        std::vector<StoredSequence> result;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            result.push_back(
+                {row.numCount, row.startNum, row.stopNum, row.startTime, row.stopTime, row.reserved});
+        }
+        return result;
+    }
+
+    // The (type, time) of every stored event of the given types, in time order.
+    static std::vector<std::pair<int, std::time_t>> StoredEvents(std::initializer_list<int> types) {
+        CORecEvent events;
+        events.m_strSort = "[EventTime], [EventType]";
+        events.Open();
+        std::vector<std::pair<int, std::time_t>> result;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            if (std::find(types.begin(), types.end(), events.m_EventType) != types.end()) {
+                result.emplace_back(events.m_EventType, events.m_EventTime);
+            }
+        }
+        return result;
+    }
+
+    static float Ppm(float mgPerM3, float molecularWeight) {
+        return ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, mgPerM3, molecularWeight,
+                                    MonitorNormKelvin - 273.15f, StandardAirPressure);
+    }
+    static float WaterPpm(float mgPerM3) {
+        return ConvertHumidity(GasUnit::MilligramPerM3, GasUnit::Ppm, TemperatureUnit::Celsius, mgPerM3,
+                               20.0f, StandardAirPressure);
+    }
+
+    // The records of one upload: numbered on from first, in ppm, inside a closed sequence whose
+    // start and stop events sit at its first and last record.
+    void ExpectUploaded(std::int32_t first, std::time_t start, int count) {
+        const std::vector<StoredMeas> rows = StoredMeasurements();
+        ASSERT_GE(rows.size(), static_cast<std::size_t>(first - 1 + count));
+        for (int i = 1; i <= count; ++i) {
+            SCOPED_TRACE(i);
+            const StoredMeas& row = rows[static_cast<std::size_t>(first - 2 + i)];
+            EXPECT_EQ(row.number, first - 1 + i);
+            EXPECT_EQ(row.time, start + i * 600);
+            EXPECT_NEAR(row.a, Ppm(static_cast<float>(i), 44.01f), 1e-3f * static_cast<float>(i));
+            if (i == 2) {
+                EXPECT_EQ(row.b, NoValue);
+            } else {
+                EXPECT_NEAR(row.b, Ppm(2.0f * static_cast<float>(i), 16.04f), 2e-3f * static_cast<float>(i));
+            }
+            EXPECT_NEAR(row.w, WaterPpm(10.0f * static_cast<float>(i)), 1e-2f * static_cast<float>(i));
+        }
+    }
+};
+
+// A new task takes the monitor's settings and every logged record once, in ppm, numbered from 1
+// inside a closed sequence marked as uploaded; a later sequence of the monitor goes into the same
+// task numbered on from its last measurement; the same sequence once more is refused as older.
+TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
+    const std::time_t firstStart = LocalTime(2026, 3, 1, 22, 0);
+    Log(firstStart, 12);
+    UploadToNewTask();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    ASSERT_FALSE(taskName.empty());
+    EXPECT_EQ(StoredMeasurements().size(), 12u);
+    ExpectUploaded(1, firstStart, 12);
+
+    std::vector<StoredSequence> sequences = StoredSequences();
+    ASSERT_EQ(sequences.size(), 2u);
+    EXPECT_EQ(sequences[0].startNum, 1);
+    EXPECT_EQ(sequences[0].stopNum, 12);
+    EXPECT_EQ(sequences[0].startTime, firstStart + 600);
+    EXPECT_EQ(sequences[0].stopTime, firstStart + 12 * 600);
+    EXPECT_EQ(sequences[0].reserved & 1, 1);
+    EXPECT_EQ(sequences[1].number, 2);
+    EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped, EventAlarm, EventNotComputable}),
+              (std::vector<std::pair<int, std::time_t>>{{EventSequenceStarted, firstStart + 600},
+                                                        {EventNotComputable, firstStart + 1200},
+                                                        {EventAlarm, firstStart + 1800},
+                                                        {EventSequenceStopped, firstStart + 12 * 600}}));
+
+    // The settings of the monitor became the uploaded sequence's.
+    {
+        SequenceRow row;
+        CORecSequence first;
+        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
+        first.m_strFilter = "[NumCount] = 1";
+        first.Open();
+        ASSERT_FALSE(first.IsEOF());
+        EXPECT_EQ(row.sampleInterval, 150);
+        EXPECT_FLOAT_EQ(row.airPressure, 99.5f);
+        EXPECT_FLOAT_EQ(row.tubeLength, 3.5f);
+        EXPECT_EQ(row.chamberTime, 20);
+        EXPECT_EQ(row.tubeTime, 40);
+        EXPECT_EQ(row.modeMask & 1, 1) << "interval sampling";
+        EXPECT_EQ(row.compensation, 1);
+        EXPECT_EQ(row.measTimeMode, 3);
+        EXPECT_EQ(row.measTime[0], 4);
+        EXPECT_EQ(row.measTime[1], 3) << "3 s is no step of its own";
+        EXPECT_EQ(row.measTime[5], 0);
+        EXPECT_EQ(row.activeFilter, 0b100011);
+        EXPECT_EQ(row.activeBank[0], 1);
+        EXPECT_EQ(row.lockedFilter & 0b11, 0b11);
+    }
+
+    // The monitor measured again later: the same task, numbered on.
+    const std::time_t secondStart = LocalTime(2026, 3, 5, 8, 0);
+    Log(secondStart, 4);
+    UploadToExistingTask();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(StoredMeasurements().size(), 16u);
+    ExpectUploaded(13, secondStart, 4);
+    sequences = StoredSequences();
+    ASSERT_EQ(sequences.size(), 3u);
+    EXPECT_EQ(sequences[1].startNum, 13);
+    EXPECT_EQ(sequences[1].stopNum, 16);
+
+    // The same sequence again is older than the task's last: refused before anything is read.
+    UploadToExistingTask();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{228});
+    EXPECT_EQ(StoredMeasurements().size(), 16u);
+    EXPECT_EQ(StoredSequences().size(), 3u);
+}
+
+// Refusals that leave the task as it was: a locked filter whose bank changed in the monitor
+// (also when the gas names agree), and no task chosen.
+TEST_F(SequenceUploadTest, RefusedUploadsLeaveTheTaskAsItWas) {
+    const std::time_t firstStart = LocalTime(2026, 3, 1, 22, 0);
+    Log(firstStart, 3);
+    UploadToNewTask();
+    ASSERT_EQ(StoredMeasurements().size(), 3u);
+    const std::size_t events = StoredEvents({0, 1, 2, 5, 6, 7, 8, 9, 10}).size();
+
+    struct Case {
+        const char* name;
+        std::function<void(MonitorState&)> prepare;
+        UploadTarget target;
+        int message;
+    };
+    const std::time_t lastStored = firstStart + 3 * 600;
+    const Case cases[] = {
+        {"bank of the locked filter A changed",
+         [&](MonitorState& state) {
+             state.settings["B,F_A"] = "3";
+             state.logging.start = lastStored + 3600;
+         },
+         {false, "Logged outside", ""},
+         231},
+        {"no task selected", [](MonitorState&) {}, {false, "", ""}, 139},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log(firstStart, 3);
+        monitor.WithState(c.prepare);
+        sink->shown.clear();
+        UploadTarget target = c.target;
+        if (!target.description.empty()) {
+            target.taskName = taskName;
+        }
+        Upload(target);
+        EXPECT_EQ(sink->Ids(), std::vector<int>{c.message});
+        EXPECT_EQ(StoredMeasurements().size(), 3u);
+        EXPECT_EQ(StoredSequences().size(), 2u);
+        EXPECT_EQ(StoredEvents({0, 1, 2, 5, 6, 7, 8, 9, 10}).size(), events);
+        EXPECT_FALSE(connection->IsConnected());
+    }
+}
+
+// A communication failure in the middle ends the upload with the records received stored inside
+// a closed sequence; a database failure in the middle stores nothing of the upload at all.
+TEST_F(SequenceUploadTest, AFailedUploadLeavesNoHalfSequence) {
+    const std::time_t firstStart = LocalTime(2026, 3, 1, 22, 0);
+    Log(firstStart, 25);
+    monitor.AddCommand("O_M? 11,", [](MonitorState&, std::string_view) -> std::optional<SimReply> {
+        return SimReply{"garbage\r\n\n", false};
+    });
+    UploadToNewTask();
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_EQ(sink->shown[0].text, "Communication error");
+    ExpectUploaded(1, firstStart, 10);
+    EXPECT_EQ(StoredMeasurements().size(), 10u);
+    std::vector<StoredSequence> sequences = StoredSequences();
+    ASSERT_EQ(sequences.size(), 2u);
+    EXPECT_EQ(sequences[0].stopNum, 10);
+    EXPECT_EQ(StoredEvents({EventSequenceStopped}).size(), 1u);
+
+    // The disk refuses the fifth record of the next upload: the task stays as it was.
+    {
+        CDatabase database;
+        database.Open(ConnectString(taskName));
+        OdbcStatement(database.Handle())
+            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas WHEN NEW.MeasNo = 15 "
+                     "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    }
+    monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+        return SimReply{state.logging.FormatBlock(11, 20), false};
+    });
+    const std::time_t secondStart = LocalTime(2026, 3, 5, 8, 0);
+    Log(secondStart, 25);
+    sink->shown.clear();
+    UploadToExistingTask();
+    ASSERT_EQ(sink->shown.size(), 1u) << "one message for the whole upload";
+    EXPECT_NE(sink->shown.back().text.find("disk I/O error"), std::string::npos) << sink->shown.back().text;
+    EXPECT_EQ(StoredMeasurements().size(), 10u);
+    EXPECT_EQ(StoredSequences().size(), 2u);
+    EXPECT_EQ(StoredSequences()[1].reserved, sequences[1].reserved);
+    EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
+}
+
+// The program ended in the middle of an upload (killed while writing a record, after records were
+// stored, after the sequence was closed) leaves the task as before the upload; the next upload
+// stores every record once, numbered from 1, inside a closed sequence.
+TEST_F(SequenceUploadTest, AnUploadEndedByAKillLeavesTheTaskAsBefore) {
+    const std::time_t start = LocalTime(2026, 3, 1, 22, 0);
+    Log(start, 12);
+    const char* const killPoints[] = {"meas-row:5", "record-commit:7", "stop-appended:1"};
+    int run = 0;
+    for (const char* killPoint : killPoints) {
+        SCOPED_TRACE(killPoint);
+        const std::string description = "Killed upload " + std::to_string(++run);
+        const int killed = RunUploadProgram("new", description, killPoint);
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << killed;
+        system().CloseSystemDatabase(); // the task list as the program left it
+        ASSERT_TRUE(system().OpenSystemDatabase());
+        const std::vector<TaskListEntry> tasks = system().ReadTaskList(MonitorSerial, false);
+        const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const TaskListEntry& entry) {
+            return entry.description == description;
+        });
+        ASSERT_NE(task, tasks.end());
+        system().SetTaskName(task->name);
+        EXPECT_EQ(StoredMeasurements().size(), 0u);
+        ASSERT_EQ(StoredSequences().size(), 1u);
+        EXPECT_EQ(StoredSequences()[0].reserved & 1, 0) << "the monitor's settings were not taken";
+        EXPECT_TRUE(StoredEvents({0, 1, 2, 5, 6, 7, 8, 9, 10}).empty());
+
+        const int through = RunUploadProgram("existing", description, "");
+        ASSERT_TRUE(WIFEXITED(through) && WEXITSTATUS(through) == 0) << through;
+        ExpectUploaded(1, start, 12);
+        EXPECT_EQ(StoredMeasurements().size(), 12u);
+        const std::vector<StoredSequence> sequences = StoredSequences();
+        ASSERT_EQ(sequences.size(), 2u);
+        EXPECT_EQ(sequences[0].stopNum, 12);
+        EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
+        system().SetTaskName({});
+    }
+}
+
+} // namespace
