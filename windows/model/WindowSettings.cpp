@@ -2,6 +2,7 @@
 
 #include "CurrentSequence.h"
 #include "FilterBank.h"
+#include "FlagBits.h"
 
 WindowSettings::WindowSettings() {
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
@@ -72,6 +73,16 @@ std::int64_t WindowSettings::GetRangeStart() const {
 
 std::int64_t WindowSettings::GetRangeEnd() const {
     return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(RebuiltLocalTime(lastMeasTime_));
+}
+
+bool WindowSettings::IsEventVisible(int bit) const {
+    return IsFlagBitSet(static_cast<std::uint32_t>(eventMask_), bit);
+}
+
+void WindowSettings::SetEventVisible(int bit, bool on) {
+    auto mask = static_cast<std::uint32_t>(eventMask_);
+    SetFlagBit(mask, bit, on);
+    eventMask_ = static_cast<std::int32_t>(mask);
 }
 
 std::int32_t WindowSettings::GetNumberSpan() const {

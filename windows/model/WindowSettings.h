@@ -87,6 +87,9 @@ public:
 
     void SetEventMask(std::int32_t mask) { eventMask_ = mask; }
     std::int32_t GetEventMask() const { return eventMask_; }
+    // Bit n of the event mask: whether the window shows that kind of event.
+    bool IsEventVisible(int bit) const;
+    void SetEventVisible(int bit, bool on);
 
     void SetCursorFrom(std::int32_t number) { cursorFrom_ = number; }
     std::int32_t GetCursorFrom() const { return cursorFrom_; }

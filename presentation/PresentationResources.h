@@ -1,0 +1,6 @@
+#pragma once
+
+#include "StringTable.h"
+
+// The presentation program's string table.
+const StringTable& PresentationStrings();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "EventsPage.h"
+#include "WindowPropertiesSheet.h"
+#include "YAxisPage.h"
+
+// What the presentation windows' sheets add to the shared ones: the "Events" page, whose choice
+// OK writes into the window's settings with the rest.
+class PresentationWindowSheet : public WindowPropertiesSheet {
+public:
+    PresentationWindowSheet(const QString& caption, QWidget* parent, WindowSettings& settings,
+                            SheetPageMemory::Sheet memory);
+
+    COEventsPage& EventsPage() { return events_; }
+
+    void done(int result) override;
+
+private:
+    WindowSettings& settings_;
+    COEventsPage events_;
+};
+
+// "Graph Window Properties" of the presentation program: "Left Y-axis", "Right Y-axis" and
+// "Events" on the graphic window's settings.
+class CPresentationGraphSheet : public PresentationWindowSheet {
+public:
+    explicit CPresentationGraphSheet(WindowSettings& settings, QWidget* parent = nullptr);
+
+    COYAxisPage& LeftAxisPage() { return left_; }
+    COYAxisPage& RightAxisPage() { return right_; }
+
+private:
+    COYAxisPage left_{COYAxisPage::LeftAxisTemplate};
+    COYAxisPage right_{COYAxisPage::RightAxisTemplate};
+};
+
+// "Numeric Window Properties" of the presentation program: "Columns" and "Events" on the numeric
+// window's settings.
+class CPresentationNumSheet : public PresentationWindowSheet {
+public:
+    explicit CPresentationNumSheet(WindowSettings& settings, QWidget* parent = nullptr);
+
+    COYAxisPageNum& ColumnsPage() { return columns_; }
+
+private:
+    COYAxisPageNum columns_;
+};
