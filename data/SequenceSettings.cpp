@@ -393,7 +393,7 @@ void SequenceSettings::SaveSequence() {
     } catch (const CException& e) {
         ReportTaskWriteFailure(e);
     }
-    CommitOrShow(*change);
+    change->CommitOrShowFailure();
 }
 
 void SequenceSettings::AppendSequence() {
@@ -418,8 +418,7 @@ void SequenceSettings::AppendSequence() {
     } catch (const CException& e) {
         ReportTaskWriteFailure(e);
     }
-    if (change && !change->Commit() && change->IsOutermost()) {
-        ShowMessageText(change->FailureText());
+    if (change && !change->CommitOrShowFailure() && change->IsOutermost()) {
         ReloadAfterFailedChange();
     }
 }
@@ -429,12 +428,6 @@ void SequenceSettings::ReloadAfterFailedChange() {
     try {
         OpenTaskSequence();
     } catch (const CException&) {
-    }
-}
-
-void SequenceSettings::CommitOrShow(TaskChange& change) {
-    if (!change.Commit() && change.IsOutermost()) {
-        ShowMessageText(change.FailureText());
     }
 }
 

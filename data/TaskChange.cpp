@@ -80,6 +80,17 @@ bool TaskChange::Commit() {
     return committed;
 }
 
+bool TaskChange::CommitOrShowFailure() {
+    const bool outermost = IsOutermost();
+    if (Commit()) {
+        return true;
+    }
+    if (outermost) {
+        ShowMessageText(FailureText());
+    }
+    return false;
+}
+
 void TaskChange::AfterCommit(std::function<void()> action) {
     if (!ended_) {
         afterCommit_.push_back(std::move(action));

@@ -31,6 +31,9 @@ public:
     bool Failed() const { return !failure_.empty(); }
     // Commits; false when a part failed or the commit itself failed, and all was rolled back.
     bool Commit();
+    // Commits as Commit; when the change failed and is not a part of an outer one, also shows what
+    // failed.
+    bool CommitOrShowFailure();
     // What failed, with its cause ("storing measurement 17: database or disk is full").
     const std::string& FailureText() const { return failure_; }
     bool IsOutermost() const { return outer_ == nullptr; }
