@@ -361,10 +361,7 @@ void CalibrationSequenceSettings::OpenTaskRows() {
 
 void CalibrationSequenceSettings::SaveSequence() {
     std::optional<TaskChange> change;
-    try {
-        change.emplace("saving sequence " + std::to_string(row_.numCount));
-    } catch (const CException& e) {
-        ReportTaskWriteFailure(e);
+    if (!BeginTaskChange(change, "saving sequence " + std::to_string(row_.numCount))) {
         return;
     }
     for (CRecordset* set : {static_cast<CRecordset*>(&sequenceSet_), static_cast<CRecordset*>(&globalSet_)}) {

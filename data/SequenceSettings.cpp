@@ -375,10 +375,7 @@ void SequenceSettings::OpenTaskSequence() {
 
 void SequenceSettings::SaveSequence() {
     std::optional<TaskChange> change;
-    try {
-        change.emplace("saving sequence " + std::to_string(row_.numCount));
-    } catch (const CException& e) {
-        ReportTaskWriteFailure(e);
+    if (!BeginTaskChange(change, "saving sequence " + std::to_string(row_.numCount))) {
         return;
     }
     SaveSequenceRow(&row_);

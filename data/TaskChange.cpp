@@ -102,6 +102,16 @@ void TaskChange::AfterCommit(std::function<void()> action) {
     }
 }
 
+bool BeginTaskChange(std::optional<TaskChange>& change, std::string what) {
+    try {
+        change.emplace(std::move(what));
+        return true;
+    } catch (const CException& e) {
+        ReportTaskWriteFailure(e);
+        return false;
+    }
+}
+
 void ReportTaskWriteFailure(const CException& exception) {
     if (TaskChange* change = TaskChange::Current()) {
         change->Fail(exception);

@@ -55,6 +55,10 @@ private:
     bool ended_ = false;
 };
 
+// Begins a change in `change`; when none can begin, the failure is reported as a failed write
+// (ReportTaskWriteFailure) and false returned.
+bool BeginTaskChange(std::optional<TaskChange>& change, std::string what);
+
 // A write of the open task failed: the change under way takes the failure; without one the
 // exception's text is shown.
 void ReportTaskWriteFailure(const CException& exception);
