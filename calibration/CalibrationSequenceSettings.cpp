@@ -11,12 +11,14 @@
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
 #include "SystemDatabase.h"
+#include "TaskChange.h"
 #include "TaskNames.h"
 #include "TextTable.h"
 #include "UnitsConversion.h"
 
 #include <QComboBox>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -336,36 +338,47 @@ void CalibrationSequenceSettings::LoadTaskSequence() {
     if (!system.TaskDatabaseExists(name)) {
         throw COException(GetDataStringIds().unableToOpenMeasurementTask);
     }
-    CloseTaskSequence();
-    // The sequence set holds the last row only: the newest sequence is the first in this order.
-    sequenceSet_.m_strFilter.clear();
-    sequenceSet_.m_strSort = "[NumCount] DESC";
     try {
-        // On the connection the measurement store writes on: a save during a stored record is a part
-        // of its change instead of waiting for it.
-        sequenceSet_.OpenOnTaskConnection(CRecordset::dynaset);
-        sequenceSet_.Edit();
-        globalSet_.OpenOnTaskConnection(CRecordset::dynaset);
-        globalSet_.Edit();
+        OpenTaskRows();
     } catch (const CException& e) {
         ShowExceptionMessage(e);
     }
     NormaliseActiveBanks();
 }
 
+void CalibrationSequenceSettings::OpenTaskRows() {
+    CloseRecordsets();
+    // The row and the task's [Global] row are written on the connection the measurement store
+    // writes on, so a save while a measurement is stored is a part of that one change.
+    // The sequence set holds the last row only: the newest sequence is the first in this order.
+    sequenceSet_.m_strFilter.clear();
+    sequenceSet_.m_strSort = "[NumCount] DESC";
+    sequenceSet_.OpenOnTaskConnection(CRecordset::dynaset);
+    sequenceSet_.Edit();
+    globalSet_.OpenOnTaskConnection(CRecordset::dynaset);
+    globalSet_.Edit();
+}
+
 void CalibrationSequenceSettings::SaveSequence() {
+    std::optional<TaskChange> change;
+    if (!BeginTaskChange(change, "saving sequence " + std::to_string(row_.numCount))) {
+        return;
+    }
     for (CRecordset* set : {static_cast<CRecordset*>(&sequenceSet_), static_cast<CRecordset*>(&globalSet_)}) {
         try {
             set->Update();
             set->Edit();
         } catch (const CException& e) {
-            ShowExceptionMessage(e);
+            ReportTaskWriteFailure(e);
         }
     }
+    change->CommitOrShowFailure();
 }
 
 void CalibrationSequenceSettings::AppendSequence() {
+    std::optional<TaskChange> change;
     try {
+        change.emplace("appending sequence " + std::to_string(row_.numCount + 1));
         sequenceSet_.Update();
         sequenceSet_.AddNew(); // the new row keeps every column of this one
         row_.numCount += 1;
@@ -376,13 +389,29 @@ void CalibrationSequenceSettings::AppendSequence() {
         sequenceSet_.Requery();
         sequenceSet_.Edit();
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        ReportTaskWriteFailure(e);
+    }
+    if (change && !change->CommitOrShowFailure() && change->IsOutermost()) {
+        // The row in memory went ahead of the stored one: the stored one counts.
+        try {
+            OpenTaskRows();
+            NormaliseActiveBanks();
+        } catch (const CException&) {
+        }
     }
 }
 
-void CalibrationSequenceSettings::CloseTaskSequence() {
+void CalibrationSequenceSettings::CloseRecordsets() {
     sequenceSet_.Close();
     globalSet_.Close();
+}
+
+void CalibrationSequenceSettings::CloseTaskSequence() {
+    CloseRecordsets();
+    SystemDatabase& system = GetSystemDatabase();
+    if (system.ActiveTaskChange() == nullptr) {
+        system.CloseTaskConnection();
+    }
 }
 
 bool CalibrationSequenceSettings::Find(const std::string& filter) {

@@ -111,7 +111,10 @@ public:
 
     // Task database. A missing task file throws COException ("Unable to open measurement task");
     // database errors are shown with their text and leave the values held. An active bank outside
-    // 0-4 in the stored row is read as bank 0.
+    // 0-4 in the stored row is read as bank 0. The rows are read and written on the task
+    // connection: saving and appending are each one change (TaskChange), a part of the change under
+    // way (the measurement being stored) when there is one. Closing closes the task connection
+    // too when no change is under way.
     void LoadTaskSequence();
     void SaveSequence();
     void AppendSequence();
@@ -134,6 +137,10 @@ private:
     float ConcentrationToPpm(float value) const;
     float ConcentrationFromPpm(float ppm) const;
     const GasMonitorModel* Monitor() const;
+    // Opens the last [Sequence] row and the [Global] row on the task connection for editing;
+    // throws CDBException.
+    void OpenTaskRows();
+    void CloseRecordsets();
     bool IsIdentified() const;
     // Runs a find: the filter and sort set, the rows read; the first is loaded.
     bool Find(const std::string& filter);

@@ -375,10 +375,7 @@ void SequenceSettings::OpenTaskSequence() {
 
 void SequenceSettings::SaveSequence() {
     std::optional<TaskChange> change;
-    try {
-        change.emplace("saving sequence " + std::to_string(row_.numCount));
-    } catch (const CException& e) {
-        ReportTaskWriteFailure(e);
+    if (!BeginTaskChange(change, "saving sequence " + std::to_string(row_.numCount))) {
         return;
     }
     SaveSequenceRow(&row_);
@@ -393,7 +390,7 @@ void SequenceSettings::SaveSequence() {
     } catch (const CException& e) {
         ReportTaskWriteFailure(e);
     }
-    CommitOrShow(*change);
+    change->CommitOrShowFailure();
 }
 
 void SequenceSettings::AppendSequence() {
@@ -418,8 +415,7 @@ void SequenceSettings::AppendSequence() {
     } catch (const CException& e) {
         ReportTaskWriteFailure(e);
     }
-    if (change && !change->Commit() && change->IsOutermost()) {
-        ShowMessageText(change->FailureText());
+    if (change && !change->CommitOrShowFailure() && change->IsOutermost()) {
         ReloadAfterFailedChange();
     }
 }
@@ -429,12 +425,6 @@ void SequenceSettings::ReloadAfterFailedChange() {
     try {
         OpenTaskSequence();
     } catch (const CException&) {
-    }
-}
-
-void SequenceSettings::CommitOrShow(TaskChange& change) {
-    if (!change.Commit() && change.IsOutermost()) {
-        ShowMessageText(change.FailureText());
     }
 }
 

@@ -135,8 +135,6 @@ private:
     static const FilterBank* MonitorBank(int n, int bank);
     void LoadAlarms();
     void SaveAlarms();
-    // Commits; when the change failed and is not part of an outer one, says what failed.
-    static void CommitOrShow(TaskChange& change);
 
     SequenceRow row_;
     TaskGlobalRow global_;

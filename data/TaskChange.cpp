@@ -80,6 +80,17 @@ bool TaskChange::Commit() {
     return committed;
 }
 
+bool TaskChange::CommitOrShowFailure() {
+    const bool outermost = IsOutermost();
+    if (Commit()) {
+        return true;
+    }
+    if (outermost) {
+        ShowMessageText(FailureText());
+    }
+    return false;
+}
+
 void TaskChange::AfterCommit(std::function<void()> action) {
     if (!ended_) {
         afterCommit_.push_back(std::move(action));
@@ -88,6 +99,16 @@ void TaskChange::AfterCommit(std::function<void()> action) {
         outer_->AfterCommit(std::move(action));
     } else {
         action();
+    }
+}
+
+bool BeginTaskChange(std::optional<TaskChange>& change, std::string what) {
+    try {
+        change.emplace(std::move(what));
+        return true;
+    } catch (const CException& e) {
+        ReportTaskWriteFailure(e);
+        return false;
     }
 }
 

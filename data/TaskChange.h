@@ -31,6 +31,9 @@ public:
     bool Failed() const { return !failure_.empty(); }
     // Commits; false when a part failed or the commit itself failed, and all was rolled back.
     bool Commit();
+    // Commits as Commit; when the change failed and is not a part of an outer one, also shows what
+    // failed.
+    bool CommitOrShowFailure();
     // What failed, with its cause ("storing measurement 17: database or disk is full").
     const std::string& FailureText() const { return failure_; }
     bool IsOutermost() const { return outer_ == nullptr; }
@@ -51,6 +54,10 @@ private:
     std::vector<std::function<void()>> afterCommit_;
     bool ended_ = false;
 };
+
+// Begins a change in `change`; when none can begin, the failure is reported as a failed write
+// (ReportTaskWriteFailure) and false returned.
+bool BeginTaskChange(std::optional<TaskChange>& change, std::string what);
 
 // A write of the open task failed: the change under way takes the failure; without one the
 // exception's text is shown.

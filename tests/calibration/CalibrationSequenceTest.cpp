@@ -4,6 +4,7 @@
 #include "CalibrationTaskFixture.h"
 #include "MeasRecord.h"
 #include "NotificationHub.h"
+#include "TaskChange.h"
 
 #include <QComboBox>
 #include <optional>
@@ -180,6 +181,27 @@ TEST_F(CalibrationSequenceTest, TheCurrentSequenceFollowsTheMeasurements) {
     EXPECT_EQ(row.stopNum, 3);
     EXPECT_EQ(row.startTime, At("2026-03-02 12:00:05"));
     EXPECT_EQ(row.stopTime, At("2026-03-02 12:00:15"));
+}
+
+// Saved while a measurement is being stored, the sequence is a part of that change: rolled back
+// with it, or stored when it commits.
+TEST_F(CalibrationSequenceTest, ASaveDuringAChangeIsStoredWithItOrNotAtAll) {
+    WriteThreeSequences();
+    CalibrationSequenceSettings sequence;
+    sequence.LoadTaskSequence();
+    for (const bool commit : {false, true}) {
+        {
+            TaskChange change("storing measurement 121");
+            sequence.SetLastMeasNo(commit ? 122 : 121);
+            sequence.SaveSequence();
+            if (commit) {
+                EXPECT_TRUE(change.Commit());
+            }
+        }
+        EXPECT_EQ(ReadSequences().back().stopNum, commit ? 122 : 0) << commit;
+    }
+    sequence.CloseTaskSequence();
+    EXPECT_TRUE(sink->shown.empty());
 }
 
 class FilterLookUpsTest : public CalibrationTaskFixture {
