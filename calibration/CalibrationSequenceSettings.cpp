@@ -10,13 +10,13 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
+#include "SequenceHelpers.h"
 #include "SystemDatabase.h"
 #include "TaskNames.h"
 #include "TextTable.h"
 #include "UnitsConversion.h"
 
 #include <QComboBox>
-#include <iterator>
 #include <string_view>
 
 namespace {
@@ -29,27 +29,6 @@ constexpr float ConversionKelvin = 293.15f;
 constexpr const char* NotAvailable = "n/a";
 constexpr const char* WaterUaNumber = "WF0815";
 constexpr const char* AllSequences = "(All)";
-
-bool IsGasFilter(int n) {
-    return n >= 0 && n < GasFilterCount;
-}
-
-bool IsAnyFilter(int n) {
-    return n >= 0 && n <= WaterFilterIndex;
-}
-
-// Empty, or a placeholder of the monitor (beginning with '_').
-bool IsUnusedName(std::string_view text) {
-    return text.empty() || text.front() == '_';
-}
-
-std::string WithNumber(std::string text, int number) {
-    const auto marker = text.find("%d");
-    if (marker != std::string::npos) {
-        text.replace(marker, 2, std::to_string(number));
-    }
-    return text;
-}
 
 std::string FilterLetter(int n) {
     return std::string(1, static_cast<char>('A' + n));
@@ -113,13 +92,7 @@ int CalibrationSequenceSettings::GetMeasTimeIndex(int n) const {
 }
 
 float CalibrationSequenceSettings::GetFilterIntegrationTime(int n) const {
-    static constexpr float byMode[] = {1.0f, 5.0f, 20.0f};
-    if (row_.measTimeMode < std::size(byMode)) {
-        return byMode[row_.measTimeMode];
-    }
-    static constexpr float byIndex[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f};
-    const int index = GetMeasTimeIndex(n);
-    return index >= 0 && index < static_cast<int>(std::size(byIndex)) ? byIndex[index] : 5.0f;
+    return FilterIntegrationTime(row_.measTimeMode, GetMeasTimeIndex(n));
 }
 
 // Values in display units.
@@ -305,11 +278,8 @@ std::string CalibrationSequenceSettings::GetBankGasName(int n, int bank) const {
     if (!IsGasFilter(n) || bank < 0 || bank >= BanksPerFilter || monitor == nullptr) {
         return NotAvailable;
     }
-    std::string_view name = monitor->Bank(n, bank).gasName.View();
-    while (!name.empty() && name.back() == ' ') {
-        name.remove_suffix(1);
-    }
-    return IsUnusedName(name) ? NotAvailable : std::string(name);
+    const std::string name = WithoutTrailingBlanks(monitor->Bank(n, bank).gasName.View());
+    return IsUnusedName(name) ? NotAvailable : name;
 }
 
 void CalibrationSequenceSettings::SetUaNumbers(const MonitorSetup& setup) {
