@@ -422,13 +422,7 @@ void CalibrationSequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
     setup.waterCompensation = 0;
     setup.crossCompensation = 0;
     setup.fixedFlushTimes = IsFlushMode() ? 1 : 0;
-    setup.humidityUnit = system.GetHumidityUnit();
-    setup.lengthUnit = system.GetLengthUnit();
-    setup.concentrationUnit = system.GetGasConcUnit();
-    setup.pressureUnit = system.GetPressureUnit();
-    setup.temperatureUnit = system.GetTemperatureUnit();
-    setup.normTemperature =
-        ConvertNormTemperature(system.GetNormTemperatureCelsius(), system.GetTemperatureUnit());
+    FillDisplayUnits(setup);
     for (int n = 0; n < GasFilterCount; ++n) {
         FilterChannel& channel = setup.channels[static_cast<std::size_t>(n)];
         channel.integrationTime = GetFilterIntegrationTime(n);

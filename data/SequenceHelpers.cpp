@@ -1,5 +1,9 @@
 #include "SequenceHelpers.h"
 
+#include "MonitorSetup.h"
+#include "SystemDatabase.h"
+#include "UnitsConversion.h"
+
 #include <iterator>
 
 std::string WithoutTrailingBlanks(std::string_view text) {
@@ -41,4 +45,15 @@ void ExchangeMeasTimes(CFieldExchange& fx, std::array<std::uint8_t, WaterFilterI
     for (std::size_t i = 0; i < times.size(); ++i) {
         fx.Byte(names[i], times[i]);
     }
+}
+
+void FillDisplayUnits(MonitorSetup& setup) {
+    const SystemDatabase& system = GetSystemDatabase();
+    setup.humidityUnit = system.GetHumidityUnit();
+    setup.lengthUnit = system.GetLengthUnit();
+    setup.concentrationUnit = system.GetGasConcUnit();
+    setup.pressureUnit = system.GetPressureUnit();
+    setup.temperatureUnit = system.GetTemperatureUnit();
+    setup.normTemperature =
+        ConvertNormTemperature(system.GetNormTemperatureCelsius(), system.GetTemperatureUnit());
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct MonitorSetup;
+
 // Helpers shared by the sequence settings of the measurement and the calibration programs.
 
 // A gas filter A-E (0-4).
@@ -49,6 +51,9 @@ template <class Row> void ExchangeSequenceSpan(CFieldExchange& fx, Row& row) {
 // ActiveBank1-5 and MeasTime1-6 of a [Sequence] row.
 void ExchangeActiveBanks(CFieldExchange& fx, std::array<std::uint8_t, GasFilterCount>& banks);
 void ExchangeMeasTimes(CFieldExchange& fx, std::array<std::uint8_t, WaterFilterIndex + 1>& times);
+
+// The display units of the system database, as the monitor is to show its values.
+void FillDisplayUnits(MonitorSetup& setup);
 
 // Notes a new measurement in the current sequence: its time and number are the last ones, and
 // the first ones too when it is the first of a started sequence. Returns whether it was.

@@ -424,7 +424,6 @@ bool SequenceSettings::FindSequenceAt(const MeasRecord& record) {
 }
 
 void SequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
-    const SystemDatabase& system = GetSystemDatabase();
     setup.airPressure = GetSequenceAirPressure();
     setup.averagingTime = row_.rollingAvg;
     setup.samplingInterval = row_.sampleInterval;
@@ -436,13 +435,7 @@ void SequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
     setup.crossCompensation = IsCrossCompensation();
     setup.fixedFlushTimes = IsFixedTimeFlushing();
     setup.averaging = IsDisplayAveraging();
-    setup.humidityUnit = system.GetHumidityUnit();
-    setup.lengthUnit = system.GetLengthUnit();
-    setup.concentrationUnit = system.GetGasConcUnit();
-    setup.pressureUnit = system.GetPressureUnit();
-    setup.temperatureUnit = system.GetTemperatureUnit();
-    setup.normTemperature =
-        ConvertNormTemperature(system.GetNormTemperatureCelsius(), system.GetTemperatureUnit());
+    FillDisplayUnits(setup);
     for (int n = 0; n < GasFilterCount; ++n) {
         FilterChannel& channel = setup.channels[static_cast<std::size_t>(n)];
         channel.integrationTime = GetFilterIntegrationTime(n);
