@@ -1,5 +1,6 @@
 #include "BenchTask.h"
 
+#include "BenchProgramFolder.h"
 #include "DbTime.h"
 #include "OdbcTime.h"
 #include "RawOdbc.h"
@@ -10,10 +11,7 @@
 #include <memory>
 
 BenchTask::BenchTask() : base_(folder_.Path() / "program") {
-    const std::filesystem::path built = TARN_BENCH_PROGRAM_DIR;
-    std::filesystem::create_directories(base_);
-    std::filesystem::copy(built / "prototyp", base_ / "prototyp", std::filesystem::copy_options::recursive);
-    std::filesystem::copy(built / "data", base_ / "data", std::filesystem::copy_options::recursive);
+    CopyBuiltProgramFolder(base_);
     UseProgramFolder(base_);
     SetMonitorLink(&link_);
 }

@@ -1,5 +1,6 @@
 // Backup and restore of a task of 1,000,000 measurements, side by side with the raw fetch and
 // the raw prepared insert of the same rows through the same driver, printed as ratios.
+#include "BenchProgramFolder.h"
 #include "CDatabase.h"
 #include "DbException.h"
 #include "MessageSink.h"
@@ -7,6 +8,7 @@
 #include "StewardOperations.h"
 #include "TaskDatabases.h"
 #include "TaskNames.h"
+#include "TempOdbcFolder.h"
 #include "TextTable.h"
 
 #include <benchmark/benchmark.h>
@@ -66,7 +68,8 @@ public:
 
 // A program folder in a temporary folder with a task of a million measurements.
 struct Setup {
-    fs::path root;
+    TempOdbcFolder folder; // sets ODBCINI while the setup lives
+    fs::path root = folder.Path();
     fs::path disk;
     std::string task;
     std::unique_ptr<FixedFolder> prompts;
@@ -75,19 +78,10 @@ struct Setup {
     std::unique_ptr<StewardOperations> operations;
 
     Setup() {
-        std::string pattern = (fs::temp_directory_path() / "tarn-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root = pattern;
         const fs::path base = root / "program";
-        const fs::path built = TARN_BENCH_PROGRAM_DIR;
-        fs::create_directories(base);
-        fs::copy(built / "prototyp", base / "prototyp", fs::copy_options::recursive);
-        fs::copy(built / "data", base / "data", fs::copy_options::recursive);
+        CopyBuiltProgramFolder(base);
         disk = root / "disk";
         fs::create_directories(disk);
-        setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
         setenv("TZ", "Europe/Vienna", 1);
         SetMessageSink(std::make_shared<ConsoleSink>());
         SetStringTable(std::make_shared<MapStringTable>(
@@ -108,11 +102,7 @@ struct Setup {
         operations = std::make_unique<StewardOperations>(databases, *disks);
     }
 
-    ~Setup() {
-        GetTaskDatabases().Close();
-        std::error_code error;
-        fs::remove_all(root, error);
-    }
+    ~Setup() { GetTaskDatabases().Close(); }
 };
 
 Setup& Shared() {

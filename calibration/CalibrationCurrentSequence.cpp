@@ -1,6 +1,7 @@
 #include "CalibrationCurrentSequence.h"
 
 #include "NotificationHub.h"
+#include "SequenceHelpers.h"
 
 void CalibrationCurrentSequence::Update(Subject* subject) {
     auto* hub = dynamic_cast<NotificationHub*>(subject);
@@ -12,14 +13,7 @@ void CalibrationCurrentSequence::Update(Subject* subject) {
         started_ = true;
         break;
     case NotifyNewMeasurement: {
-        const MeasRecord& record = hub->GetLastRecord();
-        settings_.SetLastMeasTime(record.GetTime());
-        settings_.SetLastMeasNo(record.GetNumber());
-        if (started_) {
-            started_ = false;
-            settings_.SetFirstMeasTime(record.GetTime());
-            settings_.SetFirstMeasNo(record.GetNumber());
-        }
+        NoteMeasurement(settings_, hub->GetLastRecord(), started_);
         settings_.SaveSequence();
         hub->Post(NotifyNewData);
         break;

@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
+#include "SequenceHelpers.h"
 #include "SystemDatabase.h"
 #include "TaskChange.h"
 #include "TaskNames.h"
@@ -31,27 +32,6 @@ constexpr float ConversionKelvin = 293.15f;
 constexpr const char* NotAvailable = "n/a";
 constexpr const char* WaterUaNumber = "WF0815";
 constexpr const char* AllSequences = "(All)";
-
-bool IsGasFilter(int n) {
-    return n >= 0 && n < GasFilterCount;
-}
-
-bool IsAnyFilter(int n) {
-    return n >= 0 && n <= WaterFilterIndex;
-}
-
-// Empty, or a placeholder of the monitor (beginning with '_').
-bool IsUnusedName(std::string_view text) {
-    return text.empty() || text.front() == '_';
-}
-
-std::string WithNumber(std::string text, int number) {
-    const auto marker = text.find("%d");
-    if (marker != std::string::npos) {
-        text.replace(marker, 2, std::to_string(number));
-    }
-    return text;
-}
 
 std::string FilterLetter(int n) {
     return std::string(1, static_cast<char>('A' + n));
@@ -115,13 +95,7 @@ int CalibrationSequenceSettings::GetMeasTimeIndex(int n) const {
 }
 
 float CalibrationSequenceSettings::GetFilterIntegrationTime(int n) const {
-    static constexpr float byMode[] = {1.0f, 5.0f, 20.0f};
-    if (row_.measTimeMode < std::size(byMode)) {
-        return byMode[row_.measTimeMode];
-    }
-    static constexpr float byIndex[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f};
-    const int index = GetMeasTimeIndex(n);
-    return index >= 0 && index < static_cast<int>(std::size(byIndex)) ? byIndex[index] : 5.0f;
+    return FilterIntegrationTime(row_.measTimeMode, GetMeasTimeIndex(n));
 }
 
 // Values in display units.
@@ -307,11 +281,8 @@ std::string CalibrationSequenceSettings::GetBankGasName(int n, int bank) const {
     if (!IsGasFilter(n) || bank < 0 || bank >= BanksPerFilter || monitor == nullptr) {
         return NotAvailable;
     }
-    std::string_view name = monitor->Bank(n, bank).gasName.View();
-    while (!name.empty() && name.back() == ' ') {
-        name.remove_suffix(1);
-    }
-    return IsUnusedName(name) ? NotAvailable : std::string(name);
+    const std::string name = WithoutTrailingBlanks(monitor->Bank(n, bank).gasName.View());
+    return IsUnusedName(name) ? NotAvailable : name;
 }
 
 void CalibrationSequenceSettings::SetUaNumbers(const MonitorSetup& setup) {
@@ -481,13 +452,7 @@ void CalibrationSequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
     setup.waterCompensation = 0;
     setup.crossCompensation = 0;
     setup.fixedFlushTimes = IsFlushMode() ? 1 : 0;
-    setup.humidityUnit = system.GetHumidityUnit();
-    setup.lengthUnit = system.GetLengthUnit();
-    setup.concentrationUnit = system.GetGasConcUnit();
-    setup.pressureUnit = system.GetPressureUnit();
-    setup.temperatureUnit = system.GetTemperatureUnit();
-    setup.normTemperature =
-        ConvertNormTemperature(system.GetNormTemperatureCelsius(), system.GetTemperatureUnit());
+    FillDisplayUnits(setup);
     for (int n = 0; n < GasFilterCount; ++n) {
         FilterChannel& channel = setup.channels[static_cast<std::size_t>(n)];
         channel.integrationTime = GetFilterIntegrationTime(n);

@@ -105,7 +105,7 @@ public:
 
     void OnComplete(Transaction& transaction) override {
         if (dialog_.running_ != nullptr && dialog_.isVisible()) {
-            dialog_.progress_->setValue(dialog_.running_->GetPercent());
+            dialog_.Bar().setValue(dialog_.running_->GetPercent());
         }
         if (CheckCompletion(transaction) != 0 && dialog_.isVisible()) {
             dialog_.done(QDialog::Accepted);
@@ -117,37 +117,18 @@ private:
 };
 
 TransactionProgressDialog::TransactionProgressDialog(GasMonitor& monitor, bool silent, QWidget* parent)
-    : QDialog(parent), client_(std::make_unique<DialogClient>(monitor, silent, *this)),
-      label_(new QLabel(this)), progress_(new QProgressBar(this)) {
-    setModal(true);
+    : ProgressDialog(parent), client_(std::make_unique<DialogClient>(monitor, silent, *this)) {
     setWindowTitle(QStringLiteral("Progress"));
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label_);
-    layout->addWidget(progress_);
-    layout->addWidget(cancel, 0, Qt::AlignHCenter);
-    setMinimumWidth(320);
 }
 
 TransactionProgressDialog::~TransactionProgressDialog() = default;
-
-void TransactionProgressDialog::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
-}
-
-void TransactionProgressDialog::SetText(const std::string& text) {
-    label_->setText(QString::fromStdString(text));
-}
 
 TransactionClient& TransactionProgressDialog::Client() {
     return *client_;
 }
 
 int TransactionProgressDialog::GetProgress() const {
-    return progress_->value();
+    return Bar().value();
 }
 
 bool TransactionProgressDialog::RunTransaction(std::shared_ptr<ProgressTransaction> transaction) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgressDialog.h"
 #include "TransactionClient.h"
 
 #include <QDialog>
@@ -43,13 +44,11 @@ private:
 
 // The progress dialog: a progress bar and Cancel while one progress transaction runs. Cancel
 // aborts the transaction; the dialog closes when the aborted transaction's completion arrives.
-class TransactionProgressDialog : public QDialog {
+class TransactionProgressDialog : public ProgressDialog {
 public:
     TransactionProgressDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr);
     ~TransactionProgressDialog() override;
 
-    void SetCaption(const std::string& caption);
-    void SetText(const std::string& text);
     bool RunTransaction(std::shared_ptr<ProgressTransaction> transaction);
     TransactionClient& Client();
     int GetProgress() const;
@@ -60,8 +59,6 @@ private:
     class DialogClient;
     std::unique_ptr<DialogClient> client_;
     ProgressTransaction* running_ = nullptr; // not owned
-    QLabel* label_;
-    QProgressBar* progress_;
 };
 
 // The monitor's identification ("Retrieving Gas Monitor ID..."), once per program run.

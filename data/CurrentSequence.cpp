@@ -3,6 +3,7 @@
 #include "FilterBank.h"
 #include "KillPoint.h"
 #include "NotificationHub.h"
+#include "SequenceHelpers.h"
 #include "TaskViews.h"
 
 void CurrentSequence::Update(Subject* subject) {
@@ -15,13 +16,7 @@ void CurrentSequence::Update(Subject* subject) {
         started_ = true;
         break;
     case NotifyNewMeasurement: {
-        const MeasRecord& record = hub->GetLastRecord();
-        settings_.SetLastMeasTime(record.GetTime());
-        settings_.SetLastMeasNo(record.GetNumber());
-        if (started_) {
-            started_ = false;
-            settings_.SetFirstMeasTime(record.GetTime());
-            settings_.SetFirstMeasNo(record.GetNumber());
+        if (NoteMeasurement(settings_, hub->GetLastRecord(), started_)) {
             for (int n = 0; n < GasFilterCount; ++n) {
                 if (settings_.IsFilterActive(n)) {
                     settings_.LockFilter(n, true);

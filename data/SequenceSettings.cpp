@@ -10,11 +10,11 @@
 #include "MonitorLink.h"
 #include "MonitorSetupSource.h"
 #include "OdbcTime.h"
+#include "SequenceHelpers.h"
 #include "TaskChange.h"
 #include "TextTable.h"
 #include "UnitsConversion.h"
 
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -29,35 +29,6 @@ constexpr int OfflineSequenceBit = 0;
 constexpr int SequenceGap = 60; // seconds between a stopped sequence and the next one
 constexpr const char* NotAvailable = "n/a";
 constexpr const char* WaterVapourName = "Water Vapour";
-
-bool IsGasFilter(int n) {
-    return n >= 0 && n < GasFilterCount;
-}
-
-bool IsAnyFilter(int n) {
-    return n >= 0 && n <= WaterFilterIndex;
-}
-
-// Empty, or a placeholder of the monitor (beginning with '_').
-bool IsUnusedName(std::string_view text) {
-    return text.empty() || text.front() == '_';
-}
-
-std::string WithoutTrailingBlanks(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return std::string(text);
-}
-
-// The text with its "%d" replaced by the number.
-std::string WithNumber(std::string text, int number) {
-    const auto marker = text.find("%d");
-    if (marker != std::string::npos) {
-        text.replace(marker, 2, std::to_string(number));
-    }
-    return text;
-}
 
 bool ReservedBit(std::int32_t word, int n) {
     return IsFlagBitSet(static_cast<std::uint32_t>(word), n);
@@ -287,19 +258,7 @@ void SequenceSettings::LockFilter(int n, bool on) {
 }
 
 float SequenceSettings::GetFilterIntegrationTime(int n) const {
-    switch (row_.measTimeMode) {
-    case 0:
-        return 1.0f;
-    case 1:
-        return 5.0f;
-    case 2:
-        return 20.0f;
-    default:
-        break;
-    }
-    static constexpr float byIndex[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f};
-    const int index = GetMeasTimeIndex(n);
-    return index >= 0 && index < static_cast<int>(std::size(byIndex)) ? byIndex[index] : 5.0f;
+    return FilterIntegrationTime(row_.measTimeMode, GetMeasTimeIndex(n));
 }
 
 std::string SequenceSettings::TakeMonitorSerial() {
@@ -455,7 +414,6 @@ bool SequenceSettings::FindSequenceAt(const MeasRecord& record) {
 }
 
 void SequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
-    const SystemDatabase& system = GetSystemDatabase();
     setup.airPressure = GetSequenceAirPressure();
     setup.averagingTime = row_.rollingAvg;
     setup.samplingInterval = row_.sampleInterval;
@@ -467,13 +425,7 @@ void SequenceSettings::FillMonitorSetup(MonitorSetup& setup) const {
     setup.crossCompensation = IsCrossCompensation();
     setup.fixedFlushTimes = IsFixedTimeFlushing();
     setup.averaging = IsDisplayAveraging();
-    setup.humidityUnit = system.GetHumidityUnit();
-    setup.lengthUnit = system.GetLengthUnit();
-    setup.concentrationUnit = system.GetGasConcUnit();
-    setup.pressureUnit = system.GetPressureUnit();
-    setup.temperatureUnit = system.GetTemperatureUnit();
-    setup.normTemperature =
-        ConvertNormTemperature(system.GetNormTemperatureCelsius(), system.GetTemperatureUnit());
+    FillDisplayUnits(setup);
     for (int n = 0; n < GasFilterCount; ++n) {
         FilterChannel& channel = setup.channels[static_cast<std::size_t>(n)];
         channel.integrationTime = GetFilterIntegrationTime(n);

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
+#include "SequenceHelpers.h"
 #include "SystemDatabase.h"
 #include "TaskChange.h"
 #include "TaskNames.h"
@@ -78,12 +79,7 @@ std::string CORecSequence::GetDefaultConnect() const {
 
 void CORecSequence::DoFieldExchange(CFieldExchange& fx) {
     SequenceRow& s = owner_ ? *owner_ : unbound_;
-    fx.Long("NumCount", s.numCount);
-    fx.Text("Name", s.name);
-    fx.Date("StartTime", s.startTime);
-    fx.Date("StopTime", s.stopTime);
-    fx.Long("StartNum", s.startNum);
-    fx.Long("StopNum", s.stopNum);
+    ExchangeSequenceSpan(fx, s);
     fx.Byte("ModeMask", s.modeMask);
     fx.Byte("SampleInterval", s.sampleInterval);
     fx.Single("AirPres", s.airPressure);
@@ -93,17 +89,9 @@ void CORecSequence::DoFieldExchange(CFieldExchange& fx) {
     fx.Byte("TubeTime", s.tubeTime);
     fx.Byte("ActiveFilter", s.activeFilter);
     fx.Byte("LockedFilter", s.lockedFilter);
-    static constexpr const char* activeBank[] = {"ActiveBank1", "ActiveBank2", "ActiveBank3", "ActiveBank4",
-                                                 "ActiveBank5"};
-    for (std::size_t i = 0; i < s.activeBank.size(); ++i) {
-        fx.Byte(activeBank[i], s.activeBank[i]);
-    }
+    ExchangeActiveBanks(fx, s.activeBank);
     fx.Byte("MeasTimeMode", s.measTimeMode);
-    static constexpr const char* measTime[] = {"MeasTime1", "MeasTime2", "MeasTime3",
-                                               "MeasTime4", "MeasTime5", "MeasTime6"};
-    for (std::size_t i = 0; i < s.measTime.size(); ++i) {
-        fx.Byte(measTime[i], s.measTime[i]);
-    }
+    ExchangeMeasTimes(fx, s.measTime);
     fx.Byte("Compensation", s.compensation);
     fx.Long("Reserved", s.reserved);
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QDialog>
-#include <functional>
-#include <string>
+#include "ProgressDialog.h"
 
-class QLabel;
-class QProgressBar;
+#include <functional>
 
 // The progress dialog of the record upload: caption, one line of text, a progress bar and
 // Cancel. Cancel (and Escape) only asks the upload to stop; the upload closes the dialog.
-class UploadProgressDialog : public QDialog {
+class UploadProgressDialog : public ProgressDialog {
 public:
     explicit UploadProgressDialog(QWidget* parent = nullptr);
 
-    void SetCaption(const std::string& caption);
-    void SetText(const std::string& text);
     void SetRange(int maximum);
     void SetPosition(int position);
     int GetPosition() const;
@@ -24,7 +19,5 @@ public:
     void reject() override;
 
 private:
-    QLabel* label_;
-    QProgressBar* progress_;
     std::function<void()> cancel_;
 };

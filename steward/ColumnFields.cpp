@@ -4,6 +4,7 @@
 #include "OdbcHandle.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -73,13 +74,30 @@ void CTextField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
               static_cast<SQLLEN>(buffer_.size()));
 }
 
-void CIntegerField::WriteValue(std::string& line) const {
-    ::WriteValue(line, Descriptor(), FetchedNull() ? BackupValue() : BackupValue::Integer(value_));
+template <class Number, SQLSMALLINT CType, SQLSMALLINT SqlType>
+void CNumberField<Number, CType, SqlType>::WriteValue(std::string& line) const {
+    BackupValue value;
+    if (!FetchedNull()) {
+        if constexpr (std::is_integral_v<Number>) {
+            value = BackupValue::Integer(value_);
+        } else {
+            value = BackupValue::Float(value_);
+        }
+    }
+    ::WriteValue(line, Descriptor(), value);
 }
 
-void CIntegerField::ReadValue(std::string_view& rest) {
+template <class Number, SQLSMALLINT CType, SQLSMALLINT SqlType>
+void CNumberField<Number, CType, SqlType>::ReadValue(std::string_view& rest) {
     const BackupValue value = ::ReadValue(rest, Descriptor());
-    if (const std::int64_t* number = value.AsInteger()) {
+    const auto* number = [&value] {
+        if constexpr (std::is_integral_v<Number>) {
+            return value.AsInteger();
+        } else {
+            return value.AsFloat();
+        }
+    }();
+    if (number != nullptr) {
         value_ = *number;
         SetLength(sizeof value_);
     } else {
@@ -87,35 +105,8 @@ void CIntegerField::ReadValue(std::string_view& rest) {
     }
 }
 
-void CIntegerField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
-    Bind(statement, number, SQL_C_SBIGINT, &value_, sizeof value_);
-}
-
-void CIntegerField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
-    BindInput(statement, number, SQL_C_SBIGINT, SQL_BIGINT, 0, &value_, sizeof value_);
-}
-
-void CFloatField::WriteValue(std::string& line) const {
-    ::WriteValue(line, Descriptor(), FetchedNull() ? BackupValue() : BackupValue::Float(value_));
-}
-
-void CFloatField::ReadValue(std::string_view& rest) {
-    const BackupValue value = ::ReadValue(rest, Descriptor());
-    if (const double* number = value.AsFloat()) {
-        value_ = *number;
-        SetLength(sizeof value_);
-    } else {
-        SetNull();
-    }
-}
-
-void CFloatField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
-    Bind(statement, number, SQL_C_DOUBLE, &value_, sizeof value_);
-}
-
-void CFloatField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
-    BindInput(statement, number, SQL_C_DOUBLE, SQL_DOUBLE, 0, &value_, sizeof value_);
-}
+template class CNumberField<SQLBIGINT, SQL_C_SBIGINT, SQL_BIGINT>;
+template class CNumberField<SQLDOUBLE, SQL_C_DOUBLE, SQL_DOUBLE>;
 
 void CDateField::WriteValue(std::string& line) const {
     if (FetchedNull() || indicator_ == 0) {
@@ -157,21 +148,20 @@ void CDateField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
 }
 
 std::unique_ptr<CColumnField> MakeColumnField(const ColumnDescriptor& descriptor) {
+    // Only a text column keeps the catalog's type name and length.
+    const ColumnDescriptor kindOnly(descriptor.name, descriptor.kind);
     switch (descriptor.kind) {
     case ColumnKind::Text:
         return std::make_unique<CTextField>(descriptor);
     case ColumnKind::Long:
-        return std::make_unique<CLongField>(descriptor.name);
     case ColumnKind::Int:
-        return std::make_unique<CIntField>(descriptor.name);
     case ColumnKind::Byte:
-        return std::make_unique<CByteField>(descriptor.name);
+        return std::make_unique<CIntegerField>(kindOnly);
     case ColumnKind::Real:
-        return std::make_unique<CRealField>(descriptor.name);
     case ColumnKind::Double:
-        return std::make_unique<CDoubleField>(descriptor.name);
+        return std::make_unique<CFloatField>(kindOnly);
     case ColumnKind::Date:
-        return std::make_unique<CDateField>(descriptor.name);
+        return std::make_unique<CDateField>(kindOnly);
     }
     return nullptr;
 }

@@ -66,61 +66,31 @@ private:
     std::vector<char> buffer_;
 };
 
-// The integer columns: LONG (32 bits), INT (16 bits) and BYTE (0 to 255).
-class CIntegerField : public CColumnField {
+// A number column held in one ODBC value: the integer columns LONG (32 bits), INT (16 bits) and
+// BYTE (0 to 255) as a 64-bit integer; REAL (single) and DOUBLE in the "%e" form as a double.
+template <class Number, SQLSMALLINT CType, SQLSMALLINT SqlType> class CNumberField : public CColumnField {
 public:
     using CColumnField::CColumnField;
     void WriteValue(std::string& line) const override;
     void ReadValue(std::string_view& rest) override;
-    void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override;
-    void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override;
+    void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override {
+        Bind(statement, number, CType, &value_, sizeof value_);
+    }
+    void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override {
+        BindInput(statement, number, CType, SqlType, 0, &value_, sizeof value_);
+    }
 
 private:
-    SQLBIGINT value_ = 0;
+    Number value_ = 0;
 };
 
-class CLongField : public CIntegerField {
-public:
-    explicit CLongField(std::string name) : CIntegerField({std::move(name), ColumnKind::Long}) {}
-};
-
-class CIntField : public CIntegerField {
-public:
-    explicit CIntField(std::string name) : CIntegerField({std::move(name), ColumnKind::Int}) {}
-};
-
-class CByteField : public CIntegerField {
-public:
-    explicit CByteField(std::string name) : CIntegerField({std::move(name), ColumnKind::Byte}) {}
-};
-
-// REAL (single) and DOUBLE columns in the "%e" form.
-class CFloatField : public CColumnField {
-public:
-    using CColumnField::CColumnField;
-    void WriteValue(std::string& line) const override;
-    void ReadValue(std::string_view& rest) override;
-    void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override;
-    void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override;
-
-private:
-    SQLDOUBLE value_ = 0.0;
-};
-
-class CRealField : public CFloatField {
-public:
-    explicit CRealField(std::string name) : CFloatField({std::move(name), ColumnKind::Real}) {}
-};
-
-class CDoubleField : public CFloatField {
-public:
-    explicit CDoubleField(std::string name) : CFloatField({std::move(name), ColumnKind::Double}) {}
-};
+using CIntegerField = CNumberField<SQLBIGINT, SQL_C_SBIGINT, SQL_BIGINT>;
+using CFloatField = CNumberField<SQLDOUBLE, SQL_C_DOUBLE, SQL_DOUBLE>;
 
 // Dates as the database stores them: local time to the second.
 class CDateField : public CColumnField {
 public:
-    explicit CDateField(std::string name) : CColumnField({std::move(name), ColumnKind::Date}) {}
+    using CColumnField::CColumnField;
     void WriteValue(std::string& line) const override;
     void ReadValue(std::string_view& rest) override;
     void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override;

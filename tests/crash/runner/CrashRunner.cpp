@@ -10,15 +10,9 @@
 
 #include "AlarmDefinition.h"
 #include "CrashTexts.h"
-#include "CurrentSequence.h"
-#include "MeasurementStore.h"
-#include "MessageSink.h"
-#include "MonitorConnection.h"
-#include "NotificationHub.h"
-#include "SystemDatabase.h"
+#include "RunnerStart.h"
 #include "TaskOpening.h"
 #include "TextTable.h"
-#include "Units.h"
 #include "WaitWithEvents.h"
 
 #include <QApplication>
@@ -32,15 +26,6 @@
 namespace {
 
 constexpr const char* TaskDescription = "Crash test";
-
-// Messages go to the error output and are answered OK.
-class PrintingSink : public MessageSink {
-public:
-    MessageAnswer Show(const MessageRequest& request) override {
-        std::fprintf(stderr, "message %d: %s\n", request.stringId, request.text.c_str());
-        return MessageAnswer::Ok;
-    }
-};
 
 // Notes every stored record: code 3 follows the delivery of code 5, whose change has then been
 // committed; a record still waiting to be stored is not noted.
@@ -105,23 +90,15 @@ int main(int argc, char** argv) {
     SetMessageSink(std::make_shared<PrintingSink>());
     SetStringTable(std::make_shared<MapStringTable>(CrashTexts()));
 
-    SystemDatabase& system = GetSystemDatabase();
-    if (!system.OpenSystemDatabase()) {
-        std::fprintf(stderr, "system database\n");
+    if (!StartStoringSystem()) {
         return 1;
     }
-    system.SetComPortIndex(0);
-    system.SetGasConcUnit(GasUnit::Ppm);
-    system.SetHumidityUnit(GasUnit::Ppm);
-    NotificationHub& hub = GetNotificationHub();
+    SystemDatabase& system = GetSystemDatabase();
     StoredReporter reporter(argv[1]);
-    hub.Attach(&GetMeasurementStore());
-    hub.Attach(&GetCurrentSequence());
+    NotificationHub& hub = GetNotificationHub();
     hub.Attach(&reporter);
 
-    MonitorConnection::Settings settings;
-    settings.linkTimeout = 300;
-    settings.monitor.retryPause = std::chrono::milliseconds(5);
+    MonitorConnection::Settings settings = QuickConnectionSettings();
     settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
     settings.recordPause = [](std::chrono::milliseconds) {};
     MonitorConnection connection(settings);

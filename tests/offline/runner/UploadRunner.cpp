@@ -6,35 +6,14 @@
 // Usage: upload-runner new|existing DESCRIPTION. Exit 0 when the upload went through without a
 // message, 1 otherwise.
 
-#include "CurrentSequence.h"
-#include "MeasurementStore.h"
-#include "MessageSink.h"
-#include "MonitorConnection.h"
-#include "NotificationHub.h"
 #include "OfflineTexts.h"
+#include "RunnerStart.h"
 #include "SequenceUpload.h"
-#include "SystemDatabase.h"
 #include "TextTable.h"
-#include "Units.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <string>
-
-namespace {
-
-// Messages go to the error output and are answered OK.
-class PrintingSink : public MessageSink {
-public:
-    MessageAnswer Show(const MessageRequest& request) override {
-        std::fprintf(stderr, "message %d: %s\n", request.stringId, request.text.c_str());
-        ++shown;
-        return MessageAnswer::Ok;
-    }
-    int shown = 0;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -48,22 +27,11 @@ int main(int argc, char** argv) {
     SetMessageSink(sink);
     SetStringTable(std::make_shared<MapStringTable>(OfflineStrings()));
 
-    SystemDatabase& system = GetSystemDatabase();
-    if (!system.OpenSystemDatabase()) {
-        std::fprintf(stderr, "system database\n");
+    if (!StartStoringSystem()) {
         return 1;
     }
-    system.SetComPortIndex(0);
-    system.SetGasConcUnit(GasUnit::Ppm);
-    system.SetHumidityUnit(GasUnit::Ppm);
-    NotificationHub& hub = GetNotificationHub();
-    hub.Attach(&GetMeasurementStore());
-    hub.Attach(&GetCurrentSequence());
-
-    MonitorConnection::Settings settings;
-    settings.linkTimeout = 300;
-    settings.monitor.retryPause = std::chrono::milliseconds(5);
-    MonitorConnection connection(settings);
+    SystemDatabase& system = GetSystemDatabase();
+    MonitorConnection connection(QuickConnectionSettings());
     connection.SetupSerialLink();
     connection.GetSerialLink().SetReadInterval(5);
     // A run killed in the middle of an exchange may have left the rest of a reply on the line: as
