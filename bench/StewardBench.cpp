@@ -92,11 +92,15 @@ struct Setup {
         task = databases.CreateTaskDatabase("Million", "1", 0);
         CDatabase database;
         database.Open(ConnectString(task));
-        database.ExecuteSQL("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            std::to_string(Rows) +
-                            ") INSERT INTO [Meas] SELECT datetime('2026-01-01 00:00:00', '+' || (i * 4) || ' "
-                            "seconds'), i, CAST(CAST(i % 997 AS REAL) / 8 AS REAL), 3.4e38, 0.25, "
-                            "CAST(i AS REAL) * 1.5e-3, -12.5, 1013.25 FROM n");
+        // The driver runs a statement that begins with WITH only when its rows are fetched, so
+        // the generator is the INSERT's own SELECT.
+        database.ExecuteSQL(
+            "INSERT INTO [Meas] WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+            "WHERE i < " +
+            std::to_string(Rows) +
+            ") SELECT datetime('2026-01-01 00:00:00', '+' || (i * 4) || ' "
+            "seconds'), i, CAST(CAST(i % 997 AS REAL) / 8 AS REAL), 3.4e38, 0.25, "
+            "CAST(i AS REAL) * 1.5e-3, -12.5, 1013.25 FROM n");
         prompts = std::make_unique<FixedFolder>(disk.string() + "/");
         disks = std::make_unique<DiskSet>(*prompts, freeSpace);
         operations = std::make_unique<StewardOperations>(databases, *disks);

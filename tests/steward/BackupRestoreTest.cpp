@@ -29,10 +29,10 @@ void FillTask(const std::string& name, int measRows = 0) {
                  DbValue::Null(FieldKind::Single)});
     }
     if (measRows > 0) {
-        Execute(name, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        Execute(name, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(measRows) +
-                          ") INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
-                          "SELECT '2026-01-01 12:00:00', i, CAST(CAST(i AS REAL) / 8 AS REAL) FROM n");
+                          ") SELECT '2026-01-01 12:00:00', i, CAST(CAST(i AS REAL) / 8 AS REAL) FROM n");
     }
     for (const char* text :
          {"a;b\\c\"d\r\nline two", "\"quoted\"", "", "\xC2\xB5g/m\xC2\xB3 \xE2\x82\xAC", "\\;\\\\;"}) {
