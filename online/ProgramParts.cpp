@@ -5,6 +5,7 @@
 #include "CGraphView.h"
 #include "CommunicationDlg.h"
 #include "CurrentSequence.h"
+#include "CursorSource.h"
 #include "CursorView.h"
 #include "Document.h"
 #include "MainFrame.h"
@@ -21,6 +22,7 @@
 #include "TaskViews.h"
 #include "UnitsDlg.h"
 #include "UserEventDlg.h"
+#include "WindowDefinition.h"
 #include "WindowLayoutStore.h"
 
 #include <QApplication>
@@ -76,6 +78,17 @@ StatusLinks ConnectionStatusLinks() {
 
 } // namespace
 
+UserEventCursor CursorSourceForUserEvent() {
+    const CursorSource& source = CursorSourceInstance();
+    UserEventCursor cursor;
+    cursor.windowOpen = source.IsCursorWindowOpen();
+    cursor.hasSource = source.HasCursorSource();
+    cursor.numberMode = cursor.hasSource && source.GetCursorSource()->Settings().IsNumberMode();
+    cursor.left = source.GetLeftCursor();
+    cursor.sameMeasurement = source.CursorsOnSameMeasurement();
+    return cursor;
+}
+
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
     parts.dialogs.newTask = []() -> std::optional<std::string> {
@@ -101,7 +114,7 @@ OnlineParts OnlineProgramParts() {
         sheet.DoModal();
     };
     parts.dialogs.userEvent = [] {
-        CUserEventDlg dialog(DialogParent());
+        CUserEventDlg dialog(DialogParent(), CursorSourceForUserEvent);
         dialog.DoModal();
     };
     parts.layout = &ConnectedLayoutStore();

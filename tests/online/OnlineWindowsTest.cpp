@@ -5,6 +5,11 @@
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "ProgramParts.h"
+#include "QtTestApplication.h"
+#include "WindowDefinition.h"
+
+#include <QAbstractButton>
+#include <QTest>
 
 namespace {
 
@@ -62,6 +67,35 @@ TEST_F(OnlineWindowsTest, CommandsOpenTheWindowsAndTheFixedOnesTakeTheSizeOfThei
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
     AlarmWatcherInstance().SetAlarmWindowOpen(false);
+}
+
+TEST_F(OnlineWindowsTest, UserEventOffersTheLeftCursorOfTheCursorSourceWhileBothStandOnOneMeasurement) {
+    WindowDefinition numeric(WindowKind::Numeric);
+    numeric.Settings().SetNumberMode(true);
+    numeric.Settings().GetLeftCursorRecord().SetNumber(12);
+    numeric.Settings().GetRightCursorRecord().SetNumber(12);
+    CursorSource& source = CursorSourceInstance();
+    source.SetCursorSource(&numeric);
+    source.SetCursorWindowOpen(true);
+    const auto atCursor = [] {
+        QString text;
+        bool enabled = false;
+        AnswerNextModal([&](QWidget* dialog) {
+            auto* radio = dialog->findChild<QAbstractButton*>(QStringLiteral("control1022"));
+            ASSERT_NE(radio, nullptr);
+            text = radio->text();
+            enabled = radio->isEnabled();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        OnlineProgramParts().dialogs.userEvent();
+        return std::pair(enabled, text);
+    };
+    EXPECT_EQ(atCursor(), std::pair(true, QStringLiteral("At &Cursor Position (12)")));
+    numeric.Settings().GetRightCursorRecord().SetNumber(13);
+    EXPECT_FALSE(atCursor().first) << "the cursors span several measurements";
+    source.ReleaseCursorSource(&numeric);
+    source.SetCursorWindowOpen(false);
+    EXPECT_FALSE(atCursor().first);
 }
 
 } // namespace
