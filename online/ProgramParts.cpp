@@ -9,6 +9,7 @@
 #include "CursorView.h"
 #include "Document.h"
 #include "MainFrame.h"
+#include "ModalEditFlag.h"
 #include "MonitorConnection.h"
 #include "NewTaskDlg.h"
 #include "NumView.h"
@@ -38,6 +39,13 @@ QWidget* DialogParent() {
         }
     }
     return nullptr;
+}
+
+// The settings of a sequence at the cursor, read-only; the cursors stay where they are meanwhile.
+void ViewSequenceSettings(SequenceSettings& settings) {
+    const ScopedModalEdit modalEdit;
+    COSequenceSheet sheet(settings, true, DialogParent());
+    sheet.DoModal();
 }
 
 // The graphic window's view with the program's screen font and the monitor connection.
@@ -131,8 +139,9 @@ OnlineParts OnlineProgramParts() {
                                                       [] { return OnlineMonitorConnection().IsBusy(); });
                                               }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
-    parts.windows[OnlineTemplate::CursorValues] = {[] { return std::make_unique<CCursorFrm>(); },
-                                                   [](Document&) { return std::make_unique<CCursorView>(); }};
+    parts.windows[OnlineTemplate::CursorValues] = {
+        [] { return std::make_unique<CCursorFrm>(); },
+        [](Document&) { return std::make_unique<CCursorView>(ViewSequenceSettings); }};
     parts.dialogs.units = [] {
         CUnitsDlg dialog(DialogParent());
         dialog.DoModal();

@@ -1,14 +1,18 @@
 #include "AlarmWatcher.h"
 #include "CursorSource.h"
+#include "CursorView.h"
 #include "FormView.h"
 #include "MainFrame.h"
+#include "ModalEditFlag.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
+#include "SequenceSheet.h"
 #include "WindowDefinition.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -96,6 +100,41 @@ TEST_F(OnlineWindowsTest, UserEventOffersTheLeftCursorOfTheCursorSourceWhileBoth
     source.ReleaseCursorSource(&numeric);
     source.SetCursorWindowOpen(false);
     EXPECT_FALSE(atCursor().first);
+}
+
+TEST_F(OnlineWindowsTest, ViewSettingsShowsTheSequenceAtTheCursorReadOnlyWithTheCursorsHeld) {
+    COnlineApp& online = StartWithProgramWindows();
+    online.DispatchCommand(Cmd::CursorValues);
+    ASSERT_EQ(FramesOf(online, OnlineTemplate::CursorValues).size(), 1u);
+    auto* view =
+        dynamic_cast<CCursorView*>(FramesOf(online, OnlineTemplate::CursorValues).front()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.SetFirstMeasTime(std::time(nullptr));
+    sequence.SaveSequence();
+    WindowDefinition numeric(WindowKind::Numeric);
+    numeric.Settings().GetLeftCursorRecord().SetNumber(1);
+    numeric.Settings().GetLeftCursorRecord().SetTime(sequence.GetFirstMeasTime() + 60);
+    CursorSourceInstance().SetCursorSource(&numeric);
+    QString caption;
+    int flag = 0;
+    bool defaultButton = true;
+    AnswerNextModal([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        flag = GetModalEditFlag();
+        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
+        ASSERT_NE(sheet, nullptr);
+        defaultButton = sheet->ApplyButton()->isVisible();
+        sheet->reject();
+    });
+    view->OnViewSettings();
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Shown().front().text.toStdString();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Sequence Settings (")));
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(defaultButton) << "read-only";
+    EXPECT_EQ(GetModalEditFlag(), 0);
+    CursorSourceInstance().ReleaseCursorSource(&numeric);
+    AlarmWatcherInstance().SetAlarmWindowOpen(false);
 }
 
 } // namespace
