@@ -5,9 +5,11 @@
 #include "CGraphView.h"
 #include "CommunicationDlg.h"
 #include "CurrentSequence.h"
+#include "CursorSource.h"
 #include "CursorView.h"
 #include "Document.h"
 #include "MainFrame.h"
+#include "ModalEditFlag.h"
 #include "MonitorConnection.h"
 #include "NewTaskDlg.h"
 #include "NumView.h"
@@ -21,6 +23,7 @@
 #include "TaskViews.h"
 #include "UnitsDlg.h"
 #include "UserEventDlg.h"
+#include "WindowDefinition.h"
 #include "WindowLayoutStore.h"
 
 #include <QApplication>
@@ -36,6 +39,13 @@ QWidget* DialogParent() {
         }
     }
     return nullptr;
+}
+
+// The settings of a sequence at the cursor, read-only; the cursors stay where they are meanwhile.
+void ViewSequenceSettings(SequenceSettings& settings) {
+    const ScopedModalEdit modalEdit;
+    COSequenceSheet sheet(settings, true, DialogParent());
+    sheet.DoModal();
 }
 
 // The graphic window's view with the program's screen font and the monitor connection.
@@ -76,6 +86,17 @@ StatusLinks ConnectionStatusLinks() {
 
 } // namespace
 
+UserEventCursor CursorSourceForUserEvent() {
+    const CursorSource& source = CursorSourceInstance();
+    UserEventCursor cursor;
+    cursor.windowOpen = source.IsCursorWindowOpen();
+    cursor.hasSource = source.HasCursorSource();
+    cursor.numberMode = cursor.hasSource && source.GetCursorSource()->Settings().IsNumberMode();
+    cursor.left = source.GetLeftCursor();
+    cursor.sameMeasurement = source.CursorsOnSameMeasurement();
+    return cursor;
+}
+
 OnlineParts OnlineProgramParts() {
     OnlineParts parts;
     parts.dialogs.newTask = []() -> std::optional<std::string> {
@@ -101,7 +122,7 @@ OnlineParts OnlineProgramParts() {
         sheet.DoModal();
     };
     parts.dialogs.userEvent = [] {
-        CUserEventDlg dialog(DialogParent());
+        CUserEventDlg dialog(DialogParent(), CursorSourceForUserEvent);
         dialog.DoModal();
     };
     parts.layout = &ConnectedLayoutStore();
@@ -118,8 +139,9 @@ OnlineParts OnlineProgramParts() {
                                                       [] { return OnlineMonitorConnection().IsBusy(); });
                                               }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
-    parts.windows[OnlineTemplate::CursorValues] = {[] { return std::make_unique<CCursorFrm>(); },
-                                                   [](Document&) { return std::make_unique<CCursorView>(); }};
+    parts.windows[OnlineTemplate::CursorValues] = {
+        [] { return std::make_unique<CCursorFrm>(); },
+        [](Document&) { return std::make_unique<CCursorView>(ViewSequenceSettings); }};
     parts.dialogs.units = [] {
         CUnitsDlg dialog(DialogParent());
         dialog.DoModal();

@@ -39,14 +39,18 @@ void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& setti
     for (int filter = 0; filter < CGasPage::GasFilters; ++filter) {
         settings.SetActiveBank(filter, edited.GetActiveBank(filter));
     }
+    settings.Alarms() = edited.Alarms();
 }
 
 COSequenceSheet::COSequenceSheet(SequenceSettings& settings, bool readOnly, QWidget* parent, int firstPage)
     : PropertySheet(Caption(settings), parent, StartPage(firstPage)), settings_(settings), edited_(settings),
       readOnly_(readOnly), pressureAtOpening_(GetCurrentSequence().Settings().GetSequenceAirPressure()),
-      sampling_(edited_, readOnly), gas_(edited_, settings, readOnly) {
+      sampling_(edited_, readOnly), gas_(edited_, settings, readOnly), alarms_(edited_, readOnly) {
     AddPage(sampling_);
     AddPage(gas_);
+    if (!(readOnly && settings.IsOfflineSequence())) {
+        AddPage(alarms_);
+    }
 }
 
 void COSequenceSheet::OnInitDialog() {

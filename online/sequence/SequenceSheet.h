@@ -1,15 +1,17 @@
 #pragma once
 
+#include "AlarmsPage.h"
 #include "GasPage.h"
 #include "PropertySheet.h"
 #include "SamplingPage.h"
 #include "SequenceSettings.h"
 
 // Writes what the sheet's pages edit (the sampling settings, the measured filters and their
-// banks) from the edited copy into the sequence's settings.
+// banks, the alarms) from the edited copy into the sequence's settings.
 void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& settings);
 
-// "Sequence Settings (<name>)": the Sampling and Gas pages on a copy of a sequence's settings.
+// "Sequence Settings (<name>)": the Sampling, Gas and Alarms pages on a copy of a sequence's
+// settings; a read-only sheet on a sequence uploaded by the offline program has no Alarms page.
 // OK writes the copy back and saves the sequence, or, while the monitor measures, sends a changed
 // air pressure to the monitor and records the old one as an event of the next measurement; then
 // the task's windows are told (hint 8). Cancel leaves the settings as they were, also after pages
@@ -40,4 +42,5 @@ private:
     float pressureAtOpening_;
     CSamplingPage sampling_;
     CGasPage gas_;
+    CAlarmsPage alarms_;
 };

@@ -1,10 +1,19 @@
 #include "AlarmWatcher.h"
 #include "CursorSource.h"
+#include "CursorView.h"
 #include "FormView.h"
 #include "MainFrame.h"
+#include "ModalEditFlag.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "ProgramParts.h"
+#include "QtTestApplication.h"
+#include "SequenceSheet.h"
+#include "WindowDefinition.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -61,6 +70,70 @@ TEST_F(OnlineWindowsTest, CommandsOpenTheWindowsAndTheFixedOnesTakeTheSizeOfThei
     FramesOf(online, OnlineTemplate::CursorValues).front()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
+    AlarmWatcherInstance().SetAlarmWindowOpen(false);
+}
+
+TEST_F(OnlineWindowsTest, UserEventOffersTheLeftCursorOfTheCursorSourceWhileBothStandOnOneMeasurement) {
+    WindowDefinition numeric(WindowKind::Numeric);
+    numeric.Settings().SetNumberMode(true);
+    numeric.Settings().GetLeftCursorRecord().SetNumber(12);
+    numeric.Settings().GetRightCursorRecord().SetNumber(12);
+    CursorSource& source = CursorSourceInstance();
+    source.SetCursorSource(&numeric);
+    source.SetCursorWindowOpen(true);
+    const auto atCursor = [] {
+        QString text;
+        bool enabled = false;
+        AnswerNextModal([&](QWidget* dialog) {
+            auto* radio = dialog->findChild<QAbstractButton*>(QStringLiteral("control1022"));
+            ASSERT_NE(radio, nullptr);
+            text = radio->text();
+            enabled = radio->isEnabled();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        OnlineProgramParts().dialogs.userEvent();
+        return std::pair(enabled, text);
+    };
+    EXPECT_EQ(atCursor(), std::pair(true, QStringLiteral("At &Cursor Position (12)")));
+    numeric.Settings().GetRightCursorRecord().SetNumber(13);
+    EXPECT_FALSE(atCursor().first) << "the cursors span several measurements";
+    source.ReleaseCursorSource(&numeric);
+    source.SetCursorWindowOpen(false);
+    EXPECT_FALSE(atCursor().first);
+}
+
+TEST_F(OnlineWindowsTest, ViewSettingsShowsTheSequenceAtTheCursorReadOnlyWithTheCursorsHeld) {
+    COnlineApp& online = StartWithProgramWindows();
+    online.DispatchCommand(Cmd::CursorValues);
+    ASSERT_EQ(FramesOf(online, OnlineTemplate::CursorValues).size(), 1u);
+    auto* view =
+        dynamic_cast<CCursorView*>(FramesOf(online, OnlineTemplate::CursorValues).front()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.SetFirstMeasTime(std::time(nullptr));
+    sequence.SaveSequence();
+    WindowDefinition numeric(WindowKind::Numeric);
+    numeric.Settings().GetLeftCursorRecord().SetNumber(1);
+    numeric.Settings().GetLeftCursorRecord().SetTime(sequence.GetFirstMeasTime() + 60);
+    CursorSourceInstance().SetCursorSource(&numeric);
+    QString caption;
+    int flag = 0;
+    bool defaultButton = true;
+    AnswerNextModal([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        flag = GetModalEditFlag();
+        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
+        ASSERT_NE(sheet, nullptr);
+        defaultButton = sheet->ApplyButton()->isVisible();
+        sheet->reject();
+    });
+    view->OnViewSettings();
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Shown().front().text.toStdString();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Sequence Settings (")));
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(defaultButton) << "read-only";
+    EXPECT_EQ(GetModalEditFlag(), 0);
+    CursorSourceInstance().ReleaseCursorSource(&numeric);
     AlarmWatcherInstance().SetAlarmWindowOpen(false);
 }
 

@@ -5,6 +5,7 @@
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "EventMarks.h"
+#include "ModalEditFlag.h"
 #include "NotificationHub.h"
 #include "PrintInfo.h"
 #include "StandardCommands.h"
@@ -142,7 +143,10 @@ void CNumView::Update(Subject*) {
     NotificationHub& hub = GetNotificationHub();
     switch (hub.GetState()) {
     case NotifyNewData: {
-        Settings().ShiftCursors();
+        // While a modal dialog reads the cursors of this window, they stay where they are.
+        if (!(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
+            Settings().ShiftCursors();
+        }
         const SequenceSettings& sequence = GetCurrentSequence().Settings();
         Settings().MoveRangeEnd(sequence.GetLastMeasTime(), sequence.GetLastMeasNo());
         if (busy_ && busy_()) {

@@ -1,5 +1,6 @@
 #include "SequenceSheet.h"
 
+#include "AlarmListBox.h"
 #include "CurrentSequence.h"
 #include "DataComboBox.h"
 #include "MessageBoxSink.h"
@@ -8,6 +9,7 @@
 #include "SequenceFixture.h"
 #include "SheetPageMemory.h"
 #include "StandardCommands.h"
+#include "SystemDatabase.h"
 #include "TaskViews.h"
 
 #include <QCheckBox>
@@ -64,6 +66,11 @@ protected:
         edit->setFocus();
         static_cast<QLineEdit*>(edit)->selectAll();
         QTest::keyClicks(edit, text);
+    }
+    // Space on a button or box that has the focus.
+    static void Press(QWidget* button) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
     }
     static void Turn(COSequenceSheet& sheet, int page) {
         QTest::keyClick(QApplication::focusWidget(),
@@ -248,6 +255,89 @@ TEST_F(SequenceSheetTest, DefaultLoadsThePrototypeIntoTheCopyOnly) {
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_EQ(sequence().GetChamberTime(), 40);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(SequenceSheetTest, AlarmsPageEditsTheListAndOkStoresIt) {
+    COSequenceSheet sheet(sequence(), false, nullptr, 2);
+    Show(sheet);
+    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    PropertyPage* page = sheet.Page(2);
+    auto* list = static_cast<CAlarmListBox*>(page->Item(CAlarmsPage::AlarmList));
+    auto* gas = static_cast<CDataComboBox*>(page->Item(CAlarmsPage::GasCombo));
+    auto* unit = page->Item<QLabel>(CAlarmsPage::UnitText);
+    ASSERT_EQ(list->count(), 0);
+    const QString gasUnit = QString::fromStdString(GetSystemDatabase().GetGasConcUnitName());
+    EXPECT_EQ(unit->text(), gasUnit);
+
+    // Above the range: refused, nothing added.
+    Type(page->Item(CAlarmsPage::LimitEdit), QStringLiteral("2000000"));
+    Press(page->Item(CAlarmsPage::AddButton));
+    EXPECT_EQ(Boxes(), std::vector<int>{158});
+    EXPECT_EQ(list->count(), 0);
+
+    Type(page->Item(CAlarmsPage::LimitEdit), QStringLiteral("12.5"));
+    Type(page->Item(CAlarmsPage::MinutesEdit), QStringLiteral("7"));
+    Press(page->Item(CAlarmsPage::RollingRadio));
+    Press(page->Item(CAlarmsPage::AddButton));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->Alarms()[0].IsRollingAverage());
+    EXPECT_EQ(list->Alarms()[0].GetAlarmRollingMinutes(), 7);
+    EXPECT_NEAR(list->Alarms()[0].GetAlarmLimit(), 12.5f, 0.001f);
+
+    // W: the humidity unit; the change goes into the selected alarm at once.
+    gas->setFocus();
+    QTest::keyClick(gas, Qt::Key_End);
+    EXPECT_EQ(gas->GetSelData(), 5);
+    EXPECT_EQ(unit->text(), QString::fromStdString(GetSystemDatabase().GetHumidityUnitName()));
+    EXPECT_EQ(list->Alarms()[0].GetAlarmFilter(), 5);
+    // "Instantaneous" clears the flag and keeps the minutes.
+    Press(page->Item(CAlarmsPage::InstantaneousRadio));
+    EXPECT_FALSE(list->Alarms()[0].IsRollingAverage());
+    EXPECT_EQ(list->Alarms()[0].GetAlarmRollingMinutes(), 7);
+    // "Insert Before" puts a copy on top; "Remove" takes the selected one away.
+    Press(page->Item(CAlarmsPage::InsertButton));
+    Press(page->Item(CAlarmsPage::BeepCheck));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->Alarms()[0].IsMonitorBeepAction());
+    EXPECT_FALSE(list->Alarms()[1].IsMonitorBeepAction());
+    list->setCurrentRow(1);
+    Press(page->Item(CAlarmsPage::RemoveButton));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(sequence().Alarms().empty()) << "the sheet works on a copy";
+
+    list->setFocus(); // the focused button would take the Return
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    for (const SequenceSettings& settings : {sequence(), Stored()}) {
+        ASSERT_EQ(settings.Alarms().size(), 1u);
+        EXPECT_EQ(settings.Alarms()[0].GetAlarmFilter(), 5);
+        EXPECT_TRUE(settings.Alarms()[0].IsMonitorBeepAction());
+        EXPECT_FALSE(settings.Alarms()[0].IsRollingAverage());
+    }
+
+    // Opening the page again shows the first alarm; Cancel keeps what was stored.
+    COSequenceSheet again(sequence(), false, nullptr, 2);
+    Show(again);
+    PropertyPage* shown = again.Page(2);
+    EXPECT_EQ(static_cast<CAlarmListBox*>(shown->Item(CAlarmsPage::AlarmList))->currentRow(), 0);
+    EXPECT_EQ(static_cast<CDataComboBox*>(shown->Item(CAlarmsPage::GasCombo))->GetSelData(), 5);
+    Press(shown->Item(CAlarmsPage::RemoveButton));
+    EXPECT_EQ(static_cast<CAlarmListBox*>(shown->Item(CAlarmsPage::AlarmList))->count(), 0);
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_EQ(sequence().Alarms().size(), 1u);
+    EXPECT_EQ(Stored().Alarms().size(), 1u);
+}
+
+TEST_F(SequenceSheetTest, AReadOnlyAlarmsPageIsDisabled) {
+    COSequenceSheet sheet(sequence(), true, nullptr, 2);
+    Show(sheet);
+    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    for (int id :
+         {CAlarmsPage::AlarmList, CAlarmsPage::AddButton, CAlarmsPage::LimitEdit, CAlarmsPage::GasCombo}) {
+        EXPECT_FALSE(sheet.Page(2)->Item(id)->isEnabled()) << id;
+    }
+    sheet.reject();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "MeasRowsFixture.h"
+#include "ModalEditFlag.h"
 #include "NotificationHub.h"
 #include "NumView.h"
 #include "StandardCommands.h"
@@ -198,6 +199,24 @@ TEST_F(NumericWindowTest, ANewMeasurementJoinsTheKeptRecordsWithoutReadingTheRan
     hub.Post(NotifySequenceStopped);
     view->RedrawNow(true);
     EXPECT_EQ(view->LastNumber(), 10);
+}
+
+TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOfTheCursorSourceWhileAModalDialogReadsThem) {
+    AddNumbered(10);
+    auto view = Window(10, {0});
+    view->Settings().SetCursorFrom(3);
+    view->Settings().SetCursorTo(5);
+    CursorSourceInstance().SetCursorSource(&view->Definition());
+    {
+        const ScopedModalEdit modal;
+        GetNotificationHub().Post(NotifyNewData);
+        EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+        EXPECT_EQ(view->Settings().GetCursorTo(), 5);
+    }
+    GetNotificationHub().Post(NotifyNewData);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    CursorSourceInstance().ReleaseCursorSource(&view->Definition());
 }
 
 TEST_F(NumericWindowTest, PrintsTheTableOverSeveralPages) {
