@@ -47,11 +47,7 @@ protected:
             {160, "Unable to open measurement task"},
             {164, "Sequence %d"},
         }));
-        system().SetGasConcUnit(GasUnit::Ppm);
-        system().SetHumidityUnit(GasUnit::Ppm);
-        system().SetPressureUnit(PressureUnit::KiloPascal);
-        system().SetLengthUnit(LengthUnit::Metre);
-        system().SetTemperatureUnit(TemperatureUnit::Celsius);
+        UseStoredUnits();
         std::filesystem::copy_file(Base() / "prototyp/meascali.db",
                                    Base() / "data" / (std::string(TaskName) + ".db"));
         system().CreateDataSource(TaskName, CaliTaskDataSource);

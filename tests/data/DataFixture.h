@@ -64,6 +64,15 @@ protected:
     static SystemDatabase& system() { return GetSystemDatabase(); }
     std::filesystem::path Base() const { return folder.Path() / "program"; }
 
+    // The units the tasks store: gases and humidity in ppm, kPa, metres and °C.
+    static void UseStoredUnits() {
+        system().SetGasConcUnit(GasUnit::Ppm);
+        system().SetHumidityUnit(GasUnit::Ppm);
+        system().SetPressureUnit(PressureUnit::KiloPascal);
+        system().SetLengthUnit(LengthUnit::Metre);
+        system().SetTemperatureUnit(TemperatureUnit::Celsius);
+    }
+
     // Makes a measurement task from the prototype and makes it the current task.
     void MakeTask(const std::string& name) {
         std::filesystem::copy_file(Base() / "prototyp/meas.db", Base() / "data" / (name + ".db"));

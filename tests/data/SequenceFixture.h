@@ -24,11 +24,7 @@ protected:
             {165, "Measurement task stopped"},
             {166, "Measurement task started"},
         }));
-        system().SetGasConcUnit(GasUnit::Ppm);
-        system().SetHumidityUnit(GasUnit::Ppm);
-        system().SetPressureUnit(PressureUnit::KiloPascal);
-        system().SetLengthUnit(LengthUnit::Metre);
-        system().SetTemperatureUnit(TemperatureUnit::Celsius);
+        UseStoredUnits();
 
         setup.serialNumber.Assign("SN4711");
         setup.channels[0].uaNumber.Assign("UA982");
