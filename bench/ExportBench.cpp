@@ -31,7 +31,8 @@ std::filesystem::path exportPath;
 
 void Export(benchmark::State& state) {
     for (auto _ : state) {
-        if (!ExportActiveWindow(window->settings, window->data, exportPath, DatePattern)) {
+        if (ExportActiveWindow(window->settings, window->data, exportPath, DatePattern) !=
+            ExportOutcome::Written) {
             state.SkipWithError("the export file cannot be created");
             break;
         }

@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFontDialog>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -36,8 +35,6 @@ namespace Cmd = OnlineCommand;
 namespace Std = StandardCommand;
 
 constexpr int GasAndWaterFilters = 6;
-constexpr int SmallestFontPoints = 5;
-constexpr int LargestFontPoints = 20;
 constexpr std::chrono::milliseconds BusyMonitorWait{10000};
 constexpr std::chrono::milliseconds FinalWait{500};
 
@@ -76,7 +73,8 @@ void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
 } // namespace
 
 COnlineApp::COnlineApp(OnlineConnection& connection, OnlineParts parts)
-    : connection_(connection), parts_(std::move(parts)) {
+    : TaskWindowsApp(OnlineTemplate::Graphic, OnlineTemplate::CursorValues), connection_(connection),
+      parts_(std::move(parts)) {
     AddCommands();
 }
 
@@ -88,7 +86,7 @@ COnlineApp::~COnlineApp() {
         hub.Detach(&AlarmWatcherInstance());
         hub.Detach(&GetSheetPageMemory());
     }
-    WithdrawTaskDocument(currentDocument_);
+    WithdrawCurrentDocument();
     SetMainWindow(nullptr);
     frame_.reset();
 }
@@ -113,7 +111,7 @@ bool COnlineApp::InitInstance() {
         AbandonMainWindow();
         return false;
     }
-    fonts_ = WindowFonts::FromSystemDatabase(system);
+    LoadFonts();
     if (!opened) {
         // The main window is not shown for a program that ends at once.
         AbandonMainWindow();
@@ -172,7 +170,7 @@ void COnlineApp::AbandonMainWindow() {
 void COnlineApp::AddCommands() {
     AddCommand(Std::FileNew, [this] { OnNewTask(); });
     AddCommand(Std::FileOpen, [this] { OnOpenTask(); });
-    AddCommand(Cmd::Font, [this] { OnFont(); });
+    AddCommand(Cmd::Font, [this] { OnFont(false); });
 
     AddCommand(Cmd::StartSequence, [this] { OnStartSequence(); });
     AddUpdateRule(Cmd::StartSequence, [this](CommandState& state) {
@@ -222,78 +220,12 @@ void COnlineApp::OnHelp() {
     OpenManual();
 }
 
-bool COnlineApp::TaskOpen() const {
-    return GetSystemDatabase().IsTaskOpen();
+int COnlineApp::UnableToOpenWindowId() const {
+    return OnlineString::UnableToOpenWindow;
 }
 
 int COnlineApp::ConnectionState() const {
     return connection_.GetState();
-}
-
-DocTemplate* COnlineApp::Template(int templateId) const {
-    for (const auto& docTemplate : DocTemplates()) {
-        if (docTemplate->ResourceId() == templateId) {
-            return docTemplate.get();
-        }
-    }
-    return nullptr;
-}
-
-CDBDoc* COnlineApp::CurrentDocument() {
-    // The graphic template owns the current document; once it has closed it, there is none.
-    const DocTemplate* graphic = Template(OnlineTemplate::Graphic);
-    const bool alive =
-        graphic != nullptr &&
-        std::any_of(graphic->Documents().begin(), graphic->Documents().end(),
-                    [this](const auto& document) { return document.get() == currentDocument_; });
-    if (!alive) {
-        currentDocument_ = nullptr;
-    }
-    return currentDocument_;
-}
-
-CDBDoc* COnlineApp::NewCurrentDocument(const std::string& title) {
-    DocTemplate* graphic = Template(OnlineTemplate::Graphic);
-    currentDocument_ = graphic != nullptr ? dynamic_cast<CDBDoc*>(graphic->CreateNewDocument()) : nullptr;
-    if (currentDocument_ != nullptr) {
-        currentDocument_->SetTitle(QString::fromStdString(title));
-    }
-    SetTaskDocument(currentDocument_);
-    return currentDocument_;
-}
-
-ChildFrame* COnlineApp::CreateWindow(int templateId) {
-    CDBDoc* document = CurrentDocument();
-    DocTemplate* docTemplate = Template(templateId);
-    ChildFrame* frame = document != nullptr && docTemplate != nullptr
-                            ? docTemplate->CreateNewFrame(*document, GetMainFrame())
-                            : nullptr;
-    if (frame == nullptr) {
-        MessageBoxById(OnlineString::UnableToOpenWindow);
-    }
-    return frame;
-}
-
-void COnlineApp::ShowWindow(ChildFrame* frame) {
-    frame->Template()->InitialUpdateFrame(frame, *CurrentDocument(), true);
-}
-
-void COnlineApp::OpenNewWindow(int templateId) {
-    if (ChildFrame* frame = CreateWindow(templateId)) {
-        ShowWindow(frame);
-    }
-}
-
-void COnlineApp::BringWindowForward(int templateId) {
-    UpdateTaskViews(HintBringWindowUp);
-    if (const MainFrame* main = GetMainFrame()) {
-        for (ChildFrame* frame : main->ChildFrames()) {
-            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
-                frame->ActivateFrame();
-                return;
-            }
-        }
-    }
 }
 
 void COnlineApp::OnNewNumericWindow() {
@@ -324,20 +256,6 @@ void COnlineApp::OnMeasurementStatus() {
     // The status window marks itself open in the connection.
     if (ChildFrame* frame = CreateWindow(OnlineTemplate::Status)) {
         ShowWindow(frame);
-    }
-}
-
-void COnlineApp::OnCursorValues() {
-    CursorSource& cursors = CursorSourceInstance();
-    if (cursors.IsCursorWindowOpen()) {
-        BringWindowForward(OnlineTemplate::CursorValues);
-        return;
-    }
-    if (ChildFrame* frame = CreateWindow(OnlineTemplate::CursorValues)) {
-        ShowWindow(frame);
-        cursors.SetCursorWindowOpen(true);
-        UpdateTaskViews(HintCursorChanged);
-        UpdateTaskViews(HintCursorWindowOpen);
     }
 }
 
@@ -439,29 +357,6 @@ void COnlineApp::OnOpenTask() {
     if (document != nullptr) {
         document->OnOpenDocument({});
     }
-}
-
-void COnlineApp::OnFont() {
-    SystemDatabase& system = GetSystemDatabase();
-    bool chosen = false;
-    QFont font = QFontDialog::getFont(&chosen, FontFromLogFont(system.GetFont()), MainWindow(),
-                                      QStringLiteral("Font"));
-    if (!chosen) {
-        return;
-    }
-    if (font.pixelSize() <= 0) {
-        font.setPointSizeF(
-            std::clamp(font.pointSizeF(), double{SmallestFontPoints}, double{LargestFontPoints}));
-    }
-    const int logPixelsY = MainWindow() != nullptr ? MainWindow()->logicalDpiY() : 96;
-    system.SetLogFont(LogFontFromFont(font, system.GetFont(), logPixelsY));
-    system.SaveGlobalSettings();
-    RebuildFonts();
-}
-
-void COnlineApp::RebuildFonts() {
-    fonts_ = WindowFonts::FromSystemDatabase(GetSystemDatabase());
-    UpdateTaskViews(HintFontChanged);
 }
 
 void COnlineApp::OnStartSequence() {

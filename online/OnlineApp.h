@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Application.h"
 #include "DocTemplate.h"
 #include "SystemDatabase.h"
-#include "WindowFonts.h"
+#include "TaskWindowsApp.h"
 
 #include <chrono>
 #include <functional>
@@ -52,7 +51,7 @@ struct OnlineParts {
 
 // The online program's application: its start-up, the task-level commands with their update
 // rules by connection state and open task, the window openers and the program's end.
-class COnlineApp : public Application {
+class COnlineApp : public TaskWindowsApp {
 public:
     COnlineApp(OnlineConnection& connection, OnlineParts parts);
     ~COnlineApp() override;
@@ -60,51 +59,34 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
 
-    DocTemplate* Template(int templateId) const;
-    // The document of every window of the task; none until the first New or Open.
-    CDBDoc* CurrentDocument();
-    const WindowFonts& Fonts() const { return fonts_; }
-    // Makes the three fonts again and tells the task's windows (hint 10).
-    void RebuildFonts();
-
     // Window openers; also used when a task's stored windows are restored. An open Alarm Status,
     // Measurement Status or Cursor Values window is brought forward instead of opening another.
     void OnNewNumericWindow();
     void OnNewGraphicWindow();
     void OnAlarmStatus();
     void OnMeasurementStatus();
-    void OnCursorValues();
 
     // Closes the open task (asking to stop a running measurement); Yes or No (DialogResult).
     int CloseCurrentTask();
 
 protected:
     void OnHelp() override;
+    int UnableToOpenWindowId() const override;
 
 private:
     void AddTemplates();
     void AttachObservers();
     void AddCommands();
     void AbandonMainWindow();
-    bool TaskOpen() const;
     int ConnectionState() const;
-
-    CDBDoc* NewCurrentDocument(const std::string& title);
-    ChildFrame* CreateWindow(int templateId);
-    void ShowWindow(ChildFrame* frame);
-    void OpenNewWindow(int templateId);
-    void BringWindowForward(int templateId);
 
     void OnNewTask();
     void OnOpenTask();
-    void OnFont();
     void OnStartSequence();
     void Sleep(std::chrono::milliseconds time);
 
     OnlineConnection& connection_;
     OnlineParts parts_;
     std::unique_ptr<CMainFrame> frame_;
-    CDBDoc* currentDocument_ = nullptr;
-    WindowFonts fonts_;
     bool observersAttached_ = false;
 };

@@ -11,14 +11,23 @@
 #include "SplashWindow.h"
 #include "TaskDocumentLinks.h"
 
-CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
-    : connection_(connection), layout_(layout) {
-    setWindowIcon(OnlineIcon());
+CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameResources resources)
+    : connection_(connection), layout_(layout), resources_(std::move(resources)) {
+    if (!resources_.load) {
+        resources_.load = LoadOnlineResources;
+    }
+    if (!resources_.icon) {
+        resources_.icon = OnlineIcon;
+    }
+    if (!resources_.splash) {
+        resources_.splash = OnlineSplashPicture;
+    }
+    setWindowIcon(resources_.icon());
 }
 
 void CMainFrame::LoadFrame() {
-    LoadOnlineResources(*this);
-    CSplashWindow::ShowSplashScreen(this, OnlineSplashPicture());
+    resources_.load(*this);
+    CSplashWindow::ShowSplashScreen(this, resources_.splash());
 }
 
 bool CMainFrame::OnClose() {

@@ -43,15 +43,15 @@ QString FindMenuText(const std::vector<Item>& items, int id) {
     return {};
 }
 
-// The toolbar buttons show texts: the menu text of the command, or for the axis buttons, which
-// have no menu entry, a short one of their own.
-void LabelToolBarButtons(MainFrame& frame) {
-    const MenuResource menu = OnlineWindowMenu(OnlineTemplate::Graphic);
-    const std::map<int, QString> axisButtons = {{Cmd::LeftAxisFromZero, QStringLiteral("Left from 0")},
-                                                {Cmd::LeftAxisMinToMax, QStringLiteral("Left min-max")},
-                                                {Cmd::RightAxisFromZero, QStringLiteral("Right from 0")},
-                                                {Cmd::RightAxisMinToMax, QStringLiteral("Right min-max")}};
-    for (const int id : OnlineToolBar()) {
+} // namespace
+
+void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar,
+                         const AxisButtonIds& axisIds) {
+    const std::map<int, QString> axisButtons = {{axisIds.leftFromZero, QStringLiteral("Left from 0")},
+                                                {axisIds.leftMinToMax, QStringLiteral("Left min-max")},
+                                                {axisIds.rightFromZero, QStringLiteral("Right from 0")},
+                                                {axisIds.rightMinToMax, QStringLiteral("Right min-max")}};
+    for (const int id : toolBar) {
         if (id == 0) {
             continue;
         }
@@ -63,7 +63,30 @@ void LabelToolBarButtons(MainFrame& frame) {
     }
 }
 
-} // namespace
+void AddStandardAccelerators(MainFrame& frame) {
+    const struct {
+        int id;
+        QKeySequence key;
+    } accelerators[] = {
+        {Std::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {Std::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {Std::FileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {Std::FilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {Std::EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {Std::EditUndo, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+        {Std::EditCut, QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {Std::EditCut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+        {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {Std::EditPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {Std::EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {Std::ContextHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {Std::Help, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& accelerator : accelerators) {
+        frame.AddAccelerator(accelerator.id, accelerator.key);
+    }
+}
 
 MenuResource OnlineMainMenu() {
     return {Item::Popup(QStringLiteral("&File"),
@@ -149,29 +172,10 @@ void LoadOnlineResources(MainFrame& frame) {
                          OnlineTemplate::Status, OnlineTemplate::CursorValues}) {
         frame.AddMenuResource(id, OnlineWindowMenu(id));
     }
-    LabelToolBarButtons(frame);
+    LabelToolBarButtons(
+        frame, OnlineWindowMenu(OnlineTemplate::Graphic), OnlineToolBar(),
+        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero, Cmd::RightAxisMinToMax});
     frame.LoadToolBar(OnlineToolBar());
-    const struct {
-        int id;
-        QKeySequence key;
-    } accelerators[] = {
-        {Std::FileNew, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {Std::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {Std::FileSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {Std::FilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {Std::EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {Std::EditUndo, QKeySequence(Qt::ALT | Qt::Key_Backspace)},
-        {Std::EditCut, QKeySequence(Qt::CTRL | Qt::Key_X)},
-        {Std::EditCut, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-        {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
-        {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
-        {Std::EditPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
-        {Std::EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
-        {Std::ContextHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
-        {Std::Help, QKeySequence(Qt::Key_F1)},
-    };
-    for (const auto& accelerator : accelerators) {
-        frame.AddAccelerator(accelerator.id, accelerator.key);
-    }
+    AddStandardAccelerators(frame);
     frame.LoadMenu(OnlineTemplate::MainMenu);
 }

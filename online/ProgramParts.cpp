@@ -30,8 +30,25 @@
 
 namespace {
 
-// The dialogs' parent: the main window, which lives as long as they run (the active window may be
-// the splash window, which goes away on its own).
+// The graphic window's view with the program's screen font and the monitor connection.
+std::unique_ptr<View> MakeGraphView() {
+    GraphViewLinks links;
+    links.screenFont = ProgramScreenFont;
+    links.connectionBusy = [] { return OnlineMonitorConnection().IsBusy(); };
+    return std::make_unique<CGraphView>(std::move(links));
+}
+
+// The Measurement Status window's view of the program's monitor connection.
+StatusLinks ConnectionStatusLinks() {
+    MonitorConnection& connection = OnlineMonitorConnection();
+    return {&connection, [&connection] { return connection.GetStatusText(); },
+            [&connection] { return connection.GetLastRecord(); },
+            [&connection] { return connection.HasReceivedData(); },
+            [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
+}
+
+} // namespace
+
 QWidget* DialogParent() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (dynamic_cast<MainFrame*>(window) != nullptr) {
@@ -41,25 +58,17 @@ QWidget* DialogParent() {
     return nullptr;
 }
 
-// The settings of a sequence at the cursor, read-only; the cursors stay where they are meanwhile.
 void ViewSequenceSettings(SequenceSettings& settings) {
     const ScopedModalEdit modalEdit;
     COSequenceSheet sheet(settings, true, DialogParent());
     sheet.DoModal();
 }
 
-// The graphic window's view with the program's screen font and the monitor connection.
-std::unique_ptr<View> MakeGraphView() {
-    GraphViewLinks links;
-    links.screenFont = [] {
-        const auto* app = dynamic_cast<const COnlineApp*>(Application::Instance());
-        return app != nullptr ? app->Fonts().screen : QApplication::font();
-    };
-    links.connectionBusy = [] { return OnlineMonitorConnection().IsBusy(); };
-    return std::make_unique<CGraphView>(std::move(links));
+QFont ProgramScreenFont() {
+    const auto* app = dynamic_cast<const TaskWindowsApp*>(Application::Instance());
+    return app != nullptr ? app->Fonts().screen : QApplication::font();
 }
 
-// The layout store opens windows through the program's commands, on the task's document.
 WindowLayoutStore& ConnectedLayoutStore() {
     WindowLayoutStore& store = GetWindowLayoutStore();
     store.Connect(
@@ -74,17 +83,6 @@ WindowLayoutStore& ConnectedLayoutStore() {
         });
     return store;
 }
-
-// The Measurement Status window's view of the program's monitor connection.
-StatusLinks ConnectionStatusLinks() {
-    MonitorConnection& connection = OnlineMonitorConnection();
-    return {&connection, [&connection] { return connection.GetStatusText(); },
-            [&connection] { return connection.GetLastRecord(); },
-            [&connection] { return connection.HasReceivedData(); },
-            [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
-}
-
-} // namespace
 
 UserEventCursor CursorSourceForUserEvent() {
     const CursorSource& source = CursorSourceInstance();

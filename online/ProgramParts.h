@@ -3,6 +3,12 @@
 #include "OnlineApp.h"
 #include "UserEventDlg.h"
 
+#include <QFont>
+
+class QWidget;
+class SequenceSettings;
+class WindowLayoutStore;
+
 // The window kinds and dialogs the online program runs with. A window kind or dialog that is not
 // listed here is not available: its window reports "Unable to open window", its dialog counts as
 // cancelled.
@@ -11,3 +17,17 @@ OnlineParts OnlineProgramParts();
 // Where the cursors of the Cursor Values window stand: the left cursor of the cursor-source
 // window, whether both cursors are on one measurement, and how the source shows its x axis.
 UserEventCursor CursorSourceForUserEvent();
+
+// The parent of the programs' dialogs: the main window, which lives as long as they run (the
+// active window may be the splash window, which goes away on its own).
+QWidget* DialogParent();
+
+// "View Settings..." of the Cursor Values window: the settings of a sequence at the cursor,
+// read-only; the cursors stay where they are meanwhile.
+void ViewSequenceSettings(SequenceSettings& settings);
+
+// The screen font of the running task program's windows.
+QFont ProgramScreenFont();
+
+// The layout store, opening windows through the program's commands on the task's document.
+WindowLayoutStore& ConnectedLayoutStore();

@@ -158,11 +158,59 @@ void TextExportFormat::AppendRecordLine(std::string& out, const MeasRecord& reco
     }
 }
 
-bool ExportActiveWindow(const WindowSettings& settings, WindowData& data, const std::filesystem::path& path,
-                        const std::string& datePattern) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return false;
+namespace {
+
+// The export file: every write and the close are checked; a file that could not be written
+// completely is removed, so that no cut-short export is left behind.
+class ExportFile {
+public:
+    explicit ExportFile(const std::filesystem::path& path) : path_(path) {
+        file_.open(path, std::ios::binary | std::ios::trunc);
+    }
+    ~ExportFile() {
+        if (file_.is_open() && !finished_) {
+            Discard();
+        }
+    }
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+
+    bool IsOpen() const { return file_.is_open(); }
+    bool Write(const std::string& bytes) {
+        file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file_.good();
+    }
+    bool Close() {
+        file_.close();
+        finished_ = !file_.fail();
+        if (!finished_) {
+            Discard();
+        }
+        return finished_;
+    }
+    void Discard() {
+        file_.close();
+        finished_ = true;
+        // Only a file of our own is removed, never a device the user named.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path_, error)) {
+            std::filesystem::remove(path_, error);
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+    std::ofstream file_;
+    bool finished_ = false;
+};
+
+} // namespace
+
+ExportOutcome ExportActiveWindow(const WindowSettings& settings, WindowData& data,
+                                 const std::filesystem::path& path, const std::string& datePattern) {
+    ExportFile file(path);
+    if (!file.IsOpen()) {
+        return ExportOutcome::NotCreated;
     }
     TextExportFormat format(settings, datePattern);
     std::string chunk = format.HeaderLine() + LineEnd;
@@ -170,10 +218,16 @@ bool ExportActiveWindow(const WindowSettings& settings, WindowData& data, const 
         format.AppendRecordLine(chunk, data.GetCurrent());
         chunk += LineEnd;
         if (chunk.size() >= WriteChunk) {
-            file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            if (!file.Write(chunk)) {
+                file.Discard();
+                return ExportOutcome::WriteFailed;
+            }
             chunk.clear();
         }
     }
-    file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    return true;
+    if (!file.Write(chunk)) {
+        file.Discard();
+        return ExportOutcome::WriteFailed;
+    }
+    return file.Close() ? ExportOutcome::Written : ExportOutcome::WriteFailed;
 }

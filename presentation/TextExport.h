@@ -51,9 +51,17 @@ private:
     DisplayUnitSettings units_;
 };
 
+enum class ExportOutcome {
+    Written,
+    // The file could not be created: nothing was written.
+    NotCreated,
+    // A write or the close failed: the cut-short file was removed.
+    WriteFailed,
+};
+
 // Writes the export of the window's records (read from its data: the cache once the window has
 // been read completely) into the file, replacing it: Windows-1252 text with CR LF line ends.
-// Dates follow the pattern (the user's short date pattern unless given). False, with nothing
-// written, when the file cannot be created.
-bool ExportActiveWindow(const WindowSettings& settings, WindowData& data, const std::filesystem::path& path,
-                        const std::string& datePattern = GetShortDatePattern());
+// Dates follow the pattern (the user's short date pattern unless given).
+ExportOutcome ExportActiveWindow(const WindowSettings& settings, WindowData& data,
+                                 const std::filesystem::path& path,
+                                 const std::string& datePattern = GetShortDatePattern());

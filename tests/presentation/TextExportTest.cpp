@@ -5,8 +5,11 @@
 #include "WindowSettings.h"
 #include "WindowValueForm.h"
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +69,7 @@ TEST_F(TextExportTest, TheFileHoldsTheHeaderAndOneLinePerRecordInWindows1252With
         old << "an older export that is longer than the new one ......................................";
         old << std::string(2000, 'x');
     }
-    ASSERT_TRUE(ExportActiveWindow(settings, data, path, "M/d/yy"));
+    ASSERT_EQ(ExportActiveWindow(settings, data, path, "M/d/yy"), ExportOutcome::Written);
     EXPECT_EQ(ReadBytes(path),
               "\"Meas. No.\"\t\"A: \xD6lnebel [ppm]\"\t\"A: \xD6lnebel [ppb]\"\t\"C: n/a [mg/m\xB3]\"\r\n"
               "1\t123450e-004\t123450e-001\t000000e+000\r\n"
@@ -77,10 +80,72 @@ TEST_F(TextExportTest, TheFileHoldsTheHeaderAndOneLinePerRecordInWindows1252With
 
     // A window without curves writes only the x column.
     settings.Curves().clear();
-    ASSERT_TRUE(ExportActiveWindow(settings, data, path, "M/d/yy"));
+    ASSERT_EQ(ExportActiveWindow(settings, data, path, "M/d/yy"), ExportOutcome::Written);
     EXPECT_EQ(ReadBytes(path), "\"Meas. No.\"\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
 
-    EXPECT_FALSE(ExportActiveWindow(settings, data, Base() / "no-such-folder" / "Export.txt"));
+    EXPECT_EQ(ExportActiveWindow(settings, data, Base() / "no-such-folder" / "Export.txt"),
+              ExportOutcome::NotCreated);
+}
+
+// Lowers the largest file this process may write for the guard's lifetime; a write beyond it fails
+// (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &kept_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = kept_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &kept_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit kept_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(TextExportTest, AWriteThatFailsIsReportedAndLeavesNoFile) {
+    // About 8 KB of lines.
+    for (int number = 1; number <= 200; ++number) {
+        AddRows(number, {1.5f});
+    }
+    WindowSettings settings = Window(true);
+    settings.SetRangeLastNum(200);
+    WindowData data;
+    data.AttachSettings(settings);
+    settings.AnalyseWindowData(data);
+
+    // The disk fills after the first block: the cut-short file goes.
+    const std::filesystem::path path = Base() / "Export.txt";
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_EQ(ExportActiveWindow(settings, data, path, "M/d/yy"), ExportOutcome::WriteFailed);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A device that is always full: the failure is told, and the device is left alone.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(ExportActiveWindow(settings, data, "/dev/full", "M/d/yy"), ExportOutcome::WriteFailed);
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
+
+    // A folder the user may not write into: nothing is created.
+    const std::filesystem::path locked = Base() / "locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (geteuid() != 0) {
+        EXPECT_EQ(ExportActiveWindow(settings, data, locked / "Export.txt", "M/d/yy"),
+                  ExportOutcome::NotCreated);
+        EXPECT_FALSE(std::filesystem::exists(locked / "Export.txt"));
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST_F(TextExportTest, TimesAreWrittenAsTheLocalDateAndTimeOfDay) {

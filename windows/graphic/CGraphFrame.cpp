@@ -2,10 +2,10 @@
 
 #include "CommandState.h"
 #include "CursorSource.h"
-#include "WindowCommands.h"
+#include "WindowProgramForm.h"
 
 CGraphFrame::CGraphFrame() {
     // Consulted after the view's own rule.
-    AddUpdateRule(WindowCommand::ZoomIn,
+    AddUpdateRule(GetWindowProgramForm().ids.zoomIn,
                   [](CommandState& state) { state.Enable(CursorSourceInstance().IsCursorWindowOpen()); });
 }

@@ -13,8 +13,8 @@
 #include "PrintInfo.h"
 #include "StandardCommands.h"
 #include "TaskViews.h"
-#include "WindowCommands.h"
 #include "WindowLayoutStore.h"
+#include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
 
 #include <QApplication>
@@ -25,8 +25,6 @@
 #include <string>
 
 namespace {
-
-namespace Cmd = WindowCommand;
 
 // The text whose height is the line height of a graph.
 const std::string LineHeightText = "ABCDEFGHIJKLMNOPQERSTUVXYZ";
@@ -71,9 +69,17 @@ CGraphView::CGraphView(GraphViewLinks links) : links_(std::move(links)) {
     setFocusPolicy(Qt::StrongFocus);
     EnablePrintCommands();
     AddGraphCommands();
-    GetNotificationHub().Attach(this);
+    const WindowProgramForm& form = GetWindowProgramForm();
+    followsHub_ = form.followsMeasurements;
+    if (followsHub_) {
+        GetNotificationHub().Attach(this);
+    }
+    if (form.eventShown) {
+        plotter_.SetEventVisibility(form.eventShown);
+    }
 
     const WindowLayoutStore& store = GetWindowLayoutStore();
+    propertiesPending_ = form.newWindowOpensSheet && !store.IsRestoring();
     if (store.IsRestoring()) {
         store.LoadWindowSettings(settings);
         movingRecord_.SetNumber(settings.GetCursorFrom());
@@ -84,7 +90,9 @@ CGraphView::CGraphView(GraphViewLinks links) : links_(std::move(links)) {
 
 CGraphView::~CGraphView() {
     CursorSourceInstance().ReleaseCursorSource(&definition_);
-    GetNotificationHub().Detach(this);
+    if (followsHub_) {
+        GetNotificationHub().Detach(this);
+    }
     UpdateTaskViews(HintCursorChanged);
 }
 
@@ -93,28 +101,34 @@ void CGraphView::SaveWindowSettings(WindowLayoutStore& store) const {
 }
 
 void CGraphView::AddGraphCommands() {
-    AddCommand(Cmd::WindowProperties, [this] { OnWindowProperties(); });
-    AddCommand(Cmd::ZoomIn, [this] { OnZoomIn(); });
-    AddUpdateRule(Cmd::ZoomIn, [this](CommandState& state) {
+    const WindowProgramForm& form = GetWindowProgramForm();
+    const WindowCommandIds& ids = form.ids;
+    AddCommand(ids.windowProperties, [this] { OnWindowProperties(); });
+    AddCommand(ids.zoomIn, [this] { OnZoomIn(); });
+    AddUpdateRule(ids.zoomIn, [this](CommandState& state) {
         state.Enable(CursorWindowOpen() && anchorRecord_.HasNumber() && ZoomInPossible(movingRecord_));
     });
-    AddCommand(Cmd::ZoomOut, [this] { ChangeRange([](WindowSettings& s) { s.ZoomOut(); }); });
-    AddCommand(Cmd::LeftAxisFromZero, [this] { ScaleAxis(0, true); });
-    AddCommand(Cmd::LeftAxisMinToMax, [this] { ScaleAxis(0, false); });
-    AddCommand(Cmd::RightAxisFromZero, [this] { ScaleAxis(1, true); });
-    AddCommand(Cmd::RightAxisMinToMax, [this] { ScaleAxis(1, false); });
+    AddCommand(ids.zoomOut, [this] { ChangeRange([](WindowSettings& s) { s.ZoomOut(); }); });
+    AddCommand(ids.leftAxisFromZero, [this] { ScaleAxis(0, true); });
+    AddCommand(ids.leftAxisMinToMax, [this] { ScaleAxis(0, false); });
+    AddCommand(ids.rightAxisFromZero, [this] { ScaleAxis(1, true); });
+    AddCommand(ids.rightAxisMinToMax, [this] { ScaleAxis(1, false); });
     for (const auto& [id, axis] :
-         {std::pair{Cmd::LeftAxisFromZero, 0}, std::pair{Cmd::LeftAxisMinToMax, 0},
-          std::pair{Cmd::RightAxisFromZero, 1}, std::pair{Cmd::RightAxisMinToMax, 1}}) {
+         {std::pair{ids.leftAxisFromZero, 0}, std::pair{ids.leftAxisMinToMax, 0},
+          std::pair{ids.rightAxisFromZero, 1}, std::pair{ids.rightAxisMinToMax, 1}}) {
         AddUpdateRule(id, [this, axis = axis](CommandState& state) {
             state.Enable(Settings().GetAutoScaleMode(axis) == 2);
         });
     }
-    AddCommand(ScrollFirst, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToFirst(); }); });
-    AddCommand(ScrollBack, [this] { ChangeRange([](WindowSettings& s) { s.ScrollBackHalf(); }); });
-    AddCommand(ScrollForward, [this] { ChangeRange([](WindowSettings& s) { s.ScrollForwardHalf(); }); });
-    AddCommand(ScrollLast, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToLast(); }); });
+    AddCommand(ids.scrollFirst, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToFirst(); }); });
+    AddCommand(ids.scrollBack, [this] { ChangeRange([](WindowSettings& s) { s.ScrollBackHalf(); }); });
+    AddCommand(ids.scrollForward, [this] { ChangeRange([](WindowSettings& s) { s.ScrollForwardHalf(); }); });
+    AddCommand(ids.scrollLast, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToLast(); }); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
+    if (ids.exportMeasurements != 0 && form.exportWindow) {
+        AddCommand(ids.exportMeasurements,
+                   [this] { GetWindowProgramForm().exportWindow(Settings(), data_, this); });
+    }
 }
 
 bool CGraphView::CursorWindowOpen() const {
@@ -143,9 +157,16 @@ void CGraphView::LayoutChanged() {
     Invalidate(true);
 }
 
-void CGraphView::OnWindowProperties() {
-    CGraphWindowSheet sheet(Settings(), this);
-    if (sheet.DoModal() == DialogResult::Ok) {
+void CGraphView::OnWindowProperties(bool newWindow) {
+    const WindowProgramForm::PropertiesSheet& programSheet = GetWindowProgramForm().propertiesSheet;
+    int result = DialogResult::Cancel;
+    if (programSheet) {
+        result = programSheet(WindowKind::Graphic, Settings(), this, newWindow);
+    } else {
+        CGraphWindowSheet sheet(Settings(), this);
+        result = sheet.DoModal();
+    }
+    if (result == DialogResult::Ok) {
         Settings().ClearCursors();
         anchorRecord_ = MeasRecord();
         movingRecord_ = MeasRecord();
@@ -359,6 +380,13 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
             Invalidate(true);
         }
     }
+    if (propertiesPending_ && !dc.IsPrinting() && !GetWindowLayoutStore().IsRestoring()) {
+        // A new window asks for its settings once it has been drawn; the sheet runs after the
+        // paint, never inside it.
+        propertiesPending_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { OnWindowProperties(true); }, Qt::QueuedConnection);
+    }
 }
 
 void CGraphView::LayoutLegends(DrawSurface& surface, QSize& size) {
@@ -546,11 +574,12 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CGraphView::keyPressEvent(QKeyEvent* event) {
-    static constexpr std::pair<int, int> KeyCommands[] = {{Qt::Key_Home, ScrollFirst},
-                                                          {Qt::Key_PageUp, ScrollBack},
-                                                          {Qt::Key_PageDown, ScrollForward},
-                                                          {Qt::Key_End, ScrollLast}};
-    for (const auto& [key, command] : KeyCommands) {
+    const WindowCommandIds& ids = GetWindowProgramForm().ids;
+    const std::pair<int, int> keyCommands[] = {{Qt::Key_Home, ids.scrollFirst},
+                                               {Qt::Key_PageUp, ids.scrollBack},
+                                               {Qt::Key_PageDown, ids.scrollForward},
+                                               {Qt::Key_End, ids.scrollLast}};
+    for (const auto& [key, command] : keyCommands) {
         if (event->key() == key && event->modifiers() == Qt::NoModifier) {
             OnCommand(command);
             return;

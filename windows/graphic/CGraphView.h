@@ -45,7 +45,7 @@ public:
     };
 
     // Commands without a menu entry: they scroll the window's range (Home, Page Up, Page Down,
-    // End).
+    // End). These are the online program's ids (WindowProgramForm gives the running program's).
     static constexpr int ScrollFirst = 187;
     static constexpr int ScrollBack = 188;
     static constexpr int ScrollForward = 189;
@@ -106,7 +106,8 @@ protected:
 
 private:
     void AddGraphCommands();
-    void OnWindowProperties();
+    // newWindow: the sheet a new window opens after its first drawing.
+    void OnWindowProperties(bool newWindow = false);
     void OnZoomIn();
     void ChangeRange(const std::function<void(WindowSettings&)>& change);
     void ScaleAxis(int axis, bool fromZero);
@@ -134,6 +135,9 @@ private:
     bool drawing_ = false;
     int drawMode_ = WholeGraph;
     bool firstDraw_ = true;
+    bool followsHub_ = true;
+    // The window was made by command and opens its properties sheet after its first drawing.
+    bool propertiesPending_ = false;
     int markX1_ = 0;
     int markX2_ = 0;
     std::chrono::steady_clock::time_point activationTime_{};

@@ -11,6 +11,8 @@
 #include "StandardCommands.h"
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
+#include "WindowLayoutStore.h"
+#include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
 #include "WindowValueForm.h"
 
@@ -20,14 +22,6 @@
 #include <ctime>
 
 namespace {
-
-constexpr int ZoomInCommand = 32824;
-constexpr int ZoomOutCommand = 32815;
-constexpr int WindowPropertiesCommand = 32801;
-constexpr int ScrollToFirstCommand = 187;
-constexpr int ScrollBackHalfCommand = 188;
-constexpr int ScrollForwardHalfCommand = 189;
-constexpr int ScrollToLastCommand = 190;
 
 // Colours 0xBBGGRR.
 constexpr std::uint32_t UserMarkColor = 0xC00000;
@@ -51,34 +45,47 @@ CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
     autoScrollTimer_.setInterval(AutoScrollMs);
     connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
     AddCommands();
-    GetNotificationHub().Attach(this);
+    const WindowProgramForm& form = GetWindowProgramForm();
+    followsHub_ = form.followsMeasurements;
+    if (followsHub_) {
+        GetNotificationHub().Attach(this);
+    }
+    propertiesPending_ = form.newWindowOpensSheet && !GetWindowLayoutStore().IsRestoring();
 }
 
 CNumView::~CNumView() {
     CursorSourceInstance().ReleaseCursorSource(&definition_);
-    GetNotificationHub().Detach(this);
+    if (followsHub_) {
+        GetNotificationHub().Detach(this);
+    }
     UpdateTaskViews(HintCursorChanged);
 }
 
 void CNumView::AddCommands() {
+    const WindowProgramForm& form = GetWindowProgramForm();
+    const WindowCommandIds& ids = form.ids;
     EnablePrintCommands();
-    AddCommand(WindowPropertiesCommand, [this] { OnWindowProperties(); });
+    AddCommand(ids.windowProperties, [this] { OnWindowProperties(); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
-    AddCommand(ZoomInCommand, [this] {
+    AddCommand(ids.zoomIn, [this] {
         if (anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_) {
             Settings().ZoomToCursors(anchor_, moving_);
             ReloadData();
             Invalidate(true);
         }
     });
-    AddUpdateRule(ZoomInCommand, [this](CommandState& state) {
+    AddUpdateRule(ids.zoomIn, [this](CommandState& state) {
         state.Enable(CursorWindowOpen() && anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_);
     });
-    AddCommand(ZoomOutCommand, [this] { RangeCommand(&WindowSettings::ZoomOut); });
-    AddCommand(ScrollToFirstCommand, [this] { RangeCommand(&WindowSettings::ScrollToFirst); });
-    AddCommand(ScrollBackHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
-    AddCommand(ScrollForwardHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
-    AddCommand(ScrollToLastCommand, [this] { RangeCommand(&WindowSettings::ScrollToLast); });
+    AddCommand(ids.zoomOut, [this] { RangeCommand(&WindowSettings::ZoomOut); });
+    AddCommand(ids.scrollFirst, [this] { RangeCommand(&WindowSettings::ScrollToFirst); });
+    AddCommand(ids.scrollBack, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
+    AddCommand(ids.scrollForward, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
+    AddCommand(ids.scrollLast, [this] { RangeCommand(&WindowSettings::ScrollToLast); });
+    if (ids.exportMeasurements != 0 && form.exportWindow) {
+        AddCommand(ids.exportMeasurements,
+                   [this] { GetWindowProgramForm().exportWindow(Settings(), data_, this); });
+    }
 }
 
 void CNumView::RangeCommand(void (WindowSettings::*operation)()) {
@@ -324,6 +331,13 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
             DrawCursorLines(dc);
         }
     }
+    if (propertiesPending_ && !printing) {
+        // A numeric window made by command asks for its settings once it has been drawn; the
+        // sheet runs after the paint, never inside it.
+        propertiesPending_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { OnWindowProperties(); }, Qt::QueuedConnection);
+    }
 }
 
 void CNumView::DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const std::vector<int>& rightEdges) {
@@ -348,7 +362,14 @@ void CNumView::DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const st
         dc.FillSolidRect(QRect(CellMargin + tableWidth_ - 1, tickTop, 1, 3), SequenceLineColor);
         dc.FillSolidRect(QRect(CellMargin, top, tableWidth_, 1), SequenceLineColor);
     };
+    const WindowProgramForm::EventShown& shown = GetWindowProgramForm().eventShown;
     for (const MeasEvent& event : record.Events()) {
+        if (shown) {
+            const int category = GetEventMarkStyle(event).category;
+            if (category >= 0 && !shown(Settings(), category)) {
+                continue;
+            }
+        }
         const int filter = static_cast<int>(event.GetEventValue());
         switch (event.GetEventType()) {
         case 0:
@@ -558,8 +579,15 @@ void CNumView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CNumView::OnWindowProperties() {
-    COWindowPropertiesNum sheet(Settings(), this);
-    if (sheet.DoModal() == DialogResult::Ok) {
+    const WindowProgramForm::PropertiesSheet& programSheet = GetWindowProgramForm().propertiesSheet;
+    int result = DialogResult::Cancel;
+    if (programSheet) {
+        result = programSheet(WindowKind::Numeric, Settings(), this, false);
+    } else {
+        COWindowPropertiesNum sheet(Settings(), this);
+        result = sheet.DoModal();
+    }
+    if (result == DialogResult::Ok) {
         Settings().ClearCursors();
         ReloadData();
         Invalidate(true);

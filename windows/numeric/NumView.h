@@ -96,6 +96,9 @@ private:
     WindowDefinition definition_{WindowKind::Numeric};
     BusyTest busy_;
     DrawMode drawMode_ = FullTable;
+    bool followsHub_ = true;
+    // The window was made by command and opens its properties sheet after its first full drawing.
+    bool propertiesPending_ = false;
     bool autoScroll_ = false;
     QPoint lastMouse_;
     std::time_t activationTime_ = 0;
