@@ -192,7 +192,27 @@ bool SequenceSettings::IsBankUsed(int n, int bank) const {
     return monitorBank && !IsUnusedName(monitorBank->gasName.View());
 }
 
+namespace {
+
+bool& StoredFiltersOnly() {
+    static bool on = false;
+    return on;
+}
+
+} // namespace
+
+void SequenceSettings::SetStoredFiltersOnly(bool on) {
+    StoredFiltersOnly() = on;
+}
+
+bool SequenceSettings::IsStoredFiltersOnly() {
+    return StoredFiltersOnly();
+}
+
 bool SequenceSettings::IsFilterInstalled(int n) const {
+    if (StoredFiltersOnly()) {
+        return IsAnyFilter(n) && IsFilterLocked(n);
+    }
     if (n == WaterFilterIndex) {
         return true;
     }
@@ -217,6 +237,8 @@ std::string SequenceSettings::GetBankGasName(int n, int bank) const {
     std::string name;
     if (IsFilterLocked(n) && IsGasFilter(n)) {
         name = global_.gasNames[static_cast<std::size_t>(n)];
+    } else if (StoredFiltersOnly()) {
+        name.clear();
     } else if (const FilterBank* monitorBank = MonitorBank(n, bank)) {
         name = monitorBank->gasName.Str();
     }
@@ -241,6 +263,9 @@ float SequenceSettings::GetFilterMolWeight(int n) const {
     }
     if (IsFilterLocked(n)) {
         return global_.molWeights[static_cast<std::size_t>(n)];
+    }
+    if (StoredFiltersOnly()) {
+        return 1.0f;
     }
     const FilterBank* monitorBank = MonitorBank(n, bank);
     return monitorBank ? monitorBank->molecularWeight : 1.0f;

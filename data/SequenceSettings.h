@@ -91,6 +91,11 @@ public:
     // Gases against the monitor's current set-up.
     bool IsBankUsed(int n, int bank) const;
     bool IsFilterInstalled(int n) const;
+    // A program without a monitor (presentation) knows the filters only from the task: a filter
+    // counts as installed when it is locked (W too), and gas names and molecular weights come
+    // only from the stored ones. Process-wide; off unless the program turns it on.
+    static void SetStoredFiltersOnly(bool on);
+    static bool IsStoredFiltersOnly();
     std::string GetBankGasName(int n, int bank) const;
     std::string GetFilterGasName(int n) const;
     float GetFilterMolWeight(int n) const;

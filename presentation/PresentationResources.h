@@ -1,6 +1,13 @@
 #pragma once
 
+#include "AboutDialog.h"
 #include "StringTable.h"
 
-// The presentation program's string table.
+#include <QPixmap>
+
+// The resources of the presentation program: its string table, the splash picture, the program
+// icon and the texts of its About box.
 const StringTable& PresentationStrings();
+QPixmap PresentationSplashPicture();
+QPixmap PresentationIcon();
+AboutInfo PresentationAboutInfo();

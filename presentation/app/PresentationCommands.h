@@ -1,0 +1,45 @@
+#pragma once
+
+#include "StandardCommands.h"
+
+// The presentation program's own command ids, and its window templates (each also the id of the
+// window's menu). The file, edit, window and help commands are the framework's (StandardCommand).
+namespace PresentationCommand {
+inline constexpr int NewGraphicWindow = 32774;
+inline constexpr int NewNumericWindow = 32775;
+inline constexpr int Font = 32782;
+inline constexpr int CursorValues = 32784;
+inline constexpr int UserEvent = 32795;
+inline constexpr int WindowProperties = 32801;
+inline constexpr int LeftAxisFromZero = 32810;
+inline constexpr int LeftAxisMinToMax = 32811;
+inline constexpr int RightAxisFromZero = 32812;
+inline constexpr int RightAxisMinToMax = 32813;
+inline constexpr int ZoomOut = 32814;
+inline constexpr int ZoomIn = 32815;
+inline constexpr int ScrollFirst = 32818;
+inline constexpr int ScrollLast = 32819;
+inline constexpr int ScrollForward = 32820;
+inline constexpr int ScrollBack = 32821;
+inline constexpr int Units = 32822;
+inline constexpr int OpenManual = 32824;
+inline constexpr int ExportMeasurements = 32829;
+} // namespace PresentationCommand
+
+namespace PresentationTemplate {
+inline constexpr int MainMenu = 128;
+inline constexpr int Graphic = 129;
+inline constexpr int Numeric = 132;
+inline constexpr int CursorValues = 133;
+} // namespace PresentationTemplate
+
+// The presentation program's messages that its application and export show.
+namespace PresentationString {
+inline constexpr int UnableToOpenWindow = 134;
+inline constexpr int UnableToOpenSystemDatabase = 136;
+inline constexpr int DatabaseError = 148;
+inline constexpr int IntervalBetweenDays = 150;
+inline constexpr int UnableToWriteFile = 152;
+inline constexpr int UnableToCreateFile = 153;
+inline constexpr int NoMeasurements = 221;
+} // namespace PresentationString

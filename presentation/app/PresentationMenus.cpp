@@ -1,0 +1,128 @@
+#include "PresentationMenus.h"
+
+#include "MainFrame.h"
+#include "OnlineMenus.h"
+#include "PresentationCommands.h"
+
+#include <QAction>
+
+namespace {
+
+using Item = MenuItem;
+namespace Cmd = PresentationCommand;
+namespace Std = StandardCommand;
+
+Item OptionsPopup(bool withFont) {
+    std::vector<Item> items = {Item::Command(QStringLiteral("&Units..."), Cmd::Units)};
+    if (withFont) {
+        items.push_back(Item::Command(QStringLiteral("&Font..."), Cmd::Font));
+    }
+    return Item::Popup(QStringLiteral("&Options"), std::move(items));
+}
+
+Item HelpPopup() {
+    return Item::Popup(QStringLiteral("&Help"),
+                       {Item::Command(QStringLiteral("&Open Manual..."), Cmd::OpenManual), Item::Separator(),
+                        Item::Command(QStringLiteral("&About Presentation..."), Std::AppAbout)});
+}
+
+std::vector<Item> ToolBarAndStatusBar() {
+    return {Item::Command(QStringLiteral("&Toolbar"), Std::ViewToolBar),
+            Item::Command(QStringLiteral("&Status Bar"), Std::ViewStatusBar)};
+}
+
+} // namespace
+
+MenuResource PresentationMainMenu() {
+    return {Item::Popup(QStringLiteral("&File"),
+                        {Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen), Item::Separator(),
+                         Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
+                         Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}),
+            Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()), OptionsPopup(true), HelpPopup()};
+}
+
+MenuResource PresentationWindowMenu(int templateId) {
+    const bool measurementWindow = templateId != PresentationTemplate::CursorValues;
+    std::vector<Item> file = {Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen),
+                              Item::Command(QStringLiteral("&Close"), Std::FileClose), Item::Separator()};
+    if (measurementWindow) {
+        file.push_back(Item::Command(QStringLiteral("&Export Measurements..."), Cmd::ExportMeasurements));
+        file.push_back(Item::Separator());
+    }
+    for (Item item : {Item::Command(QStringLiteral("&Print...\tCtrl+P"), Std::FilePrint),
+                      Item::Command(QStringLiteral("Print Pre&view"), Std::FilePrintPreview),
+                      Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup), Item::Separator(),
+                      Item::Command(QStringLiteral("E&xit"), Std::AppExit)}) {
+        file.push_back(std::move(item));
+    }
+    std::vector<Item> view = ToolBarAndStatusBar();
+    if (measurementWindow) {
+        view.push_back(Item::Separator());
+        view.push_back(Item::Command(QStringLiteral("Zoom &In"), Cmd::ZoomIn));
+        view.push_back(Item::Command(QStringLiteral("Zoom &Out"), Cmd::ZoomOut));
+    }
+    return {Item::Popup(QStringLiteral("&File"), std::move(file)),
+            Item::Popup(QStringLiteral("&Edit"),
+                        {Item::Command(QStringLiteral("&Window Properties..."), Cmd::WindowProperties),
+                         Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
+                         Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy)}),
+            Item::Popup(QStringLiteral("&View"), std::move(view)), OptionsPopup(measurementWindow),
+            Item::Popup(QStringLiteral("&Window"),
+                        {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
+                         Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
+                         Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues), Item::Separator(),
+                         Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
+                         Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
+                         Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)}),
+            HelpPopup()};
+}
+
+ToolBarResource PresentationToolBar() {
+    return {Std::FileOpen,
+            0,
+            Std::EditCopy,
+            0,
+            Std::FilePrint,
+            0,
+            Cmd::LeftAxisFromZero,
+            Cmd::LeftAxisMinToMax,
+            0,
+            Cmd::RightAxisFromZero,
+            Cmd::RightAxisMinToMax,
+            0,
+            Cmd::ZoomIn,
+            Cmd::ZoomOut,
+            0,
+            Cmd::WindowProperties,
+            0,
+            Cmd::ScrollFirst,
+            Cmd::ScrollBack,
+            Cmd::ScrollForward,
+            Cmd::ScrollLast,
+            0,
+            Cmd::CursorValues,
+            0,
+            Std::AppAbout};
+}
+
+void LoadPresentationResources(MainFrame& frame) {
+    frame.AddMenuResource(PresentationTemplate::MainMenu, PresentationMainMenu());
+    for (const int id :
+         {PresentationTemplate::Graphic, PresentationTemplate::Numeric, PresentationTemplate::CursorValues}) {
+        frame.AddMenuResource(id, PresentationWindowMenu(id));
+    }
+    LabelToolBarButtons(frame, PresentationWindowMenu(PresentationTemplate::Graphic), PresentationToolBar(),
+                        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero,
+                         Cmd::RightAxisMinToMax});
+    // The scroll buttons have no menu entry either.
+    const std::pair<int, const char*> scrollButtons[] = {{Cmd::ScrollFirst, "First"},
+                                                         {Cmd::ScrollBack, "Back"},
+                                                         {Cmd::ScrollForward, "Forward"},
+                                                         {Cmd::ScrollLast, "Last"}};
+    for (const auto& [id, text] : scrollButtons) {
+        frame.CommandAction(id)->setText(QString::fromLatin1(text));
+    }
+    frame.LoadToolBar(PresentationToolBar());
+    AddStandardAccelerators(frame);
+    frame.LoadMenu(PresentationTemplate::MainMenu);
+}
