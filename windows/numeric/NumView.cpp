@@ -14,6 +14,7 @@
 #include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
+#include "WindowRangeForm.h"
 #include "WindowValueForm.h"
 
 #include <QMouseEvent>
@@ -68,16 +69,22 @@ void CNumView::AddCommands() {
     AddCommand(ids.windowProperties, [this] { OnWindowProperties(); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
     AddCommand(ids.zoomIn, [this] {
-        if (anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_) {
-            Settings().ZoomToCursors(anchor_, moving_);
+        const WindowRangeForm& range = GetWindowRangeForm();
+        if (range.ZoomInActs(WindowKind::Numeric, anchor_, moving_, lastNumber_)) {
+            range.ZoomIn(Settings(), anchor_, moving_);
             ReloadData();
             Invalidate(true);
         }
     });
     AddUpdateRule(ids.zoomIn, [this](CommandState& state) {
-        state.Enable(CursorWindowOpen() && anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_);
+        state.Enable(CursorWindowOpen() &&
+                     GetWindowRangeForm().ZoomInEnabled(WindowKind::Numeric, anchor_, moving_, lastNumber_));
     });
-    AddCommand(ids.zoomOut, [this] { RangeCommand(&WindowSettings::ZoomOut); });
+    AddCommand(ids.zoomOut, [this] {
+        GetWindowRangeForm().ZoomOut(Settings());
+        ReloadData();
+        Invalidate(true);
+    });
     AddCommand(ids.scrollFirst, [this] { RangeCommand(&WindowSettings::ScrollToFirst); });
     AddCommand(ids.scrollBack, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
     AddCommand(ids.scrollForward, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
@@ -150,6 +157,13 @@ void CNumView::Update(Subject*) {
     NotificationHub& hub = GetNotificationHub();
     switch (hub.GetState()) {
     case NotifyNewData: {
+        // A table whose range the user moved back reads its unchanged range again, where the
+        // program's form says so, and keeps its cursors.
+        if (!GetWindowRangeForm().FollowsNewest(lastNumber_, hub.GetLastRecord().GetNumber())) {
+            ReloadData();
+            Invalidate(true);
+            break;
+        }
         // While a modal dialog reads the cursors of this window, they stay where they are.
         if (!(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
             Settings().ShiftCursors();
