@@ -182,11 +182,12 @@ public:
     }
     bool Close() {
         file_.close();
-        finished_ = !file_.fail();
-        if (!finished_) {
+        const bool written = !file_.fail();
+        finished_ = true;
+        if (!written) {
             Discard();
         }
-        return finished_;
+        return written;
     }
     void Discard() {
         file_.close();

@@ -2,6 +2,7 @@
 
 #include "FixedFrame.h"
 #include "FormView.h"
+#include "StoredWindow.h"
 #include "Subject.h"
 
 class CAlarmListBox;
@@ -12,8 +13,9 @@ class CAlarmsFrm : public FixedFrame {};
 // The Alarm Status window: the alarms of the current sequence that have fired and are not yet
 // confirmed, refreshed at every new measurement and when the sequence settings are saved or the
 // sequence stops; Confirm clears the selected alarm when it is no longer active.
-class CAlarmsView : public FormView, public Observer {
+class CAlarmsView : public FormView, public StoredWindow, public Observer {
 public:
+    StoredWindow::Type StoredWindowType() const override { return StoredWindow::AlarmStatus; }
     static constexpr int AlarmList = 1138;
     static constexpr int ConfirmButton = 1141;
 

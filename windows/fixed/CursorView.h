@@ -2,6 +2,7 @@
 
 #include "FixedFrame.h"
 #include "FormView.h"
+#include "StoredWindow.h"
 
 #include <functional>
 
@@ -15,8 +16,9 @@ class CCursorFrm : public FixedFrame {};
 // source), the values of its curves at the cursor measurement with that measurement's events, or,
 // with the cursors on two measurements, the minimum, maximum, average and standard deviation of
 // every curve between them, as the source's last load computed them. It redraws on hint 11.
-class CCursorView : public FormView {
+class CCursorView : public FormView, public StoredWindow {
 public:
+    StoredWindow::Type StoredWindowType() const override { return StoredWindow::CursorValues; }
     static constexpr int PositionLabel = 1128;
     static constexpr int LeftPosition = 1056;
     static constexpr int RightLabel = 1129;

@@ -3,6 +3,7 @@
 #include "FixedFrame.h"
 #include "FormView.h"
 #include "MeasRecord.h"
+#include "StoredWindow.h"
 #include "Subject.h"
 
 #include <functional>
@@ -24,8 +25,9 @@ struct StatusLinks {
 
 // The Measurement Status window: the connection's state and, per filter, the gas, value and unit
 // of the last measurement. It refreshes whenever the connection notifies or a view hint arrives.
-class CStatusView : public FormView, public Observer {
+class CStatusView : public FormView, public StoredWindow, public Observer {
 public:
+    StoredWindow::Type StoredWindowType() const override { return StoredWindow::MeasurementStatus; }
     static constexpr int StateText = 1108;
     static constexpr int TimeText = 1107;
     static constexpr int FirstFilterName = 1055; // A to E, then 1060 for W

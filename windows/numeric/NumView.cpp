@@ -39,6 +39,10 @@ bool CursorWindowOpen() {
 } // namespace
 
 CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
+    const WindowLayoutStore& store = GetWindowLayoutStore();
+    if (store.IsRestoring()) {
+        store.LoadWindowSettings(Settings());
+    }
     for (CurveEntry& curve : Settings().Curves()) {
         curve.SetAxis(CurveEntry::NotPlaced);
     }
@@ -60,6 +64,10 @@ CNumView::~CNumView() {
         GetNotificationHub().Detach(this);
     }
     UpdateTaskViews(HintCursorChanged);
+}
+
+void CNumView::SaveWindowSettings(WindowLayoutStore& store) const {
+    store.StoreWindowSettings(definition_.Settings());
 }
 
 void CNumView::AddCommands() {

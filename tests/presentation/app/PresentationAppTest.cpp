@@ -1,0 +1,267 @@
+#include "CursorView.h"
+#include "DBDoc.h"
+#include "InsertEventDlg.h"
+#include "NumView.h"
+#include "PresentationAppFixture.h"
+#include "QtTestApplication.h"
+#include "TaskViews.h"
+
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace Cmd = PresentationCommand;
+namespace Tpl = PresentationTemplate;
+
+using PresentationAppTest = PresentationAppFixture;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<int> TemplateIds(const CPresentationApp& app) {
+    std::vector<int> ids;
+    for (const auto& docTemplate : app.DocTemplates()) {
+        ids.push_back(docTemplate->ResourceId());
+    }
+    return ids;
+}
+
+TEST_F(PresentationAppTest, StartsWithThreeTemplatesAndNoTaskAndEndsWhenTheSystemDatabaseCannotOpen) {
+    CPresentationApp& presentation = StartApp();
+    EXPECT_EQ(TemplateIds(presentation), (std::vector<int>{Tpl::Numeric, Tpl::Graphic, Tpl::CursorValues}));
+    EXPECT_FALSE(system().IsTaskOpen());
+    ASSERT_NE(presentation.MainWindow(), nullptr);
+    EXPECT_TRUE(messages.Shown().empty());
+    // Ctrl+N has nothing to open without a task, and with one it is not a command either.
+    EXPECT_FALSE(presentation.DispatchCommand(StandardCommand::FileNew));
+    EXPECT_TRUE(presentation.GetMainFrame()->ChildFrames().empty());
+    app.reset();
+
+    system().CloseSystemDatabase();
+    std::filesystem::remove(Base() / "data" / "SYSTEM.db");
+    app = std::make_unique<CPresentationApp>(PresentationProgramParts());
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(messages.ShownIds(), (std::vector<int>{PresentationString::UnableToOpenSystemDatabase}));
+    EXPECT_EQ(app->MainWindow(), nullptr);
+}
+
+TEST_F(PresentationAppTest, OpenShowsTheTaskInOneNewGraphicWindowThatAsksForItsSettingsAfterItsFirstDrawing) {
+    StartApp();
+    const TaskListEntry task = MakeTask("Stored run", 30);
+    OpenTask(task);
+    ASSERT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(system().GetTaskName(), task.name);
+    const std::vector<ChildFrame*> graphs = FramesOf(Tpl::Graphic);
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_EQ(sheets.Captions(), (std::vector<QString>{QStringLiteral("Graph Window Properties")}));
+    // The defaults come from the loaded sequence: its last measurement and the 99 before.
+    CGraphView* view = ViewOf<CGraphView>(graphs.front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 30);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), -69);
+    EXPECT_EQ(view->Data().CachedRecords(), 30u);
+    for (const auto& shown : messages.Shown()) {
+        ADD_FAILURE() << shown.text.toStdString();
+    }
+
+    // Repaints do not ask again; a new window by command does, once.
+    Settle();
+    EXPECT_EQ(sheets.Captions().size(), 1u);
+    app->DispatchCommand(Cmd::NewNumericWindow);
+    Settle();
+    EXPECT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+    EXPECT_EQ(sheets.Captions().back(), QStringLiteral("Numeric Window Properties"));
+    EXPECT_EQ(sheets.Captions().size(), 2u);
+}
+
+TEST_F(PresentationAppTest, OpenKeepsTheTaskUntilATaskIsChosenAndRefusesATaskWithoutMeasurements) {
+    StartApp();
+    const TaskListEntry measured = MakeTask("Stored run", 10);
+    const TaskListEntry empty = MakeTask("Never measured", 0);
+    OpenTask(measured);
+    ASSERT_TRUE(system().IsTaskOpen());
+
+    // Cancel: the open task stays open with its window.
+    chosenTask.reset();
+    app->DispatchCommand(StandardCommand::FileOpen);
+    EXPECT_EQ(openDialogs, 2);
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(system().GetTaskName(), measured.name);
+    EXPECT_EQ(FramesOf(Tpl::Graphic).size(), 1u);
+
+    // A task that never measured cannot be shown: no task is open afterwards.
+    OpenTask(empty);
+    EXPECT_EQ(messages.ShownIds(), (std::vector<int>{PresentationString::NoMeasurements}));
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(FramesOf(Tpl::Graphic).empty());
+    EXPECT_EQ(app->CurrentDocument(), nullptr);
+}
+
+TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSheets) {
+    StartApp();
+    const TaskListEntry task = MakeTask("Stored run", 20);
+    OpenTask(task);
+    app->DispatchCommand(Cmd::NewNumericWindow);
+    app->DispatchCommand(Cmd::CursorValues);
+    Settle();
+    ASSERT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+    ASSERT_EQ(FramesOf(Tpl::CursorValues).size(), 1u);
+    CGraphView* graph = ViewOf<CGraphView>(FramesOf(Tpl::Graphic).front());
+    graph->Settings().SetRangeFirstNum(5);
+    graph->Settings().SetRangeLastNum(15);
+    const std::size_t sheetsBefore = sheets.Captions().size();
+
+    // Closing the main window stores the layout, with no question.
+    EXPECT_TRUE(app->GetMainFrame()->close());
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(messages.Shown().empty());
+    system().SetTaskOpen(false);
+    CursorSourceInstance().SetCursorWindowOpen(false);
+
+    StartApp();
+    OpenTask(task);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(FramesOf(Tpl::Graphic).size(), 1u);
+    EXPECT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+    EXPECT_EQ(FramesOf(Tpl::CursorValues).size(), 1u);
+    EXPECT_EQ(sheets.Captions().size(), sheetsBefore);
+    graph = ViewOf<CGraphView>(FramesOf(Tpl::Graphic).front());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->Settings().GetRangeFirstNum(), 5);
+    EXPECT_EQ(graph->Settings().GetRangeLastNum(), 15);
+}
+
+TEST_F(PresentationAppTest, ZoomInAndOutUseThePresentationIdsAndMoveBothEnds) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 40));
+    app->DispatchCommand(Cmd::CursorValues);
+    Settle();
+    CNumView* table = nullptr;
+    app->DispatchCommand(Cmd::NewNumericWindow);
+    Settle();
+    table = ViewOf<CNumView>(FramesOf(Tpl::Numeric).front());
+    ASSERT_NE(table, nullptr);
+    WindowSettings& settings = table->Settings();
+    settings.SetNumberMode(true);
+    settings.SetRangeFirstNum(11);
+    settings.SetRangeLastNum(40);
+    table->ReloadData();
+    table->RedrawNow(true);
+
+    // Cursors on rows 12 and 13 by dragging over them in the active window.
+    FramesOf(Tpl::Numeric).front()->ActivateFrame();
+    QCoreApplication::processEvents();
+    const auto rowY = [&](int number) {
+        return table->RowHeight() * (number - table->FirstNumber() + 3) - 3;
+    };
+    const auto mouse = [&](QEvent::Type type, int y) {
+        const QPoint point(10, y);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, table->viewport()->mapToGlobal(point), Qt::LeftButton, buttons, {});
+        QCoreApplication::sendEvent(table->viewport(), &event);
+    };
+    // The first press activates the window; it selects nothing.
+    mouse(QEvent::MouseButtonPress, rowY(15));
+    mouse(QEvent::MouseButtonRelease, rowY(15));
+    table->ForgetActivation();
+    mouse(QEvent::MouseButtonPress, rowY(12));
+    mouse(QEvent::MouseMove, rowY(13));
+    mouse(QEvent::MouseButtonRelease, rowY(13));
+    ASSERT_EQ(table->AnchorRecord().GetNumber(), 12);
+    ASSERT_EQ(table->MovingRecord().GetNumber(), 13);
+    std::vector<CommandTarget*> route{table};
+    EXPECT_TRUE(QueryCommandState(route, Cmd::ZoomIn).IsEnabled());
+    table->OnCommand(Cmd::ZoomIn);
+    EXPECT_EQ(settings.GetRangeFirstNum(), 12);
+    EXPECT_EQ(settings.GetRangeLastNum(), 13);
+    // A span of one widens like the smallest: each end by one.
+    table->OnCommand(Cmd::ZoomOut);
+    EXPECT_EQ(settings.GetRangeFirstNum(), 11);
+    EXPECT_EQ(settings.GetRangeLastNum(), 14);
+    // The online ids are other commands here.
+    EXPECT_FALSE(table->OnCommand(32824));
+}
+
+TEST_F(PresentationAppTest, UserEventIsInsertedAtTheCursorOnlyWhileBothCursorsStandOnOneMeasurement) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 10));
+    CGraphView* graph = ViewOf<CGraphView>(FramesOf(Tpl::Graphic).front());
+    ASSERT_NE(graph, nullptr);
+    std::vector<CommandTarget*> route = app->CommandRoute();
+    EXPECT_FALSE(QueryCommandState(route, Cmd::UserEvent).IsEnabled());
+    app->DispatchCommand(Cmd::CursorValues);
+    Settle();
+    CursorSourceInstance().SetCursorSource(&graph->Definition());
+    graph->Settings().SetCursorFrom(4);
+    graph->Settings().SetCursorTo(6);
+    graph->ReloadData();
+    EXPECT_FALSE(QueryCommandState(route, Cmd::UserEvent).IsEnabled());
+    graph->Settings().SetCursorTo(4);
+    graph->ReloadData();
+    ASSERT_TRUE(QueryCommandState(route, Cmd::UserEvent).IsEnabled());
+
+    ModalAnswer dialog;
+    dialog.Expect(true, [](QWidget& box) {
+        box.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("valve opened"));
+    });
+    app->DispatchCommand(Cmd::UserEvent);
+    EXPECT_EQ(dialog.Captions(), (std::vector<QString>{QStringLiteral("Insert User Event")}));
+    CORecEvent events;
+    events.m_strFilter = "[EventType] = 0";
+    events.Open(CRecordset::snapshot);
+    ASSERT_FALSE(events.IsEOF());
+    EXPECT_EQ(events.m_EventText, "valve opened");
+    EXPECT_EQ(events.m_EventTime, TimeOf(4));
+}
+
+TEST_F(PresentationAppTest, TheActiveWindowPrintsToPdfAndExportsToTheChosenFile) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 3));
+    CGraphView* graph = ViewOf<CGraphView>(FramesOf(Tpl::Graphic).front());
+    ASSERT_NE(graph, nullptr);
+    graph->Settings().SetNumberMode(true);
+    graph->Settings().SetRangeFirstNum(1);
+    graph->Settings().SetRangeLastNum(3);
+    graph->ReloadData();
+
+    const std::filesystem::path pdf = Base() / "graph.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(graph->PrintTo(printer));
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+
+    // The export goes where the user chose, in the curves' units; filter A is stored in ppm.
+    exportPath = Base() / "Export.txt";
+    EXPECT_TRUE(graph->OnCommand(Cmd::ExportMeasurements));
+    const std::string bytes = ReadBytes(*exportPath);
+    const std::string header = "\"Meas. No.\"";
+    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    EXPECT_NE(bytes.find("\r\n1\t"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n3\t"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // A file that cannot be created is reported; a cancelled dialog writes nothing.
+    exportPath = Base() / "no-such-folder" / "Export.txt";
+    graph->OnCommand(Cmd::ExportMeasurements);
+    EXPECT_EQ(messages.ShownIds(), (std::vector<int>{PresentationString::UnableToCreateFile}));
+    exportPath.reset();
+    messages.Clear();
+    graph->OnCommand(Cmd::ExportMeasurements);
+    EXPECT_TRUE(messages.Shown().empty());
+    // A device that is always full: the write failure is reported.
+    if (std::filesystem::exists("/dev/full")) {
+        exportPath = std::filesystem::path("/dev/full");
+        graph->OnCommand(Cmd::ExportMeasurements);
+        EXPECT_EQ(messages.ShownIds(), (std::vector<int>{PresentationString::UnableToWriteFile}));
+    }
+}
+
+} // namespace
