@@ -67,7 +67,12 @@ int FieldValue(char field, const std::tm& local) {
 } // namespace
 
 std::string GetShortDatePattern() {
-    const std::string pattern = QLocale::system().dateFormat(QLocale::ShortFormat).toStdString();
+    // Without a regional setting of the user's (the C locale) the default pattern holds.
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C) {
+        return DefaultShortDatePattern;
+    }
+    const std::string pattern = locale.dateFormat(QLocale::ShortFormat).toStdString();
     return pattern.empty() ? DefaultShortDatePattern : pattern.substr(0, LongestPattern);
 }
 
