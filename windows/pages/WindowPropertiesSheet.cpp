@@ -3,6 +3,7 @@
 #include "OpenManual.h"
 #include "PropertyPage.h"
 #include "StandardCommands.h"
+#include "XAxisRangePage.h"
 
 #include <QPushButton>
 
@@ -32,6 +33,13 @@ void CommitPageSettings(const WindowSettings& edited, WindowSettings& settings) 
     }
 }
 
+void CommitRangeEnds(const WindowSettings& edited, WindowSettings& settings) {
+    settings.SetRangeFirstNum(edited.GetRangeFirstNum());
+    settings.SetRangeLastNum(edited.GetRangeLastNum());
+    settings.SetRangeFirstTime(edited.GetStoredFirstTime());
+    settings.SetRangeLastTime(edited.GetRangeLastTime());
+}
+
 WindowPropertiesSheet::WindowPropertiesSheet(const QString& caption, QWidget* parent,
                                              WindowSettings& settings, SheetPageMemory::Sheet memory)
     : PropertySheet(caption, parent, StartPage(memory)), settings_(settings), edited_(settings),
@@ -58,6 +66,15 @@ void WindowPropertiesSheet::OnHelp() {
 void WindowPropertiesSheet::done(int result) {
     if (result == DialogResult::Ok) {
         CommitPageSettings(edited_, settings_);
+        if (commitsRange_) {
+            CommitRangeEnds(edited_, settings_);
+        }
     }
     PropertySheet::done(result);
+}
+
+void WindowPropertiesSheet::AddRangePage(COXAxisRangePage& page) {
+    page.SetPageSettings(edited_);
+    AddPage(page);
+    commitsRange_ = true;
 }
