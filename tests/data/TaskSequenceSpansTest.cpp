@@ -1,42 +1,14 @@
 #include "TaskSequenceSpans.h"
 
-#include "SequenceFixture.h"
-#include "SequenceSpanRows.h"
+#include "SequenceSpansFixture.h"
 
 #include <functional>
 #include <optional>
 
 namespace {
 
-// Recorded sequences 1 to 3 over measurements 1 to 30, one minute apart, ten each.
-class TaskSequenceSpansTest : public SequenceFixture {
+class TaskSequenceSpansTest : public SequenceSpansFixture {
 protected:
-    static std::time_t TimeOf(std::int32_t number) { return At("2024-05-01 10:00:00") + (number - 1) * 60; }
-
-    static SequenceSpan Recorded(std::int32_t sequence) {
-        const std::int32_t first = (sequence - 1) * 10 + 1;
-        return {sequence, "Sequence " + std::to_string(sequence), TimeOf(first), TimeOf(first + 9), first,
-                first + 9};
-    }
-    // The row appended when a sequence stops: the numbers of the one before, times after it.
-    static SequenceSpan Prepared(const SequenceSpan& before) {
-        return {before.numCount + 1,  "Sequence " + std::to_string(before.numCount + 1),
-                before.stopTime + 60, before.stopTime + 120,
-                before.startNum,      before.stopNum};
-    }
-
-    static void AddMeasurements(std::int32_t first, std::int32_t last) {
-        CORecMeas meas;
-        meas.Open(CRecordset::dynaset);
-        for (std::int32_t n = first; n <= last; ++n) {
-            meas.AddNew();
-            meas.m_MeasTime = TimeOf(n);
-            meas.m_MeasNo = n;
-            meas.m_FilterValues.fill(NoValue);
-            meas.Update();
-        }
-    }
-
     static std::vector<std::int32_t> ListedNumbers() {
         std::vector<std::int32_t> numbers;
         for (const SequenceSpan& span : TaskSequenceSpans::ListRecorded()) {
@@ -54,7 +26,7 @@ TEST_F(TaskSequenceSpansTest, TheLastRowIsLeftOutOnlyWithoutMeasurementsOfItsOwn
     EXPECT_EQ(ListedNumbers(), std::vector<std::int32_t>{1}) << "the only row measured and never closed";
 
     AddMeasurements(11, 30);
-    WriteSequenceSpans({Recorded(1), Recorded(2), Recorded(3), Prepared(Recorded(3))});
+    WriteSequenceSpans({Recorded(1), Recorded(2), Recorded(3), Prepared(4)});
     EXPECT_EQ(ListedNumbers(), (std::vector<std::int32_t>{1, 2, 3}));
 
     // The program ended while sequence 4 measured: it stays in the list.
@@ -65,7 +37,7 @@ TEST_F(TaskSequenceSpansTest, TheLastRowIsLeftOutOnlyWithoutMeasurementsOfItsOwn
 
 TEST_F(TaskSequenceSpansTest, LookUpsFindTheRowOrNothing) {
     AddMeasurements(1, 30);
-    WriteSequenceSpans({Recorded(1), Recorded(2), Recorded(3), Prepared(Recorded(3))});
+    WriteSequenceSpans({Recorded(1), Recorded(2), Recorded(3), Prepared(4)});
     using LookUp = std::function<std::optional<SequenceSpan>()>;
     const struct {
         const char* name;

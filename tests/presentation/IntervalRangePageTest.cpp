@@ -2,10 +2,10 @@
 #include "IntEdit.h"
 #include "IntervalEdit.h"
 #include "MessageBoxSink.h"
+#include "PagesFixture.h"
 #include "PresentationResources.h"
 #include "PresentationSheets.h"
-#include "SequenceFixture.h"
-#include "SequenceSpanRows.h"
+#include "SequenceSpansFixture.h"
 #include "SheetPageMemory.h"
 #include "StandardCommands.h"
 #include "TimeEdit.h"
@@ -30,10 +30,10 @@ public:
 
 // A task with the recorded sequences 1 to 3 over measurements 1 to 30, one minute apart, and the
 // prepared sequence 4; the presentation program's texts; a window showing measurements 11 to 20.
-class IntervalRangePageTest : public SequenceFixture {
+class IntervalRangePageTest : public SequenceSpansFixture {
 protected:
     void SetUp() override {
-        SequenceFixture::SetUp();
+        SequenceSpansFixture::SetUp();
         GetSheetPageMemory().Clear();
         settings.SetNumberMode(true);
         settings.SetRangeFirstNum(11);
@@ -44,50 +44,16 @@ protected:
     }
     void TearDown() override {
         GetSheetPageMemory().Clear();
-        SequenceFixture::TearDown();
+        SequenceSpansFixture::TearDown();
     }
 
-    static std::time_t TimeOf(std::int32_t number) { return At("2024-05-01 10:00:00") + (number - 1) * 60; }
-    static SequenceSpan Recorded(std::int32_t sequence) {
-        const std::int32_t first = (sequence - 1) * 10 + 1;
-        return {sequence, "Sequence " + std::to_string(sequence), TimeOf(first), TimeOf(first + 9), first,
-                first + 9};
-    }
-    static SequenceSpan Prepared(std::int32_t sequence) {
-        const SequenceSpan before = Recorded(sequence - 1);
-        return {sequence,
-                "Sequence " + std::to_string(sequence),
-                before.stopTime + 60,
-                before.stopTime + 120,
-                before.startNum,
-                before.stopNum};
-    }
-    static void AddMeasurements(std::int32_t first, std::int32_t last) {
-        CORecMeas meas;
-        meas.Open(CRecordset::dynaset);
-        for (std::int32_t n = first; n <= last; ++n) {
-            meas.AddNew();
-            meas.m_MeasTime = TimeOf(n);
-            meas.m_MeasNo = n;
-            meas.m_FilterValues.fill(NoValue);
-            meas.Update();
-        }
-    }
     static void RecordThreeSequences() {
         AddMeasurements(1, 30);
         WriteSequenceSpans({Recorded(1), Recorded(2), Recorded(3), Prepared(4)});
     }
 
-    template <typename Sheet> static void Show(Sheet& sheet) {
-        sheet.EnsureCreated();
-        sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-    }
-    static void ClickOk(QWidget& sheet) {
-        auto* ok = sheet.findChild<QWidget*>(QStringLiteral("control1"));
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
+    template <typename Sheet> static void Show(Sheet& sheet) { ShowSheet(sheet); }
+    static void ClickOk(QWidget& sheet) { ClickSheetOk(sheet); }
 
     static QComboBox* Combo(const COXAxisRangePage& page) {
         return page.Item<QComboBox>(COXAxisRangePage::SequenceCombo);

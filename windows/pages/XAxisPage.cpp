@@ -4,6 +4,7 @@
 #include "FocusHandler.h"
 #include "IntEdit.h"
 #include "IntervalEdit.h"
+#include "IntervalModeRadios.h"
 #include "WindowSettings.h"
 
 #include <QGridLayout>
@@ -52,12 +53,7 @@ void COXAxisPage::CreateControls() {
     layout->addWidget(rolling_.Create(*this, BindingMap()));
     layout->addStretch();
 
-    mode_.Add(time);
-    mode_.Add(number);
-    Bind(TimeRadio, time);
-    Bind(NumberRadio, number);
-    connect(time, &QRadioButton::clicked, this, [this] { UpdateIntervalMode(); });
-    connect(number, &QRadioButton::clicked, this, [this] { UpdateIntervalMode(); });
+    SetUpIntervalModeRadios(BindingMap(), mode_, time, number, [this] { UpdateIntervalMode(); });
     OnFocusIn(numberInterval_, [this, number] {
         number->setChecked(true);
         UpdateIntervalMode();

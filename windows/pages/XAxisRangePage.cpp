@@ -4,6 +4,7 @@
 #include "DateEdit.h"
 #include "FocusHandler.h"
 #include "IntEdit.h"
+#include "IntervalModeRadios.h"
 #include "MessageBoxSink.h"
 #include "TaskSequenceSpans.h"
 #include "TimeEdit.h"
@@ -86,12 +87,7 @@ void COXAxisRangePage::CreateControls() {
     }
     layout->addStretch();
 
-    mode_.Add(time);
-    mode_.Add(number);
-    Bind(TimeRadio, time);
-    Bind(NumberRadio, number);
-    connect(time, &QRadioButton::clicked, this, [this] { UpdateIntervalMode(); });
-    connect(number, &QRadioButton::clicked, this, [this] { UpdateIntervalMode(); });
+    SetUpIntervalModeRadios(BindingMap(), mode_, time, number, [this] { UpdateIntervalMode(); });
     // Putting the focus into an edit checks the mode it belongs to.
     for (QWidget* edit : {static_cast<QWidget*>(from_.Date()), static_cast<QWidget*>(from_.Time()),
                           static_cast<QWidget*>(to_.Date()), static_cast<QWidget*>(to_.Time())}) {
