@@ -263,3 +263,21 @@ TEST_F(IntervalRangePageTest, AnUnreadableTimeOfTheUncheckedModeKeepsTheStoredTi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IntervalRangePageTest, OkWithoutOpeningTheIntervalPageKeepsTheRangeTheWindowMovedTo) {
+    RecordThreeSequences();
+    GetSheetPageMemory().SetPage(SheetPageMemory::GraphSheet, 3);
+    CPresentationGraphSheet sheet(settings);
+    Show(sheet);
+    ASSERT_EQ(sheet.ActivePage(), &sheet.EventsPage());
+    settings.SetRangeFirstNum(16);
+    settings.SetRangeLastNum(25);
+    ClickOk(sheet);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(settings.GetRangeFirstNum(), 16);
+    EXPECT_EQ(settings.GetRangeLastNum(), 25);
+}
+
+} // namespace

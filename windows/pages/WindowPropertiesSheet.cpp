@@ -66,7 +66,8 @@ void WindowPropertiesSheet::OnHelp() {
 void WindowPropertiesSheet::done(int result) {
     if (result == DialogResult::Ok) {
         CommitPageSettings(edited_, settings_);
-        if (commitsRange_) {
+        // A range page never opened has written nothing; the window's range may have moved on.
+        if (rangePage_ != nullptr && rangePage_->IsCreated()) {
             CommitRangeEnds(edited_, settings_);
         }
     }
@@ -76,5 +77,5 @@ void WindowPropertiesSheet::done(int result) {
 void WindowPropertiesSheet::AddRangePage(COXAxisRangePage& page) {
     page.SetPageSettings(edited_);
     AddPage(page);
-    commitsRange_ = true;
+    rangePage_ = &page;
 }

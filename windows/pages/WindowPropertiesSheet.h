@@ -28,7 +28,7 @@ public:
     void done(int result) override;
 
     // Adds the calibration or presentation "Interval" page on the edited copy; OK then also
-    // writes the range ends that the page sets.
+    // writes the range ends that the page sets, once the page was opened.
     void AddRangePage(COXAxisRangePage& page);
 
 protected:
@@ -40,5 +40,5 @@ private:
     WindowSettings& settings_;
     WindowSettings edited_;
     SheetPageMemory::Sheet memory_;
-    bool commitsRange_ = false;
+    const COXAxisRangePage* rangePage_ = nullptr;
 };
