@@ -127,7 +127,8 @@ TEST_F(IntervalRangePageTest, TheComboShowsTheRangesSequenceFromTheSecondActivat
 
     // Choosing sequence 1 by keyboard fills both ends; the mode stays as it was.
     Combo(page)->setCurrentIndex(0);
-    Combo(page)->setFocus();
+    QTest::keyClick(&sheet, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(Combo(page)->hasFocus());
     QTest::keyClick(Combo(page), Qt::Key_Down);
     EXPECT_EQ(Combo(page)->currentIndex(), 1);
     ExpectEnds(page, TimeOf(1), TimeOf(10), 1, 10);

@@ -50,7 +50,7 @@ bool COXAxisRangePage::TimeMode() const {
 }
 
 void COXAxisRangePage::CreateControls() {
-    auto* sequenceBox = new QGroupBox(QStringLiteral("Measurement Sequence"), this);
+    auto* sequenceBox = new QGroupBox(QStringLiteral("Measurement &Sequence"), this);
     sequences_ = new QComboBox(sequenceBox);
     sequences_->setEditable(false);
     sequences_->setMinimumContentsLength(24);
