@@ -51,8 +51,8 @@ MenuResource PresentationWindowMenu(int templateId) {
     }
     for (Item item : {Item::Command(QStringLiteral("&Print...\tCtrl+P"), Std::FilePrint),
                       Item::Command(QStringLiteral("Print Pre&view"), Std::FilePrintPreview),
-                      Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup), Item::Separator(),
-                      Item::Command(QStringLiteral("E&xit"), Std::AppExit)}) {
+                      Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
+                      Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}) {
         file.push_back(std::move(item));
     }
     std::vector<Item> view = ToolBarAndStatusBar();
@@ -66,12 +66,13 @@ MenuResource PresentationWindowMenu(int templateId) {
                         {Item::Command(QStringLiteral("&Window Properties..."), Cmd::WindowProperties),
                          Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
                          Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy)}),
-            Item::Popup(QStringLiteral("&View"), std::move(view)), OptionsPopup(measurementWindow),
+            Item::Popup(QStringLiteral("&View"), std::move(view)),
+            OptionsPopup(measurementWindow),
             Item::Popup(QStringLiteral("&Window"),
                         {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
                          Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
-                         Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues), Item::Separator(),
-                         Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
+                         Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
+                         Item::Separator(), Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
                          Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
                          Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)}),
             HelpPopup()};
@@ -111,9 +112,9 @@ void LoadPresentationResources(MainFrame& frame) {
          {PresentationTemplate::Graphic, PresentationTemplate::Numeric, PresentationTemplate::CursorValues}) {
         frame.AddMenuResource(id, PresentationWindowMenu(id));
     }
-    LabelToolBarButtons(frame, PresentationWindowMenu(PresentationTemplate::Graphic), PresentationToolBar(),
-                        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero,
-                         Cmd::RightAxisMinToMax});
+    LabelToolBarButtons(
+        frame, PresentationWindowMenu(PresentationTemplate::Graphic), PresentationToolBar(),
+        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero, Cmd::RightAxisMinToMax});
     // The scroll buttons have no menu entry either.
     const std::pair<int, const char*> scrollButtons[] = {{Cmd::ScrollFirst, "First"},
                                                          {Cmd::ScrollBack, "Back"},

@@ -16,9 +16,9 @@
 #include "SequenceSettings.h"
 #include "TextExport.h"
 #include "UnitsDlg.h"
+#include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowRangeForm.h"
-#include "WindowLayoutStore.h"
 #include "WindowStringIds.h"
 #include "WindowValueForm.h"
 
@@ -30,9 +30,11 @@ namespace Cmd = PresentationCommand;
 
 constexpr int UnitsTemplate = 147;
 
-int RunPresentationSheet(WindowKind kind, WindowSettings& settings, QWidget* parent, bool) {
+// A new graphic window's sheet starts on the whole task ("(All)"); the numeric window's never.
+int RunPresentationSheet(WindowKind kind, WindowSettings& settings, QWidget* parent, bool newWindow) {
     if (kind == WindowKind::Graphic) {
         CPresentationGraphSheet sheet(settings, parent);
+        sheet.IntervalPage().SetSelectAll(newWindow);
         return sheet.DoModal();
     }
     CPresentationNumSheet sheet(settings, parent);

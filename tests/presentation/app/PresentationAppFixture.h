@@ -183,17 +183,18 @@ protected:
     static std::time_t TimeOf(int number) { return ParseDbTime(Start) + 60 * (number - 1); }
 
     // Opens the task through File Open and lets the posted work (the first drawing of new
-    // windows and the sheets it asks for) run; sheets that open are cancelled.
-    void OpenTask(const TaskListEntry& task) {
+    // windows and the sheets it asks for) run; sheets that open are cancelled unless accepted.
+    void OpenTask(const TaskListEntry& task, bool acceptSheets = false) {
         chosenTask = task;
         app->DispatchCommand(StandardCommand::FileOpen);
-        Settle();
+        Settle(acceptSheets);
     }
 
-    // Lets the windows draw and the posted sheets open; each sheet is answered by cancelling it.
-    void Settle() {
+    // Lets the windows draw and the posted sheets open; each sheet is answered by cancelling it
+    // (or with OK).
+    void Settle(bool acceptSheets = false) {
         for (int round = 0; round < 5; ++round) {
-            sheets.Expect(false);
+            sheets.Expect(acceptSheets);
             QCoreApplication::processEvents();
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 widget->repaint();

@@ -79,6 +79,17 @@ TEST_F(PresentationAppTest, OpenShowsTheTaskInOneNewGraphicWindowThatAsksForItsS
     EXPECT_EQ(sheets.Captions().size(), 2u);
 }
 
+TEST_F(PresentationAppTest, TheNewWindowsSheetStartsOnTheWholeTask) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 150), true);
+    ASSERT_EQ(sheets.Captions(), (std::vector<QString>{QStringLiteral("Graph Window Properties")}));
+    CGraphView* view = ViewOf<CGraphView>(FramesOf(Tpl::Graphic).front());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Settings().GetRangeFirstTime(), TimeOf(1));
+    EXPECT_EQ(view->Settings().GetRangeLastTime(), TimeOf(150));
+    EXPECT_EQ(view->Data().CachedRecords(), 150u);
+}
+
 TEST_F(PresentationAppTest, OpenKeepsTheTaskUntilATaskIsChosenAndRefusesATaskWithoutMeasurements) {
     StartApp();
     const TaskListEntry measured = MakeTask("Stored run", 10);
