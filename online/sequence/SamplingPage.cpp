@@ -143,7 +143,8 @@ void CSamplingPage::OnInitDialog() {
     const SystemDatabase& system = GetSystemDatabase();
     Item<QLabel>(PressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
     Item<QLabel>(LengthUnitText)->setText(QString::fromStdString(system.GetLengthUnitName()));
-    if (settings_.IsOfflineSequence() && readOnly_) {
+    // A program without a monitor (presentation) never averages for the display.
+    if ((settings_.IsOfflineSequence() && readOnly_) || SequenceSettings::IsStoredFiltersOnly()) {
         Controls().ShowItems({DisplayGroup}, false);
     }
 }

@@ -4,8 +4,10 @@
 #include "NumView.h"
 #include "PresentationAppFixture.h"
 #include "QtTestApplication.h"
+#include "SequenceSheet.h"
 #include "TaskViews.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <fstream>
@@ -273,6 +275,48 @@ TEST_F(PresentationAppTest, TheActiveWindowPrintsToPdfAndExportsToTheChosenFile)
         graph->OnCommand(Cmd::ExportMeasurements);
         EXPECT_EQ(messages.ShownIds(), (std::vector<int>{PresentationString::UnableToWriteFile}));
     }
+}
+
+TEST_F(PresentationAppTest, TheSequenceSheetShowsTheStoredGasesWithoutDisplayAveraging) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 5));
+    struct Seen {
+        bool displayGroupShown = true;
+        bool defaultShown = true;
+        bool nameAShown = false;
+        QString nameA;
+        bool comboAShown = true;
+        bool checkBShown = true;
+    } seen;
+    ModalAnswer sheet;
+    sheet.Expect(false, [&seen](QWidget& dialog) {
+        const auto shown = [&dialog](const QString& name) {
+            QWidget* control = dialog.findChild<QWidget*>(name);
+            return control != nullptr && !control->isHidden();
+        };
+        seen.displayGroupShown = shown(QStringLiteral("control1118"));
+        seen.defaultShown = false;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            seen.defaultShown = seen.defaultShown ||
+                                (button->text().contains(QStringLiteral("Default")) && !button->isHidden());
+        }
+        ASSERT_TRUE(dynamic_cast<PropertySheet&>(dialog).SetActivePage(1));
+        QCoreApplication::processEvents();
+        seen.nameAShown = shown(QStringLiteral("control1055"));
+        if (auto* name = dialog.findChild<QLabel*>(QStringLiteral("control1055"))) {
+            seen.nameA = name->text();
+        }
+        seen.comboAShown = shown(QStringLiteral("control1089"));
+        seen.checkBShown = shown(QStringLiteral("control1001"));
+    });
+    COSequenceSheet settingsSheet(GetCurrentSequence().Settings(), true, app->MainWindow());
+    settingsSheet.DoModal();
+    EXPECT_FALSE(seen.displayGroupShown);
+    EXPECT_FALSE(seen.defaultShown);
+    EXPECT_TRUE(seen.nameAShown);
+    EXPECT_EQ(seen.nameA, QStringLiteral("Methane"));
+    EXPECT_FALSE(seen.comboAShown);
+    EXPECT_FALSE(seen.checkBShown);
 }
 
 } // namespace
