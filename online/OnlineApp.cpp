@@ -38,13 +38,8 @@ constexpr int GasAndWaterFilters = 6;
 constexpr std::chrono::milliseconds BusyMonitorWait{10000};
 constexpr std::chrono::milliseconds FinalWait{500};
 
-struct TemplateEntry {
-    int id;
-    const char* templateString;
-};
-
 // In the order they are registered.
-constexpr TemplateEntry TemplateTable[] = {
+constexpr TaskTemplateEntry TemplateTable[] = {
     {OnlineTemplate::Numeric, "Numeric Window\n\nNumeric Window\n\n\nOnline.Document\nOnline Document"},
     {OnlineTemplate::Graphic, "Graphic Window\n\nGraphic Window\n\n\nOnline.Document\nOnline Document"},
     {OnlineTemplate::CursorValues,
@@ -140,14 +135,7 @@ void COnlineApp::AddTemplates() {
     TaskDocumentLinks links;
     links.measurement = &connection_.Measurement();
     links.layout = parts_.layout;
-    for (const TemplateEntry& entry : TemplateTable) {
-        OnlineWindowKind kind;
-        if (const auto found = parts_.windows.find(entry.id); found != parts_.windows.end()) {
-            kind = found->second;
-        }
-        AddDocTemplate(std::make_unique<CMeasDocTemplate>(entry.id, QString::fromUtf8(entry.templateString),
-                                                          kind.makeFrame, kind.makeView, links));
-    }
+    AddTaskTemplates(TemplateTable, parts_.windows, links);
 }
 
 void COnlineApp::AttachObservers() {

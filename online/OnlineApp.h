@@ -17,12 +17,6 @@ class ChildFrame;
 class OnlineConnection;
 class OpenWindowsLayout;
 
-// How the windows of one template are made: its frame and its view.
-struct OnlineWindowKind {
-    DocTemplate::FrameFactory makeFrame;
-    DocTemplate::ViewFactory makeView;
-};
-
 // The dialogs that the task commands run. A missing dialog counts as cancelled.
 struct OnlineDialogs {
     // New Measurement Task: the entered description.

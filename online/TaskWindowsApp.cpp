@@ -3,8 +3,8 @@
 #include "ChildFrame.h"
 #include "CursorSource.h"
 #include "DBDoc.h"
-#include "DocTemplate.h"
 #include "MainFrame.h"
+#include "MeasDocTemplate.h"
 #include "Messages.h"
 #include "SystemDatabase.h"
 #include "TaskViews.h"
@@ -29,6 +29,19 @@ TaskWindowsApp::~TaskWindowsApp() {
 void TaskWindowsApp::WithdrawCurrentDocument() {
     WithdrawTaskDocument(currentDocument_);
     currentDocument_ = nullptr;
+}
+
+void TaskWindowsApp::AddTaskTemplates(std::span<const TaskTemplateEntry> entries,
+                                      const std::map<int, OnlineWindowKind>& windows,
+                                      TaskDocumentLinks links) {
+    for (const TaskTemplateEntry& entry : entries) {
+        OnlineWindowKind kind;
+        if (const auto found = windows.find(entry.id); found != windows.end()) {
+            kind = found->second;
+        }
+        AddDocTemplate(std::make_unique<CMeasDocTemplate>(entry.id, QString::fromUtf8(entry.templateString),
+                                                          kind.makeFrame, kind.makeView, links));
+    }
 }
 
 bool TaskWindowsApp::TaskOpen() const {

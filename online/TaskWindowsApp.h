@@ -1,13 +1,28 @@
 #pragma once
 
 #include "Application.h"
+#include "DocTemplate.h"
+#include "TaskDocumentLinks.h"
 #include "WindowFonts.h"
 
+#include <map>
+#include <span>
 #include <string>
 
 class CDBDoc;
 class ChildFrame;
-class DocTemplate;
+
+// How the windows of one template are made: its frame and its view.
+struct OnlineWindowKind {
+    DocTemplate::FrameFactory makeFrame;
+    DocTemplate::ViewFactory makeView;
+};
+
+// A window template of a program: its id and its template string.
+struct TaskTemplateEntry {
+    int id;
+    const char* templateString;
+};
 
 // The application machinery that the task programs (online, calibration, presentation) share:
 // the window templates by id with the task's document (made from the graphic template), the
@@ -28,6 +43,10 @@ public:
     void OnCursorValues();
 
 protected:
+    // Registers the templates in the order given, each on the task's document; a template without
+    // its window kind cannot open windows.
+    void AddTaskTemplates(std::span<const TaskTemplateEntry> entries,
+                          const std::map<int, OnlineWindowKind>& windows, TaskDocumentLinks links);
     bool TaskOpen() const;
     // A new document of the graphic template becomes the task's document.
     CDBDoc* NewCurrentDocument(const std::string& title);

@@ -25,13 +25,8 @@ namespace {
 namespace Cmd = PresentationCommand;
 namespace Std = StandardCommand;
 
-struct TemplateEntry {
-    int id;
-    const char* templateString;
-};
-
 // In the order they are registered.
-constexpr TemplateEntry TemplateTable[] = {
+constexpr TaskTemplateEntry TemplateTable[] = {
     {PresentationTemplate::Numeric,
      "Numeric Window\n\nNumeric Window\n\n\nPresentation.Document\nPresentation Document"},
     {PresentationTemplate::Graphic,
@@ -118,14 +113,7 @@ void CPresentationApp::AbandonMainWindow() {
 void CPresentationApp::AddTemplates() {
     TaskDocumentLinks links;
     links.layout = parts_.layout;
-    for (const TemplateEntry& entry : TemplateTable) {
-        OnlineWindowKind kind;
-        if (const auto found = parts_.windows.find(entry.id); found != parts_.windows.end()) {
-            kind = found->second;
-        }
-        AddDocTemplate(std::make_unique<CMeasDocTemplate>(entry.id, QString::fromUtf8(entry.templateString),
-                                                          kind.makeFrame, kind.makeView, links));
-    }
+    AddTaskTemplates(TemplateTable, parts_.windows, links);
 }
 
 void CPresentationApp::AddCommands() {
