@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
 namespace {
 
@@ -139,7 +140,14 @@ void CPresentationApp::AddCommands() {
     });
     // Exit ends the program at once: the main window goes without its close handling, so the
     // window layout is not saved.
-    AddCommand(Std::AppExit, [] { QCoreApplication::exit(0); });
+    AddCommand(Std::AppExit, [this] {
+        if (frame_) {
+            frame_->hide();
+        }
+        if (QThread::currentThread()->loopLevel() > 0) {
+            QCoreApplication::exit(0);
+        }
+    });
 }
 
 void CPresentationApp::OnHelp() {

@@ -150,6 +150,23 @@ TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSh
     EXPECT_EQ(graph->Settings().GetRangeLastNum(), 15);
 }
 
+TEST_F(PresentationAppTest, ExitEndsWithoutStoringTheWindows) {
+    StartApp();
+    const TaskListEntry task = MakeTask("Stored run", 20);
+    OpenTask(task);
+    app->DispatchCommand(Cmd::NewNumericWindow);
+    Settle();
+    ASSERT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+    EXPECT_TRUE(app->DispatchCommand(StandardCommand::AppExit));
+    app.reset();
+    system().SetTaskOpen(false);
+
+    StartApp();
+    OpenTask(task);
+    EXPECT_EQ(FramesOf(Tpl::Graphic).size(), 1u);
+    EXPECT_TRUE(FramesOf(Tpl::Numeric).empty());
+}
+
 TEST_F(PresentationAppTest, ZoomInAndOutUseThePresentationIdsAndMoveBothEnds) {
     StartApp();
     OpenTask(MakeTask("Stored run", 40));
