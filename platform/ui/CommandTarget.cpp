@@ -32,6 +32,23 @@ void CommandTarget::AddUpdateRule(int id, UpdateRule rule) {
     rules_[id] = std::move(rule);
 }
 
+void CommandTarget::AddCommands(const std::vector<std::pair<int, Handler>>& commands) {
+    for (const auto& [id, handler] : commands) {
+        handlers_[id] = handler;
+    }
+}
+
+void CommandTarget::RenameCommands(const std::vector<std::pair<int, int>>& renamed) {
+    for (const auto& [from, to] : renamed) {
+        if (auto handler = handlers_.extract(from)) {
+            handlers_[to] = std::move(handler.mapped());
+        }
+        if (auto rule = rules_.extract(from)) {
+            rules_[to] = std::move(rule.mapped());
+        }
+    }
+}
+
 bool RouteCommand(std::span<CommandTarget* const> route, int id) {
     for (CommandTarget* target : route) {
         if (target != nullptr && target->OnCommand(id)) {

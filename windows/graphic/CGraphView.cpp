@@ -2,7 +2,6 @@
 
 #include "ChildFrame.h"
 #include "ClipboardPicture.h"
-#include "CurrentSequence.h"
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "DrawSurface.h"
@@ -13,9 +12,11 @@
 #include "PrintInfo.h"
 #include "StandardCommands.h"
 #include "TaskViews.h"
+#include "WindowChannelForm.h"
 #include "WindowCommands.h"
 #include "WindowLayoutStore.h"
 #include "WindowPropertySheets.h"
+#include "WindowViewForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -115,6 +116,9 @@ void CGraphView::AddGraphCommands() {
     AddCommand(ScrollForward, [this] { ChangeRange([](WindowSettings& s) { s.ScrollForwardHalf(); }); });
     AddCommand(ScrollLast, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToLast(); }); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
+    // The program's ids of the range commands and its own window commands.
+    RenameCommands(GetWindowViewForm().RenamedCommands());
+    AddCommands(GetWindowViewForm().ProgramCommands());
 }
 
 bool CGraphView::CursorWindowOpen() const {
@@ -259,8 +263,8 @@ void CGraphView::TakeNewData() {
         !(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
         settings.ShiftCursors();
     }
-    const SequenceSettings& sequence = GetCurrentSequence().Settings();
-    settings.MoveRangeEnd(sequence.GetLastMeasTime(), sequence.GetLastMeasNo());
+    const NewestMeasurement newest = GetWindowChannelForm().Newest();
+    settings.MoveRangeEnd(newest.time, newest.number);
     if (links_.connectionBusy && links_.connectionBusy()) {
         dataBehind_ = true;
         return;
@@ -383,6 +387,7 @@ void CGraphView::DrawAxesAndCurves(DrawSurface& surface, QSize size, int mode) {
     const int x = surface.OriginX();
     const int y = surface.OriginY();
     surface.Fill(1, 0, plot.width() - 1, 1, PlotTopColor);
+    GetWindowViewForm().DrawOverGraph(plot.width(), plot.height(), Settings(), surface);
     DeviceContext& dc = surface.Dc();
     dc.IntersectClip(RectFromEdges(x + 1, y - 3, x + plot.width(), y + plot.height()));
     lastPlottedNumber_ = 0;
@@ -546,11 +551,12 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CGraphView::keyPressEvent(QKeyEvent* event) {
-    static constexpr std::pair<int, int> KeyCommands[] = {{Qt::Key_Home, ScrollFirst},
-                                                          {Qt::Key_PageUp, ScrollBack},
-                                                          {Qt::Key_PageDown, ScrollForward},
-                                                          {Qt::Key_End, ScrollLast}};
-    for (const auto& [key, command] : KeyCommands) {
+    const WindowCommandIds ids = GetWindowViewForm().CommandIds();
+    const std::pair<int, int> keyCommands[] = {{Qt::Key_Home, ids.scrollFirst},
+                                               {Qt::Key_PageUp, ids.scrollBack},
+                                               {Qt::Key_PageDown, ids.scrollForward},
+                                               {Qt::Key_End, ids.scrollLast}};
+    for (const auto& [key, command] : keyCommands) {
         if (event->key() == key && event->modifiers() == Qt::NoModifier) {
             OnCommand(command);
             return;
