@@ -78,7 +78,7 @@ CCalibrationStatusView::CCalibrationStatusView(CalibrationStatusLinks links) : l
     Bind(ZeroPointText, addRow(*grid, QStringLiteral("Zero Point:")));
     Bind(HumidityText, addRow(*grid, QStringLiteral("Humidity:")));
     Bind(SpanText, addRow(*grid, QStringLiteral("Span:")));
-    Bind(SecondSpanText, addRow(*grid, QStringLiteral("Two-Point Span:")));
+    Bind(SecondSpanText, addRow(*grid, QStringLiteral("Span Values:")));
     Bind(CrossText, addRow(*grid, QStringLiteral("Cross Interference:")));
     grid->setColumnStretch(1, 1);
     layout->addWidget(calibration);

@@ -38,20 +38,10 @@ protected:
         ASSERT_TRUE(monitor.model.LookupFilter(4, "0953"));
         monitor.model.MonitorValue(10) = 213.5f;
 
-        std::vector<CalibrationSequenceRow> rows;
-        const int modes[] = {CaliMode::ZeroPoint,    CaliMode::HumidityInterference, CaliMode::OnePointSpan,
-                             CaliMode::TwoPointSpan, CaliMode::TwoPointSpan,         CaliMode::HumiditySpan};
-        for (int i = 0; i < 6; ++i) {
-            CalibrationSequenceRow row = Sequence(i + 1, nullptr, nullptr, i * 10 + 1, i * 10 + 10);
-            row.startTime = TimeOf(i * 10 + 1);
-            row.stopTime = TimeOf(i * 10 + 10);
-            row.caliMode = static_cast<std::uint8_t>(modes[i]);
-            row.calcSpan = 1;
-            row.spanFilter = 1;
-            row.caliHighConc = i == 4 ? 1 : 0;
-            rows.push_back(row);
-        }
-        WriteSequences(rows);
+        WriteSequences(TenMeasurementSequences({CaliMode::ZeroPoint, CaliMode::HumidityInterference,
+                                                CaliMode::OnePointSpan, CaliMode::TwoPointSpan,
+                                                CaliMode::TwoPointSpan, CaliMode::HumiditySpan},
+                                               TimeOf(1), 4));
         WriteMeasurements();
 
         current.SetMonitor(&monitor);

@@ -1,3 +1,4 @@
+#include "CGraphFrame.h"
 #include "CGraphView.h"
 #include "CalibrationCalculator.h"
 #include "CalibrationStatusView.h"
@@ -8,6 +9,7 @@
 #include "ModalEditFlag.h"
 #include "NumView.h"
 #include "TaskViews.h"
+#include "WindowLayoutStore.h"
 #include "WindowPropertySheets.h"
 #include "WindowValueForm.h"
 
@@ -220,6 +222,12 @@ TEST_F(CalibrationWindowsTest, TheNumericWindowDrawsTheMarksOnItsRowsAndTakesThe
         const int y = (number - view->FirstNumber() + 2 + end) * h + h / 2 - 1;
         EXPECT_EQ(view->Surface().pixelColor(10, y), green) << number;
     }
+    // The graphic window's frame enables Zoom In under its calibration number.
+    CGraphFrame frame;
+    CommandState zoomIn(CalibrationWindowCommand::ZoomIn);
+    EXPECT_TRUE(frame.OnUpdateCommand(zoomIn));
+    CommandState onlineZoomIn(32824);
+    EXPECT_FALSE(frame.OnUpdateCommand(onlineZoomIn));
     // The range commands answer to the calibration numbers only.
     EXPECT_FALSE(view->OnCommand(32824));
     EXPECT_TRUE(view->OnCommand(CalibrationWindowCommand::ScrollToLast));
@@ -344,6 +352,32 @@ TEST_F(CalibrationWindowsTest, AxisAndColumnPagesOfferTheChannelsAndFallBackToSi
     EXPECT_EQ(columns.EditedCurve().GetFilter(), 4);
     EXPECT_EQ(columns.EditedCurve().GetUnit(), 0);
     numeric.close();
+}
+
+TEST_F(CalibrationWindowsTest, StoredLayoutRowsOpenOnlyTheCalibrationWindowKinds) {
+    {
+        CORecOpenWindows rows;
+        rows.Open(CRecordset::dynaset);
+        for (std::int16_t type = 0; type <= 4; ++type) {
+            rows.AddNew();
+            rows.m_ID = type;
+            rows.m_WindowType = type;
+            rows.m_Left = 10;
+            rows.m_Top = 10;
+            rows.m_Right = 300;
+            rows.m_Bottom = 200;
+            rows.Update();
+        }
+    }
+    std::vector<int> sent;
+    WindowLayoutStore& store = GetWindowLayoutStore();
+    store.Connect([&sent](int command) { sent.push_back(command); }, [] { return std::vector<View*>{}; });
+    store.RestoreOpenWindows();
+    store.Connect({}, {});
+    // Numeric, graphic and Cursor Values windows, the one furthest back first; no status or
+    // alarm window and no message.
+    EXPECT_EQ(sent, (std::vector<int>{32784, 32774, 32775}));
+    EXPECT_TRUE(sink->Ids().empty());
 }
 
 TEST(CalibrationStatus, TheFieldsNameTheFiltersWithWorkingValues) {
