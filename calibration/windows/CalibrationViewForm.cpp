@@ -14,16 +14,15 @@ void UnmarkAllCommand() {
     UpdateTaskViews(MarksChangedHint);
 }
 
-WindowCommandIds CalibrationViewForm::CommandIds() const {
+std::vector<std::pair<int, int>> CalibrationViewForm::CommandAliases() const {
     namespace Cmd = CalibrationWindowCommand;
-    WindowCommandIds ids;
-    ids.zoomIn = Cmd::ZoomIn;
-    ids.zoomOut = Cmd::ZoomOut;
-    ids.scrollFirst = Cmd::ScrollToFirst;
-    ids.scrollBack = Cmd::ScrollBackHalf;
-    ids.scrollForward = Cmd::ScrollForwardHalf;
-    ids.scrollLast = Cmd::ScrollToLast;
-    return ids;
+    // The windows' own ids: Zoom In and the scroll commands of the Home, Page Up, Page Down and
+    // End keys. Zoom Out has the same id in both programs.
+    return {{32824, Cmd::ZoomIn},
+            {187, Cmd::ScrollToFirst},
+            {188, Cmd::ScrollBackHalf},
+            {189, Cmd::ScrollForwardHalf},
+            {190, Cmd::ScrollToLast}};
 }
 
 std::vector<WindowProgramCommand> CalibrationViewForm::ProgramCommands() const {

@@ -26,7 +26,7 @@ void UnmarkAllCommand();
 // Interval in both, and the marked intervals drawn into graphs and tables.
 class CalibrationViewForm : public WindowViewForm {
 public:
-    WindowCommandIds CommandIds() const override;
+    std::vector<std::pair<int, int>> CommandAliases() const override;
     std::vector<WindowProgramCommand> ProgramCommands() const override;
     void DrawOverGraph(int plotWidth, int plotHeight, const WindowSettings& settings,
                        DrawSurface& surface) const override;

@@ -38,13 +38,13 @@ void CommandTarget::AddCommands(const std::vector<std::pair<int, Handler>>& comm
     }
 }
 
-void CommandTarget::RenameCommands(const std::vector<std::pair<int, int>>& renamed) {
-    for (const auto& [from, to] : renamed) {
-        if (auto handler = handlers_.extract(from)) {
-            handlers_[to] = std::move(handler.mapped());
+void CommandTarget::AliasCommands(const std::vector<std::pair<int, int>>& aliases) {
+    for (const auto& [id, alias] : aliases) {
+        if (const auto handler = handlers_.find(id); handler != handlers_.end()) {
+            handlers_[alias] = handler->second;
         }
-        if (auto rule = rules_.extract(from)) {
-            rules_[to] = std::move(rule.mapped());
+        if (const auto rule = rules_.find(id); rule != rules_.end()) {
+            rules_[alias] = rule->second;
         }
     }
 }

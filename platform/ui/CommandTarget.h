@@ -30,8 +30,8 @@ protected:
     void AddUpdateRule(int id, UpdateRule rule);
     // Adds handlers by id.
     void AddCommands(const std::vector<std::pair<int, Handler>>& commands);
-    // Moves the handler and the update rule of each command (first) to another id (second).
-    void RenameCommands(const std::vector<std::pair<int, int>>& renamed);
+    // Gives the handler and the update rule of each command (first) a second id (second).
+    void AliasCommands(const std::vector<std::pair<int, int>>& aliases);
 
 private:
     std::map<int, Handler> handlers_;

@@ -116,8 +116,8 @@ void CGraphView::AddGraphCommands() {
     AddCommand(ScrollForward, [this] { ChangeRange([](WindowSettings& s) { s.ScrollForwardHalf(); }); });
     AddCommand(ScrollLast, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToLast(); }); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
-    // The program's ids of the range commands and its own window commands.
-    RenameCommands(GetWindowViewForm().RenamedCommands());
+    // The program's own ids of the range commands and its own window commands.
+    AliasCommands(GetWindowViewForm().CommandAliases());
     AddCommands(GetWindowViewForm().ProgramCommands());
 }
 
@@ -551,12 +551,11 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CGraphView::keyPressEvent(QKeyEvent* event) {
-    const WindowCommandIds ids = GetWindowViewForm().CommandIds();
-    const std::pair<int, int> keyCommands[] = {{Qt::Key_Home, ids.scrollFirst},
-                                               {Qt::Key_PageUp, ids.scrollBack},
-                                               {Qt::Key_PageDown, ids.scrollForward},
-                                               {Qt::Key_End, ids.scrollLast}};
-    for (const auto& [key, command] : keyCommands) {
+    static constexpr std::pair<int, int> KeyCommands[] = {{Qt::Key_Home, ScrollFirst},
+                                                          {Qt::Key_PageUp, ScrollBack},
+                                                          {Qt::Key_PageDown, ScrollForward},
+                                                          {Qt::Key_End, ScrollLast}};
+    for (const auto& [key, command] : KeyCommands) {
         if (event->key() == key && event->modifiers() == Qt::NoModifier) {
             OnCommand(command);
             return;

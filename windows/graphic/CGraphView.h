@@ -45,7 +45,7 @@ public:
     };
 
     // Commands without a menu entry: they scroll the window's range (Home, Page Up, Page Down,
-    // End). A program may take them under other ids (WindowViewForm).
+    // End).
     static constexpr int ScrollFirst = 187;
     static constexpr int ScrollBack = 188;
     static constexpr int ScrollForward = 189;

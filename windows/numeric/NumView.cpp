@@ -80,8 +80,8 @@ void CNumView::AddCommands() {
     AddCommand(ScrollBackHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
     AddCommand(ScrollForwardHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
     AddCommand(ScrollToLastCommand, [this] { RangeCommand(&WindowSettings::ScrollToLast); });
-    // The program's ids of the range commands and its own window commands.
-    RenameCommands(GetWindowViewForm().RenamedCommands());
+    // The program's own ids of the range commands and its own window commands.
+    AliasCommands(GetWindowViewForm().CommandAliases());
     CommandTarget::AddCommands(GetWindowViewForm().ProgramCommands());
 }
 
