@@ -116,6 +116,10 @@ void InstallPresentationForms(ExportPathChooser choosePath) {
     InstallWindowValueForm(std::make_unique<StoredWeightValueForm>());
     InstallWindowRangeForm(std::make_unique<CursorIntervalRangeForm>());
     SequenceSettings::SetStoredFiltersOnly(true);
+    // Stored windows of the kinds the program has no window of (the status windows) open nothing.
+    GetWindowLayoutStore().SetTypeCommands({WindowLayoutStore::NewNumericWindow,
+                                            WindowLayoutStore::NewGraphicWindow, 0, 0,
+                                            WindowLayoutStore::CursorValues});
 
     ControlStringIds controls;
     controls.intervalBetweenDays = PresentationString::IntervalBetweenDays;

@@ -20,6 +20,7 @@
 #include "TaskRecordsets.h"
 #include "TempOdbcFolder.h"
 #include "TextTable.h"
+#include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowRangeForm.h"
 #include "WindowValueForm.h"
@@ -123,6 +124,7 @@ protected:
         InstallWindowValueForm(nullptr);
         InstallWindowRangeForm(nullptr);
         SequenceSettings::SetStoredFiltersOnly(false);
+        GetWindowLayoutStore().SetTypeCommands(WindowLayoutStore::OnlineTypeCommands);
         CursorSourceInstance().SetCursorSource(nullptr);
         CursorSourceInstance().SetCursorWindowOpen(false);
     }

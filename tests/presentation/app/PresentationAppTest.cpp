@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -136,6 +137,23 @@ TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSh
     EXPECT_TRUE(messages.Shown().empty());
     system().SetTaskOpen(false);
     CursorSourceInstance().SetCursorWindowOpen(false);
+    // A stored status window (another program's) opens nothing here and is not stored again.
+    system().SetTaskName(task.name);
+    {
+        CORecOpenWindows rows;
+        rows.Open(CRecordset::dynaset);
+        rows.AddNew();
+        rows.m_ID = 9;
+        rows.m_WindowType = 3;
+        rows.m_Left = 10;
+        rows.m_Top = 10;
+        rows.m_Right = 300;
+        rows.m_Bottom = 200;
+        rows.Update();
+        rows.Close();
+    }
+    system().CloseTaskConnection();
+    system().SetTaskName({});
 
     StartApp();
     OpenTask(task);
@@ -148,6 +166,16 @@ TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSh
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->Settings().GetRangeFirstNum(), 5);
     EXPECT_EQ(graph->Settings().GetRangeLastNum(), 15);
+
+    EXPECT_TRUE(app->GetMainFrame()->close());
+    std::vector<int> types;
+    CORecOpenWindows rows;
+    rows.Open(CRecordset::snapshot);
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        types.push_back(rows.m_WindowType);
+    }
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<int>{0, 1, 4}));
 }
 
 TEST_F(PresentationAppTest, ExitEndsWithoutStoringTheWindows) {
