@@ -160,14 +160,10 @@ void CGraphView::LayoutChanged() {
 }
 
 void CGraphView::OnWindowProperties(bool newWindow) {
-    const WindowProgramForm::PropertiesSheet& programSheet = GetWindowProgramForm().propertiesSheet;
-    int result = DialogResult::Cancel;
-    if (programSheet) {
-        result = programSheet(WindowKind::Graphic, Settings(), this, newWindow);
-    } else {
+    const int result = RunWindowPropertiesSheet(WindowKind::Graphic, Settings(), this, newWindow, [this] {
         CGraphWindowSheet sheet(Settings(), this);
-        result = sheet.DoModal();
-    }
+        return sheet.DoModal();
+    });
     if (result == DialogResult::Ok) {
         Settings().ClearCursors();
         anchorRecord_ = MeasRecord();

@@ -16,3 +16,9 @@ const WindowProgramForm& GetWindowProgramForm() {
 void InstallWindowProgramForm(WindowProgramForm form) {
     InstalledForm() = std::move(form);
 }
+
+int RunWindowPropertiesSheet(WindowKind kind, WindowSettings& settings, QWidget* parent, bool newWindow,
+                             const std::function<int()>& sharedSheet) {
+    const WindowProgramForm::PropertiesSheet& programSheet = GetWindowProgramForm().propertiesSheet;
+    return programSheet ? programSheet(kind, settings, parent, newWindow) : sharedSheet();
+}

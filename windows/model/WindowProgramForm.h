@@ -51,3 +51,8 @@ struct WindowProgramForm {
 
 const WindowProgramForm& GetWindowProgramForm();
 void InstallWindowProgramForm(WindowProgramForm form);
+
+// Runs the program's properties sheet of a window, or where the program has none the shared one
+// (sharedSheet); the sheet's DialogResult.
+int RunWindowPropertiesSheet(WindowKind kind, WindowSettings& settings, QWidget* parent, bool newWindow,
+                             const std::function<int()>& sharedSheet);

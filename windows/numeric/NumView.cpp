@@ -604,14 +604,10 @@ void CNumView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CNumView::OnWindowProperties() {
-    const WindowProgramForm::PropertiesSheet& programSheet = GetWindowProgramForm().propertiesSheet;
-    int result = DialogResult::Cancel;
-    if (programSheet) {
-        result = programSheet(WindowKind::Numeric, Settings(), this, false);
-    } else {
+    const int result = RunWindowPropertiesSheet(WindowKind::Numeric, Settings(), this, false, [this] {
         COWindowPropertiesNum sheet(Settings(), this);
-        result = sheet.DoModal();
-    }
+        return sheet.DoModal();
+    });
     if (result == DialogResult::Ok) {
         Settings().ClearCursors();
         ReloadData();
