@@ -1,0 +1,18 @@
+#include "MonitorConnection.h"
+#include "OfflineApp.h"
+#include "OfflineProcessObjects.h"
+#include "OfflineResources.h"
+#include "StringTable.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    ConstructOfflineProcessObjects();
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Offline"));
+    InstallProgramStrings(&OfflineStrings());
+    InstallOfflineStringIds();
+
+    COfflineApp app(OfflineMonitorConnection());
+    return app.Run();
+}
