@@ -2,6 +2,7 @@
 
 #include "SimCommandSet.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +29,32 @@ std::string Number(const std::string& stored, bool noValue) {
     return text;
 }
 
+// The normalisation temperature in kelvin, whatever unit it was written in ("SE T_U,").
+double NormTemperatureKelvin(const Settings& settings) {
+    constexpr double KelvinOffset = 273.15;
+    const auto written = settings.find("N_T");
+    if (written == settings.end()) {
+        return KelvinOffset + 20.0;
+    }
+    const double value = std::strtod(written->second.c_str(), nullptr);
+    const std::string unit = Stored(settings, "T_U", "U_KE");
+    if (unit == "U_CE") {
+        return value + KelvinOffset;
+    }
+    if (unit == "U_FA") {
+        return (value - 32.0) * 5.0 / 9.0 + KelvinOffset;
+    }
+    return value;
+}
+
+// The monitor answers a unit in capitals, whichever way it was written ("U_kPa" reads "U_KPA").
+std::string UnitWord(std::string word) {
+    for (char& c : word) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return word;
+}
+
 // "first,last" with both numbers given.
 bool ParseRange(std::string_view arguments, int& first, int& last) {
     return std::sscanf(std::string(arguments).c_str(), "%d,%d", &first, &last) == 2;
@@ -41,7 +68,10 @@ std::optional<SimReply> MonitorQuery(MonitorState& state, const std::string& fie
     if (field == "S_I") {
         return Answer("\"" + Stored(state.settings, field, "00:00") + "\"");
     }
-    if (field == "T_L" || field == "A_P" || field == "N_T") {
+    if (field == "N_T") {
+        return Answer(Number(std::to_string(NormTemperatureKelvin(state.settings)), false));
+    }
+    if (field == "T_L" || field == "A_P") {
         return Answer(Number(Stored(state.settings, field, "0"), false));
     }
     if (field == "C_F_T" || field == "T_F_T") {
@@ -89,10 +119,10 @@ std::optional<SimReply> FilterQuery(MonitorState& state, const std::string& fiel
 
 void AddOfflineCommands(CommandTable& table) {
     table.Add("SE? H_U", [](MonitorState& state, std::string_view) {
-        return Answer(Stored(state.settings, "H_U", "U_MG_M3"));
+        return Answer(UnitWord(Stored(state.settings, "H_U", "U_MG_M3")));
     });
     table.Add("SE? C_U", [](MonitorState& state, std::string_view) {
-        return Answer(Stored(state.settings, "C_U", "U_MG_M3"));
+        return Answer(UnitWord(Stored(state.settings, "C_U", "U_MG_M3")));
     });
     table.Add("O_M? ", [](MonitorState& state, std::string_view arguments) {
         const std::size_t comma = arguments.rfind(',');

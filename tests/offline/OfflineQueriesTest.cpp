@@ -40,7 +40,7 @@ TEST_F(OfflineQueriesTest, EachQuerySendsItsLineAndReadsItsGrammar) {
     const auto alarm = [&](OfflineProtocol& o) { o.ReadOfflineAlarmLimit(3, value); };
     const auto integration = [&](OfflineProtocol& o) { o.ReadOfflineIntegrationTime(0, value); };
     const QueryCase cases[] = {
-        {"HumidityKpaAsThePcSetsIt", "SE? H_U", "U_kPa\r\n\n", "SE? H_U", humidity, unitIs(7)},
+        {"HumidityKpaAsThePcWritesItIsRefused", "SE? H_U", "U_kPa\r\n\n", "SE? H_U", humidity, readError},
         {"HumidityKpaInCapitals", "SE? H_U", "U_KPA\r\n\n", "SE? H_U", humidity, unitIs(7)},
         {"HumidityDewPoint", "SE? H_U", "U_TDEW\r\n\n", "SE? H_U", humidity, unitIs(6)},
         {"HumidityUnknown", "SE? H_U", "U_KPASCAL\r\n\n", "SE? H_U", humidity, readError},

@@ -19,6 +19,7 @@ constexpr const char* MonitorSerial = "T0001234";
 constexpr int LoggedA = 0;
 constexpr int LoggedB = 1;
 constexpr float MonitorNormKelvin = 298.15f; // 25 °C; the program's own is 20 °C
+const std::vector<std::string> RestoredUnits = {"SE C_U,U_PPM", "SE H_U,U_kPa"};
 
 struct StoredMeas {
     std::int32_t number;
@@ -168,7 +169,7 @@ protected:
     }
     static float WaterPpm(float mgPerM3) {
         return ConvertHumidity(GasUnit::MilligramPerM3, GasUnit::Ppm, TemperatureUnit::Celsius, mgPerM3,
-                               20.0f, StandardAirPressure);
+                               MonitorNormKelvin - 273.15f, StandardAirPressure);
     }
 
     // The records of one upload: numbered on from first, in ppm, inside a closed sequence whose
@@ -305,42 +306,70 @@ TEST_F(SequenceUploadTest, RefusedUploadsLeaveTheTaskAsItWas) {
     }
 }
 
-// A communication failure in the middle ends the upload with the records received stored inside
-// a closed sequence; a database failure in the middle stores nothing of the upload at all.
-TEST_F(SequenceUploadTest, AFailedUploadLeavesNoHalfSequence) {
+// A communication failure in the middle keeps the records received, says how many of the
+// monitor's records the task holds, sets the monitor back to its units and leaves the sequence
+// open; the next upload of the same sequence stores the rest after them. A database failure in
+// the middle of a later upload stores nothing of that upload at all.
+TEST_F(SequenceUploadTest, AnUploadCutShortIsContinuedByTheNextOne) {
     const std::time_t firstStart = LocalTime(2026, 3, 1, 22, 0);
     Log(firstStart, 25);
+    monitor.WithState([](MonitorState& state) {
+        state.settings["C_U"] = "U_PPM";
+        state.settings["H_U"] = "U_kPa";
+    });
     monitor.AddCommand("O_M? 11,", [](MonitorState&, std::string_view) -> std::optional<SimReply> {
         return SimReply{"garbage\r\n\n", false};
     });
     UploadToNewTask();
-    ASSERT_EQ(sink->shown.size(), 1u);
+    ASSERT_EQ(sink->shown.size(), 2u);
     EXPECT_EQ(sink->shown[0].text, "Communication error");
+    EXPECT_EQ(sink->shown[1].text.rfind("10 of 25 logged measurements stored.", 0), 0u)
+        << sink->shown[1].text;
     ExpectUploaded(1, firstStart, 10);
     EXPECT_EQ(StoredMeasurements().size(), 10u);
+    EXPECT_EQ(StoredSequences().size(), 1u) << "no next sequence after an incomplete one";
+    EXPECT_TRUE(StoredEvents({EventSequenceStopped}).empty());
+    // After the failed block the monitor got its own units back (the lines without a reply may
+    // still be on their way).
+    EXPECT_TRUE(WaitFor([this] {
+        const std::vector<std::string> lines = monitor.ReceivedLines();
+        const auto failed = std::find(lines.rbegin(), lines.rend(), "O_M? 11,20");
+        return failed != lines.rend() && std::search(failed.base(), lines.end(), RestoredUnits.begin(),
+                                                     RestoredUnits.end()) != lines.end();
+    }));
+
+    // The same sequence once more, now readable: the rest follows the records stored.
+    monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+        return SimReply{state.logging.FormatBlock(11, 20), false};
+    });
+    sink->shown.clear();
+    UploadToExistingTask();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    ExpectUploaded(1, firstStart, 25);
+    EXPECT_EQ(StoredMeasurements().size(), 25u);
     std::vector<StoredSequence> sequences = StoredSequences();
     ASSERT_EQ(sequences.size(), 2u);
-    EXPECT_EQ(sequences[0].stopNum, 10);
-    EXPECT_EQ(StoredEvents({EventSequenceStopped}).size(), 1u);
+    EXPECT_EQ(sequences[0].startNum, 1);
+    EXPECT_EQ(sequences[0].stopNum, 25);
+    EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}),
+              (std::vector<std::pair<int, std::time_t>>{{EventSequenceStarted, firstStart + 600},
+                                                        {EventSequenceStopped, firstStart + 25 * 600}}));
 
     // The disk refuses the fifth record of the next upload: the task stays as it was.
     {
         CDatabase database;
         database.Open(ConnectString(taskName));
         OdbcStatement(database.Handle())
-            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas WHEN NEW.MeasNo = 15 "
+            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas WHEN NEW.MeasNo = 30 "
                      "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     }
-    monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
-        return SimReply{state.logging.FormatBlock(11, 20), false};
-    });
     const std::time_t secondStart = LocalTime(2026, 3, 5, 8, 0);
     Log(secondStart, 25);
     sink->shown.clear();
     UploadToExistingTask();
     ASSERT_EQ(sink->shown.size(), 1u) << "one message for the whole upload";
     EXPECT_NE(sink->shown.back().text.find("disk I/O error"), std::string::npos) << sink->shown.back().text;
-    EXPECT_EQ(StoredMeasurements().size(), 10u);
+    EXPECT_EQ(StoredMeasurements().size(), 25u);
     EXPECT_EQ(StoredSequences().size(), 2u);
     EXPECT_EQ(StoredSequences()[1].reserved, sequences[1].reserved);
     EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
