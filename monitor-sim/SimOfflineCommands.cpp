@@ -2,7 +2,10 @@
 
 #include "SimCommandSet.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -136,4 +139,36 @@ void AddOfflineCommands(CommandTable& table) {
         }
         return reply;
     });
+}
+
+void MeasureAlone(MonitorState& state, std::time_t start, int count) {
+    constexpr int SecondsPerMinute = 60;
+    int hours = 0;
+    int minutes = 0;
+    std::sscanf(Stored(state.settings, "S_I", "00:01").c_str(), "%d:%d", &hours, &minutes);
+    const int interval = std::max(hours * 60 + minutes, 1) * SecondsPerMinute;
+    static constexpr std::array<const char*, 6> filters{"F_A", "F_B", "F_C", "F_D", "F_E", "F_W"};
+    state.logging.start = start;
+    state.logging.stop = start + static_cast<std::time_t>(count + 1) * interval;
+    state.logging.records.clear();
+    for (int i = 1; i <= count; ++i) {
+        SimLoggedRecord record;
+        record.time = start + static_cast<std::time_t>(i) * interval;
+        for (std::size_t f = 0; f < filters.size(); ++f) {
+            const std::string filter = filters[f];
+            if (Stored(state.settings, "US_F," + filter, "N") != "Y") {
+                continue;
+            }
+            const double level = f == filters.size() - 1 ? 8000.0 : 20.0 * static_cast<double>(f + 1);
+            const float value = static_cast<float>(level * (1.0 + 0.5 * std::sin(i / 4.0)));
+            record.filters[f].value = value;
+            const std::string limit = Stored(
+                state.parameters, filter + "," + Stored(state.settings, "B," + filter, "1") + ",A_L", "");
+            if (f + 1 < filters.size() && !limit.empty() && limit.front() != '_' &&
+                value > std::strtof(limit.c_str(), nullptr)) {
+                record.filters[f].alarm = true;
+            }
+        }
+        state.logging.records.push_back(record);
+    }
 }
