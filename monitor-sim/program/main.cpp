@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         if (loggedRecords > 0) {
             // It has measured on its own on its installed filters, a record a minute until now.
             for (const char* use : {"US_F,F_A", "US_F,F_B", "US_F,F_C", "US_F,F_W"}) {
-                state.settings[use] = "Y";
+                state.settings.insert_or_assign(use, std::string(1, 'Y'));
             }
             MeasureAlone(state, std::time(nullptr) - static_cast<std::time_t>(loggedRecords + 1) * 60,
                          loggedRecords);
