@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
             for (const char* use : {"US_F,F_A", "US_F,F_B", "US_F,F_C", "US_F,F_W"}) {
                 state.settings.insert_or_assign(use, std::string(1, 'Y'));
             }
+            // The settings it logged under, as a download would have left them.
+            for (const auto& [name, value] :
+                 {std::pair{"S_I", "00:01"}, std::pair{"A_P", "101.3"}, std::pair{"T_L", "2.0"},
+                  std::pair{"C_F_T", "10"}, std::pair{"T_F_T", "20"}, std::pair{"N_T", "293.15"}}) {
+                state.settings.emplace(name, value);
+            }
             MeasureAlone(state, std::time(nullptr) - static_cast<std::time_t>(loggedRecords + 1) * 60,
                          loggedRecords);
         }

@@ -53,7 +53,7 @@ void CUpDownloadPage::CreateControls() {
     targets_.Add(existingTask);
     tasks_ = new QListWidget(group);
     tasks_->setSortingEnabled(true);
-    auto* upload = new QPushButton(QStringLiteral("&Upload Sequence"), group);
+    auto* upload = new QPushButton(QStringLiteral("U&pload Sequence"), group);
     auto* groupLayout = new QGridLayout(group);
     groupLayout->addWidget(newTask, 0, 0);
     groupLayout->addWidget(existingTask, 1, 0);
