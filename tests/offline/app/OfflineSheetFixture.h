@@ -50,7 +50,8 @@ protected:
         sheet->AddPage(*page);
         sheet->EnsureCreated();
         sheet->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
     }
 
     static void Type(QWidget* edit, const QString& text) {
