@@ -9,6 +9,9 @@
 #include "TaskNames.h"
 #include "UnitsConversion.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <sys/wait.h>
@@ -373,6 +376,101 @@ TEST_F(SequenceUploadTest, AnUploadCutShortIsContinuedByTheNextOne) {
     EXPECT_EQ(StoredSequences().size(), 2u);
     EXPECT_EQ(StoredSequences()[1].reserved, sequences[1].reserved);
     EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
+}
+
+// An upload that a silent monitor or the user's Cancel ends after the units were switched: the
+// records received are stored and counted, the monitor gets its units back when it still
+// answers (a warning says so when it does not), and the next upload stores the rest.
+TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
+    struct Case {
+        const char* name;
+        bool silent; // the monitor stops answering at block 11; else Cancel is pressed then
+    };
+    const std::time_t start = LocalTime(2026, 3, 1, 22, 0);
+    for (const Case& c : {Case{"silent monitor", true}, Case{"Cancel", false}}) {
+        SCOPED_TRACE(c.name);
+        Log(start, 25);
+        monitor.WithState([](MonitorState& state) {
+            state.settings["C_U"] = "U_PPM";
+            state.settings["H_U"] = "U_kPa";
+        });
+        auto silent = std::make_shared<std::atomic<bool>>(false);
+        monitor.AddCommand("ID?", [silent](MonitorState&, std::string_view) -> std::optional<SimReply> {
+            return *silent ? std::nullopt : std::optional<SimReply>(SimReply{"Z&W Tarn", true});
+        });
+        monitor.AddCommand(
+            "O_M? 11,", [silent, c](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+                if (c.silent) {
+                    *silent = true;
+                    return std::nullopt;
+                }
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [] {
+                        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                            dialog->reject();
+                        }
+                    },
+                    Qt::QueuedConnection);
+                return SimReply{state.logging.FormatBlock(11, 20), false};
+            });
+        monitor.ClearReceived();
+        sink->shown.clear();
+        UploadToNewTask();
+        std::vector<std::string> texts;
+        for (const auto& shown : sink->shown) {
+            texts.push_back(shown.text);
+        }
+        const std::size_t stored = StoredMeasurements().size();
+        EXPECT_GE(stored, 10u);
+        EXPECT_LT(stored, 25u);
+        const std::string count = std::to_string(stored) + " of 25 logged measurements stored.";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.rfind(count, 0) == 0;
+        })) << ::testing::PrintToString(texts);
+        const bool warned = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+            return text.find("could not be set back") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.silent);
+        if (!c.silent) {
+            EXPECT_TRUE(WaitFor([this] {
+                const std::vector<std::string> lines = monitor.ReceivedLines();
+                return std::search(lines.begin(), lines.end(), RestoredUnits.begin(), RestoredUnits.end()) !=
+                       lines.end();
+            }));
+        }
+        EXPECT_EQ(StoredSequences().size(), 1u);
+
+        // The monitor answers again: the same sequence once more completes the task's.
+        *silent = false;
+        monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+            return SimReply{state.logging.FormatBlock(11, 20), false};
+        });
+        sink->shown.clear();
+        UploadToExistingTask();
+        EXPECT_EQ(sink->Ids(), std::vector<int>{});
+        ExpectUploaded(1, start, 25);
+        EXPECT_EQ(StoredMeasurements().size(), 25u);
+        EXPECT_EQ(StoredSequences().size(), 2u);
+        system().SetTaskName({});
+    }
+}
+
+// A sampling interval longer than a sequence keeps is kept at 255 min, with a warning.
+TEST_F(SequenceUploadTest, ALongSamplingIntervalIsKeptAtTheLongestWithAWarning) {
+    Log(LocalTime(2026, 3, 1, 22, 0), 3);
+    monitor.WithState([](MonitorState& state) { state.settings["S_I"] = "05:00"; });
+    UploadToNewTask();
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_NE(sink->shown[0].text.find("(300 min)"), std::string::npos) << sink->shown[0].text;
+    SequenceRow row;
+    CORecSequence first;
+    first.BindSequenceOwner(&row, CORecSequence::TaskMode);
+    first.m_strFilter = "[NumCount] = 1";
+    first.Open();
+    ASSERT_FALSE(first.IsEOF());
+    EXPECT_EQ(row.sampleInterval, 255);
+    EXPECT_EQ(StoredMeasurements().size(), 3u);
 }
 
 // The program ended in the middle of an upload (killed while writing a record, after records were
