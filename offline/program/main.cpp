@@ -3,6 +3,7 @@
 #include "OfflineProcessObjects.h"
 #include "OfflineResources.h"
 #include "StringTable.h"
+#include "TaskRecordsets.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Offline"));
     InstallProgramStrings(&OfflineStrings());
     InstallOfflineStringIds();
+    CORecEvent::SetRequeryAfterTextWrite(false);
 
     COfflineApp app(OfflineMonitorConnection());
     return app.Run();

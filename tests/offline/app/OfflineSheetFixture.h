@@ -35,11 +35,13 @@ protected:
         connection->DisconnectMonitor();
         sink->shown.clear();
         GetSheetPageMemory().Clear();
+        CORecEvent::SetRequeryAfterTextWrite(false); // as the program runs
     }
 
     void TearDown() override {
         sheet.reset();
         page.reset();
+        CORecEvent::SetRequeryAfterTextWrite(true);
         ConnectionFixture::TearDown();
     }
 
