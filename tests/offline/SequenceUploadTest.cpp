@@ -114,6 +114,14 @@ protected:
 
     void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
 
+    // Records 11 to 20 are answered from the logging memory again (after a test had made that
+    // block fail).
+    void AnswerSecondBlock() {
+        monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+            return SimReply{state.logging.FormatBlock(11, 20), false};
+        });
+    }
+
     // Runs the upload program on this program folder and monitor; its wait status.
     int RunUploadProgram(const char* mode, const std::string& description, const std::string& killPoint) {
         const std::filesystem::path log = folder.Path() / "upload.log";
@@ -342,9 +350,7 @@ TEST_F(SequenceUploadTest, AnUploadCutShortIsContinuedByTheNextOne) {
     }));
 
     // The same sequence once more, now readable: the rest follows the records stored.
-    monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
-        return SimReply{state.logging.FormatBlock(11, 20), false};
-    });
+    AnswerSecondBlock();
     sink->shown.clear();
     UploadToExistingTask();
     EXPECT_EQ(sink->Ids(), std::vector<int>{});
@@ -443,9 +449,7 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
 
         // The monitor answers again: the same sequence once more completes the task's.
         *silent = false;
-        monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
-            return SimReply{state.logging.FormatBlock(11, 20), false};
-        });
+        AnswerSecondBlock();
         sink->shown.clear();
         UploadToExistingTask();
         EXPECT_EQ(sink->Ids(), std::vector<int>{});
