@@ -43,6 +43,11 @@ void COfflineAlarmsPage::OnInitDialog() {
 }
 
 void COfflineAlarmsPage::DoDataExchange(DataExchange& dx) {
+    if (dx.IsSaving() && IsExchangingAlarm() && dynamic_cast<CDataComboBox&>(*Item(GasCombo)).count() == 0) {
+        // No gas filter is installed: an alarm would be on no filter the monitor has.
+        ShowMessageText(NoGasFilterText);
+        dx.Fail(Item(GasCombo));
+    }
     if (dx.IsSaving() && !IsExchangingAlarm() && !CheckOneAlarmPerFilter()) {
         dx.Fail(Item(AlarmList));
     }

@@ -4,8 +4,8 @@
 
 // The Alarms page of the offline program. The monitor holds one alarm limit per gas filter, so
 // the page offers a maximum limit per gas filter and nothing more: the limit kinds, the averaging
-// and the actions are hidden, the water filter is not offered, and the list is saved only when
-// no gas filter has more than one alarm.
+// and the actions are hidden, the water filter is not offered (with no gas filter installed no
+// alarm can be added), and the list is saved only when no gas filter has more than one alarm.
 class COfflineAlarmsPage : public CAlarmsPage {
 public:
     static constexpr int OneAlarmPerFilterTextId = 218;

@@ -35,6 +35,7 @@ protected:
         connection->DisconnectMonitor();
         sink->shown.clear();
         GetSheetPageMemory().Clear();
+        sequence().Alarms().clear();                 // the current sequence lives for the whole test program
         CORecEvent::SetRequeryAfterTextWrite(false); // as the program runs
     }
 

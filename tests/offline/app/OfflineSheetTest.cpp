@@ -150,4 +150,22 @@ TEST_F(OfflineSheetTest, AlarmOnNoGasFilterIsRefused) {
     EXPECT_NE(sink->shown[0].text.find("gas filter"), std::string::npos) << sink->shown[0].text;
 }
 
+// With no gas filter installed the gas combo is empty and no alarm can be added.
+TEST_F(OfflineSheetTest, WithoutGasFiltersNoAlarmCanBeAdded) {
+    ShowSheet();
+    // The monitor's optical filters are all gone.
+    MonitorSetup setup = connection->GetMonitor().GetSetup();
+    for (FilterChannel& channel : setup.channels) {
+        channel.uaNumber = FixedString<5>("____");
+    }
+    connection->GetMonitor().SetSetup(setup);
+    PropertyPage* alarms = Activate(2);
+    EXPECT_EQ(dynamic_cast<CDataComboBox*>(alarms->Item(CAlarmsPage::GasCombo))->count(), 0);
+    Type(alarms->Item(CAlarmsPage::LimitEdit), QStringLiteral("5"));
+    alarms->Item<QPushButton>(CAlarmsPage::AddButton)->click();
+    EXPECT_EQ(AlarmList(alarms).count(), 0);
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_NE(sink->shown[0].text.find("gas filter"), std::string::npos) << sink->shown[0].text;
+}
+
 } // namespace

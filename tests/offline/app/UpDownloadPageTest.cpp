@@ -107,7 +107,7 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     const float limitPpm = ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, 25.0f, molecularWeight,
                                                 20.0f, StandardAirPressure);
     Type(alarms->Item(CAlarmsPage::LimitEdit), QString::number(double(limitPpm), 'f', 2));
-    alarms->Item<QPushButton>(CAlarmsPage::AddButton)->click();
+    Press(alarms->Item(CAlarmsPage::AddButton));
     ASSERT_EQ(dynamic_cast<CAlarmListBox&>(*alarms->Item(CAlarmsPage::AlarmList)).count(), 1);
 
     ASSERT_TRUE(sheet->SetActivePage(3));
