@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 
 namespace {
@@ -160,6 +161,16 @@ protected:
         return result;
     }
 
+    // The task's first [Sequence] row.
+    static std::optional<SequenceRow> FirstSequenceRow() {
+        SequenceRow row;
+        CORecSequence first;
+        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
+        first.m_strFilter = "[NumCount] = 1";
+        first.Open();
+        return first.IsEOF() ? std::nullopt : std::optional<SequenceRow>(row);
+    }
+
     // The (type, time) of every stored event of the given types, in time order.
     static std::vector<std::pair<int, std::time_t>> StoredEvents(std::initializer_list<int> types) {
         CORecEvent events;
@@ -232,12 +243,9 @@ TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
 
     // The settings of the monitor became the uploaded sequence's.
     {
-        SequenceRow row;
-        CORecSequence first;
-        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
-        first.m_strFilter = "[NumCount] = 1";
-        first.Open();
-        ASSERT_FALSE(first.IsEOF());
+        const std::optional<SequenceRow> first = FirstSequenceRow();
+        ASSERT_TRUE(first);
+        const SequenceRow& row = *first;
         EXPECT_EQ(row.sampleInterval, 150);
         EXPECT_FLOAT_EQ(row.airPressure, 99.5f);
         EXPECT_FLOAT_EQ(row.tubeLength, 3.5f);
@@ -467,13 +475,9 @@ TEST_F(SequenceUploadTest, ALongSamplingIntervalIsKeptAtTheLongestWithAWarning) 
     UploadToNewTask();
     ASSERT_EQ(sink->shown.size(), 1u);
     EXPECT_NE(sink->shown[0].text.find("(300 min)"), std::string::npos) << sink->shown[0].text;
-    SequenceRow row;
-    CORecSequence first;
-    first.BindSequenceOwner(&row, CORecSequence::TaskMode);
-    first.m_strFilter = "[NumCount] = 1";
-    first.Open();
-    ASSERT_FALSE(first.IsEOF());
-    EXPECT_EQ(row.sampleInterval, 255);
+    const std::optional<SequenceRow> first = FirstSequenceRow();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sampleInterval, 255);
     EXPECT_EQ(StoredMeasurements().size(), 3u);
 }
 
