@@ -43,7 +43,6 @@ COfflineSequenceSheet::COfflineSequenceSheet(SequenceSettings& settings, GasMoni
 
 void COfflineSequenceSheet::OnInitDialog() {
     COSequenceSheet::OnInitDialog();
-    HelpButton()->hide();
     Item<QPushButton>(DialogResult::Cancel)->setText(QStringLiteral("&Units..."));
     auto* close = Item<QPushButton>(DialogResult::Ok);
     close->setText(QStringLiteral("Close"));
