@@ -1,29 +1,18 @@
 #include "OfflineProcessObjects.h"
 
-#include "Application.h"
 #include "CurrentSequence.h"
+#include "MainWindowDispatch.h"
 #include "MeasurementStore.h"
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
 #include "SystemDatabase.h"
 
-namespace {
-
-MonitorConnection::Settings ConnectionSettings() {
-    MonitorConnection::Settings settings;
-    settings.dispatch = [](int commandId) {
-        Application* app = Application::Instance();
-        if (app != nullptr && app->MainWindow() != nullptr) {
-            app->DispatchCommand(commandId);
-        }
-    };
-    return settings;
-}
-
-} // namespace
-
 MonitorConnection& OfflineMonitorConnection() {
-    static MonitorConnection connection(ConnectionSettings());
+    static MonitorConnection connection([] {
+        MonitorConnection::Settings settings;
+        settings.dispatch = MainWindowDispatch();
+        return settings;
+    }());
     return connection;
 }
 
