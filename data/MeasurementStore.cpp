@@ -250,7 +250,8 @@ void MeasurementStore::WriteWaiting(TaskChange& change) {
         meas_.Update();
         KillPoint("meas-row");
         for (const EventRow& event : waiting.events) {
-            events_.StoreEventText(waiting.record.GetTime(), event.text, event.type, event.value);
+            events_.StoreEventText(waiting.record.GetTime(), event.text, event.type, event.value,
+                                   event.type == EventSequenceStarted);
         }
     }
     // A change inside an outer one commits only with it: until then the records count as
@@ -286,7 +287,7 @@ bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
         if (storedInSequence_ && LastStored().HasNumber()) {
             UseTaskConnection();
             const std::string text = LoadStringText(ids.measurementTaskStopped);
-            events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f);
+            events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f, true);
             KillPoint("stop-event");
             LastStored().AddEvent(MeasEvent(EventSequenceStopped, text, 0.0f));
         }

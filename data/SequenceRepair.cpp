@@ -72,7 +72,7 @@ void WriteEventIfMissing(std::time_t time, int type, int textId) {
     }
     CORecEvent events;
     events.SetDatabase(GetSystemDatabase().TaskConnection());
-    events.StoreEventText(time, LoadStringText(textId), type, 0.0f);
+    events.StoreEventText(time, LoadStringText(textId), type, 0.0f, true);
 }
 
 } // namespace

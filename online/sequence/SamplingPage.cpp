@@ -1,5 +1,6 @@
 #include "SamplingPage.h"
 
+#include "DigitsOnly.h"
 #include "FloatEdit.h"
 #include "IntEdit.h"
 #include "IntervalEdit.h"
@@ -112,11 +113,11 @@ void CSamplingPage::CreateControls() {
     Bind(CompensationGroup, compensationBox);
     Bind(ContinuousRadio, continuous);
     Bind(IntervalRadio, interval);
-    Bind(DisplayAverageCheck, displayAveraging_);
+    Bind(form_.displayAverageCheck, displayAveraging_);
     Bind(AutoFlushRadio, autoFlush);
     Bind(FixedFlushRadio, fixedFlush);
     Bind(LengthUnitText, lengthUnit);
-    Bind(PressureUnitText, pressureUnit);
+    Bind(form_.pressureUnitText, pressureUnit);
     Bind(WaterCheck, water_);
     Bind(CrossCheck, cross_);
 }
@@ -129,6 +130,9 @@ void CSamplingPage::OnInitDialog() {
     SetAirPressureRange();
     SubclassEditSpin(BindingMap(), *tubeLength_, TubeLengthEdit, TubeLengthSpin);
     tubeLength_->SetRange(0.0f, 99.0f);
+    if (form_.digitsOnlyTubeLength) {
+        AcceptDigitsOnly(tubeLength_);
+    }
     SubclassEditSpin(BindingMap(), *chamber_, ChamberEdit, ChamberSpin);
     chamber_->SetRange(2, 60);
     SubclassEditSpin(BindingMap(), *tube_, TubeEdit, TubeSpin);
@@ -141,10 +145,13 @@ void CSamplingPage::OnInitDialog() {
     // While the monitor measures, the air pressure stays editable.
     Controls().EnableItems({PressureGroup}, !readOnly_);
     const SystemDatabase& system = GetSystemDatabase();
-    Item<QLabel>(PressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
+    Item<QLabel>(form_.pressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
     Item<QLabel>(LengthUnitText)->setText(QString::fromStdString(system.GetLengthUnitName()));
     if (settings_.IsOfflineSequence() && readOnly_) {
         Controls().ShowItems({DisplayGroup}, false);
+    }
+    for (std::size_t i = 1; i < form_.tabOrder.size(); ++i) {
+        setTabOrder(Item(form_.tabOrder[i - 1]), Item(form_.tabOrder[i]));
     }
 }
 

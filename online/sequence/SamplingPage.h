@@ -3,6 +3,8 @@
 #include "PropertyPage.h"
 #include "RadioGroup.h"
 
+#include <vector>
+
 class CFloatEdit;
 class CIntEdit;
 class CIntervalEdit;
@@ -39,7 +41,20 @@ public:
         CrossCheck = 1009,
     };
 
+    // Where a program's form of the page differs from the online one: the ids of the display
+    // average check box and of the pressure unit label, a tube-length edit that takes only digits
+    // as typed, and the order in which Tab visits the controls (by id; empty: as built).
+    struct Form {
+        int displayAverageCheck = DisplayAverageCheck;
+        int pressureUnitText = PressureUnitText;
+        bool digitsOnlyTubeLength = false;
+        std::vector<int> tabOrder;
+    };
+
     CSamplingPage(SequenceSettings& settings, bool readOnly);
+
+    // Before the page is first shown.
+    void SetForm(Form form) { form_ = std::move(form); }
 
     bool OnSetActive() override;
 
@@ -53,6 +68,7 @@ private:
 
     SequenceSettings& settings_;
     bool readOnly_;
+    Form form_;
     CIntEdit* interval_ = nullptr;
     CIntervalEdit* displayAverage_ = nullptr;
     CFloatEdit* airPressure_ = nullptr;
