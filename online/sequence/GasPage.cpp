@@ -4,6 +4,7 @@
 #include "DataComboBox.h"
 #include "SequenceSettings.h"
 #include "SequenceSheetState.h"
+#include "SitCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,6 @@ constexpr int GasGroup = 1120;
 constexpr int GasLabel = 1121;
 constexpr int SitGroup = 1122;
 constexpr const char* FilterLetters[] = {"&A:", "&B:", "&C:", "&D:", "&E:", "&W:"};
-constexpr const char* SitTexts[] = {"0.5 s", "1 s", "2 s", "5 s", "10 s", "20 s", "50 s"};
-constexpr const char* ModeTexts[] = {"Fast (1 s)", "Normal (5 s)", "Low Noise (20 s)", "Advanced"};
 
 } // namespace
 
@@ -41,10 +40,7 @@ void CGasPage::CreateControls() {
         names_[filter] = new QLabel(filter < GasFilters ? QStringLiteral("Gasname %1").arg(filter + 1)
                                                         : QStringLiteral("W: Water Vapour"),
                                     gasBox);
-        sitCombos_[filter] = new QComboBox(gasBox);
-        for (const char* text : SitTexts) {
-            sitCombos_[filter]->addItem(QString::fromUtf8(text));
-        }
+        sitCombos_[filter] = SitCombos::MakeSitCombo(gasBox);
         grid->addWidget(checks_[filter], filter + 1, 0);
         grid->addWidget(names_[filter], filter + 1, 1);
         grid->addWidget(sitCombos_[filter], filter + 1, 2);
@@ -64,10 +60,7 @@ void CGasPage::CreateControls() {
     grid->setColumnStretch(3, 1);
 
     auto* sitBox = new QGroupBox(QStringLiteral("Sample Integration Time (S.I.T.)"), this);
-    mode_ = new QComboBox(sitBox);
-    for (const char* text : ModeTexts) {
-        mode_->addItem(QString::fromUtf8(text));
-    }
+    mode_ = SitCombos::MakeModeCombo(sitBox);
     auto* sitLayout = new QVBoxLayout(sitBox);
     sitLayout->addWidget(mode_);
     Bind(GasGroup, gasBox);
@@ -128,7 +121,7 @@ void CGasPage::FillGasCombos() {
 
 void CGasPage::UpdateSitControls() {
     SetModified(true);
-    const bool advanced = mode_->currentIndex() == AdvancedMode;
+    const bool advanced = SitCombos::IsAdvanced(*mode_);
     Item(SitLabel)->setVisible(advanced);
     for (int filter = 0; filter < Filters; ++filter) {
         sitCombos_[filter]->setVisible(advanced && gases_.IsFilterInstalled(filter));

@@ -18,7 +18,6 @@ class CGasPage : public PropertyPage {
 public:
     static constexpr int GasFilters = 5;
     static constexpr int Filters = 6;
-    static constexpr int AdvancedMode = 3;
     enum Control { ModeCombo = 1006, SitLabel = 1054, ReloadButton = 1199 };
     static constexpr std::array<int, Filters> CheckIds{1000, 1001, 1090, 1091, 1004, 1005};
     static constexpr std::array<int, Filters> NameIds{1055, 1056, 1057, 1058, 1059, 1060};

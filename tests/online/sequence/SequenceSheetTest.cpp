@@ -8,6 +8,7 @@
 #include "QtTestApplication.h"
 #include "SequenceFixture.h"
 #include "SheetPageMemory.h"
+#include "SitCombos.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
 #include "TaskViews.h"
@@ -200,7 +201,7 @@ TEST_F(SequenceSheetTest, GasPageOffersTheUsedBanksOfInstalledFiltersAndStoresTh
     EXPECT_FALSE(page->Item(CGasPage::SitComboIds[0])->isVisible());
     mode->setFocus();
     QTest::keyClick(mode, Qt::Key_End);
-    EXPECT_EQ(mode->currentIndex(), CGasPage::AdvancedMode);
+    EXPECT_EQ(mode->currentIndex(), SitCombos::AdvancedMode);
     EXPECT_TRUE(page->Item(CGasPage::SitComboIds[0])->isVisible());
     EXPECT_FALSE(page->Item(CGasPage::SitComboIds[1])->isVisible());
     QTest::keyClick(mode, Qt::Key_Home);

@@ -1,0 +1,18 @@
+#pragma once
+
+class QComboBox;
+class QWidget;
+
+// The sample integration time (S.I.T.) choices of the Gas pages: one mode for all filters, or in
+// "Advanced" one time per filter.
+namespace SitCombos {
+
+inline constexpr int AdvancedMode = 3;
+
+// A filter's S.I.T. combo: "0.5 s" to "50 s", item index = S.I.T. index 0-6.
+QComboBox* MakeSitCombo(QWidget* parent);
+// The mode combo: "Fast (1 s)", "Normal (5 s)", "Low Noise (20 s)", "Advanced".
+QComboBox* MakeModeCombo(QWidget* parent);
+bool IsAdvanced(const QComboBox& mode);
+
+} // namespace SitCombos
