@@ -146,6 +146,7 @@ void COGasPage::FillGasCombos() {
         const bool installed = settings_.IsFilterInstalled(filter);
         combo.setVisible(installed);
         molWeights_[filter]->setVisible(installed);
+        Item(BankLabelIds[filter])->setVisible(installed);
         sitCombos_[filter]->setVisible(installed);
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
             const std::string name = IsWorkingBank(filter, bank) ? values_.banks[filter].gasName.Str()

@@ -96,6 +96,10 @@ void CCalibrationPage::CreateControls() {
     pressureLayout->addStretch();
 
     auto* parameters = new QGroupBox(QStringLiteral("Calibration Parameters"), this);
+    // The sheet keeps its size while the calibration type shows and hides the parameters.
+    QSizePolicy keepSpace = parameters->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    parameters->setSizePolicy(keepSpace);
     auto* grid = new QGridLayout(parameters);
     waterSpan_ =
         new QCheckBox(QStringLiteral("Perform &Water Vapour Span Calibration (Water Filter):"), parameters);
