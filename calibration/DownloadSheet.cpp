@@ -1,5 +1,6 @@
 #include "DownloadSheet.h"
 
+#include "BankValuesDlg.h"
 #include "CalibrationCommandBuilder.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
@@ -254,4 +255,17 @@ void CODownloadSheet::OnOK() {
     }
     // The banks that failed were put back, so the model holds what reached the monitor.
     StoreCurrentBanks(monitor_);
+}
+
+int RunDownloadSheet(GasMonitor& monitor, const CalibrationSequenceSettings& settings,
+                     std::function<void()> valuesChanged, QWidget* parent) {
+    QWidget* sheetWindow = nullptr;
+    CODownloadSheet sheet(
+        monitor, settings,
+        [&monitor, &sheetWindow, changed = std::move(valuesChanged)] {
+            CBankValuesDlg(monitor.GetCalibrationValues(), changed, sheetWindow).DoModal();
+        },
+        parent);
+    sheetWindow = &sheet;
+    return sheet.DoModal();
 }

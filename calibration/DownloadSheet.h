@@ -80,3 +80,8 @@ private:
     std::function<void()> editValues_;
     std::array<std::unique_ptr<CODownloadPage>, 3> pages_;
 };
+
+// Runs the sheet modally with "Edit Values..." opening the editor of the monitor's working
+// calibration values; valuesChanged is called when the editor's OK changed them.
+int RunDownloadSheet(GasMonitor& monitor, const CalibrationSequenceSettings& settings,
+                     std::function<void()> valuesChanged, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "CalibrationSequenceSheet.h"
 
+#include "BankRecordsets.h"
 #include "CalibrationDefaultSettingsDlg.h"
 #include "CalibrationSheetFixture.h"
 #include "DataComboBox.h"
@@ -352,6 +353,33 @@ TEST_F(CalibrationSequenceSheetTest, TheGasPageChoosesTheBankOfTheWorkingValues)
     EXPECT_EQ(working.gasName.Str(), "CO");
     EXPECT_EQ(working.offsetFactor, gasMonitor->Bank(0, 2).offsetFactor);
     EXPECT_EQ(working.spanFactor2, gasMonitor->Bank(0, 2).spanFactor2);
+}
+
+TEST_F(CalibrationSequenceSheetTest, ReloadFilterInfoReadsTheMonitorAgainAndStoresTheCurrentBanks) {
+    CCalibrationSequenceSheet sheet(sequence, false, Links());
+    Show(sheet);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    PropertyPage* page = sheet.Page(1);
+    monitor.WithState([](MonitorState& s) {
+        s.parameters["F_A,1,G_N"] = "C3H8";
+        s.parameters["F_A,1,G_W"] = "44.1";
+        s.parameters["F_B,2,G_N"] = "CO";
+    });
+    sheet.EditedValues().banks[0].gasName.Assign("edited");
+    page->Item<QPushButton>(COGasPage::ReloadButton)->click();
+    auto* comboA = page->Item<QComboBox>(COGasPage::GasComboIds[0]);
+    EXPECT_EQ(comboA->itemText(0), QStringLiteral("C3H8"))
+        << "the working values of the active bank, read again";
+    EXPECT_EQ(page->Item<QComboBox>(COGasPage::GasComboIds[1])->itemText(1), QStringLiteral("CO"));
+    EXPECT_EQ(page->Item<QLineEdit>(COGasPage::MolWeightIds[0])->text(), QStringLiteral("44.1"));
+    EXPECT_EQ(sheet.EditedValues().banks[0].gasName.Str(), "C3H8");
+    CORecBankSet sets;
+    ASSERT_TRUE(sets.LoadBankSet(sets.FindBankSet(BankSetCurrent, gasMonitor->Setup().serialNumber.Str())));
+    EXPECT_EQ(sets.BankSetSetup().channels[1].banks[1].gasName.Str(), "CO");
+    // Cancel: the working values stay as they were; the banks read stay read.
+    sheet.reject();
+    EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].gasName.Str(), "CO2");
+    EXPECT_EQ(gasMonitor->Bank(1, 1).gasName.Str(), "CO");
 }
 
 TEST_F(CalibrationSequenceSheetTest, DefaultExchangesTheSettingsWithTheCalibrationPrototype) {

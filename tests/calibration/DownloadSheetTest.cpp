@@ -1,13 +1,17 @@
 #include "DownloadSheet.h"
 
 #include "BankRecordsets.h"
+#include "BankValuesDlg.h"
 #include "CalibrationMonitorSource.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
 #include "MonitorLinks.h"
+#include "QtTestApplication.h"
+#include "StandardCommands.h"
 #include "TransferFixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <map>
 
@@ -224,6 +228,26 @@ TEST_F(DownloadSheetTest, BanksThatFailAreReportedOnceAndNotStored) {
     EXPECT_EQ(stored.channels[2].banks[0].offsetFactor, before.channels[2].banks[0].offsetFactor)
         << "nothing stored that did not arrive";
     EXPECT_EQ(gasMonitor->Bank(2, 0).offsetFactor, before.channels[2].banks[0].offsetFactor);
+}
+
+TEST_F(DownloadSheetTest, EditValuesOpensTheEditorOfTheWorkingValues) {
+    int changed = 0;
+    AnswerNextModal([](QWidget* window) {
+        auto* sheet = dynamic_cast<CODownloadSheet*>(window);
+        ASSERT_NE(sheet, nullptr);
+        AnswerNextModal([](QWidget* editor) {
+            auto* dialog = dynamic_cast<CBankValuesDlg*>(editor);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Item<QLineEdit>(CBankValuesDlg::OffsetIds[0])->setText(QStringLiteral("0.5"));
+            dialog->Item<QPushButton>(DialogResult::Ok)->click();
+        });
+        sheet->ApplyButton()->click();
+        sheet->Item<QPushButton>(DialogResult::Cancel)->click();
+    });
+    EXPECT_EQ(RunDownloadSheet(*gasMonitor, settings, [&changed] { ++changed; }), DialogResult::Cancel);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].offsetFactor, 0.5f);
+    EXPECT_TRUE(TakeLines().empty()) << "Cancel downloads nothing";
 }
 
 TEST_F(DownloadSheetTest, AMonitorWithoutCurrentBanksGetsTheSet) {
