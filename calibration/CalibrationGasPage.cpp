@@ -82,25 +82,15 @@ void COGasPage::CreateControls() {
     }
     grid->setColumnStretch(6, 1);
 
-    auto* sitBox = new QGroupBox(QStringLiteral("Sample Integration Time (S.I.T)"), this);
-    mode_ = SitCombos::MakeModeCombo(sitBox);
-    auto* sitLayout = new QVBoxLayout(sitBox);
-    sitLayout->addWidget(mode_);
-    connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
-    auto* reload = new QPushButton(QStringLiteral("&Reload Filter Info"), this);
-    connect(reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
+    const SitCombos::GasPageParts parts =
+        SitCombos::LayOutGasPage(*this, gasBox, QStringLiteral("Sample Integration Time (S.I.T)"));
+    mode_ = parts.mode;
     Bind(GasGroup, gasBox);
-    Bind(SitGroup, sitBox);
+    Bind(SitGroup, parts.sitBox);
     Bind(ModeCombo, mode_);
-    Bind(ReloadButton, reload);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(sitBox, 1);
-    bottom->addWidget(reload, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gasBox);
-    layout->addLayout(bottom);
-    layout->addStretch();
+    Bind(ReloadButton, parts.reload);
+    connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
+    connect(parts.reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
 }
 
 void COGasPage::OnInitDialog() {

@@ -44,15 +44,8 @@ void CCalibrationSequenceSheet::OnInitDialog() {
 }
 
 void CCalibrationSequenceSheet::OnApply() {
-    if (PropertyPage* page = ActivePage()) {
-        page->UpdateData(true);
-    }
     CalibrationDefaultSettingsDlg dialog(edited_, this);
-    if (dialog.DoModal() == DialogResult::Ok) {
-        if (PropertyPage* page = ActivePage()) {
-            page->UpdateData(false);
-        }
-    }
+    dialog.RunOverActivePage(*this);
 }
 
 void CCalibrationSequenceSheet::OnDestroyWindow() {

@@ -1,6 +1,10 @@
 #include "SitCombos.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,6 +33,23 @@ QComboBox* MakeModeCombo(QWidget* parent) {
 
 bool IsAdvanced(const QComboBox& mode) {
     return mode.currentIndex() == AdvancedMode;
+}
+
+GasPageParts LayOutGasPage(QWidget& page, QGroupBox* filterRows, const QString& sitCaption) {
+    GasPageParts parts;
+    parts.sitBox = new QGroupBox(sitCaption, &page);
+    parts.mode = MakeModeCombo(parts.sitBox);
+    auto* sitLayout = new QVBoxLayout(parts.sitBox);
+    sitLayout->addWidget(parts.mode);
+    parts.reload = new QPushButton(QStringLiteral("&Reload Filter Info"), &page);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(parts.sitBox, 1);
+    bottom->addWidget(parts.reload, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(filterRows);
+    layout->addLayout(bottom);
+    layout->addStretch();
+    return parts;
 }
 
 } // namespace SitCombos

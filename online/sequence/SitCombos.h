@@ -1,6 +1,9 @@
 #pragma once
 
 class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QString;
 class QWidget;
 
 // The sample integration time (S.I.T.) choices of the Gas pages: one mode for all filters, or in
@@ -14,5 +17,14 @@ QComboBox* MakeSitCombo(QWidget* parent);
 // The mode combo: "Fast (1 s)", "Normal (5 s)", "Low Noise (20 s)", "Advanced".
 QComboBox* MakeModeCombo(QWidget* parent);
 bool IsAdvanced(const QComboBox& mode);
+
+// The layout of a Gas page: the filter rows, and under them the S.I.T. group (with the mode
+// combo) and the "Reload Filter Info" button beside it.
+struct GasPageParts {
+    QGroupBox* sitBox = nullptr;
+    QComboBox* mode = nullptr;
+    QPushButton* reload = nullptr;
+};
+GasPageParts LayOutGasPage(QWidget& page, QGroupBox* filterRows, const QString& sitCaption);
 
 } // namespace SitCombos

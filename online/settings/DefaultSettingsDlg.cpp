@@ -2,6 +2,8 @@
 
 #include "DbException.h"
 #include "Messages.h"
+#include "PropertyPage.h"
+#include "PropertySheet.h"
 #include "SequenceSettings.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
@@ -15,6 +17,17 @@ CDefaultSettingsDlg::CDefaultSettingsDlg(SequenceSettings& settings, QWidget* pa
 
 CDefaultSettingsDlg::CDefaultSettingsDlg(int templateId, int helpId, QWidget* parent)
     : SettingsDialog(templateId, QStringLiteral("Default"), parent), helpId_(helpId) {}
+
+void CDefaultSettingsDlg::RunOverActivePage(PropertySheet& sheet) {
+    if (PropertyPage* page = sheet.ActivePage()) {
+        page->UpdateData(true);
+    }
+    if (DoModal() == DialogResult::Ok) {
+        if (PropertyPage* page = sheet.ActivePage()) {
+            page->UpdateData(false);
+        }
+    }
+}
 
 void CDefaultSettingsDlg::CreateControls() {
     auto* box = new QGroupBox(QStringLiteral("Default Values"), this);

@@ -3,6 +3,7 @@
 #include "RadioGroup.h"
 #include "SettingsDialog.h"
 
+class PropertySheet;
 class SequenceSettings;
 
 // "Default": exchanges the sampling settings of the sequence being edited with the measurement
@@ -19,6 +20,10 @@ public:
     explicit CDefaultSettingsDlg(SequenceSettings& settings, QWidget* parent = nullptr);
 
     int GetChoice() const { return choice_; }
+
+    // "Default..." of a sequence sheet: the sheet's active page saves its values (a bad value is
+    // left as it is), the dialog runs, and after OK the page shows the values again.
+    void RunOverActivePage(PropertySheet& sheet);
 
 protected:
     // A form on another prototype: the dialog template and the id of its Help button.
