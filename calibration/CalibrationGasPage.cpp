@@ -82,13 +82,9 @@ void COGasPage::CreateControls() {
     }
     grid->setColumnStretch(6, 1);
 
-    const SitCombos::GasPageParts parts =
-        SitCombos::LayOutGasPage(*this, gasBox, QStringLiteral("Sample Integration Time (S.I.T)"));
+    const SitCombos::GasPageParts parts = SitCombos::LayOutGasPage(
+        *this, BindingMap(), gasBox, QStringLiteral("Sample Integration Time (S.I.T)"));
     mode_ = parts.mode;
-    Bind(GasGroup, gasBox);
-    Bind(SitGroup, parts.sitBox);
-    Bind(ModeCombo, mode_);
-    Bind(ReloadButton, parts.reload);
     connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
     connect(parts.reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
 }

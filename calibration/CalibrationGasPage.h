@@ -2,6 +2,7 @@
 
 #include "CalibrationSheetLinks.h"
 #include "PropertyPage.h"
+#include "SitCombos.h"
 
 #include <array>
 
@@ -23,11 +24,11 @@ public:
     static constexpr int Filters = 6;
     static constexpr int MaxGasName = 29;
     enum Control {
-        GasGroup = 1120,
+        GasGroup = SitCombos::FilterGroup,
         SitLabel = 1054,
-        SitGroup = 1122,
-        ModeCombo = 1006,
-        ReloadButton = 1199,
+        SitGroup = SitCombos::SitGroup,
+        ModeCombo = SitCombos::ModeCombo,
+        ReloadButton = SitCombos::ReloadButton,
         MolWeightLabel = 1152
     };
     static constexpr std::array<int, GasFilters> UaLabelIds{1142, 1148, 1149, 1150, 1151};

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr int GasGroup = 1120;
 constexpr int GasLabel = 1121;
-constexpr int SitGroup = 1122;
 constexpr const char* FilterLetters[] = {"&A:", "&B:", "&C:", "&D:", "&E:", "&W:"};
 
 } // namespace
@@ -59,13 +57,9 @@ void CGasPage::CreateControls() {
     // The slack goes to the right of the rows, so a filter's gas stays beside its check box.
     grid->setColumnStretch(3, 1);
 
-    const SitCombos::GasPageParts parts =
-        SitCombos::LayOutGasPage(*this, gasBox, QStringLiteral("Sample Integration Time (S.I.T.)"));
+    const SitCombos::GasPageParts parts = SitCombos::LayOutGasPage(
+        *this, BindingMap(), gasBox, QStringLiteral("Sample Integration Time (S.I.T.)"));
     mode_ = parts.mode;
-    Bind(GasGroup, gasBox);
-    Bind(SitGroup, parts.sitBox);
-    Bind(ModeCombo, mode_);
-    Bind(ReloadButton, parts.reload);
     connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
     connect(parts.reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
 }

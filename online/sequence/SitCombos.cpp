@@ -1,5 +1,7 @@
 #include "SitCombos.h"
 
+#include "ControlMap.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +37,8 @@ bool IsAdvanced(const QComboBox& mode) {
     return mode.currentIndex() == AdvancedMode;
 }
 
-GasPageParts LayOutGasPage(QWidget& page, QGroupBox* filterRows, const QString& sitCaption) {
+GasPageParts LayOutGasPage(QWidget& page, ControlMap& controls, QGroupBox* filterRows,
+                           const QString& sitCaption) {
     GasPageParts parts;
     parts.sitBox = new QGroupBox(sitCaption, &page);
     parts.mode = MakeModeCombo(parts.sitBox);
@@ -49,6 +52,10 @@ GasPageParts LayOutGasPage(QWidget& page, QGroupBox* filterRows, const QString& 
     layout->addWidget(filterRows);
     layout->addLayout(bottom);
     layout->addStretch();
+    controls.Bind(FilterGroup, filterRows);
+    controls.Bind(SitGroup, parts.sitBox);
+    controls.Bind(ModeCombo, parts.mode);
+    controls.Bind(ReloadButton, parts.reload);
     return parts;
 }
 

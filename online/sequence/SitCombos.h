@@ -1,5 +1,6 @@
 #pragma once
 
+class ControlMap;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
@@ -18,13 +19,17 @@ QComboBox* MakeSitCombo(QWidget* parent);
 QComboBox* MakeModeCombo(QWidget* parent);
 bool IsAdvanced(const QComboBox& mode);
 
+// The controls every Gas page has, by their ids.
+enum GasPageControl { FilterGroup = 1120, SitGroup = 1122, ModeCombo = 1006, ReloadButton = 1199 };
+
 // The layout of a Gas page: the filter rows, and under them the S.I.T. group (with the mode
-// combo) and the "Reload Filter Info" button beside it.
+// combo) and the "Reload Filter Info" button beside it; the four are bound to their ids.
 struct GasPageParts {
     QGroupBox* sitBox = nullptr;
     QComboBox* mode = nullptr;
     QPushButton* reload = nullptr;
 };
-GasPageParts LayOutGasPage(QWidget& page, QGroupBox* filterRows, const QString& sitCaption);
+GasPageParts LayOutGasPage(QWidget& page, ControlMap& controls, QGroupBox* filterRows,
+                           const QString& sitCaption);
 
 } // namespace SitCombos
