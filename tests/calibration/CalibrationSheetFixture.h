@@ -5,6 +5,7 @@
 #include "CalibrationSequenceSettings.h"
 #include "CalibrationTaskFixture.h"
 #include "CurrentBanksStore.h"
+#include "HintRecorder.h"
 #include "MessageBoxSink.h"
 #include "SheetPageMemory.h"
 #include "StringTable.h"
@@ -14,13 +15,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-
-// Records the hints sent to the open task's views.
-class TaskHintRecorder : public TaskDocument {
-public:
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 // A calibration task made from the calibration prototype as the open task, its current sequence
 // loaded on the monitor connected to the simulated monitor, whose filter information was read
@@ -80,7 +74,7 @@ protected:
 
     std::unique_ptr<ConnectedMonitor> source;
     CalibrationSequenceSettings sequence;
-    TaskHintRecorder views;
+    HintRecorder views;
     ScopedProgramStrings strings{CalibrationStrings()};
     RecordingMessageBoxSink boxes;
     ScopedMessageBoxSink scopedBoxes{boxes};

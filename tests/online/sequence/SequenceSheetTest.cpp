@@ -3,6 +3,7 @@
 #include "AlarmListBox.h"
 #include "CurrentSequence.h"
 #include "DataComboBox.h"
+#include "HintRecorder.h"
 #include "MessageBoxSink.h"
 #include "OnlineStringsFile.h"
 #include "QtTestApplication.h"
@@ -22,13 +23,6 @@
 #include <QTest>
 
 namespace {
-
-// Records the hints sent to the open task's views.
-class HintRecorder : public TaskDocument {
-public:
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 // The sheet on the current sequence of a task made from the prototype, with the fixture's monitor
 // set-up: filter A with CO2 and CH4, B without an optical filter, C with a placeholder bank only.
