@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -59,4 +60,13 @@ int RunChildProgram(const std::string& program, const std::vector<std::string>& 
                     std::chrono::seconds limit) {
     const pid_t child = StartChildProgram(program, arguments, environment, log);
     return child == -1 ? -1 : WaitForChildProgram(child, limit);
+}
+
+std::vector<std::int32_t> ReadReportedNumbers(const std::filesystem::path& report) {
+    std::ifstream file(report);
+    std::vector<std::int32_t> numbers;
+    for (std::int32_t number = 0; file >> number;) {
+        numbers.push_back(number);
+    }
+    return numbers;
 }

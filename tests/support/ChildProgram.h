@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -21,3 +22,6 @@ int WaitForChildProgram(pid_t child, std::chrono::seconds limit = std::chrono::s
 int RunChildProgram(const std::string& program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment, const std::filesystem::path& log,
                     std::chrono::seconds limit = std::chrono::seconds(60));
+
+// The numbers a child program wrote into a report file, whitespace apart (empty when there is none).
+std::vector<std::int32_t> ReadReportedNumbers(const std::filesystem::path& report);

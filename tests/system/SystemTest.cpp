@@ -23,13 +23,15 @@
 #include "WindowSettings.h"
 #include "WindowValueForm.h"
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <set>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -54,6 +56,34 @@ public:
 class ProposedDescriptions : public RestoreQuestions {
 public:
     std::optional<std::string> AskDescription(const std::string& proposed) override { return proposed; }
+};
+
+// The online program's process: killed and reaped if the test leaves it running.
+class OnlineProcess {
+public:
+    explicit OnlineProcess(pid_t pid) : pid_(pid) {}
+    ~OnlineProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    OnlineProcess(const OnlineProcess&) = delete;
+    OnlineProcess& operator=(const OnlineProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // The wait status once it ended (-1 when it had to be killed at the limit).
+    int Wait() { return WaitForChildProgram(std::exchange(pid_, -1)); }
+    // Ends it with SIGKILL; the wait status.
+    int Kill() {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(std::exchange(pid_, -1), &status, 0);
+        return status;
+    }
+
+private:
+    pid_t pid_;
 };
 
 class NoCancel : public FullBackupMonitor {
@@ -114,22 +144,16 @@ protected:
     std::string LogText() const { return "\n" + backup_test::ReadBytes(Log()); }
 
     // Starts the online storing program on the program folder: it measures until `records` are
-    // stored, with a user event on the measurement after the third.
-    pid_t StartOnline(int records) {
-        return StartChildProgram(TARN_STORING_RUNNER, {Report().string(), std::to_string(records), "3"},
-                                 {"TARNPC_HOME=" + Base().string(), "TARNPC_COM1=" + monitor.DevicePath()},
-                                 Log());
+    // stored, with a user event on the measurement after the third; the user tries `starts` times
+    // in all to start the sequence.
+    pid_t StartOnline(int records, int starts = 1) {
+        return StartChildProgram(
+            TARN_STORING_RUNNER, {Report().string(), std::to_string(records), "3", std::to_string(starts)},
+            {"TARNPC_HOME=" + Base().string(), "TARNPC_COM1=" + monitor.DevicePath()}, Log());
     }
 
     // The numbers the online program reported as stored (committed).
-    std::vector<std::int32_t> Reported() const {
-        std::ifstream file(Report());
-        std::vector<std::int32_t> numbers;
-        for (std::int32_t number = 0; file >> number;) {
-            numbers.push_back(number);
-        }
-        return numbers;
-    }
+    std::vector<std::int32_t> Reported() const { return ReadReportedNumbers(Report()); }
 
     bool WaitForReported(std::size_t count) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -316,14 +340,40 @@ protected:
         return stored;
     }
 
-    // Every record reported as stored is there, numbered without gaps.
-    void ExpectEveryReportedRecord(const Stored& stored) {
+    // Every record reported as stored is there, numbered without gaps; the closed sequences hold
+    // the records one after the other, each from its start event to its stop event, and the
+    // current one (the last) holds none.
+    void ExpectEveryRecordInItsSequence(const Stored& stored, std::size_t closed) {
         ASSERT_FALSE(stored.meas.empty());
         EXPECT_EQ(stored.meas.begin()->first, 1);
         EXPECT_EQ(stored.meas.rbegin()->first, static_cast<std::int32_t>(stored.meas.size())) << "numbering";
         for (const std::int32_t number : Reported()) {
             EXPECT_TRUE(stored.meas.contains(number)) << "record " << number << " was reported stored";
         }
+        ASSERT_EQ(stored.sequences.size(), closed + 1);
+        std::int32_t base = 0;
+        for (std::size_t i = 0; i < closed; ++i) {
+            const SequenceRow& sequence = stored.sequences[i];
+            SCOPED_TRACE("sequence " + std::to_string(i + 1));
+            ASSERT_GT(sequence.stopNum, base);
+            ASSERT_LE(sequence.stopNum, stored.meas.rbegin()->first);
+            EXPECT_EQ(sequence.startNum, base + 1);
+            EXPECT_EQ(sequence.startTime, stored.meas.at(sequence.startNum));
+            EXPECT_EQ(sequence.stopTime, stored.meas.at(sequence.stopNum));
+            EXPECT_EQ(EventsAt(stored, EventSequenceStarted, sequence.startTime), 1);
+            EXPECT_EQ(EventsAt(stored, EventSequenceStopped, sequence.stopTime), 1);
+            base = sequence.stopNum;
+        }
+        EXPECT_EQ(base, stored.meas.rbegin()->first) << "records after the last closed sequence";
+        EXPECT_EQ(stored.sequences.back().stopNum, base) << "the current sequence holds no record";
+        EXPECT_EQ(CountEvents(stored, EventSequenceStarted), static_cast<int>(closed));
+        EXPECT_EQ(CountEvents(stored, EventSequenceStopped), static_cast<int>(closed));
+    }
+
+    static int EventsAt(const Stored& stored, int type, std::time_t time) {
+        const auto [first, last] = stored.events.equal_range(time);
+        return static_cast<int>(
+            std::count_if(first, last, [type](const auto& entry) { return entry.second.type == type; }));
     }
 
     static int CountEvents(const Stored& stored, int type, std::time_t after = 0) {
@@ -344,21 +394,45 @@ protected:
     const std::time_t firstTime_ = std::time(nullptr) - 2 * 24 * 3600;
 };
 
-// A task measured with alarms and a user event while the monitor is switched off for a moment
-// and on again, backed up over two disks and restored into an empty program folder, shows the
-// same in the presentation as the original.
-TEST_F(SystemTest, AMeasuredTaskSurvivesAPowerFailureAndABackupOverTwoDisks) {
+// How long the monitor is switched off: a moment, over which the program reads on, or until the
+// program gives the sequence up (the user then switches the monitor on and starts again).
+struct Outage {
+    const char* name;
+    bool untilGivenUp;
+    std::size_t sequences; // closed sequences afterwards
+};
+
+void PrintTo(const Outage& outage, std::ostream* os) {
+    *os << outage.name;
+}
+
+class PowerFailureTest : public SystemTest, public ::testing::WithParamInterface<Outage> {};
+
+// A task measured with alarms and a user event while the monitor is switched off and on again,
+// backed up over two disks and restored into an empty program folder, shows the same in the
+// presentation as the original.
+TEST_P(PowerFailureTest, AMeasuredTaskSurvivesThePowerFailureAndABackupOverTwoDisks) {
+    const Outage& outage = GetParam();
     constexpr int Records = 10;
     constexpr std::size_t BeforeOff = 5;
-    const pid_t online = StartOnline(Records);
-    ASSERT_NE(online, -1);
+    OnlineProcess online(StartOnline(Records, outage.untilGivenUp ? 20 : 1));
+    ASSERT_TRUE(online.Started());
     ASSERT_TRUE(WaitForReported(BeforeOff)) << LogText();
-    // Off long enough for the sample queries to go unanswered, on again before the link gives up.
     const std::size_t linesBefore = monitor.ReceivedLines().size();
     monitor.SwitchPower(false);
-    std::this_thread::sleep_for(milliseconds(500));
+    if (outage.untilGivenUp) {
+        // The user is told: "Task stopped\nCommunication error".
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (LogText().find("message 231:") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program never gave up" << LogText();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    } else {
+        // Long enough for the sample queries to go unanswered, short of the link giving up.
+        std::this_thread::sleep_for(milliseconds(500));
+    }
     monitor.SwitchPower(true);
-    const int status = WaitForChildProgram(online);
+    const int status = online.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << LogText();
     const std::vector<std::string> lines = monitor.ReceivedLines();
     EXPECT_TRUE(std::count(lines.begin() + static_cast<long>(linesBefore), lines.end(), "ID?") > 0)
@@ -366,67 +440,49 @@ TEST_F(SystemTest, AMeasuredTaskSurvivesAPowerFailureAndABackupOverTwoDisks) {
 
     ASSERT_TRUE(OpenTask(Base()));
     const Stored stored = ReadStored();
-    ExpectEveryReportedRecord(stored);
-    const std::int32_t last = stored.meas.rbegin()->first;
-    EXPECT_GE(last, Records) << LogText();
+    ExpectEveryRecordInItsSequence(stored, outage.sequences);
+    EXPECT_GE(stored.meas.rbegin()->first, Records) << LogText();
     // The alarm the monitor flagged, the user's event on the measurement after the third and the
     // power failure on a measurement after the outage.
-    const std::multimap<std::time_t, EventRow>& events = stored.events;
     EXPECT_EQ(CountEvents(stored, EventAlarm), 1);
-    const auto alarm = std::find_if(events.begin(), events.end(),
-                                    [](const auto& entry) { return entry.second.type == EventAlarm; });
-    ASSERT_NE(alarm, events.end());
-    EXPECT_EQ(alarm->first, stored.meas.at(AlarmSample));
-    const auto user = std::find_if(events.begin(), events.end(),
+    EXPECT_EQ(EventsAt(stored, EventAlarm, stored.meas.at(AlarmSample)), 1);
+    const auto user = std::find_if(stored.events.begin(), stored.events.end(),
                                    [](const auto& entry) { return entry.second.type == EventUser; });
-    ASSERT_NE(user, events.end());
+    ASSERT_NE(user, stored.events.end());
     EXPECT_EQ(user->second.text, UserEventText);
     EXPECT_GT(user->first, stored.meas.at(3));
     EXPECT_EQ(CountEvents(stored, EventPowerFailure), 1);
     EXPECT_EQ(CountEvents(stored, EventPowerFailure, stored.meas.at(BeforeOff)), 1) << "after the outage";
-    // One sequence from the first record to the last, and the next one empty.
-    ASSERT_EQ(stored.sequences.size(), 2u);
-    EXPECT_EQ(stored.sequences[0].startNum, 1);
-    EXPECT_EQ(stored.sequences[0].stopNum, last);
-    EXPECT_EQ(CountEvents(stored, EventSequenceStarted), 1);
-    EXPECT_EQ(CountEvents(stored, EventSequenceStopped), 1);
     CloseTask();
 
     ExpectRestoredEqualsOriginal(Hold(Base()));
     EXPECT_TRUE(sink->shown.empty()) << sink->shown;
 }
 
+INSTANTIATE_TEST_SUITE_P(Outages, PowerFailureTest,
+                         ::testing::Values(Outage{"AMoment", false, 1},
+                                           Outage{"UntilTheProgramGivesUp", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The online program killed in the middle of a sequence: opening the task as Open does closes
 // the interrupted sequence at its last stored record and keeps every record that was stored; the
 // repaired task then goes through the backup and restore like any other.
 TEST_F(SystemTest, AKilledOnlineProgramLeavesATaskThatOpensWithEveryStoredRecord) {
-    const pid_t online = StartOnline(100000);
-    ASSERT_NE(online, -1);
+    OnlineProcess online(StartOnline(100000));
+    ASSERT_TRUE(online.Started());
     ASSERT_TRUE(WaitForReported(6)) << LogText();
-    ASSERT_EQ(kill(online, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(online, &status, 0), online);
+    const int status = online.Kill();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
     ASSERT_TRUE(OpenTask(Base()));
     const Stored stored = ReadStored();
-    ExpectEveryReportedRecord(stored);
-    const std::int32_t last = stored.meas.rbegin()->first;
     // The interrupted sequence ends at the last stored record with its stop event; the next one
     // holds nothing.
-    ASSERT_EQ(stored.sequences.size(), 2u);
-    EXPECT_EQ(stored.sequences[0].startNum, 1);
-    EXPECT_EQ(stored.sequences[0].stopNum, last);
-    EXPECT_EQ(stored.sequences[0].stopTime, stored.meas.at(last));
-    EXPECT_EQ(stored.sequences[1].stopNum, last) << "the current sequence holds no record";
-    const auto stops = stored.events.equal_range(stored.meas.at(last));
-    EXPECT_EQ(std::count_if(stops.first, stops.second,
-                            [](const auto& entry) { return entry.second.type == EventSequenceStopped; }),
-              1);
-    EXPECT_EQ(CountEvents(stored, EventSequenceStopped), 1);
+    ExpectEveryRecordInItsSequence(stored, 1);
     CloseTask();
 
     ExpectRestoredEqualsOriginal(Hold(Base()));
+    EXPECT_TRUE(sink->shown.empty()) << sink->shown;
 }
 
 } // namespace
