@@ -275,7 +275,12 @@ ChildFrame* COnlineApp::CreateWindow(int templateId) {
 }
 
 void COnlineApp::ShowWindow(ChildFrame* frame) {
+    // A window that the task's stored layout restores minimized stays so.
+    const bool minimized = frame->isMinimized();
     frame->Template()->InitialUpdateFrame(frame, *CurrentDocument(), true);
+    if (minimized) {
+        frame->showMinimized();
+    }
 }
 
 void COnlineApp::OpenNewWindow(int templateId) {
@@ -341,6 +346,14 @@ void COnlineApp::OnCursorValues() {
     }
 }
 
+void COnlineApp::CloseTaskWindows() {
+    CloseAllDocuments(false);
+    // The closed windows go at once: the Alarm Status, Measurement Status and Cursor Values
+    // windows are marked closed only as they go, and the task's stored windows may be opened
+    // again before control returns to the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 int COnlineApp::CloseCurrentTask() {
     if (!TaskOpen()) {
         return DialogResult::Yes;
@@ -352,7 +365,7 @@ int COnlineApp::CloseCurrentTask() {
     if (document != nullptr && !document->CloseOpenTask()) {
         return DialogResult::No;
     }
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     NewCurrentDocument({});
     return DialogResult::Yes;
 }
@@ -374,7 +387,7 @@ void COnlineApp::OnNewTask() {
         return;
     }
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     sequence.CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
     CDBDoc* document = NewCurrentDocument(*description);
@@ -416,7 +429,7 @@ void COnlineApp::OnOpenTask() {
     if (!connection_.CheckFilterConfiguration(task->serial)) {
         return;
     }
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     CDBDoc* document = NewCurrentDocument(task->description);
 
     SystemDatabase& system = GetSystemDatabase();

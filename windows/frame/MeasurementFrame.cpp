@@ -7,14 +7,28 @@ MeasurementFrame::MeasurementFrame() {
 }
 
 void MeasurementFrame::OnFrameCreated() {
+    if (TakeStoredPlacement(true)) {
+        ApplyStoredShowState(true);
+    }
+}
+
+bool MeasurementFrame::TakeStoredPlacement(bool withSize) {
     const WindowLayoutStore& store = GetWindowLayoutStore();
     if (!store.IsRestoring()) {
-        return;
+        return false;
     }
     LoadPlacement(store);
-    setGeometry(GetRect());
-    normalRect_ = GetRect();
-    if ((GetStyle() & MaximizedStyle) != 0) {
+    if (withSize) {
+        setGeometry(GetRect());
+    } else {
+        move(GetRect().topLeft());
+    }
+    normalRect_ = geometry();
+    return true;
+}
+
+void MeasurementFrame::ApplyStoredShowState(bool maximizeAllowed) {
+    if (maximizeAllowed && (GetStyle() & MaximizedStyle) != 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if ((GetStyle() & MinimizedStyle) != 0) {
         setWindowState(windowState() | Qt::WindowMinimized);

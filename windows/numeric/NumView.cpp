@@ -11,6 +11,7 @@
 #include "StandardCommands.h"
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
+#include "WindowLayoutStore.h"
 #include "WindowPropertySheets.h"
 #include "WindowValueForm.h"
 
@@ -52,6 +53,18 @@ CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
     connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
     AddCommands();
     GetNotificationHub().Attach(this);
+
+    const WindowLayoutStore& store = GetWindowLayoutStore();
+    if (store.IsRestoring()) {
+        store.LoadWindowSettings(Settings());
+        moving_.SetNumber(Settings().GetCursorFrom());
+        anchor_.SetNumber(Settings().GetCursorTo());
+        ReloadData();
+    }
+}
+
+void CNumView::SaveWindowSettings(WindowLayoutStore& store) const {
+    store.StoreWindowSettings(definition_.Settings());
 }
 
 CNumView::~CNumView() {

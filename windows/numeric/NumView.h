@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ChildFrame.h"
 #include "MeasRecord.h"
+#include "MeasurementFrame.h"
+#include "StoredWindow.h"
 #include "Subject.h"
 #include "View.h"
 #include "WindowData.h"
@@ -12,13 +13,13 @@
 #include <functional>
 
 // The numeric window's frame.
-class CNumFrm : public ChildFrame {};
+class CNumFrm : public MeasurementFrame {};
 
 // The numeric window: one row per record of the window's range with the time or number and one
 // value column per curve entry, the record's event marks right of the row, and the cursors as two
 // navy lines. Only the visible rows are drawn once the records are known. While the Cursor Values
 // window is open, dragging over the rows selects the cursors.
-class CNumView : public View, public Observer {
+class CNumView : public View, public StoredWindow, public Observer {
 public:
     enum DrawMode {
         FullTable = 0,
@@ -46,6 +47,8 @@ public:
     void OnUpdate(View* sender, int hint, void* object) override;
     void OnActivateView(bool activate) override;
     void Update(Subject* subject) override;
+    Type StoredWindowType() const override { return Numeric; }
+    void SaveWindowSettings(WindowLayoutStore& store) const override;
 
     void ReloadData();
     void OnWindowProperties();
