@@ -34,7 +34,7 @@ protected:
         parts.dialogs.openTask = [this] { return std::optional<TaskListEntry>(task); };
         COnlineApp& started = MakeApp(std::move(parts));
         EXPECT_TRUE(started.InitInstance());
-        started.GetMainFrame()->resize(1200, 900);
+        started.GetMainFrame()->resize(780, 580);
         started.DispatchCommand(StandardCommand::FileNew);
         EXPECT_TRUE(system().IsTaskOpen());
         task = {"Layout test", system().GetTaskName(), "SN-0815"};
@@ -118,6 +118,7 @@ TEST_F(WindowLayoutTest, AFixedWindowIsNeverShownMaximized) {
     COnlineApp& online = StartWithEveryWindow();
     std::map<int, ChildFrame*> frames = Frames(online);
     ASSERT_EQ(frames.size(), 5u);
+    frames[OnlineTemplate::Numeric]->move(40, 40);
     frames[OnlineTemplate::Status]->move(470, 300);
     frames[OnlineTemplate::CursorValues]->move(30, 400);
     ChildFrame* alarms = frames[OnlineTemplate::Alarms];

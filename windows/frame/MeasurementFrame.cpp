@@ -2,6 +2,8 @@
 
 #include "WindowLayoutStore.h"
 
+#include <QMdiArea>
+
 MeasurementFrame::MeasurementFrame() {
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { MoveToFront(); });
 }
@@ -9,6 +11,11 @@ MeasurementFrame::MeasurementFrame() {
 void MeasurementFrame::OnFrameCreated() {
     if (TakeStoredPlacement(true)) {
         ApplyStoredShowState(true);
+        return;
+    }
+    // A new window takes a good part of the area, where the area places it.
+    if (const QMdiArea* area = mdiArea()) {
+        resize((area->viewport()->size() * 3 / 4).expandedTo(minimumSizeHint()));
     }
 }
 

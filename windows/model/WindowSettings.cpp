@@ -4,12 +4,23 @@
 #include "FilterBank.h"
 #include "FlagBits.h"
 
+#include <ctime>
+
 WindowSettings::WindowSettings() {
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
     lastMeasNum_ = sequence.GetLastMeasNo();
     firstMeasNum_ = lastMeasNum_ - DefaultNumberSpan + 1;
     lastMeasTime_ = sequence.GetLastMeasTime();
+    if (lastMeasTime_ == 0) {
+        // Nothing measured yet: the range ends now rather than at the clock's zero.
+        lastMeasTime_ = std::time(nullptr);
+    }
     firstMeasTime_ = lastMeasTime_ - DefaultTimeSpan;
+    AddDefaultCurves();
+}
+
+void WindowSettings::RenewDefaultCurves() {
+    curves_.clear();
     AddDefaultCurves();
 }
 

@@ -45,9 +45,7 @@ bool CursorWindowOpen() {
 } // namespace
 
 CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
-    for (CurveEntry& curve : Settings().Curves()) {
-        curve.SetAxis(CurveEntry::NotPlaced);
-    }
+    MakeColumnsOfCurves();
     setMouseTracking(false);
     autoScrollTimer_.setInterval(AutoScrollMs);
     connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
@@ -56,10 +54,17 @@ CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
 
     const WindowLayoutStore& store = GetWindowLayoutStore();
     if (store.IsRestoring()) {
+        defaultCurves_ = false;
         store.LoadWindowSettings(Settings());
         moving_.SetNumber(Settings().GetCursorFrom());
         anchor_.SetNumber(Settings().GetCursorTo());
         ReloadData();
+    }
+}
+
+void CNumView::MakeColumnsOfCurves() {
+    for (CurveEntry& curve : Settings().Curves()) {
+        curve.SetAxis(CurveEntry::NotPlaced);
     }
 }
 
@@ -129,6 +134,14 @@ void CNumView::OnUpdate(View*, int hint, void*) {
     case HintFontChanged:
     case HintCursorWindowOpen:
         Invalidate(true);
+        break;
+    case HintSequenceSaved:
+        if (defaultCurves_) {
+            Settings().RenewDefaultCurves();
+            MakeColumnsOfCurves();
+            ReloadData();
+            Invalidate(true);
+        }
         break;
     case HintBringWindowUp:
         if (ChildFrame* frame = GetParentFrame(); frame != nullptr && frame->isMaximized()) {
@@ -573,6 +586,7 @@ void CNumView::mouseReleaseEvent(QMouseEvent* event) {
 void CNumView::OnWindowProperties() {
     COWindowPropertiesNum sheet(Settings(), this);
     if (sheet.DoModal() == DialogResult::Ok) {
+        defaultCurves_ = false;
         Settings().ClearCursors();
         ReloadData();
         Invalidate(true);

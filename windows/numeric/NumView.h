@@ -83,6 +83,7 @@ protected:
 
 private:
     void AddCommands();
+    void MakeColumnsOfCurves();
     void RangeCommand(void (WindowSettings::*operation)());
     void DrawTable(DeviceContext& dc, DrawMode mode);
     void DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const std::vector<int>& rightEdges);
@@ -120,5 +121,7 @@ private:
     int firstNumber_ = 0;
     QFont printerFont_;
     int drawnRows_ = 0;
+    // The columns are still the default ones: they follow the gases of the sequence.
+    bool defaultCurves_ = true;
     QTimer autoScrollTimer_;
 };
