@@ -8,6 +8,8 @@
 #include "ProgramParts.h"
 
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <map>
 
 namespace {
@@ -137,6 +139,41 @@ TEST_F(WindowLayoutTest, AFixedWindowIsNeverShownMaximized) {
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_FALSE(frames[OnlineTemplate::Alarms]->isMaximized());
     EXPECT_EQ(frames[OnlineTemplate::Alarms]->geometry(), fixedRect);
+}
+
+} // namespace
+
+namespace {
+
+// The Window menu ends with the open windows; choosing one brings it forward.
+TEST_F(WindowLayoutTest, TheWindowMenuListsTheOpenWindows) {
+    COnlineApp& online = StartWithEveryWindow();
+    MainFrame* main = online.GetMainFrame();
+    QMenu* windowMenu = nullptr;
+    for (QAction* action : main->menuBar()->actions()) {
+        if (action->text() == QStringLiteral("&Window")) {
+            windowMenu = action->menu();
+        }
+    }
+    ASSERT_NE(windowMenu, nullptr);
+    for (int shown = 0; shown < 2; ++shown) {
+        emit windowMenu->aboutToShow();
+    }
+    QStringList listed;
+    QAction* graphicEntry = nullptr;
+    for (QAction* action : windowMenu->actions()) {
+        if (action->text().startsWith(u'&') && action->isCheckable()) {
+            listed << action->text();
+            graphicEntry = action->text().contains(QStringLiteral("Graphic")) ? action : graphicEntry;
+        }
+    }
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("&1 Graphic Window 1"),
+                                   QStringLiteral("&2 Numeric Window 1"), QStringLiteral("&3 Alarms"),
+                                   QStringLiteral("&4 Status "), QStringLiteral("&5 Cursor Values")}));
+    ASSERT_NE(graphicEntry, nullptr);
+    EXPECT_FALSE(graphicEntry->isChecked());
+    graphicEntry->trigger();
+    EXPECT_EQ(main->ActiveChildFrame(), Frames(online)[OnlineTemplate::Graphic]);
 }
 
 } // namespace
