@@ -124,6 +124,10 @@ bool COnlineApp::InitInstance() {
         frame_->resize(screen->availableSize() * 3 / 4);
     }
     frame_->show();
+    // Under a window manager the main window comes up over the splash window: bring it back.
+    if (CSplashWindow* splash = CSplashWindow::Current()) {
+        splash->raise();
+    }
     frame_->UpdateCommandUi();
     connection_.SetupSerialLink();
     return true;

@@ -15,6 +15,7 @@
 #include "WindowPropertySheets.h"
 #include "WindowValueForm.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -158,6 +159,29 @@ void CNumView::OnActivateView(bool activate) {
         activationTime_ = std::time(nullptr);
     }
     View::OnActivateView(activate);
+}
+
+void CNumView::keyPressEvent(QKeyEvent* event) {
+    static constexpr std::pair<int, int> RangeKeys[] = {{Qt::Key_Home, ScrollToFirstCommand},
+                                                        {Qt::Key_PageUp, ScrollBackHalfCommand},
+                                                        {Qt::Key_PageDown, ScrollForwardHalfCommand},
+                                                        {Qt::Key_End, ScrollToLastCommand}};
+    if (event->modifiers() == Qt::ControlModifier) {
+        for (const auto& [key, command] : RangeKeys) {
+            if (event->key() == key) {
+                OnCommand(command);
+                return;
+            }
+        }
+    }
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+        return;
+    }
+    verticalScrollBar()->setSingleStep(std::max(1, rowHeight_));
+    View::keyPressEvent(event);
 }
 
 void CNumView::OnSetFocus() {

@@ -80,6 +80,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Arrows move by rows, Page Up and Down by pages, Home and End to the table's ends; with Ctrl
+    // Home, Page Up, Page Down and End move the window's range (to the first, half back, half on,
+    // to the last).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AddCommands();
