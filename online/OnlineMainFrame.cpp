@@ -12,6 +12,7 @@
 #include "StringTable.h"
 #include "TaskDocumentLinks.h"
 
+#include <QApplication>
 #include <QStatusBar>
 
 namespace {
@@ -23,6 +24,8 @@ constexpr int IdleMessage = 57345;
 CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
     : connection_(connection), layout_(layout) {
     setWindowIcon(OnlineIcon());
+    // The program's windows and dialogs show its icon too.
+    QApplication::setWindowIcon(OnlineIcon());
     // The status bar says "Ready" whenever no command's prompt is shown.
     const QString ready = LoadProgramString(IdleMessage);
     statusBar()->showMessage(ready);
