@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -210,6 +211,13 @@ void COnlineApp::AddCommands() {
     AddCommand(Cmd::MeasurementStatus, [this] { OnMeasurementStatus(); });
 
     AddCommand(Cmd::OpenManual, [] { OpenManual(); });
+    // Print Setup chooses the printer as well as its page: the print dialog, without printing.
+    AddCommand(Std::FilePrintSetup, [this] {
+        QPrintDialog dialog(&Printer(), MainWindow());
+        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.exec();
+    });
     AddCommand(Std::AppAbout, [this] {
         CAboutDlg about(OnlineAboutInfo(), MainWindow());
         about.DoModal();

@@ -386,3 +386,21 @@ TEST_F(OnlineAppFixture, StatusBarShowsReadyAndTheCommandsPrompts) {
 }
 
 } // namespace
+
+namespace {
+
+// Print Setup offers the printer choice, not only the page.
+TEST_F(OnlineAppFixture, PrintSetupChoosesThePrinter) {
+    COnlineApp& online = MakeApp();
+    ASSERT_TRUE(online.InitInstance());
+    CSplashWindow::HideSplashScreen();
+    QString kind;
+    AnswerNextModal([&kind](QWidget* dialog) {
+        kind = QString::fromLatin1(dialog->metaObject()->className());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    online.DispatchCommand(StandardCommand::FilePrintSetup);
+    EXPECT_EQ(kind, QStringLiteral("QPrintDialog"));
+}
+
+} // namespace
