@@ -203,10 +203,12 @@ bool MonitorConnection::CheckSerialNumber() {
 bool MonitorConnection::CheckGasNames() {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     for (int filter = 0; filter < GasFilterCount; ++filter) {
-        if (!sequence.IsFilterActive(filter)) {
+        const int activeBank = sequence.GetActiveBank(filter);
+        // A filter without a bank ("none") has no gas to compare.
+        if (!sequence.IsFilterActive(filter) || activeBank < 0 || activeBank >= BanksPerFilter) {
             continue;
         }
-        const FilterBank& bank = monitor_->Bank(filter, sequence.GetActiveBank(filter));
+        const FilterBank& bank = monitor_->Bank(filter, activeBank);
         const std::string gasName = TrimTrailingBlanks(bank.gasName.Str());
         if (gasName.empty() || gasName.front() == '_') {
             continue;

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -124,6 +125,10 @@ bool COnlineApp::InitInstance() {
         frame_->resize(screen->availableSize() * 3 / 4);
     }
     frame_->show();
+    // Under a window manager the main window comes up over the splash window: bring it back.
+    if (CSplashWindow* splash = CSplashWindow::Current()) {
+        splash->raise();
+    }
     frame_->UpdateCommandUi();
     connection_.SetupSerialLink();
     return true;
@@ -206,6 +211,13 @@ void COnlineApp::AddCommands() {
     AddCommand(Cmd::MeasurementStatus, [this] { OnMeasurementStatus(); });
 
     AddCommand(Cmd::OpenManual, [] { OpenManual(); });
+    // Print Setup chooses the printer as well as its page: the print dialog, without printing.
+    AddCommand(Std::FilePrintSetup, [this] {
+        QPrintDialog dialog(&Printer(), MainWindow());
+        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.exec();
+    });
     AddCommand(Std::AppAbout, [this] {
         CAboutDlg about(OnlineAboutInfo(), MainWindow());
         about.DoModal();
@@ -275,7 +287,12 @@ ChildFrame* COnlineApp::CreateWindow(int templateId) {
 }
 
 void COnlineApp::ShowWindow(ChildFrame* frame) {
+    // A window that the task's stored layout restores minimized stays so.
+    const bool minimized = frame->isMinimized();
     frame->Template()->InitialUpdateFrame(frame, *CurrentDocument(), true);
+    if (minimized) {
+        frame->showMinimized();
+    }
 }
 
 void COnlineApp::OpenNewWindow(int templateId) {
@@ -341,6 +358,14 @@ void COnlineApp::OnCursorValues() {
     }
 }
 
+void COnlineApp::CloseTaskWindows() {
+    CloseAllDocuments(false);
+    // The closed windows go at once: the Alarm Status, Measurement Status and Cursor Values
+    // windows are marked closed only as they go, and the task's stored windows may be opened
+    // again before control returns to the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 int COnlineApp::CloseCurrentTask() {
     if (!TaskOpen()) {
         return DialogResult::Yes;
@@ -352,7 +377,7 @@ int COnlineApp::CloseCurrentTask() {
     if (document != nullptr && !document->CloseOpenTask()) {
         return DialogResult::No;
     }
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     NewCurrentDocument({});
     return DialogResult::Yes;
 }
@@ -374,7 +399,7 @@ void COnlineApp::OnNewTask() {
         return;
     }
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     sequence.CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
     CDBDoc* document = NewCurrentDocument(*description);
@@ -416,7 +441,7 @@ void COnlineApp::OnOpenTask() {
     if (!connection_.CheckFilterConfiguration(task->serial)) {
         return;
     }
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     CDBDoc* document = NewCurrentDocument(task->description);
 
     SystemDatabase& system = GetSystemDatabase();

@@ -90,6 +90,7 @@ private:
     int ConnectionState() const;
 
     CDBDoc* NewCurrentDocument(const std::string& title);
+    void CloseTaskWindows();
     ChildFrame* CreateWindow(int templateId);
     void ShowWindow(ChildFrame* frame);
     void OpenNewWindow(int templateId);

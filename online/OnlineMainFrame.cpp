@@ -9,11 +9,31 @@
 #include "OnlineMenus.h"
 #include "OnlineResources.h"
 #include "SplashWindow.h"
+#include "StringTable.h"
 #include "TaskDocumentLinks.h"
+
+#include <QApplication>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int IdleMessage = 57345;
+
+} // namespace
 
 CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
     : connection_(connection), layout_(layout) {
     setWindowIcon(OnlineIcon());
+    // The program's windows and dialogs show its icon too.
+    QApplication::setWindowIcon(OnlineIcon());
+    // The status bar says "Ready" whenever no command's prompt is shown.
+    const QString ready = LoadProgramString(IdleMessage);
+    statusBar()->showMessage(ready);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this, ready](const QString& message) {
+        if (message.isEmpty()) {
+            statusBar()->showMessage(ready);
+        }
+    });
 }
 
 void CMainFrame::LoadFrame() {

@@ -41,6 +41,13 @@ QWidget* DialogParent() {
     return nullptr;
 }
 
+// The program's monitor connection: the one made last (the process object, unless a test made its
+// own).
+MonitorConnection& Connection() {
+    MonitorConnection* made = GetMonitorConnection();
+    return made != nullptr ? *made : OnlineMonitorConnection();
+}
+
 // The settings of a sequence at the cursor, read-only; the cursors stay where they are meanwhile.
 void ViewSequenceSettings(SequenceSettings& settings) {
     const ScopedModalEdit modalEdit;
@@ -55,7 +62,7 @@ std::unique_ptr<View> MakeGraphView() {
         const auto* app = dynamic_cast<const COnlineApp*>(Application::Instance());
         return app != nullptr ? app->Fonts().screen : QApplication::font();
     };
-    links.connectionBusy = [] { return OnlineMonitorConnection().IsBusy(); };
+    links.connectionBusy = [] { return Connection().IsBusy(); };
     return std::make_unique<CGraphView>(std::move(links));
 }
 
@@ -77,7 +84,7 @@ WindowLayoutStore& ConnectedLayoutStore() {
 
 // The Measurement Status window's view of the program's monitor connection.
 StatusLinks ConnectionStatusLinks() {
-    MonitorConnection& connection = OnlineMonitorConnection();
+    MonitorConnection& connection = Connection();
     return {&connection, [&connection] { return connection.GetStatusText(); },
             [&connection] { return connection.GetLastRecord(); },
             [&connection] { return connection.HasReceivedData(); },
@@ -107,7 +114,7 @@ OnlineParts OnlineProgramParts() {
         return dialog.GetDescription();
     };
     parts.dialogs.openTask = []() -> std::optional<TaskListEntry> {
-        COpenTaskDlg dialog(OnlineMonitorConnection().IsOffline(), DialogParent());
+        COpenTaskDlg dialog(Connection().IsOffline(), DialogParent());
         if (dialog.DoModal() != DialogResult::Ok) {
             return std::nullopt;
         }
@@ -133,11 +140,9 @@ OnlineParts OnlineProgramParts() {
     parts.windows[OnlineTemplate::Status] = {
         [] { return std::make_unique<CStatusFrm>(); },
         [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
-    parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
-                                              [](Document&) {
-                                                  return std::make_unique<CNumView>(
-                                                      [] { return OnlineMonitorConnection().IsBusy(); });
-                                              }};
+    parts.windows[OnlineTemplate::Numeric] = {
+        [] { return std::make_unique<CNumFrm>(); },
+        [](Document&) { return std::make_unique<CNumView>([] { return Connection().IsBusy(); }); }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
     parts.windows[OnlineTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
@@ -147,7 +152,7 @@ OnlineParts OnlineProgramParts() {
         dialog.DoModal();
     };
     parts.dialogs.communication = [] {
-        CCommunicationDlg dialog(OnlineMonitorConnection().GetState(), DialogParent());
+        CCommunicationDlg dialog(Connection().GetState(), DialogParent());
         dialog.DoModal();
     };
     return parts;

@@ -2,6 +2,8 @@
 
 #include "BankRecordsets.h"
 #include "DataComboBox.h"
+#include "MessageBoxSink.h"
+#include "MonitorConnection.h"
 #include "SequenceSettings.h"
 #include "SequenceSheetState.h"
 #include "SitCombos.h"
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr int GasLabel = 1121;
+constexpr int SelectAnItem = 139;
 constexpr const char* FilterLetters[] = {"&A:", "&B:", "&C:", "&D:", "&E:", "&W:"};
 
 } // namespace
@@ -77,9 +80,11 @@ void CGasPage::OnInitDialog() {
 }
 
 void CGasPage::FillGasCombos() {
-    std::array<int, GasFilters> selected{};
+    // The selections are kept by bank: a bank that is no longer offered leaves its combo empty.
+    std::array<int, GasFilters> selectedBanks{};
     for (int filter = 0; filter < GasFilters; ++filter) {
-        selected[filter] = gasCombos_[filter]->currentIndex();
+        selectedBanks[filter] =
+            gasCombos_[filter]->currentIndex() < 0 ? -1 : gasCombos_[filter]->GetSelData();
         gasCombos_[filter]->clear();
     }
     for (int filter = 0; filter < GasFilters; ++filter) {
@@ -98,7 +103,7 @@ void CGasPage::FillGasCombos() {
                     QString::fromStdString(gases_.GetBankGasName(filter, bank)), bank);
             }
         }
-        gasCombos_[filter]->setCurrentIndex(selected[filter]);
+        gasCombos_[filter]->SelectData(selectedBanks[filter]);
     }
 }
 
@@ -133,37 +138,56 @@ void CGasPage::DoDataExchange(DataExchange& dx) {
     std::array<bool, Filters> active{};
     std::array<int, Filters> sit{};
     std::array<int, GasFilters> banks{};
-    std::array<bool, GasFilters> installed{};
     for (int filter = 0; filter < Filters; ++filter) {
         active[filter] = checks_[filter]->isChecked();
         sit[filter] = sitCombos_[filter]->currentIndex();
     }
     for (int filter = 0; filter < GasFilters; ++filter) {
-        installed[filter] = gases_.IsFilterInstalled(filter);
-        banks[filter] = gasCombos_[filter]->GetSelData();
+        // A filter whose gas is fixed, or whose combo has no choice, keeps its bank.
+        const bool installed = gases_.IsFilterInstalled(filter);
+        const bool chosen =
+            installed && !gases_.IsFilterLocked(filter) && gasCombos_[filter]->currentIndex() >= 0;
+        banks[filter] = chosen ? gasCombos_[filter]->GetSelData() : settings.GetActiveBank(filter);
+        if (installed && active[filter] && (banks[filter] < 0 || banks[filter] >= BanksPerFilter)) {
+            // A measured gas filter needs a bank to take its gas from.
+            MessageBoxById(SelectAnItem);
+            dx.Fail(gasCombos_[filter]->isVisible() ? static_cast<QWidget*>(gasCombos_[filter])
+                                                    : static_cast<QWidget*>(checks_[filter]));
+        }
     }
-    dx.Store([&settings, active, sit, banks, installed, mode = mode_->currentIndex()] {
+    dx.Store([&settings, active, sit, banks, mode = mode_->currentIndex()] {
         for (int filter = 0; filter < Filters; ++filter) {
             settings.SetFilterActive(filter, active[filter]);
             settings.SetMeasTimeIndex(filter, sit[filter]);
         }
         settings.SetMeasTimeMode(mode);
         for (int filter = 0; filter < GasFilters; ++filter) {
-            if (installed[filter]) {
-                settings.SetActiveBank(filter, banks[filter]);
-            }
+            settings.SetActiveBank(filter, banks[filter]);
         }
     });
 }
 
 void CGasPage::ReloadFilterInfo() {
     MonitorConnection* connection = GetMonitorConnection();
-    if (connection != nullptr && connection->RetrieveFilterInfo()) {
+    if (connection == nullptr) {
+        return;
+    }
+    if (connection->RetrieveFilterInfo()) {
         const std::string serial = connection->GetSetup().serialNumber.Str();
         CORecBankSet bankSets;
         bankSets.SetBankSetSetup(connection->GetSetup());
         bankSets.SaveUploadedBanks(BankSetCurrent, "Current banks (Serial: " + serial + ")", 0, 0,
                                    *connection);
     }
+    // The monitor's working values are those of the banks the sequence measures with.
+    GasMonitorModel& monitor = connection->GetMonitor();
+    CalibrationValues& working = monitor.GetCalibrationValues();
+    for (int filter = 0; filter < GasFilters; ++filter) {
+        const int bank = gases_.GetActiveBank(filter);
+        if (bank >= 0 && bank < BanksPerFilter) {
+            working.banks[static_cast<std::size_t>(filter)] = monitor.Bank(filter, bank);
+        }
+    }
+    working.water = monitor.Water().calibration;
     FillGasCombos();
 }

@@ -2,6 +2,7 @@
 
 #include "FixedFrame.h"
 #include "FormView.h"
+#include "StoredWindow.h"
 #include "Subject.h"
 
 class CAlarmListBox;
@@ -12,7 +13,7 @@ class CAlarmsFrm : public FixedFrame {};
 // The Alarm Status window: the alarms of the current sequence that have fired and are not yet
 // confirmed, refreshed at every new measurement and when the sequence settings are saved or the
 // sequence stops; Confirm clears the selected alarm when it is no longer active.
-class CAlarmsView : public FormView, public Observer {
+class CAlarmsView : public FormView, public StoredWindow, public Observer {
 public:
     static constexpr int AlarmList = 1138;
     static constexpr int ConfirmButton = 1141;
@@ -21,6 +22,7 @@ public:
     ~CAlarmsView() override;
 
     void OnUpdate(View* sender, int hint, void* object) override;
+    Type StoredWindowType() const override { return AlarmStatus; }
     // On a new measurement: the list again.
     void Update(Subject* subject) override;
 

@@ -3,6 +3,7 @@
 #include "FixedFrame.h"
 #include "FormView.h"
 #include "MeasRecord.h"
+#include "StoredWindow.h"
 #include "Subject.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ struct StatusLinks {
 
 // The Measurement Status window: the connection's state and, per filter, the gas, value and unit
 // of the last measurement. It refreshes whenever the connection notifies or a view hint arrives.
-class CStatusView : public FormView, public Observer {
+class CStatusView : public FormView, public StoredWindow, public Observer {
 public:
     static constexpr int StateText = 1108;
     static constexpr int TimeText = 1107;
@@ -36,6 +37,7 @@ public:
     ~CStatusView() override;
 
     void OnUpdate(View* sender, int hint, void* object) override;
+    Type StoredWindowType() const override { return MeasurementStatus; }
     void Update(Subject* subject) override;
     void RefreshStatus();
 

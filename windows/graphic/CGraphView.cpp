@@ -75,6 +75,7 @@ CGraphView::CGraphView(GraphViewLinks links) : links_(std::move(links)) {
 
     const WindowLayoutStore& store = GetWindowLayoutStore();
     if (store.IsRestoring()) {
+        defaultCurves_ = false;
         store.LoadWindowSettings(settings);
         movingRecord_.SetNumber(settings.GetCursorFrom());
         anchorRecord_.SetNumber(settings.GetCursorTo());
@@ -148,6 +149,7 @@ void CGraphView::LayoutChanged() {
 void CGraphView::OnWindowProperties() {
     CGraphWindowSheet sheet(Settings(), this);
     if (sheet.DoModal() == DialogResult::Ok) {
+        defaultCurves_ = false;
         Settings().ClearCursors();
         anchorRecord_ = MeasRecord();
         movingRecord_ = MeasRecord();
@@ -221,6 +223,13 @@ void CGraphView::OnUpdate(View*, int hint, void*) {
         break;
     case HintCursorWindowOpen:
         LayoutChanged();
+        break;
+    case HintSequenceSaved:
+        if (defaultCurves_) {
+            Settings().RenewDefaultCurves();
+            ReloadData();
+            LayoutChanged();
+        }
         break;
     case HintFontChanged:
         LayoutChanged();

@@ -11,11 +11,13 @@
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
 #include "WindowChannelForm.h"
+#include "WindowLayoutStore.h"
 #include "WindowPropertySheets.h"
 #include "WindowRangeForm.h"
 #include "WindowValueForm.h"
 #include "WindowViewForm.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -46,14 +48,31 @@ bool CursorWindowOpen() {
 } // namespace
 
 CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
-    for (CurveEntry& curve : Settings().Curves()) {
-        curve.SetAxis(CurveEntry::NotPlaced);
-    }
+    MakeColumnsOfCurves();
     setMouseTracking(false);
     autoScrollTimer_.setInterval(AutoScrollMs);
     connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
     AddCommands();
     GetNotificationHub().Attach(this);
+
+    const WindowLayoutStore& store = GetWindowLayoutStore();
+    if (store.IsRestoring()) {
+        defaultCurves_ = false;
+        store.LoadWindowSettings(Settings());
+        moving_.SetNumber(Settings().GetCursorFrom());
+        anchor_.SetNumber(Settings().GetCursorTo());
+        ReloadData();
+    }
+}
+
+void CNumView::MakeColumnsOfCurves() {
+    for (CurveEntry& curve : Settings().Curves()) {
+        curve.SetAxis(CurveEntry::NotPlaced);
+    }
+}
+
+void CNumView::SaveWindowSettings(WindowLayoutStore& store) const {
+    store.StoreWindowSettings(definition_.Settings());
 }
 
 CNumView::~CNumView() {
@@ -128,6 +147,14 @@ void CNumView::OnUpdate(View*, int hint, void*) {
     case HintCursorWindowOpen:
         Invalidate(true);
         break;
+    case HintSequenceSaved:
+        if (defaultCurves_) {
+            Settings().RenewDefaultCurves();
+            MakeColumnsOfCurves();
+            ReloadData();
+            Invalidate(true);
+        }
+        break;
     case HintBringWindowUp:
         if (ChildFrame* frame = GetParentFrame(); frame != nullptr && frame->isMaximized()) {
             frame->showNormal();
@@ -143,6 +170,29 @@ void CNumView::OnActivateView(bool activate) {
         activationTime_ = std::time(nullptr);
     }
     View::OnActivateView(activate);
+}
+
+void CNumView::keyPressEvent(QKeyEvent* event) {
+    static constexpr std::pair<int, int> RangeKeys[] = {{Qt::Key_Home, ScrollToFirstCommand},
+                                                        {Qt::Key_PageUp, ScrollBackHalfCommand},
+                                                        {Qt::Key_PageDown, ScrollForwardHalfCommand},
+                                                        {Qt::Key_End, ScrollToLastCommand}};
+    if (event->modifiers() == Qt::ControlModifier) {
+        for (const auto& [key, command] : RangeKeys) {
+            if (event->key() == key) {
+                OnCommand(command);
+                return;
+            }
+        }
+    }
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+        return;
+    }
+    verticalScrollBar()->setSingleStep(std::max(1, rowHeight_));
+    View::keyPressEvent(event);
 }
 
 void CNumView::OnSetFocus() {
@@ -577,6 +627,7 @@ void CNumView::mouseReleaseEvent(QMouseEvent* event) {
 void CNumView::OnWindowProperties() {
     COWindowPropertiesNum sheet(Settings(), this);
     if (sheet.DoModal() == DialogResult::Ok) {
+        defaultCurves_ = false;
         Settings().ClearCursors();
         ReloadData();
         Invalidate(true);

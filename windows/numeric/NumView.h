@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ChildFrame.h"
 #include "MeasRecord.h"
+#include "MeasurementFrame.h"
+#include "StoredWindow.h"
 #include "Subject.h"
 #include "View.h"
 #include "WindowData.h"
@@ -12,13 +13,13 @@
 #include <functional>
 
 // The numeric window's frame.
-class CNumFrm : public ChildFrame {};
+class CNumFrm : public MeasurementFrame {};
 
 // The numeric window: one row per record of the window's range with the time or number and one
 // value column per curve entry, the record's event marks right of the row, and the cursors as two
 // navy lines. Only the visible rows are drawn once the records are known. While the Cursor Values
 // window is open, dragging over the rows selects the cursors.
-class CNumView : public View, public Observer {
+class CNumView : public View, public StoredWindow, public Observer {
 public:
     enum DrawMode {
         FullTable = 0,
@@ -46,6 +47,8 @@ public:
     void OnUpdate(View* sender, int hint, void* object) override;
     void OnActivateView(bool activate) override;
     void Update(Subject* subject) override;
+    Type StoredWindowType() const override { return Numeric; }
+    void SaveWindowSettings(WindowLayoutStore& store) const override;
 
     void ReloadData();
     void OnWindowProperties();
@@ -77,9 +80,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Arrows move by rows, Page Up and Down by pages, Home and End to the table's ends; with Ctrl
+    // Home, Page Up, Page Down and End move the window's range (to the first, half back, half on,
+    // to the last).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AddCommands();
+    void MakeColumnsOfCurves();
     void RangeCommand(void (WindowSettings::*operation)());
     void DrawTable(DeviceContext& dc, DrawMode mode);
     void DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const std::vector<int>& rightEdges);
@@ -117,5 +125,7 @@ private:
     int firstNumber_ = 0;
     QFont printerFont_;
     int drawnRows_ = 0;
+    // The columns are still the default ones: they follow the gases of the sequence.
+    bool defaultCurves_ = true;
     QTimer autoScrollTimer_;
 };

@@ -222,6 +222,33 @@ TEST_F(SequenceSheetTest, GasPageOffersTheUsedBanksOfInstalledFiltersAndStoresTh
     locked.reject();
 }
 
+// Filter C offers no bank (its only bank is a placeholder): its bank is kept as it is, and while
+// it is measured without a bank the sheet does not close.
+TEST_F(SequenceSheetTest, GasPageKeepsABankItCannotOfferAndRefusesAMeasuredFilterWithoutOne) {
+    sequence().SetFilterActive(2, false);
+    sequence().SetActiveBank(2, 3);
+    {
+        COSequenceSheet sheet(sequence(), false, nullptr, 1);
+        Show(sheet);
+        QTest::keyClick(&sheet, Qt::Key_Return);
+        EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    }
+    EXPECT_EQ(Stored().GetActiveBank(2), 3);
+
+    sequence().SetFilterActive(2, true);
+    sequence().SetActiveBank(2, SequenceSettings::NoBank);
+    COSequenceSheet sheet(sequence(), false, nullptr, 1);
+    Show(sheet);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(Boxes(), std::vector<int>{139});
+    EXPECT_TRUE(sheet.isVisible());
+    Press(sheet.Page(1)->Item(CGasPage::CheckIds[2]));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    EXPECT_FALSE(Stored().IsFilterActive(2));
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(SequenceSheetTest, AReadOnlySheetChangesNothingAndHasNoDefaultButton) {
     const SequenceSettings before(sequence());
     COSequenceSheet sheet(sequence(), true);
