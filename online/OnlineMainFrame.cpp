@@ -11,14 +11,21 @@
 #include "SplashWindow.h"
 #include "TaskDocumentLinks.h"
 
-CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
-    : connection_(connection), layout_(layout) {
-    setWindowIcon(OnlineIcon());
+MainFrameForm OnlineFrameForm() {
+    return {LoadOnlineResources, OnlineSplashPicture(), OnlineIcon(),
+            [] { GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings()); }};
+}
+
+CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameForm form)
+    : connection_(connection), layout_(layout), form_(std::move(form)) {
+    setWindowIcon(form_.icon);
 }
 
 void CMainFrame::LoadFrame() {
-    LoadOnlineResources(*this);
-    CSplashWindow::ShowSplashScreen(this, OnlineSplashPicture());
+    if (form_.loadResources) {
+        form_.loadResources(*this);
+    }
+    CSplashWindow::ShowSplashScreen(this, form_.splash);
 }
 
 bool CMainFrame::OnClose() {
@@ -29,7 +36,9 @@ bool CMainFrame::OnClose() {
         }
         // The monitor goes on measuring until the program ends; the task's sequence ends here:
         // its stop event and the next sequence are stored as one change.
-        GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
+        if (form_.closeSequence) {
+            form_.closeSequence();
+        }
         GetNotificationHub().Post(NotifySequenceStopped);
     }
     if (layout_ != nullptr) {

@@ -28,8 +28,6 @@
 
 #include <QApplication>
 
-namespace {
-
 // The dialogs' parent: the main window, which lives as long as they run (the active window may be
 // the splash window, which goes away on its own).
 QWidget* DialogParent() {
@@ -41,6 +39,8 @@ QWidget* DialogParent() {
     return nullptr;
 }
 
+namespace {
+
 // The settings of a sequence at the cursor, read-only; the cursors stay where they are meanwhile.
 void ViewSequenceSettings(SequenceSettings& settings) {
     const ScopedModalEdit modalEdit;
@@ -48,18 +48,18 @@ void ViewSequenceSettings(SequenceSettings& settings) {
     sheet.DoModal();
 }
 
-// The graphic window's view with the program's screen font and the monitor connection.
-std::unique_ptr<View> MakeGraphView() {
+} // namespace
+
+std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection) {
     GraphViewLinks links;
     links.screenFont = [] {
-        const auto* app = dynamic_cast<const COnlineApp*>(Application::Instance());
+        const auto* app = dynamic_cast<const TaskProgramApp*>(Application::Instance());
         return app != nullptr ? app->Fonts().screen : QApplication::font();
     };
-    links.connectionBusy = [] { return OnlineMonitorConnection().IsBusy(); };
+    links.connectionBusy = [&connection] { return connection.IsBusy(); };
     return std::make_unique<CGraphView>(std::move(links));
 }
 
-// The layout store opens windows through the program's commands, on the task's document.
 WindowLayoutStore& ConnectedLayoutStore() {
     WindowLayoutStore& store = GetWindowLayoutStore();
     store.Connect(
@@ -75,16 +75,12 @@ WindowLayoutStore& ConnectedLayoutStore() {
     return store;
 }
 
-// The Measurement Status window's view of the program's monitor connection.
-StatusLinks ConnectionStatusLinks() {
-    MonitorConnection& connection = OnlineMonitorConnection();
+StatusLinks ConnectionStatusLinks(MonitorConnection& connection) {
     return {&connection, [&connection] { return connection.GetStatusText(); },
             [&connection] { return connection.GetLastRecord(); },
             [&connection] { return connection.HasReceivedData(); },
             [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
 }
-
-} // namespace
 
 UserEventCursor CursorSourceForUserEvent() {
     const CursorSource& source = CursorSourceInstance();
@@ -127,12 +123,12 @@ OnlineParts OnlineProgramParts() {
     };
     parts.layout = &ConnectedLayoutStore();
     parts.windows[OnlineTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
-                                              [](Document&) { return MakeGraphView(); }};
+                                              [](Document&) { return MakeGraphView(OnlineMonitorConnection()); }};
     parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
                                              [](Document&) { return std::make_unique<CAlarmsView>(); }};
     parts.windows[OnlineTemplate::Status] = {
         [] { return std::make_unique<CStatusFrm>(); },
-        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
+        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks(OnlineMonitorConnection())); }};
     parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
                                               [](Document&) {
                                                   return std::make_unique<CNumView>(
