@@ -325,10 +325,10 @@ std::string MeasurementStore::MonitorAlarmText(int filter) const {
     NumberText limitText;
     limitText.FormatNumber(limit);
     const UnitCode unit = gas ? system.GetGasConcUnit() : system.GetHumidityUnit();
-    const std::string name =
-        alarmFilterName_ ? alarmFilterName_(filter) : GetCurrentSequence().Settings().GetFilterGasName(filter);
-    return name + ": " + limitText.Text() + " " +
-           GetUnitName(filter, unit, system.GetTemperatureUnit()) + " (Max)";
+    const std::string name = alarmFilterName_ ? alarmFilterName_(filter)
+                                              : GetCurrentSequence().Settings().GetFilterGasName(filter);
+    return name + ": " + limitText.Text() + " " + GetUnitName(filter, unit, system.GetTemperatureUnit()) +
+           " (Max)";
 }
 
 MeasurementStore& GetMeasurementStore() {

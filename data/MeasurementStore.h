@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 // Writes every new measurement (hub code 5) into the open task's [Meas] table, numbered last + 1,
 // with its events, the sequence start and stop events, the pending user event and the alarm
 // events.
@@ -55,7 +54,9 @@ public:
     void SetAlarmEvaluation(bool on) { evaluateAlarms_ = on; }
     // How the text of an alarm event that came from the monitor names the filter (0-4, 5 for W);
     // empty: by the current sequence's gas name.
-    void SetAlarmFilterName(std::function<std::string(int filter)> name) { alarmFilterName_ = std::move(name); }
+    void SetAlarmFilterName(std::function<std::string(int filter)> name) {
+        alarmFilterName_ = std::move(name);
+    }
 
 private:
     // A received record with the events to store with it, numbered.

@@ -79,7 +79,8 @@ bool COnlineApp::InitInstance() {
     auto frame = std::make_unique<CMainFrame>(&Connection(), Parts().layout);
     frame->SetProgramTitle(QStringLiteral("Online"));
     CreateMainFrame(std::move(frame));
-    if (!OpenSystemDatabase(OnlineString::UnableToOpenSystemDatabase, OnlineString::SystemDatabaseNotOpened)) {
+    if (!OpenSystemDatabase(OnlineString::UnableToOpenSystemDatabase,
+                            OnlineString::SystemDatabaseNotOpened)) {
         return false;
     }
     ShowMainFrame();
@@ -255,4 +256,3 @@ void COnlineApp::OnStartSequence() {
     }
     RunDialog(Parts().dialogs.startSequence);
 }
-

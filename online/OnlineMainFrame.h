@@ -30,7 +30,8 @@ class CMainFrame : public MainFrame {
 public:
     // connection may be missing in a program that does not measure; layout when no windows are
     // stored.
-    CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameForm form = OnlineFrameForm());
+    CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout,
+               MainFrameForm form = OnlineFrameForm());
 
     // Loads menu 128 with the window menus, the toolbar and the accelerators, and shows the
     // splash window over the frame.

@@ -22,9 +22,8 @@ Item OptionsPopup(int communicationId) {
 }
 
 Item HelpPopup(int manualId, const QString& aboutText) {
-    return Item::Popup(QStringLiteral("&Help"),
-                       {Item::Command(QStringLiteral("&Open Manual..."), manualId), Item::Separator(),
-                        Item::Command(aboutText, Std::AppAbout)});
+    return Item::Popup(QStringLiteral("&Help"), {Item::Command(QStringLiteral("&Open Manual..."), manualId),
+                                                 Item::Separator(), Item::Command(aboutText, Std::AppAbout)});
 }
 
 std::vector<Item> ToolBarAndStatusBar() {
@@ -154,7 +153,8 @@ MenuResource OnlineWindowMenu(int templateId) {
                          Item::Separator(), Item::Command(QStringLiteral("S&tart..."), Cmd::StartSequence),
                          Item::Command(QStringLiteral("&Pause"), Cmd::PauseSequence),
                          Item::Command(QStringLiteral("St&op"), Cmd::StopSequence)}),
-            OptionsPopup(Cmd::Communication), Item::Popup(QStringLiteral("&Window"), std::move(window)),
+            OptionsPopup(Cmd::Communication),
+            Item::Popup(QStringLiteral("&Window"), std::move(window)),
             OnlineHelpPopup()};
 }
 

@@ -122,13 +122,16 @@ OnlineParts OnlineProgramParts() {
         dialog.DoModal();
     };
     parts.layout = &ConnectedLayoutStore();
-    parts.windows[OnlineTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
-                                              [](Document&) { return MakeGraphView(OnlineMonitorConnection()); }};
+    parts.windows[OnlineTemplate::Graphic] = {
+        [] { return std::make_unique<CGraphFrame>(); },
+        [](Document&) { return MakeGraphView(OnlineMonitorConnection()); }};
     parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
                                              [](Document&) { return std::make_unique<CAlarmsView>(); }};
-    parts.windows[OnlineTemplate::Status] = {
-        [] { return std::make_unique<CStatusFrm>(); },
-        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks(OnlineMonitorConnection())); }};
+    parts.windows[OnlineTemplate::Status] = {[] { return std::make_unique<CStatusFrm>(); },
+                                             [](Document&) {
+                                                 return std::make_unique<CStatusView>(
+                                                     ConnectionStatusLinks(OnlineMonitorConnection()));
+                                             }};
     parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
                                               [](Document&) {
                                                   return std::make_unique<CNumView>(

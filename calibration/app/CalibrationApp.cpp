@@ -2,11 +2,11 @@
 
 #include "AboutDialog.h"
 #include "ActiveBankValues.h"
+#include "COException.h"
 #include "CalibrationCommands.h"
 #include "CalibrationConnection.h"
 #include "CalibrationCurrentSequence.h"
 #include "CalibrationMenus.h"
-#include "COException.h"
 #include "CalibrationProgramResources.h"
 #include "ChildFrame.h"
 #include "CursorSource.h"
@@ -64,7 +64,9 @@ public:
         : connection_(connection), sequence_(sequence), dialogs_(dialogs) {}
 
     bool IsOffline() override { return connection_.IsOffline(); }
-    bool RetrieveUaNumbers() override { return ::RetrieveUaNumbers(connection_.GetMonitor(), connection_.Retrievals()); }
+    bool RetrieveUaNumbers() override {
+        return ::RetrieveUaNumbers(connection_.GetMonitor(), connection_.Retrievals());
+    }
     bool LoadTaskSequenceSettings() override {
         try {
             sequence_.LoadTaskSequence();
@@ -120,8 +122,8 @@ CCalibrationApp::CCalibrationApp(CalibrationConnection& connection, CalibrationC
                                  CalibrationParts parts)
     : CalibrationConnectionPort(connection),
       TaskProgramApp(port, std::move(parts.common),
-                     {CalibrationTemplate::Graphic, CalibrationTemplate::Numeric, CalibrationTemplate::CursorValues,
-                      CalibrationTemplate::Status}),
+                     {CalibrationTemplate::Graphic, CalibrationTemplate::Numeric,
+                      CalibrationTemplate::CursorValues, CalibrationTemplate::Status}),
       connection_(connection), sequence_(sequence), report_(std::move(parts.report)),
       dialogs_(std::move(parts.dialogs)) {
     AddCommands();
@@ -316,8 +318,8 @@ void CCalibrationApp::OnOpenTask() {
         settings.LoadTaskSequence();
         if (!system.CloseInterruptedSequence(settings)) {
             settings.CloseTaskSequence();
-            throw TaskOpenError("Unable to open calibration task \"" + task->description + "\" (" + task->name +
-                                "): " + system.RepairFailureText());
+            throw TaskOpenError("Unable to open calibration task \"" + task->description + "\" (" +
+                                task->name + "): " + system.RepairFailureText());
         }
         LoadActiveBankValues(connection_.GetMonitor(), settings);
     } catch (const CException& e) {

@@ -99,7 +99,8 @@ void CalibrationConnection::StartCalibrationSequence(OptionalTime start, Optiona
 }
 
 std::shared_ptr<SequenceTransactionBase> CalibrationConnection::CreateSequenceTransaction() {
-    return CreateCalibrationSequenceTransaction(GetMonitor(), *this, ConnectionSettings().monitor.sequenceTiming);
+    return CreateCalibrationSequenceTransaction(GetMonitor(), *this,
+                                                ConnectionSettings().monitor.sequenceTiming);
 }
 
 void CalibrationConnection::ConvertRecord(MeasRecord& record) {

@@ -54,12 +54,12 @@ MenuResource CalibrationWindowMenu(int templateId) {
             Item::Popup(QStringLiteral("V&alues"),
                         {Item::Command(QStringLiteral("&Calculate..."), Cmd::Calculate),
                          Item::Command(QStringLiteral("&Download..."), Cmd::DownloadValues)}),
-            Item::Popup(QStringLiteral("&Bank"),
-                        {Item::Command(QStringLiteral("&Upload Banks from Gas Monitor..."), Cmd::UploadBanks),
-                         Item::Command(QStringLiteral("&Download Banks to Gas Monitor..."), Cmd::DownloadBanks),
-                         Item::Separator(),
-                         Item::Command(QStringLiteral("&Print all Banks from Gas Monitor..."),
-                                       Cmd::PrintAllBanks)}),
+            Item::Popup(
+                QStringLiteral("&Bank"),
+                {Item::Command(QStringLiteral("&Upload Banks from Gas Monitor..."), Cmd::UploadBanks),
+                 Item::Command(QStringLiteral("&Download Banks to Gas Monitor..."), Cmd::DownloadBanks),
+                 Item::Separator(),
+                 Item::Command(QStringLiteral("&Print all Banks from Gas Monitor..."), Cmd::PrintAllBanks)}),
             OptionsPopup(Cmd::Communication),
             Item::Popup(QStringLiteral("&Window"), std::move(window)),
             CalibrationHelpPopup()};
@@ -97,14 +97,15 @@ ToolBarResource CalibrationToolBar() {
 
 void LoadCalibrationResources(MainFrame& frame) {
     frame.AddMenuResource(CalibrationTemplate::MainMenu, CalibrationMainMenu());
-    for (const int id : {CalibrationTemplate::Graphic, CalibrationTemplate::Numeric, CalibrationTemplate::Status,
-                         CalibrationTemplate::CursorValues}) {
+    for (const int id : {CalibrationTemplate::Graphic, CalibrationTemplate::Numeric,
+                         CalibrationTemplate::Status, CalibrationTemplate::CursorValues}) {
         frame.AddMenuResource(id, CalibrationWindowMenu(id));
     }
     LabelToolBarButtons(frame, CalibrationWindowMenu(CalibrationTemplate::Graphic), CalibrationToolBar());
     frame.LoadToolBar(CalibrationToolBar());
     AddStandardAccelerators(frame);
-    frame.AddAccelerator(Cmd::CalculateShowingIntervals, QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C));
+    frame.AddAccelerator(Cmd::CalculateShowingIntervals,
+                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_C));
     frame.AddAccelerator(Cmd::CalibrationValues, QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F));
     frame.LoadMenu(CalibrationTemplate::MainMenu);
 }

@@ -114,16 +114,22 @@ CalibrationParts CalibrationProgramParts() {
     };
 
     // The windows. The forms that show the calibration's channels and marks plug in here.
-    common.windows[CalibrationTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
-                                                    [&connection](Document&) { return MakeGraphView(connection); }};
-    common.windows[CalibrationTemplate::Numeric] = {
-        [] { return std::make_unique<CNumFrm>(); },
-        [&connection](Document&) { return std::make_unique<CNumView>([&connection] { return connection.IsBusy(); }); }};
-    common.windows[CalibrationTemplate::CursorValues] = {[] { return std::make_unique<CCursorFrm>(); },
-                                                         [](Document&) { return std::make_unique<CCursorView>(); }};
-    common.windows[CalibrationTemplate::Status] = {
-        [] { return std::make_unique<CStatusFrm>(); },
-        [&connection](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks(connection)); }};
+    common.windows[CalibrationTemplate::Graphic] = {
+        [] { return std::make_unique<CGraphFrame>(); },
+        [&connection](Document&) { return MakeGraphView(connection); }};
+    common.windows[CalibrationTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
+                                                    [&connection](Document&) {
+                                                        return std::make_unique<CNumView>(
+                                                            [&connection] { return connection.IsBusy(); });
+                                                    }};
+    common.windows[CalibrationTemplate::CursorValues] = {
+        [] { return std::make_unique<CCursorFrm>(); },
+        [](Document&) { return std::make_unique<CCursorView>(); }};
+    common.windows[CalibrationTemplate::Status] = {[] { return std::make_unique<CStatusFrm>(); },
+                                                   [&connection](Document&) {
+                                                       return std::make_unique<CStatusView>(
+                                                           ConnectionStatusLinks(connection));
+                                                   }};
     parts.report = {[] { return std::make_unique<COTextFrm>(); },
                     [&connection, &settings](Document&) {
                         return std::make_unique<COTextView>(connection.GetMonitor(), settings);
