@@ -20,6 +20,7 @@
 #include "StringTable.h"
 #include "SystemDatabase.h"
 #include "TempOdbcFolder.h"
+#include "TextReportView.h"
 #include "TextTable.h"
 #include "View.h"
 #include "WaitWithEvents.h"
@@ -118,6 +119,13 @@ protected:
         }
         for (const int id : {129, 132, 135, 146}) {
             parts.common.windows.emplace(id, PlainWindow());
+        }
+        if (!parts.report.makeFrame) {
+            parts.report = {[] { return std::make_unique<COTextFrm>(); },
+                            [this](Document&) {
+                                return std::make_unique<COTextView>(connection->GetMonitor(),
+                                                                    sequence.Settings());
+                            }};
         }
         if (!parts.common.dialogs.newTask) {
             parts.common.dialogs.newTask = [this] { return newDescription; };

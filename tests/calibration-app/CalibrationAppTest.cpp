@@ -6,6 +6,10 @@
 #include "TaskRecordsets.h"
 
 #include <QAction>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <set>
 
@@ -333,6 +337,68 @@ TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
     ASSERT_TRUE(sets.OpenBankSet(current));
     EXPECT_EQ(sets.GetSetUaNumber(1), "2222");
     EXPECT_EQ(connection->GetMonitor().Setup().channels[1].uaNumber.Str(), "2222");
+}
+
+// Print all Banks prints the report of the monitor's banks through the print dialog, also with
+// no task open; the report's hidden window is gone afterwards.
+TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
+    CCalibrationApp& calibration = StartWithTask();
+    QTemporaryDir output;
+    calibration.Printer().setOutputFormat(QPrinter::PdfFormat);
+    calibration.Printer().setOutputFileName(output.filePath("banks.pdf"));
+    bool printDialog = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        printDialog = dialog != nullptr;
+        if (dialog != nullptr) {
+            dialog->accept();
+        }
+    });
+    const std::size_t windows = calibration.GetMainFrame()->ChildFrames().size();
+
+    calibration.DispatchCommand(Cmd::PrintAllBanks);
+
+    EXPECT_TRUE(printDialog);
+    QFile pdf(output.filePath("banks.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/Count 16"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), windows);
+    EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
+// A calibration sequence that the program could not close (it ended while measuring) is closed
+// when its task is opened again: its numbers set from the stored samples, its stop event written
+// and the next sequence appended.
+TEST_F(CalibrationAppTest, OpeningATaskClosesItsInterruptedSequence) {
+    CCalibrationApp& first = StartWithTask("Interrupted");
+    const std::string name = system().GetTaskName();
+    first.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    // The program ends without stopping: its connection and sequence go as they are.
+    const auto stopped = [&] { return GetMeasurementStore().GetLastStored().GetNumber(); };
+    app.reset();
+    connection.reset();
+    const int samples = stopped();
+    GetMeasurementStore().CloseRecordsets();
+    sequence.Settings().CloseTaskSequence();
+    system().CloseSystemDatabase();
+    system().SetTaskOpen(false);
+    ASSERT_EQ(StoredSequences().size(), 1u);
+
+    CCalibrationApp& second = MakeApp();
+    ASSERT_TRUE(second.InitInstance());
+    openTask = TaskListEntry{"Interrupted", name, "T0001234"};
+    second.DispatchCommand(Std::FileOpen);
+
+    ASSERT_TRUE(system().IsTaskOpen());
+    const std::vector<CalibrationSequenceRow> rows = StoredSequences();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].startNum, 1);
+    EXPECT_GE(rows[0].stopNum, samples);
+    EXPECT_EQ(sequence.Settings().GetSequenceNumber(), rows[1].numCount);
+    const std::vector<int> events = StoredEventTypes();
+    EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
 }
 
 } // namespace
