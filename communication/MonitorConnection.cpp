@@ -371,10 +371,18 @@ void MonitorConnection::CloseFinishedSequence() {
 }
 
 bool MonitorConnection::CheckFilterConfiguration(const std::string& serialNumber) {
-    if (!checkedSerialNumber_.empty() && serialNumber == checkedSerialNumber_) {
+    if (IsConfigurationLoaded(serialNumber)) {
         return true;
     }
     CORecBankSet bankSet;
+    if (!LoadStoredConfiguration(serialNumber, bankSet)) {
+        return false;
+    }
+    monitor_->SetSetup(bankSet.BankSetSetup());
+    return true;
+}
+
+bool MonitorConnection::LoadStoredConfiguration(const std::string& serialNumber, CORecBankSet& bankSet) {
     bankSet.SetBankSetSetup(monitor_->GetSetup());
     bool loaded = false;
     try {
@@ -387,7 +395,6 @@ bool MonitorConnection::CheckFilterConfiguration(const std::string& serialNumber
         return false;
     }
     checkedSerialNumber_ = serialNumber;
-    monitor_->SetSetup(bankSet.BankSetSetup());
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class CORecBankSet;
 class SequenceTransactionBase;
 
 // The online program's link to the monitor: it owns the serial link, the monitor model and the
@@ -147,6 +148,14 @@ protected:
     // the sequence times set and the sequence transaction started.
     void LaunchSequence(std::time_t startTime, bool startSet, std::time_t stopTime, bool stopSet);
     const Settings& ConnectionSettings() const { return settings_; }
+    // Whether the filter configuration of the serial number was the last to load.
+    bool IsConfigurationLoaded(const std::string& serialNumber) const {
+        return !checkedSerialNumber_.empty() && serialNumber == checkedSerialNumber_;
+    }
+    // Loads the stored filter configuration of the serial number into the bank set (a monitor not
+    // known yet has its filter information read first) and remembers the serial number; false,
+    // with the message, when none can be loaded.
+    bool LoadStoredConfiguration(const std::string& serialNumber, CORecBankSet& bankSet);
     void SetOffline() { offline_ = 1; }
     void SetReady() { ready_ = 1; }
     void SetConnected(bool connected) { connected_ = connected ? 1 : 0; }

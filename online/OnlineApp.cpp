@@ -205,43 +205,9 @@ void COnlineApp::OnNewTask() {
 }
 
 void COnlineApp::OnOpenTask() {
-    if (CloseCurrentTask() != DialogResult::Yes) {
-        return;
-    }
-    if (!Connection().EnsureConnected(true)) {
-        return;
-    }
-    const std::optional<TaskListEntry> task =
-        Parts().dialogs.openTask ? Parts().dialogs.openTask() : std::nullopt;
-    if (!task) {
-        return;
-    }
-    if (!Connection().CheckFilterConfiguration(task->serial)) {
-        return;
-    }
-    CloseAllDocuments(false);
-    CDBDoc* document = NewCurrentDocument(task->description);
-
-    SystemDatabase& system = GetSystemDatabase();
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    system.SetTaskName(task->name);
-    system.SetTaskDescription(task->description);
-    sequence.CloseTaskSequence();
-    GetMeasurementStore().CloseRecordsets();
-    try {
-        OpenStoredTask(sequence, task->description);
-    } catch (const CException& e) {
-        ShowTaskOpenFailure(e);
-        system.SetTaskOpen(false);
-        Template(OnlineTemplate::Graphic)->CloseAllDocuments(false);
-        // The closed documents took the current one with them: an empty one takes its place.
-        NewCurrentDocument({});
-        return;
-    }
-    system.SetTaskOpen(true);
-    if (document != nullptr) {
-        document->OnOpenDocument({});
-    }
+    OpenTask([&sequence] { sequence.CloseTaskSequence(); },
+             [&sequence](const TaskListEntry& task) { OpenStoredTask(sequence, task.description); });
 }
 
 void COnlineApp::OnStartSequence() {

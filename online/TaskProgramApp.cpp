@@ -5,6 +5,7 @@
 #include "DBDoc.h"
 #include "DbException.h"
 #include "MeasDocTemplate.h"
+#include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
 #include "OnlineConnection.h"
@@ -13,6 +14,7 @@
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "TaskDocumentLinks.h"
+#include "TaskOpening.h"
 #include "TaskViews.h"
 #include "WindowStringIds.h"
 
@@ -237,6 +239,46 @@ int TaskProgramApp::CloseCurrentTask() {
     CloseAllDocuments(false);
     NewCurrentDocument({});
     return DialogResult::Yes;
+}
+
+void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
+                              const std::function<void(const TaskListEntry&)>& loadSequence) {
+    if (CloseCurrentTask() != DialogResult::Yes) {
+        return;
+    }
+    if (!connection_.EnsureConnected(true)) {
+        return;
+    }
+    const std::optional<TaskListEntry> task =
+        parts_.dialogs.openTask ? parts_.dialogs.openTask() : std::nullopt;
+    if (!task) {
+        return;
+    }
+    if (!connection_.CheckFilterConfiguration(task->serial)) {
+        return;
+    }
+    CloseAllDocuments(false);
+    CDBDoc* document = NewCurrentDocument(task->description);
+
+    SystemDatabase& system = GetSystemDatabase();
+    system.SetTaskName(task->name);
+    system.SetTaskDescription(task->description);
+    closeSequence();
+    GetMeasurementStore().CloseRecordsets();
+    try {
+        loadSequence(*task);
+    } catch (const CException& e) {
+        ShowTaskOpenFailure(e);
+        system.SetTaskOpen(false);
+        Template(ids_.graphic)->CloseAllDocuments(false);
+        // The closed documents took the current one with them: an empty one takes its place.
+        NewCurrentDocument({});
+        return;
+    }
+    system.SetTaskOpen(true);
+    if (document != nullptr) {
+        document->OnOpenDocument({});
+    }
 }
 
 void TaskProgramApp::ChooseFont(bool limitSize) {

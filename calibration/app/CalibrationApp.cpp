@@ -291,49 +291,18 @@ void CCalibrationApp::OnNewTask() {
 }
 
 void CCalibrationApp::OnOpenTask() {
-    if (CloseCurrentTask() != DialogResult::Yes) {
-        return;
-    }
-    if (!connection_.EnsureConnected(true)) {
-        return;
-    }
-    const std::optional<TaskListEntry> task =
-        Parts().dialogs.openTask ? Parts().dialogs.openTask() : std::nullopt;
-    if (!task) {
-        return;
-    }
-    if (!connection_.CheckFilterConfiguration(task->serial)) {
-        return;
-    }
-    CloseAllDocuments(false);
-    CDBDoc* document = NewCurrentDocument(task->description);
-
-    SystemDatabase& system = GetSystemDatabase();
     CalibrationSequenceSettings& settings = sequence_.Settings();
-    system.SetTaskName(task->name);
-    system.SetTaskDescription(task->description);
-    settings.CloseTaskSequence();
-    GetMeasurementStore().CloseRecordsets();
-    try {
-        settings.LoadTaskSequence();
-        if (!system.CloseInterruptedSequence(settings)) {
-            settings.CloseTaskSequence();
-            throw TaskOpenError("Unable to open calibration task \"" + task->description + "\" (" +
-                                task->name + "): " + system.RepairFailureText());
-        }
-        LoadActiveBankValues(connection_.GetMonitor(), settings);
-    } catch (const CException& e) {
-        ShowTaskOpenFailure(e);
-        system.SetTaskOpen(false);
-        Template(CalibrationTemplate::Graphic)->CloseAllDocuments(false);
-        // The closed documents took the current one with them: an empty one takes its place.
-        NewCurrentDocument({});
-        return;
-    }
-    system.SetTaskOpen(true);
-    if (document != nullptr) {
-        document->OnOpenDocument({});
-    }
+    OpenTask([&settings] { settings.CloseTaskSequence(); },
+             [this, &settings](const TaskListEntry& task) {
+                 settings.LoadTaskSequence();
+                 SystemDatabase& system = GetSystemDatabase();
+                 if (!system.CloseInterruptedSequence(settings)) {
+                     settings.CloseTaskSequence();
+                     throw TaskOpenError("Unable to open calibration task \"" + task.description + "\" (" +
+                                         task.name + "): " + system.RepairFailureText());
+                 }
+                 LoadActiveBankValues(connection_.GetMonitor(), settings);
+             });
 }
 
 void CCalibrationApp::OnStartSequence() {

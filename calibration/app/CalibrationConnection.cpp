@@ -6,7 +6,6 @@
 #include "CalibrationSequenceSettings.h"
 #include "CalibrationTransactions.h"
 #include "CurrentBanksStore.h"
-#include "DbException.h"
 #include "MeasurementStore.h"
 #include "Messages.h"
 #include "SystemDatabase.h"
@@ -54,23 +53,14 @@ bool CalibrationConnection::EnsureConnected(bool offlineAllowed) {
 }
 
 bool CalibrationConnection::CheckFilterConfiguration(const std::string& serialNumber) {
-    if (!checkedSerialNumber_.empty() && serialNumber == checkedSerialNumber_) {
+    if (IsConfigurationLoaded(serialNumber)) {
         return true;
     }
     GasMonitor& monitor = GetMonitor();
     CORecBankSet bankSet;
-    bankSet.SetBankSetSetup(monitor.GetSetup());
-    bool loaded = false;
-    try {
-        loaded = bankSet.LoadCurrentBanks(serialNumber, *this);
-    } catch (const CException&) {
-        loaded = false;
-    }
-    if (!loaded) {
-        ShowMessage(CalibrationString::NoFilterConfiguration);
+    if (!LoadStoredConfiguration(serialNumber, bankSet)) {
         return false;
     }
-    checkedSerialNumber_ = serialNumber;
     if (!IsOffline()) {
         for (int filter = 0; filter < GasFilterCount; ++filter) {
             const auto index = static_cast<std::size_t>(filter);

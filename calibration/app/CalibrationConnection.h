@@ -41,5 +41,4 @@ protected:
 
 private:
     CalibrationSequenceSettings& sequence_;
-    std::string checkedSerialNumber_;
 };
