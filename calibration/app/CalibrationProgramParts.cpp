@@ -83,9 +83,9 @@ void InstallCalibrationStrings() {
     SetControlStringIds(controls);
 }
 
-CalibrationParts CalibrationProgramParts() {
-    CalibrationConnection& connection = CalibrationMonitorConnection();
-    CalibrationSequenceSettings& settings = GetCalibrationSequence().Settings();
+CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
+                                         CalibrationCurrentSequence& sequence) {
+    CalibrationSequenceSettings& settings = sequence.Settings();
     CalibrationParts parts;
     OnlineParts& common = parts.common;
     common.layout = &ConnectedLayoutStore();

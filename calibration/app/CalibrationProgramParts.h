@@ -23,7 +23,8 @@ CalibrationConnection& CalibrationMonitorConnection();
 // its texts there.
 void InstallCalibrationStrings();
 
-// The window kinds and dialogs the calibration program runs with. A window kind or dialog that is
-// not listed here is not available: its window reports "Unable to open window", its dialog counts
-// as cancelled.
-CalibrationParts CalibrationProgramParts();
+// The window kinds and dialogs the calibration program runs with, on the connection and current
+// sequence given. A window kind or dialog that is not listed here is not available: its window
+// reports "Unable to open window", its dialog counts as cancelled.
+CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
+                                         CalibrationCurrentSequence& sequence);

@@ -1,4 +1,6 @@
 #include "CalibrationApp.h"
+#include "CalibrationConnection.h"
+#include "CalibrationCurrentSequence.h"
 #include "CalibrationProgramParts.h"
 
 #include <QApplication>
@@ -9,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Calibration"));
     InstallCalibrationStrings();
 
-    CCalibrationApp app(CalibrationMonitorConnection(), GetCalibrationSequence(), CalibrationProgramParts());
+    CalibrationConnection& connection = CalibrationMonitorConnection();
+    CalibrationCurrentSequence& sequence = GetCalibrationSequence();
+    CCalibrationApp app(connection, sequence, CalibrationProgramParts(connection, sequence));
     return app.Run();
 }
