@@ -20,6 +20,7 @@ CPresentationGraphSheet::CPresentationGraphSheet(WindowSettings& settings, QWidg
                               SheetPageMemory::GraphSheet) {
     left_.SetPageSettings(EditedSettings(), 0);
     right_.SetPageSettings(EditedSettings(), 1);
+    AddRangePage(IntervalPage());
     AddPage(left_);
     AddPage(right_);
     AddPage(EventsPage());
@@ -29,6 +30,7 @@ CPresentationNumSheet::CPresentationNumSheet(WindowSettings& settings, QWidget* 
     : PresentationWindowSheet(QStringLiteral("Numeric Window Properties"), parent, settings,
                               SheetPageMemory::NumericSheet) {
     columns_.SetPageSettings(EditedSettings());
+    AddRangePage(IntervalPage());
     AddPage(columns_);
     AddPage(EventsPage());
 }

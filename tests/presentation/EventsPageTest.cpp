@@ -52,7 +52,7 @@ TEST_F(EventsPageTest, ChecksShowTheMaskAndOkWritesTheChangedBits) {
     settings->SetEventMask(0b10101); // user events, alarms, monitor warnings
     CPresentationGraphSheet sheet(*settings);
     OpenEventsPage(sheet);
-    ASSERT_EQ(sheet.PageCount(), 3);
+    ASSERT_EQ(sheet.PageCount(), 4);
     COEventsPage& page = sheet.EventsPage();
     const std::pair<int, bool> shown[] = {
         {COEventsPage::UserEvents, true},      {COEventsPage::AirPressure, false},
@@ -77,7 +77,7 @@ TEST_F(EventsPageTest, CancelLeavesTheMaskAfterThePageWasLeft) {
     settings->SetEventMask(-1);
     CPresentationNumSheet sheet(*settings);
     OpenEventsPage(sheet);
-    ASSERT_EQ(sheet.PageCount(), 2);
+    ASSERT_EQ(sheet.PageCount(), 3);
     ClickIndicator(Check(sheet.EventsPage(), COEventsPage::Alarms));
     ASSERT_TRUE(sheet.SetActivePage(0));
     sheet.reject();

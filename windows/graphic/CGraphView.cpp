@@ -16,6 +16,7 @@
 #include "WindowCommands.h"
 #include "WindowLayoutStore.h"
 #include "WindowPropertySheets.h"
+#include "WindowRangeForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,8 +48,6 @@ constexpr int HiddenBandX = -500;
 constexpr int PressMargin = 5;
 constexpr std::chrono::seconds ActivationGrace{1};
 constexpr std::chrono::seconds ActivationSetBack{2};
-constexpr int ZoomMinimumSpan = 3;
-constexpr int HalfLine = 2;
 
 int PixelHeight(const QFont& font) {
     if (font.pixelSize() > 0) {
@@ -96,9 +95,12 @@ void CGraphView::AddGraphCommands() {
     AddCommand(Cmd::WindowProperties, [this] { OnWindowProperties(); });
     AddCommand(Cmd::ZoomIn, [this] { OnZoomIn(); });
     AddUpdateRule(Cmd::ZoomIn, [this](CommandState& state) {
-        state.Enable(CursorWindowOpen() && anchorRecord_.HasNumber() && ZoomInPossible(movingRecord_));
+        state.Enable(CursorWindowOpen() &&
+                     GetWindowRangeForm().ZoomInEnabled(WindowKind::Graphic, anchorRecord_, movingRecord_,
+                                                        lastPlottedNumber_));
     });
-    AddCommand(Cmd::ZoomOut, [this] { ChangeRange([](WindowSettings& s) { s.ZoomOut(); }); });
+    AddCommand(Cmd::ZoomOut,
+               [this] { ChangeRange([](WindowSettings& s) { GetWindowRangeForm().ZoomOut(s); }); });
     AddCommand(Cmd::LeftAxisFromZero, [this] { ScaleAxis(0, true); });
     AddCommand(Cmd::LeftAxisMinToMax, [this] { ScaleAxis(0, false); });
     AddCommand(Cmd::RightAxisFromZero, [this] { ScaleAxis(1, true); });
@@ -119,10 +121,6 @@ void CGraphView::AddGraphCommands() {
 
 bool CGraphView::CursorWindowOpen() const {
     return CursorSourceInstance().IsCursorWindowOpen();
-}
-
-bool CGraphView::ZoomInPossible(const MeasRecord& cursor) const {
-    return std::abs(lastPlottedNumber_ - cursor.GetNumber()) >= ZoomMinimumSpan;
 }
 
 QFont CGraphView::ScreenFont() const {
@@ -155,10 +153,11 @@ void CGraphView::OnWindowProperties() {
 }
 
 void CGraphView::OnZoomIn() {
-    if (!anchorRecord_.HasNumber() || lastPlottedNumber_ - anchorRecord_.GetNumber() <= HalfLine) {
+    const WindowRangeForm& form = GetWindowRangeForm();
+    if (!form.ZoomInActs(WindowKind::Graphic, anchorRecord_, movingRecord_, lastPlottedNumber_)) {
         return;
     }
-    ChangeRange([this](WindowSettings& s) { s.ZoomToCursors(anchorRecord_, movingRecord_); });
+    ChangeRange([this, &form](WindowSettings& s) { form.ZoomIn(s, anchorRecord_, movingRecord_); });
 }
 
 void CGraphView::ChangeRange(const std::function<void(WindowSettings&)>& change) {
@@ -252,6 +251,12 @@ void CGraphView::Update(Subject* subject) {
 }
 
 void CGraphView::TakeNewData() {
+    // A window whose range the user moved back stays as it is, not even redrawn, where the
+    // program's form says so.
+    if (!GetWindowRangeForm().FollowsNewest(lastPlottedNumber_,
+                                            GetNotificationHub().GetLastRecord().GetNumber())) {
+        return;
+    }
     WindowSettings& settings = Settings();
     // Cursors that were never set stay unset, instead of turning up on the newest measurements.
     const bool cursorsSet = settings.GetCursorFrom() > 0 || settings.GetCursorTo() > 0;

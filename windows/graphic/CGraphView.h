@@ -110,7 +110,6 @@ private:
     void OnZoomIn();
     void ChangeRange(const std::function<void(WindowSettings&)>& change);
     void ScaleAxis(int axis, bool fromZero);
-    bool ZoomInPossible(const MeasRecord& cursor) const;
     void TakeNewData();
     void LayoutChanged();
     QSize ScrollSizeFor(QSize area) const;

@@ -20,8 +20,8 @@ std::int64_t Distance(std::int32_t a, std::int32_t b) {
 
 } // namespace
 
-bool WindowRangeForm::CanZoomIn(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
-                                std::int32_t lastShown) const {
+bool WindowRangeForm::ZoomInActs(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                                 std::int32_t lastShown) const {
     if (!anchor.HasNumber()) {
         return false;
     }
@@ -29,6 +29,14 @@ bool WindowRangeForm::CanZoomIn(WindowKind kind, const MeasRecord& anchor, const
         return static_cast<std::int64_t>(lastShown) - anchor.GetNumber() >= SmallestGraphZoom;
     }
     return moving.GetNumber() != lastShown;
+}
+
+bool WindowRangeForm::ZoomInEnabled(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                                    std::int32_t lastShown) const {
+    if (kind == WindowKind::Graphic) {
+        return anchor.HasNumber() && Distance(lastShown, moving.GetNumber()) >= SmallestGraphZoom;
+    }
+    return ZoomInActs(kind, anchor, moving, lastShown);
 }
 
 void WindowRangeForm::ZoomIn(WindowSettings& settings, const MeasRecord& anchor,
@@ -44,13 +52,18 @@ bool WindowRangeForm::FollowsNewest(std::int32_t, std::int32_t) const {
     return true;
 }
 
-bool CursorIntervalRangeForm::CanZoomIn(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
-                                        std::int32_t) const {
+bool CursorIntervalRangeForm::ZoomInActs(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                                         std::int32_t) const {
     if (!anchor.HasNumber()) {
         return false;
     }
     const std::int64_t distance = Distance(anchor.GetNumber(), moving.GetNumber());
     return kind == WindowKind::Graphic ? distance >= SmallestGraphZoom : distance != 0;
+}
+
+bool CursorIntervalRangeForm::ZoomInEnabled(WindowKind kind, const MeasRecord& anchor,
+                                            const MeasRecord& moving, std::int32_t lastShown) const {
+    return ZoomInActs(kind, anchor, moving, lastShown);
 }
 
 void CursorIntervalRangeForm::ZoomIn(WindowSettings& settings, const MeasRecord& anchor,

@@ -10,17 +10,23 @@ class WindowSettings;
 
 // How the graphic and numeric windows of the running program zoom and whether they follow new
 // measurements. The measurement form (online, offline) zooms in by moving the range start to the
-// earlier cursor and zooms out by lowering the start; its Zoom In compares the anchor cursor with
-// the window's last measurement. The cursor-interval form (calibration, presentation) sets both
-// ends to the cursors, widens both ends, and compares the two cursors.
+// earlier cursor and zooms out by lowering the start; its Zoom In compares the cursors with the
+// window's last measurement. The cursor-interval form (calibration, presentation) sets both ends
+// to the cursors, widens both ends, and compares the two cursors.
+//
+// A program chooses its form once at start-up, before it opens a window:
+//     InstallWindowRangeForm(std::make_unique<CursorIntervalRangeForm>());
 class WindowRangeForm {
 public:
     virtual ~WindowRangeForm() = default;
 
-    // Whether Zoom In acts with these cursor records (and is enabled while the Cursor Values window
-    // is open); lastShown is the graph's last plotted number or the table's last row number.
-    virtual bool CanZoomIn(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
-                           std::int32_t lastShown) const;
+    // Whether Zoom In acts with these cursor records; lastShown is the graph's last plotted
+    // number or the table's last row number.
+    virtual bool ZoomInActs(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                            std::int32_t lastShown) const;
+    // Whether Zoom In is enabled while the Cursor Values window is open.
+    virtual bool ZoomInEnabled(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                               std::int32_t lastShown) const;
     virtual void ZoomIn(WindowSettings& settings, const MeasRecord& anchor, const MeasRecord& moving) const;
     virtual void ZoomOut(WindowSettings& settings) const;
     // Whether a window whose last shown number is lastShown follows the newest stored measurement
@@ -30,8 +36,11 @@ public:
 
 class CursorIntervalRangeForm : public WindowRangeForm {
 public:
-    bool CanZoomIn(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
-                   std::int32_t lastShown) const override;
+    // The graph needs the cursors at least 3 measurements apart, the table on two rows.
+    bool ZoomInActs(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                    std::int32_t lastShown) const override;
+    bool ZoomInEnabled(WindowKind kind, const MeasRecord& anchor, const MeasRecord& moving,
+                       std::int32_t lastShown) const override;
     void ZoomIn(WindowSettings& settings, const MeasRecord& anchor, const MeasRecord& moving) const override;
     void ZoomOut(WindowSettings& settings) const override;
     // Only a window that shows the measurement before the newest follows it.

@@ -12,6 +12,7 @@
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
 #include "WindowPropertySheets.h"
+#include "WindowRangeForm.h"
 #include "WindowValueForm.h"
 
 #include <QMouseEvent>
@@ -65,16 +66,22 @@ void CNumView::AddCommands() {
     AddCommand(WindowPropertiesCommand, [this] { OnWindowProperties(); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
     AddCommand(ZoomInCommand, [this] {
-        if (anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_) {
-            Settings().ZoomToCursors(anchor_, moving_);
+        const WindowRangeForm& form = GetWindowRangeForm();
+        if (form.ZoomInActs(WindowKind::Numeric, anchor_, moving_, lastNumber_)) {
+            form.ZoomIn(Settings(), anchor_, moving_);
             ReloadData();
             Invalidate(true);
         }
     });
     AddUpdateRule(ZoomInCommand, [this](CommandState& state) {
-        state.Enable(CursorWindowOpen() && anchor_.GetNumber() != 0 && moving_.GetNumber() != lastNumber_);
+        state.Enable(CursorWindowOpen() &&
+                     GetWindowRangeForm().ZoomInEnabled(WindowKind::Numeric, anchor_, moving_, lastNumber_));
     });
-    AddCommand(ZoomOutCommand, [this] { RangeCommand(&WindowSettings::ZoomOut); });
+    AddCommand(ZoomOutCommand, [this] {
+        GetWindowRangeForm().ZoomOut(Settings());
+        ReloadData();
+        Invalidate(true);
+    });
     AddCommand(ScrollToFirstCommand, [this] { RangeCommand(&WindowSettings::ScrollToFirst); });
     AddCommand(ScrollBackHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
     AddCommand(ScrollForwardHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
@@ -143,6 +150,13 @@ void CNumView::Update(Subject*) {
     NotificationHub& hub = GetNotificationHub();
     switch (hub.GetState()) {
     case NotifyNewData: {
+        // A table whose range the user moved back reads its unchanged range again, where the
+        // program's form says so, and keeps its cursors.
+        if (!GetWindowRangeForm().FollowsNewest(lastNumber_, hub.GetLastRecord().GetNumber())) {
+            ReloadData();
+            Invalidate(true);
+            break;
+        }
         // While a modal dialog reads the cursors of this window, they stay where they are.
         if (!(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
             Settings().ShiftCursors();

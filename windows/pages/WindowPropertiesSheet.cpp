@@ -3,6 +3,7 @@
 #include "OpenManual.h"
 #include "PropertyPage.h"
 #include "StandardCommands.h"
+#include "XAxisRangePage.h"
 
 #include <QPushButton>
 
@@ -32,6 +33,13 @@ void CommitPageSettings(const WindowSettings& edited, WindowSettings& settings) 
     }
 }
 
+void CommitRangeEnds(const WindowSettings& edited, WindowSettings& settings) {
+    settings.SetRangeFirstNum(edited.GetRangeFirstNum());
+    settings.SetRangeLastNum(edited.GetRangeLastNum());
+    settings.SetRangeFirstTime(edited.GetStoredFirstTime());
+    settings.SetRangeLastTime(edited.GetRangeLastTime());
+}
+
 WindowPropertiesSheet::WindowPropertiesSheet(const QString& caption, QWidget* parent,
                                              WindowSettings& settings, SheetPageMemory::Sheet memory)
     : PropertySheet(caption, parent, StartPage(memory)), settings_(settings), edited_(settings),
@@ -58,6 +66,16 @@ void WindowPropertiesSheet::OnHelp() {
 void WindowPropertiesSheet::done(int result) {
     if (result == DialogResult::Ok) {
         CommitPageSettings(edited_, settings_);
+        // A range page never opened has written nothing; the window's range may have moved on.
+        if (rangePage_ != nullptr && rangePage_->IsCreated()) {
+            CommitRangeEnds(edited_, settings_);
+        }
     }
     PropertySheet::done(result);
+}
+
+void WindowPropertiesSheet::AddRangePage(COXAxisRangePage& page) {
+    page.SetPageSettings(edited_);
+    AddPage(page);
+    rangePage_ = &page;
 }

@@ -2,11 +2,10 @@
 
 #include "PropertyPage.h"
 #include "RadioGroup.h"
+#include "RollingAverageGroup.h"
 
 class CIntEdit;
 class CIntervalEdit;
-class QCheckBox;
-class QLabel;
 class WindowSettings;
 
 // The "Interval" page of the graphic and numeric windows: the x range by time or by number of
@@ -21,24 +20,19 @@ public:
         TimeIntervalSpin = 1093,
         NumberInterval = 1091,
         NumberIntervalSpin = 1022,
-        Averaging = 1024,
-        RollingNumber = 1071,
-        RollingNumberSpin = 1084,
         RollingTime = 1072,
         RollingTimeSpin = 1085,
-        RollingLabel = 1087,
     };
     // Bounds of the intervals, seconds.
     static constexpr std::int64_t MinTimeSpan = 60;
     static constexpr std::int64_t MaxTimeSpan = 30 * 86400;
-    static constexpr std::int64_t MinRollingTime = 60;
     static constexpr std::int64_t MaxRollingTime = 86400;
 
     COXAxisPage();
 
     void SetPageSettings(WindowSettings& settings) { settings_ = &settings; }
     // 0: the rolling time edit is shown, 1: the rolling number edit; -1 before the first update.
-    int RollingMode() const { return rollingMode_; }
+    int RollingMode() const { return rolling_.Mode(); }
 
 protected:
     void CreateControls() override;
@@ -51,10 +45,6 @@ private:
     WindowSettings* settings_ = nullptr;
     CIntervalEdit* timeInterval_ = nullptr;
     CIntEdit* numberInterval_ = nullptr;
-    CIntEdit* rollingNumber_ = nullptr;
-    CIntervalEdit* rollingTime_ = nullptr;
-    QCheckBox* averaging_ = nullptr;
-    QLabel* rollingLabel_ = nullptr;
+    RollingAverageGroup rolling_{RollingTime, RollingTimeSpin, MaxRollingTime};
     RadioGroup mode_;
-    int rollingMode_ = -1;
 };

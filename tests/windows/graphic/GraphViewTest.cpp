@@ -2,6 +2,7 @@
 #include "ModalEditFlag.h"
 #include "NotificationHub.h"
 #include "QtTestApplication.h"
+#include "ScopedRangeForm.h"
 #include "StandardCommands.h"
 #include "WindowCommands.h"
 #include "WindowPropertySheets.h"
@@ -287,6 +288,71 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     Arrive(*view, 12, 20);
     EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
     EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GraphViewTest, CursorIntervalFormZoomsToTheCursorsWhateverWasPlotted) {
+    const ScopedCursorIntervalForm form;
+    AddRows(11, {10, 20, 30, 40, 50, 40, 30, 20, 10, 20});
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    std::vector<CommandTarget*> route{view};
+    const struct {
+        std::int32_t shownLast, anchor, moving;
+        bool zooms;
+        std::int32_t first, last;
+    } cases[] = {
+        {20, 10, 12, false, 1, 20}, {20, 12, 10, false, 1, 20},
+        {20, 10, 13, true, 10, 13}, {13, 13, 10, true, 10, 13}, // the anchor on the last plotted measurement
+        {20, 5, 18, true, 5, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.anchor) + " to " + std::to_string(c.moving));
+        ShowNumbers(*view, 1, c.shownLast);
+        view->SetActivationTime(std::chrono::steady_clock::now() - std::chrono::seconds(10));
+        Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, c.anchor));
+        Mouse(*view, QEvent::MouseMove, PointOf(*view, c.moving));
+        Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, c.moving));
+        ASSERT_EQ(view->AnchorRecord().GetNumber(), c.anchor);
+        ASSERT_EQ(view->MovingRecord().GetNumber(), c.moving);
+        EXPECT_EQ(view->LastPlottedNumber(), c.shownLast);
+        EXPECT_EQ(QueryCommandState(route, WindowCommand::ZoomIn).IsEnabled(), c.zooms);
+        view->OnCommand(WindowCommand::ZoomIn);
+        EXPECT_EQ(view->Settings().GetRangeFirstNum(), c.first);
+        EXPECT_EQ(view->Settings().GetRangeLastNum(), c.last);
+    }
+
+    // Zoom Out widens both ends by a quarter of the span (at least one measurement).
+    view->OnCommand(WindowCommand::ZoomOut);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 21);
+}
+
+TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBefore) {
+    const ScopedCursorIntervalForm form;
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    view->Settings().SetCursorFrom(3);
+    view->Settings().SetCursorTo(5);
+    Arrive(*view, 11, 50);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->LastPlottedNumber(), 11);
+
+    // The user went back to measurements 1 to 6: the window stays and keeps its cursors.
+    ShowNumbers(*view, 1, 6);
+    Arrive(*view, 12, 50);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 1);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 6);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    EXPECT_EQ(view->LastPlottedNumber(), 6);
 }
 
 } // namespace

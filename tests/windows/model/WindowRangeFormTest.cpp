@@ -55,26 +55,35 @@ TEST_F(WindowRangeFormTest, ZoomOutWidensBothEndsByAQuarterOfTheSpan) {
 TEST_F(WindowRangeFormTest, ZoomInSetsBothEndsAndEachFormComparesItsOwnCursors) {
     const CursorIntervalRangeForm interval;
     const WindowRangeForm measurement;
+    // Each form's rule as (acts, enabled); the cursor-interval form acts exactly when enabled.
     struct Case {
         const char* name;
         WindowKind kind;
         std::int32_t anchor, moving, lastShown;
-        bool intervalForm, measurementForm;
+        bool intervalForm, measurementActs, measurementEnabled;
     };
     const Case cases[] = {
-        {"graph 10 and 12", WindowKind::Graphic, 10, 12, 100, false, true},
-        {"graph 13 and 10", WindowKind::Graphic, 13, 10, 13, true, false},
-        {"graph without anchor", WindowKind::Graphic, 0, 20, 100, false, false},
-        {"table on one row", WindowKind::Numeric, 20, 20, 80, false, true},
-        {"table rows 20 and 21", WindowKind::Numeric, 20, 21, 21, true, false},
-        {"table without anchor", WindowKind::Numeric, 0, 21, 80, false, false},
+        {"graph 10 and 12", WindowKind::Graphic, 10, 12, 100, false, true, true},
+        {"graph 10 and 13", WindowKind::Graphic, 10, 13, 13, true, true, false},
+        {"graph 10 and 13, last plotted 11", WindowKind::Graphic, 10, 13, 11, true, false, false},
+        {"graph 13 and 10", WindowKind::Graphic, 13, 10, 13, true, false, true},
+        {"graph 12 and 10", WindowKind::Graphic, 12, 10, 100, false, true, true},
+        {"graph 10 and 10", WindowKind::Graphic, 10, 10, 100, false, true, true},
+        {"graph without anchor", WindowKind::Graphic, 0, 20, 100, false, false, false},
+        {"graph far apart", WindowKind::Graphic, -2147483647, 2147483647, 0, true, true, true},
+        {"table on one row", WindowKind::Numeric, 20, 20, 80, false, true, true},
+        {"table rows 20 and 21", WindowKind::Numeric, 20, 21, 21, true, false, false},
+        {"table rows 21 and 20", WindowKind::Numeric, 21, 20, 21, true, true, true},
+        {"table without anchor", WindowKind::Numeric, 0, 21, 80, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(interval.CanZoomIn(c.kind, Numbered(c.anchor), Numbered(c.moving), c.lastShown),
-                  c.intervalForm);
-        EXPECT_EQ(measurement.CanZoomIn(c.kind, Numbered(c.anchor), Numbered(c.moving), c.lastShown),
-                  c.measurementForm);
+        const MeasRecord anchor = Numbered(c.anchor);
+        const MeasRecord moving = Numbered(c.moving);
+        EXPECT_EQ(interval.ZoomInActs(c.kind, anchor, moving, c.lastShown), c.intervalForm);
+        EXPECT_EQ(interval.ZoomInEnabled(c.kind, anchor, moving, c.lastShown), c.intervalForm);
+        EXPECT_EQ(measurement.ZoomInActs(c.kind, anchor, moving, c.lastShown), c.measurementActs);
+        EXPECT_EQ(measurement.ZoomInEnabled(c.kind, anchor, moving, c.lastShown), c.measurementEnabled);
     }
 
     WindowSettings settings = Range(true, 1, 100);

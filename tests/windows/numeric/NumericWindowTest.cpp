@@ -5,6 +5,7 @@
 #include "ModalEditFlag.h"
 #include "NotificationHub.h"
 #include "NumView.h"
+#include "ScopedRangeForm.h"
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
 
@@ -17,6 +18,9 @@
 #include <numeric>
 
 namespace {
+
+constexpr int ZoomInCommand = 32824;
+constexpr int ZoomOutCommand = 32815;
 
 // Numeric windows on a task whose measurements 1 to n carry filter A's value n / 10.
 class NumericWindowTest : public MeasRowsFixture {
@@ -217,6 +221,83 @@ TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOfTheCursorSourceWhileAModalDia
     EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
     EXPECT_EQ(view->Settings().GetCursorTo(), 6);
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
+}
+
+TEST_F(NumericWindowTest, CursorIntervalFormZoomsToTwoDifferentRows) {
+    const ScopedCursorIntervalForm form;
+    AddNumbered(30);
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    auto view = Window(30, {0});
+    view->resize(500, 900);
+    std::vector<CommandTarget*> route{view.get()};
+    const struct {
+        std::int32_t anchor, moving;
+        bool zooms;
+        std::int32_t first, last;
+    } cases[] = {
+        {20, 20, false, 1, 30},
+        {20, 21, true, 20, 21},
+        {21, 20, true, 20, 21},
+        {30, 12, true, 12, 30}, // the moving row on the last row of the table
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.anchor) + " to " + std::to_string(c.moving));
+        view->Settings().SetRangeFirstNum(1);
+        view->Settings().SetRangeLastNum(30);
+        view->ReloadData();
+        view->RedrawNow(true);
+        const int h = view->RowHeight();
+        const auto rowCentre = [&](int number) { return QPoint(60, (number + 2) * h); };
+        view->ForgetActivation();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, rowCentre(c.anchor));
+        QMouseEvent move(QEvent::MouseMove, rowCentre(c.moving),
+                         view->viewport()->mapToGlobal(rowCentre(c.moving)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rowCentre(c.moving));
+        ASSERT_EQ(view->AnchorRecord().GetNumber(), c.anchor);
+        ASSERT_EQ(view->MovingRecord().GetNumber(), c.moving);
+        EXPECT_EQ(QueryCommandState(route, ZoomInCommand).IsEnabled(), c.zooms);
+        view->OnCommand(ZoomInCommand);
+        EXPECT_EQ(view->Settings().GetRangeFirstNum(), c.first);
+        EXPECT_EQ(view->Settings().GetRangeLastNum(), c.last);
+    }
+    view->OnCommand(ZoomOutCommand);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 8);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 34);
+}
+
+TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCursors) {
+    const ScopedCursorIntervalForm form;
+    AddNumbered(10);
+    auto view = Window(10, {0});
+    view->Settings().SetCursorFrom(3);
+    view->Settings().SetCursorTo(5);
+    NotificationHub& hub = GetNotificationHub();
+    const auto arrive = [&](std::int32_t number) {
+        MeasRecord record;
+        record.SetNumber(number);
+        record.SetTime(TimeOf(number, 60));
+        GetCurrentSequence().Settings().SetLastMeasNo(number);
+        GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
+        hub.PostWithRecord(NotifyNewMeasurement, record);
+        hub.Post(NotifyNewData);
+    };
+    arrive(11);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->LastNumber(), 11);
+
+    // Measurement 13 after a missed 12: the table shows 11, so it reads 2 to 11 again and stays.
+    arrive(13);
+    EXPECT_EQ(view->LastNumber(), 0) << "read again, not yet drawn";
+    view->RedrawNow(true);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    EXPECT_EQ(view->LastNumber(), 10) << "the database holds 11 only in the live path";
 }
 
 TEST_F(NumericWindowTest, PrintsTheTableOverSeveralPages) {

@@ -25,6 +25,19 @@ template <typename T> T* ControlOf(const PropertyPage* page, int id) {
     return dynamic_cast<T*>(page->Item(id));
 }
 
+// Shows the sheet (modeless, so the test can drive it) and waits until it is active.
+template <typename Sheet> void ShowSheet(Sheet& sheet) {
+    sheet.EnsureCreated();
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+}
+
+inline void ClickSheetOk(QWidget& sheet) {
+    auto* ok = sheet.findChild<QWidget*>(QStringLiteral("control1"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
 // The online program's texts, a recording message sink, units in ppm and °C, and a monitor whose
 // filters A ("CO2") and D ("SO2") and the water filter are installed and measured by the current
 // sequence; filter B has no optical filter. The window settings are those of a new window: the
@@ -59,18 +72,8 @@ protected:
         GetSheetPageMemory().Clear();
     }
 
-    // Shows the sheet (modeless, so the test can drive it) and waits until it is active.
-    template <typename Sheet> void Show(Sheet& sheet) {
-        sheet.EnsureCreated();
-        sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-    }
-
-    static void ClickOk(QWidget& sheet) {
-        auto* ok = sheet.findChild<QWidget*>(QStringLiteral("control1"));
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
+    template <typename Sheet> static void Show(Sheet& sheet) { ShowSheet(sheet); }
+    static void ClickOk(QWidget& sheet) { ClickSheetOk(sheet); }
 
     // Clicks a radio button or check box on its indicator.
     static void ClickIndicator(QWidget* button) {

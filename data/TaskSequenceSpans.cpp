@@ -1,0 +1,97 @@
+#include "TaskSequenceSpans.h"
+
+#include "DbException.h"
+#include "OdbcTime.h"
+#include "QueryWithReconnect.h"
+#include "SequenceHelpers.h"
+
+#include <string>
+
+namespace {
+
+// The first row of the filter, when there is one and it can be read.
+std::optional<SequenceSpan> FirstRow(const std::string& filter) {
+    try {
+        CORecSequenceSpan rows;
+        rows.m_strFilter = filter;
+        QueryWithReconnect(rows, CRecordset::snapshot);
+        if (!rows.IsEOF()) {
+            return rows.Row();
+        }
+    } catch (const CException&) {
+    }
+    return std::nullopt;
+}
+
+// Whether [Meas] holds a measurement after the time (any measurement without one).
+bool MeasuredAfter(const std::optional<std::time_t>& time) {
+    try {
+        CORecMeas meas;
+        if (time) {
+            meas.m_strFilter = "[MeasTime] > " + FormatOdbcTime(*time);
+        }
+        QueryWithReconnect(meas, CRecordset::snapshot);
+        return !meas.IsEOF();
+    } catch (const CException&) {
+        // Unreadable: the row is kept rather than a recorded sequence hidden.
+        return true;
+    }
+}
+
+} // namespace
+
+void CORecSequenceSpan::DoFieldExchange(CFieldExchange& fx) {
+    ExchangeSequenceSpan(fx, row_);
+}
+
+namespace TaskSequenceSpans {
+
+std::vector<SequenceSpan> ListRecorded() {
+    std::vector<SequenceSpan> rows;
+    try {
+        CORecSequenceSpan sequences;
+        QueryWithReconnect(sequences, CRecordset::snapshot);
+        for (; !sequences.IsEOF(); sequences.MoveNext()) {
+            rows.push_back(sequences.Row());
+        }
+    } catch (const CException&) {
+        // the listing ends here
+    }
+    if (rows.empty()) {
+        return rows;
+    }
+    const std::optional<std::time_t> previousStop =
+        rows.size() > 1 ? std::optional(rows[rows.size() - 2].stopTime) : std::nullopt;
+    if (!MeasuredAfter(previousStop)) {
+        rows.pop_back();
+    }
+    return rows;
+}
+
+std::optional<SequenceSpan> GoToSequence(int n) {
+    if (n < 1) {
+        return std::nullopt;
+    }
+    try {
+        CORecSequenceSpan sequences;
+        QueryWithReconnect(sequences, CRecordset::snapshot);
+        for (int row = 1; row < n && !sequences.IsEOF(); ++row) {
+            sequences.MoveNext();
+        }
+        if (!sequences.IsEOF()) {
+            return sequences.Row();
+        }
+    } catch (const CException&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<SequenceSpan> FindSequenceByTimes(std::time_t start, std::time_t stop) {
+    return FirstRow("[StartTime] = " + FormatOdbcTime(start) + " AND [StopTime] = " + FormatOdbcTime(stop));
+}
+
+std::optional<SequenceSpan> FindSequenceByNumbers(std::int32_t first, std::int32_t last) {
+    return FirstRow("[StartNum] = " + std::to_string(first) + " AND [StopNum] = " + std::to_string(last));
+}
+
+} // namespace TaskSequenceSpans

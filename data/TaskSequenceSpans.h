@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TaskRecordsets.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The columns every [Sequence] row begins with, in the measurement and the calibration tasks
+// alike: the sequence's number and name and the time and number of its first and last
+// measurement.
+struct SequenceSpan {
+    std::int32_t numCount = 0;
+    std::string name;
+    std::time_t startTime = 0;
+    std::time_t stopTime = 0;
+    std::int32_t startNum = 0;
+    std::int32_t stopNum = 0;
+};
+
+// [Sequence] of the open task, only those columns, sorted by NumCount.
+class CORecSequenceSpan : public TaskRecordset {
+public:
+    CORecSequenceSpan() { m_strSort = "[NumCount]"; }
+    const SequenceSpan& Row() const { return row_; }
+
+    std::string GetDefaultSQL() const override { return "[Sequence]"; }
+    void DoFieldExchange(CFieldExchange& fx) override;
+
+private:
+    SequenceSpan row_;
+};
+
+// The recorded sequences of the open task as the Interval pages list and look them up, each read
+// on a recordset of its own, so the program's current sequence stays where it is. A database
+// failure ends a listing where it happened and makes a look-up find nothing.
+namespace TaskSequenceSpans {
+
+// The rows in NumCount order; the last row is left out when no measurement was stored after the
+// sequence before it (when it is the only one: none at all): that is the sequence prepared for
+// the next run. A last sequence that measured and was never closed stays in the list.
+std::vector<SequenceSpan> ListRecorded();
+// The n-th row (from 1) in NumCount order; none for n below 1 or beyond the last row.
+std::optional<SequenceSpan> GoToSequence(int n);
+// The first row (by NumCount) with exactly these start and stop times, or numbers.
+std::optional<SequenceSpan> FindSequenceByTimes(std::time_t start, std::time_t stop);
+std::optional<SequenceSpan> FindSequenceByNumbers(std::int32_t first, std::int32_t last);
+
+} // namespace TaskSequenceSpans
