@@ -15,16 +15,21 @@ constexpr double VoltsPerMicrovolt = 1e-6;
 constexpr double ZeroCelsiusInKelvin = 273.15;
 constexpr int WaterSpanBit = 0x1;
 
-// The averages of a window's last analysis: signals from µV to V, the temperature from °C to K.
+// The averages of a window's last analysis: signals from µV to V, the temperature from °C to K. A
+// channel without a valid value between the cursors gets no value (its empty-average marker would
+// otherwise turn into a plausible-looking signal or temperature).
 MeasRecord AverageRecord(const WindowSettings& source) {
     MeasRecord average;
-    for (int channel = 0; channel < IntervalAverage::TemperatureSlot; ++channel) {
-        average.SetFilterValue(channel,
-                               static_cast<float>(source.GetChannelAverage(channel) * VoltsPerMicrovolt));
+    for (int channel = 0; channel <= IntervalAverage::TemperatureSlot; ++channel) {
+        const float value = source.GetChannelAverage(channel);
+        if (value >= ChannelAverages::NoAverage) {
+            average.SetFilterValue(channel, NoValue);
+        } else if (channel == IntervalAverage::TemperatureSlot) {
+            average.SetFilterValue(channel, static_cast<float>(value + ZeroCelsiusInKelvin));
+        } else {
+            average.SetFilterValue(channel, static_cast<float>(value * VoltsPerMicrovolt));
+        }
     }
-    const int temperature = IntervalAverage::TemperatureSlot;
-    average.SetFilterValue(temperature,
-                           static_cast<float>(source.GetChannelAverage(temperature) + ZeroCelsiusInKelvin));
     return average;
 }
 

@@ -46,13 +46,21 @@ std::string GetChannelUnitName(int channel, UnitCode code) {
     return channel == TemperatureChannel ? TemperatureUnitName(code) : "n/a";
 }
 
-void FillChannelUnitCombo(int channel, QComboBox& combo) {
-    combo.clear();
+std::vector<std::string> ChannelUnitNames(int channel) {
     const UnitCode count = IsSignalChannel(channel)
                                ? SignalUnit::Count
                                : (channel == TemperatureChannel ? TemperatureUnitCount : 0);
+    std::vector<std::string> names;
     for (UnitCode code = 0; code < count; ++code) {
-        combo.addItem(QString::fromStdString(GetChannelUnitName(channel, code)));
+        names.push_back(GetChannelUnitName(channel, code));
+    }
+    return names;
+}
+
+void FillChannelUnitCombo(int channel, QComboBox& combo) {
+    combo.clear();
+    for (const std::string& name : ChannelUnitNames(channel)) {
+        combo.addItem(QString::fromStdString(name));
     }
 }
 

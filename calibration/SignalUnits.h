@@ -3,6 +3,7 @@
 #include "Units.h"
 
 #include <string>
+#include <vector>
 
 class QComboBox;
 
@@ -22,6 +23,9 @@ std::string GetSignalUnitName(UnitCode code);
 double ConvertSignal(UnitCode fromUnit, UnitCode toUnit, double value);
 // Signal channels 0-5 name a signal unit, channel 6 a temperature unit; any other "n/a".
 std::string GetChannelUnitName(int channel, UnitCode code);
+// The channel's unit names in code order: the two signal units for channels 0-5, the three
+// temperature units for channel 6, none for any other channel.
+std::vector<std::string> ChannelUnitNames(int channel);
 // Empties the combo box and adds the channel's unit names in code order (the item index is the
 // code): the two signal units for channels 0-5, the three temperature units for channel 6.
 void FillChannelUnitCombo(int channel, QComboBox& combo);

@@ -32,6 +32,23 @@ void CommandTarget::AddUpdateRule(int id, UpdateRule rule) {
     rules_[id] = std::move(rule);
 }
 
+void CommandTarget::AddCommands(const std::vector<std::pair<int, Handler>>& commands) {
+    for (const auto& [id, handler] : commands) {
+        handlers_[id] = handler;
+    }
+}
+
+void CommandTarget::AliasCommands(const std::vector<std::pair<int, int>>& aliases) {
+    for (const auto& [id, alias] : aliases) {
+        if (const auto handler = handlers_.find(id); handler != handlers_.end()) {
+            handlers_[alias] = handler->second;
+        }
+        if (const auto rule = rules_.find(id); rule != rules_.end()) {
+            rules_[alias] = rule->second;
+        }
+    }
+}
+
 bool RouteCommand(std::span<CommandTarget* const> route, int id) {
     for (CommandTarget* target : route) {
         if (target != nullptr && target->OnCommand(id)) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <utility>
+#include <vector>
 
 // An object that handles commands by id and carries update rules for them. Views, frames,
 // documents, the main window and the application are command targets; a command travels along
@@ -26,6 +28,10 @@ public:
 protected:
     void AddCommand(int id, Handler handler);
     void AddUpdateRule(int id, UpdateRule rule);
+    // Adds handlers by id.
+    void AddCommands(const std::vector<std::pair<int, Handler>>& commands);
+    // Gives the handler and the update rule of each command (first) a second id (second).
+    void AliasCommands(const std::vector<std::pair<int, int>>& aliases);
 
 private:
     std::map<int, Handler> handlers_;

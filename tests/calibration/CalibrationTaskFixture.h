@@ -81,6 +81,26 @@ protected:
         return rows;
     }
 
+    // One sequence of ten measurements per calibration mode, one measurement a minute from the
+    // start: sequence i + 1 holds the numbers 10i + 1 to 10i + 10, spans filter B with bit 0 of
+    // CalcSpan set; sequence high + 1 measures the high concentration.
+    static std::vector<CalibrationSequenceRow> TenMeasurementSequences(const std::vector<int>& modes,
+                                                                       std::time_t start, std::size_t high) {
+        std::vector<CalibrationSequenceRow> rows;
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            const auto first = static_cast<std::int32_t>(i * 10 + 1);
+            CalibrationSequenceRow row = Sequence(first / 10 + 1, nullptr, nullptr, first, first + 9);
+            row.startTime = start + (first - 1) * 60;
+            row.stopTime = start + (first + 8) * 60;
+            row.caliMode = static_cast<std::uint8_t>(modes[i]);
+            row.calcSpan = 1;
+            row.spanFilter = 1;
+            row.caliHighConc = i == high ? 1 : 0;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
     static CalibrationSequenceRow Sequence(std::int32_t number, const char* start, const char* stop,
                                            std::int32_t first, std::int32_t last) {
         CalibrationSequenceRow row;

@@ -24,20 +24,12 @@ class MarkedIntervalsTest : public CalibrationTaskFixture {
 protected:
     void SetUp() override {
         CalibrationTaskFixture::SetUp();
-        std::vector<CalibrationSequenceRow> rows;
-        const int modes[] = {CaliMode::ZeroPoint, CaliMode::HumidityInterference, CaliMode::OnePointSpan,
-                             CaliMode::TwoPointSpan, CaliMode::TwoPointSpan};
-        for (int i = 0; i < 5; ++i) {
-            CalibrationSequenceRow row = Sequence(i + 1, nullptr, nullptr, i * 10 + 1, i * 10 + 10);
-            row.startTime = TimeOf(i * 10 + 1);
-            // The last sequence stopped before its last two measurements.
-            row.stopTime = TimeOf(i == 4 ? 48 : i * 10 + 10);
-            row.caliMode = static_cast<std::uint8_t>(modes[i]);
-            row.calcSpan = 1;
-            row.spanFilter = 1;
-            row.caliHighConc = i == 4 ? 1 : 0;
-            rows.push_back(row);
-        }
+        std::vector<CalibrationSequenceRow> rows =
+            TenMeasurementSequences({CaliMode::ZeroPoint, CaliMode::HumidityInterference,
+                                     CaliMode::OnePointSpan, CaliMode::TwoPointSpan, CaliMode::TwoPointSpan},
+                                    TimeOf(1), 4);
+        // The last sequence stopped before its last two measurements.
+        rows[4].stopTime = TimeOf(48);
         WriteSequences(rows);
         CORecMeas meas(MeasRecord::SlotCount);
         meas.Open(CRecordset::dynaset);

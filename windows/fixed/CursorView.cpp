@@ -13,6 +13,7 @@
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
 #include "UnitsConversion.h"
+#include "WindowChannelForm.h"
 #include "WindowDefinition.h"
 
 #include <QGridLayout>
@@ -28,6 +29,7 @@ constexpr int CursorPosText = 131;
 constexpr int CursorValueText = 175;
 constexpr int LeftCursorLabelText = 176;
 constexpr int MinimumText = 178;
+constexpr int SlopeText = 181;
 constexpr int UnableToFindSequence = 201;
 constexpr int AlarmEventType = 2;
 constexpr int AirPressureEventType = 1;
@@ -46,7 +48,12 @@ QLabel* NewLabel(QWidget* parent, const QString& text, Qt::Alignment align = Qt:
 
 } // namespace
 
-CCursorView::CCursorView(SettingsViewer viewSettings) : viewSettings_(std::move(viewSettings)) {
+CCursorView::CCursorView(ViewSettingsAction viewSettings) : CCursorView(SettingsViewer{}) {
+    viewSettingsAction_ = std::move(viewSettings.run);
+}
+
+CCursorView::CCursorView(SettingsViewer viewSettings)
+    : slope_(GetWindowChannelForm().ShowsSlope()), viewSettings_(std::move(viewSettings)) {
     QWidget* form = Form();
     auto* layout = new QVBoxLayout(form);
 
@@ -72,9 +79,10 @@ CCursorView::CCursorView(SettingsViewer viewSettings) : viewSettings_(std::move(
 
     auto* table = new QGridLayout;
     table->setHorizontalSpacing(12);
-    const int headings[] = {FirstHeading, MaximumHeading, AverageHeading, StdDevHeading};
-    const char* headingTexts[] = {"Minimum", "Maximum", "Average", "Std. Dev."};
-    for (int column = 0; column < 4; ++column) {
+    const int headings[] = {FirstHeading, MaximumHeading, AverageHeading, StdDevHeading, SlopeHeading};
+    const char* headingTexts[] = {"Minimum", "Maximum", "Average", "Std. Dev.", "Slope"};
+    const int columns = slope_ ? 5 : 4;
+    for (int column = 0; column < columns; ++column) {
         QLabel* heading = NewLabel(form, QString::fromUtf8(headingTexts[column]), Qt::AlignRight);
         table->addWidget(heading, 0, column + 1);
         Bind(headings[column], heading);
@@ -85,8 +93,8 @@ CCursorView::CCursorView(SettingsViewer viewSettings) : viewSettings_(std::move(
             label->fontMetrics().horizontalAdvance(QStringLiteral("Carbon dioxide (mg/m3)__")));
         table->addWidget(label, r + 1, 0);
         Bind(RowLabel(r), label);
-        const int cells[] = {RowFirstValue(r), RowMaximum(r), RowAverage(r), RowStdDev(r)};
-        for (int column = 0; column < 4; ++column) {
+        const int cells[] = {RowFirstValue(r), RowMaximum(r), RowAverage(r), RowStdDev(r), RowSlope(r)};
+        for (int column = 0; column < columns; ++column) {
             QLabel* cell = NewLabel(form, {}, Qt::AlignRight);
             cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("-8.888e+00__")));
             table->addWidget(cell, r + 1, column + 1);
@@ -114,7 +122,7 @@ CCursorView::~CCursorView() {
 
 std::string CCursorView::GetCurveLabel(const WindowDefinition& source, int curve) {
     const CurveEntry& entry = source.Settings().Curves().at(static_cast<std::size_t>(curve));
-    return entry.GetCurveGasName() + " (" + entry.GetUnitText() + ")";
+    return GetWindowChannelForm().CursorRowLabel(entry) + " (" + entry.GetUnitText() + ")";
 }
 
 std::string CCursorView::LeftCursorText(const WindowDefinition& source) {
@@ -144,7 +152,8 @@ std::string CCursorView::FormatCurveStatistic(const WindowDefinition& source, St
     const double value = kind == Statistic::Minimum   ? entry.GetMinimum()
                          : kind == Statistic::Maximum ? entry.GetMaximum()
                          : kind == Statistic::Average ? entry.GetAverage()
-                                                      : entry.GetStdDev();
+                         : kind == Statistic::StdDev  ? entry.GetStdDev()
+                                                      : entry.Statistics().slope;
     NumberText text;
     text.FormatNumber(value);
     return text.Text();
@@ -190,7 +199,7 @@ void CCursorView::OnUpdate(View*, int hint, void*) {
 void CCursorView::ShowMode(bool cursorValueMode, bool canViewSettings) {
     auto* viewButton = Item<QPushButton>(ViewSettingsButton);
     viewButton->setVisible(cursorValueMode);
-    viewButton->setEnabled(cursorValueMode && canViewSettings && viewSettings_);
+    viewButton->setEnabled(cursorValueMode && canViewSettings && (viewSettings_ || viewSettingsAction_));
     ShowItems({EventLabel, EventText}, cursorValueMode);
     const bool statistics = !cursorValueMode;
     ShowItems(
@@ -208,6 +217,10 @@ void CCursorView::ShowMode(bool cursorValueMode, bool canViewSettings) {
         SetItemText(AverageHeading, QStringLiteral("Average"));
         SetItemText(MaximumHeading, QStringLiteral("Maximum"));
         SetItemText(StdDevHeading, QStringLiteral("Std. Dev."));
+        // The slope column is never hidden; in cursor-value mode its heading stays as it was.
+        if (slope_) {
+            SetItemText(SlopeHeading, LoadProgramString(SlopeText));
+        }
     }
 }
 
@@ -225,6 +238,9 @@ void CCursorView::FillRows(const WindowDefinition* source, int curveCount, bool 
         SetItemText(RowMaximum(r), cell(Statistic::Maximum));
         SetItemText(RowAverage(r), cell(Statistic::Average));
         SetItemText(RowStdDev(r), cell(Statistic::StdDev));
+        if (slope_) {
+            SetItemText(RowSlope(r), cell(Statistic::Slope));
+        }
     }
 }
 
@@ -252,6 +268,14 @@ void CCursorView::SetFrameTitle(const QString& title) const {
 }
 
 void CCursorView::OnViewSettings() {
+    if (viewSettingsAction_) {
+        viewSettingsAction_();
+        return;
+    }
+    ViewSettingsOfSequence();
+}
+
+void CCursorView::ViewSettingsOfSequence() {
     const WindowDefinition* source = CursorSourceInstance().GetCursorSource();
     if (source == nullptr || !viewSettings_) {
         return;

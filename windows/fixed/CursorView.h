@@ -28,6 +28,8 @@ public:
     static constexpr int MaximumHeading = 1154;
     static constexpr int AverageHeading = 1158;
     static constexpr int StdDevHeading = 1155;
+    // The slope column of a program whose channel form shows it.
+    static constexpr int SlopeHeading = 1156;
     static constexpr int EventLabel = 1142;
     static constexpr int EventText = 1125;
     static constexpr int RowCount = 7;
@@ -37,11 +39,18 @@ public:
     static constexpr int RowMaximum(int r) { return 1080 + 6 * r; }
     static constexpr int RowAverage(int r) { return 1083 + 6 * r; }
     static constexpr int RowStdDev(int r) { return 1081 + 6 * r; }
+    static constexpr int RowSlope(int r) { return 1082 + 6 * r; }
 
     // Shows the settings of a sequence read-only; without it "View Settings..." stays disabled.
     using SettingsViewer = std::function<void(SequenceSettings&)>;
 
+    // What "View Settings..." does in a program that looks the sequence up in its own way.
+    struct ViewSettingsAction {
+        std::function<void()> run;
+    };
+
     explicit CCursorView(SettingsViewer viewSettings = {});
+    explicit CCursorView(ViewSettingsAction viewSettings);
     ~CCursorView() override;
 
     void OnUpdate(View* sender, int hint, void* object) override;
@@ -49,7 +58,7 @@ public:
     // pressure event that followed the cursor in that sequence.
     void OnViewSettings();
 
-    enum class Statistic { Minimum, Maximum, Average, StdDev };
+    enum class Statistic { Minimum, Maximum, Average, StdDev, Slope };
     static std::string GetCurveLabel(const WindowDefinition& source, int curve);
     static std::string LeftCursorText(const WindowDefinition& source);
     static std::string RightCursorText(const WindowDefinition& source);
@@ -60,7 +69,10 @@ private:
     void FillRows(const WindowDefinition* source, int curveCount, bool sameMeasurement);
     void FillEventText(const WindowDefinition* source, bool cursorValueMode);
     void SetFrameTitle(const QString& title) const;
+    void ViewSettingsOfSequence();
 
     bool firstUpdate_ = true;
+    bool slope_ = false;
     SettingsViewer viewSettings_;
+    std::function<void()> viewSettingsAction_;
 };

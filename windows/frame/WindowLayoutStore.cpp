@@ -24,10 +24,6 @@ constexpr int LargestExtent = 16384;
 constexpr int SmallestVisiblePart = 16;
 constexpr QSize FallbackDesktop{1024, 768};
 
-constexpr std::array<int, 5> CommandOfType = {
-    WindowLayoutStore::NewNumericWindow, WindowLayoutStore::NewGraphicWindow,
-    WindowLayoutStore::MeasurementStatus, WindowLayoutStore::AlarmStatus, WindowLayoutStore::CursorValues};
-
 QSize DesktopSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableVirtualGeometry().size() : FallbackDesktop;
@@ -131,12 +127,14 @@ void WindowLayoutStore::RestoreOpenWindows() {
 
 void WindowLayoutStore::RestoreRow() {
     const int type = row_.m_WindowType;
-    if (type < 0 || type >= static_cast<int>(CommandOfType.size()) ||
+    if (type < 0 || type >= static_cast<int>(typeCommands_.size()) ||
         !IsSoundPlacement(StoredRect(row_), DesktopSize())) {
         ReportDroppedWindow(row_);
         return;
     }
-    send_(CommandOfType[static_cast<std::size_t>(type)]);
+    if (const int command = typeCommands_[static_cast<std::size_t>(type)]; command != 0) {
+        send_(command);
+    }
 }
 
 void WindowLayoutStore::SaveOpenWindows() {

@@ -4,6 +4,7 @@
 #include "TaskRecordsets.h"
 
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,7 +30,14 @@ public:
     static constexpr int AlarmStatus = 32808;
     static constexpr int CursorValues = 32784;
 
+    // The command that opens each stored window type, indexed by type; 0 for a type the program
+    // has no window of (its rows open nothing).
+    using TypeCommands = std::array<int, 5>;
+    static constexpr TypeCommands OnlineTypeCommands{NewNumericWindow, NewGraphicWindow, MeasurementStatus,
+                                                     AlarmStatus, CursorValues};
+
     void Connect(CommandSender send, TaskViewList views);
+    void SetTypeCommands(const TypeCommands& commands) { typeCommands_ = commands; }
 
     bool IsRestoring() const { return restoring_; }
     bool IsSaving() const { return saving_; }
@@ -65,6 +73,7 @@ private:
     const WindowSettings* rowSettings_ = nullptr;
     CommandSender send_;
     TaskViewList views_;
+    TypeCommands typeCommands_ = OnlineTypeCommands;
 };
 
 // The one layout store of the program.

@@ -4,8 +4,7 @@
 #include "CurvePlotter.h"
 
 std::string Legend::Label(const CurveEntry& entry) const {
-    return std::string(1, entry.GetFilterLetter()) + ": " + entry.GetCurveGasName() + " (" +
-           entry.GetUnitText() + ")";
+    return entry.GetCurveLabel() + " (" + entry.GetUnitText() + ")";
 }
 
 void Legend::DrawSample(DrawSurface& surface, int x0, int x1, int y) const {

@@ -2,7 +2,6 @@
 
 #include "ChildFrame.h"
 #include "ClipboardPicture.h"
-#include "CurrentSequence.h"
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "DrawSurface.h"
@@ -13,10 +12,12 @@
 #include "PrintInfo.h"
 #include "StandardCommands.h"
 #include "TaskViews.h"
+#include "WindowChannelForm.h"
 #include "WindowCommands.h"
 #include "WindowLayoutStore.h"
 #include "WindowPropertySheets.h"
 #include "WindowRangeForm.h"
+#include "WindowViewForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -117,6 +118,9 @@ void CGraphView::AddGraphCommands() {
     AddCommand(ScrollForward, [this] { ChangeRange([](WindowSettings& s) { s.ScrollForwardHalf(); }); });
     AddCommand(ScrollLast, [this] { ChangeRange([](WindowSettings& s) { s.ScrollToLast(); }); });
     AddCommand(StandardCommand::EditCopy, [this] { OnEditCopy(); });
+    // The program's own ids of the range commands and its own window commands.
+    AliasCommands(GetWindowViewForm().CommandAliases());
+    AddCommands(GetWindowViewForm().ProgramCommands());
 }
 
 bool CGraphView::CursorWindowOpen() const {
@@ -264,8 +268,8 @@ void CGraphView::TakeNewData() {
         !(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
         settings.ShiftCursors();
     }
-    const SequenceSettings& sequence = GetCurrentSequence().Settings();
-    settings.MoveRangeEnd(sequence.GetLastMeasTime(), sequence.GetLastMeasNo());
+    const NewestMeasurement newest = GetWindowChannelForm().Newest();
+    settings.MoveRangeEnd(newest.time, newest.number);
     if (links_.connectionBusy && links_.connectionBusy()) {
         dataBehind_ = true;
         return;
@@ -388,6 +392,7 @@ void CGraphView::DrawAxesAndCurves(DrawSurface& surface, QSize size, int mode) {
     const int x = surface.OriginX();
     const int y = surface.OriginY();
     surface.Fill(1, 0, plot.width() - 1, 1, PlotTopColor);
+    GetWindowViewForm().DrawOverGraph(plot.width(), plot.height(), Settings(), surface);
     DeviceContext& dc = surface.Dc();
     dc.IntersectClip(RectFromEdges(x + 1, y - 3, x + plot.width(), y + plot.height()));
     lastPlottedNumber_ = 0;

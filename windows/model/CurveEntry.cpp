@@ -3,6 +3,7 @@
 #include "FilterBank.h"
 #include "SequenceSettings.h"
 #include "SystemDatabase.h"
+#include "WindowChannelForm.h"
 
 #include <array>
 
@@ -14,7 +15,7 @@ constexpr std::array<std::uint32_t, 7> ColorTable{0x0000FF, 0x00DF00, 0xFF0000, 
 
 } // namespace
 
-CurveEntry::CurveEntry() : unit_(static_cast<std::uint8_t>(GetSystemDatabase().GetGasConcUnit())) {}
+CurveEntry::CurveEntry() : unit_(static_cast<std::uint8_t>(GetWindowChannelForm().BareDefaultUnit())) {}
 
 CurveEntry::CurveEntry(const CurveEntry& other)
     : pos_(other.pos_), filter_(other.filter_), unit_(other.unit_), penStyle_(other.penStyle_),
@@ -59,14 +60,13 @@ std::string CurveEntry::GetCurveGasName() const {
 }
 
 void CurveEntry::SetDefaultUnit() {
-    const SystemDatabase& system = GetSystemDatabase();
-    if (filter_ < GasFilterCount) {
-        SetUnit(system.GetGasConcUnit());
-    } else if (filter_ == WaterFilterIndex) {
-        SetUnit(system.GetHumidityUnit());
-    }
+    SetUnit(GetWindowChannelForm().DefaultUnit(filter_, unit_));
 }
 
 std::string CurveEntry::GetUnitText() const {
-    return GetUnitName(filter_, unit_, GetSystemDatabase().GetTemperatureUnit());
+    return GetWindowChannelForm().UnitText(filter_, unit_);
+}
+
+std::string CurveEntry::GetCurveLabel() const {
+    return GetWindowChannelForm().CurveLabel(*this);
 }

@@ -29,7 +29,8 @@ public:
     static constexpr std::uint8_t NotPlaced = 255;
     static constexpr std::uint8_t UserColorNum = 7;
 
-    // Axis not placed, filter A, the gas-concentration unit, solid, colour 0.
+    // Axis not placed, filter A, the program's first unit (the gas-concentration unit setting in
+    // the measurement form), solid, colour 0.
     CurveEntry();
     // Copies the stored fields and both references, not the statistics.
     CurveEntry(const CurveEntry& other);
@@ -58,7 +59,10 @@ public:
     // 'A'-'E' for filters 0-4, 'W' for 5, 'Z' for anything else.
     char GetFilterLetter() const;
     std::string GetCurveGasName() const;
-    // Filters A-E take the gas-concentration unit setting, W the humidity unit setting.
+    // The curve's name in legends, column headings and curve lists, by the program's channel form.
+    std::string GetCurveLabel() const;
+    // The program's channel form decides (the measurement form: filters A-E take the
+    // gas-concentration unit setting, W the humidity unit setting).
     void SetDefaultUnit();
     std::string GetUnitText() const;
 

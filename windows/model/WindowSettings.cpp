@@ -1,32 +1,17 @@
 #include "WindowSettings.h"
 
-#include "CurrentSequence.h"
-#include "FilterBank.h"
 #include "FlagBits.h"
+#include "WindowChannelForm.h"
 
 WindowSettings::WindowSettings() {
-    const SequenceSettings& sequence = GetCurrentSequence().Settings();
-    lastMeasNum_ = sequence.GetLastMeasNo();
+    const WindowChannelForm& form = GetWindowChannelForm();
+    const NewestMeasurement newest = form.Newest();
+    measKey_ = form.NewWindowInNumberMode() ? 1 : 0;
+    lastMeasNum_ = newest.number;
     firstMeasNum_ = lastMeasNum_ - DefaultNumberSpan + 1;
-    lastMeasTime_ = sequence.GetLastMeasTime();
+    lastMeasTime_ = newest.time;
     firstMeasTime_ = lastMeasTime_ - DefaultTimeSpan;
-    AddDefaultCurves();
-}
-
-void WindowSettings::AddDefaultCurves() {
-    const SequenceSettings& sequence = GetCurrentSequence().Settings();
-    for (int filter = 0; filter <= WaterFilterIndex; ++filter) {
-        if (!sequence.IsFilterActive(filter)) {
-            continue;
-        }
-        CurveEntry curve;
-        curve.SetAxis(filter == WaterFilterIndex ? 1 : 0);
-        curve.SetFilter(filter);
-        curve.SetColorNum(filter);
-        curve.SetDefaultUnit();
-        curve.SetContext(&sequence, this);
-        curves_.push_back(curve);
-    }
+    curves_ = form.DefaultCurves(this);
 }
 
 void WindowSettings::SetDataRange(int axis, float minimum, float maximum) {

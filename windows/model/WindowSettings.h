@@ -31,7 +31,7 @@ private:
 // What a graphic or numeric window shows: its x range by measurement numbers or by time, rolling
 // averaging, the scaling of its two value axes (index 0 left, 1 right), the event kinds shown,
 // the two cursors and the ordered curves. The range and the curves of a new object come from the
-// current sequence.
+// program's channel form (the current sequence's newest measurement and active filters).
 class WindowSettings {
 public:
     static constexpr int DefaultNumberSpan = 100;
@@ -136,7 +136,6 @@ public:
 
 private:
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
-    void AddDefaultCurves();
     // The range's ends as stored: numbers in number mode, else seconds.
     std::int64_t StoredRangeStart() const;
     std::int64_t StoredRangeEnd() const;

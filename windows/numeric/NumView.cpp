@@ -1,7 +1,6 @@
 #include "NumView.h"
 
 #include "ClipboardPicture.h"
-#include "CurrentSequence.h"
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "EventMarks.h"
@@ -11,9 +10,11 @@
 #include "StandardCommands.h"
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
+#include "WindowChannelForm.h"
 #include "WindowPropertySheets.h"
 #include "WindowRangeForm.h"
 #include "WindowValueForm.h"
+#include "WindowViewForm.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -86,6 +87,9 @@ void CNumView::AddCommands() {
     AddCommand(ScrollBackHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollBackHalf); });
     AddCommand(ScrollForwardHalfCommand, [this] { RangeCommand(&WindowSettings::ScrollForwardHalf); });
     AddCommand(ScrollToLastCommand, [this] { RangeCommand(&WindowSettings::ScrollToLast); });
+    // The program's own ids of the range commands and its own window commands.
+    AliasCommands(GetWindowViewForm().CommandAliases());
+    CommandTarget::AddCommands(GetWindowViewForm().ProgramCommands());
 }
 
 void CNumView::RangeCommand(void (WindowSettings::*operation)()) {
@@ -161,8 +165,8 @@ void CNumView::Update(Subject*) {
         if (!(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
             Settings().ShiftCursors();
         }
-        const SequenceSettings& sequence = GetCurrentSequence().Settings();
-        Settings().MoveRangeEnd(sequence.GetLastMeasTime(), sequence.GetLastMeasNo());
+        const NewestMeasurement newest = GetWindowChannelForm().Newest();
+        Settings().MoveRangeEnd(newest.time, newest.number);
         if (busy_ && busy_()) {
             return;
         }
@@ -270,9 +274,7 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
     int edge = firstWidth;
     const int zeroWidth = dc.TextExtent(QStringLiteral("0")).width();
     for (const CurveEntry& curve : settings.Curves()) {
-        const QString heading = QStringLiteral("%1: %2")
-                                    .arg(QChar(curve.GetFilterLetter()))
-                                    .arg(QString::fromStdString(curve.GetCurveGasName()));
+        const QString heading = QString::fromStdString(curve.GetCurveLabel());
         int width = 12 * zeroWidth;
         width = std::max(width, dc.TextExtent(heading).width() + h);
         const int left = edge;
@@ -326,6 +328,7 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
         dc.SetBackgroundColor(Qt::white);
     }
     lastNumber_ = firstNumber_ + std::max(data_.GetRecordCount(), 0) - 1;
+    GetWindowViewForm().DrawOverTable(firstNumber_, h, tableWidth_, dc, dc.Font());
 
     const int height =
         visibleRows ? h * static_cast<int>(records) + 5 * h / 2 + CellMargin / 2 : y + CellMargin / 2;

@@ -82,7 +82,6 @@ void CCurveListBox::RemoveEntry(int index) {
 }
 
 QString CCurveListBox::EntryText(const CurveEntry& entry) {
-    return QStringLiteral("%1: %2 (%3)")
-        .arg(QString(QLatin1Char(entry.GetFilterLetter())), QString::fromStdString(entry.GetCurveGasName()),
-             QString::fromStdString(entry.GetUnitText()));
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdString(entry.GetCurveLabel()),
+                                         QString::fromStdString(entry.GetUnitText()));
 }

@@ -5,10 +5,8 @@
 #include "CurveColors.h"
 #include "CurveListBox.h"
 #include "DataComboBox.h"
-#include "FilterBank.h"
 #include "PenStyleCombo.h"
-#include "SystemDatabase.h"
-#include "UnitsCombo.h"
+#include "WindowChannelForm.h"
 #include "WindowSettings.h"
 
 #include <QColorDialog>
@@ -21,12 +19,13 @@
 namespace {
 
 constexpr int UserColorItem = CurveEntry::UserColorNum;
-// The column page's unit for a gas whose unit is not a gas unit: the third one (µg/m³).
-constexpr int ColumnGasUnitItem = 2;
-constexpr int LastMassUnit = 3;
 
-bool IsGas(int filter) {
-    return filter >= 0 && filter < GasFilterCount;
+// The channel's units in code order.
+void FillChannelUnits(QComboBox& combo, int channel) {
+    combo.clear();
+    for (const std::string& name : GetWindowChannelForm().UnitNames(channel)) {
+        combo.addItem(QString::fromStdString(name));
+    }
 }
 
 } // namespace
@@ -54,7 +53,7 @@ void CurvesPage::CreateCurveControls(QGridLayout& setup, QGridLayout& list) {
         setup.addWidget(caption, row, 0);
         setup.addWidget(control, row, 1);
     };
-    addRow(QStringLiteral("Select &gas:"), gas_);
+    addRow(QString::fromStdString(GetWindowChannelForm().ChannelCaption()), gas_);
     addRow(QStringLiteral("Select &unit:"), unit_);
     Bind(GasCombo, gas_);
     Bind(UnitCombo, unit_);
@@ -105,10 +104,8 @@ void CurvesPage::OnInitDialog() {
     PropertyPage::OnInitDialog();
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
     editedCurve_.SetContext(&sequence, settings_);
-    for (int filter = 0; filter <= WaterFilterIndex; ++filter) {
-        if (sequence.IsFilterInstalled(filter)) {
-            gas_->AddStringWithData(QString::fromStdString(sequence.GetFilterGasName(filter)), filter);
-        }
+    for (const ChannelChoice& choice : GetWindowChannelForm().ChannelChoices()) {
+        gas_->AddStringWithData(QString::fromStdString(choice.text), choice.channel);
     }
     SelectListItem(0);
     const QSignalBlocker blocker(gas_);
@@ -188,7 +185,7 @@ void CurvesPage::UpdateCurveControls(bool saving) {
         }
         return;
     }
-    FillUnitCombo(*unit_, editedCurve_.GetFilter(), GetSystemDatabase().GetTemperatureUnit());
+    FillChannelUnits(*unit_, editedCurve_.GetFilter());
     SelectUnit(editedCurve_.GetUnit());
     {
         const QSignalBlocker blocker(gas_);
@@ -267,16 +264,9 @@ void CurvesPage::OnRemoveCurve() {
 
 void CurvesPage::OnGasChanged() {
     UpdateCurveControls(true);
-    FillUnitCombo(*unit_, editedCurve_.GetFilter(), GetSystemDatabase().GetTemperatureUnit());
-    const bool gasWithOtherUnit = IsGas(editedCurve_.GetFilter()) && editedCurve_.GetUnit() > LastMassUnit;
-    if (IsGraphic()) {
-        if (gasWithOtherUnit) {
-            editedCurve_.SetUnit(GetSystemDatabase().GetGasConcUnit());
-        }
-        SelectUnit(editedCurve_.GetUnit());
-    } else {
-        SelectUnit(gasWithOtherUnit ? ColumnGasUnitItem : editedCurve_.GetUnit());
-    }
+    FillChannelUnits(*unit_, editedCurve_.GetFilter());
+    SelectUnit(GetWindowChannelForm().UnitItemAfterChannelChange(editedCurve_.GetFilter(),
+                                                                 editedCurve_.GetUnit(), IsGraphic()));
     UpdateCurveControls(true);
 }
 

@@ -216,3 +216,34 @@ TEST(CommandPosting, WithoutMainWindowNothingIsPosted) {
 }
 
 } // namespace
+
+namespace {
+
+// A target whose table is filled from outside, as a program's form adds to a window's commands.
+struct FormedTarget : CommandTarget {
+    using CommandTarget::AddCommand;
+    using CommandTarget::AddCommands;
+    using CommandTarget::AddUpdateRule;
+    using CommandTarget::AliasCommands;
+};
+
+TEST(CommandAliases, AnAliasRunsTheSameHandlerAndRuleAndTheOriginalStays) {
+    FormedTarget target;
+    int runs = 0;
+    target.AddCommand(10, [&runs] { ++runs; });
+    target.AddUpdateRule(10, [](CommandState& state) { state.Enable(false); });
+    target.AliasCommands({{10, 20}, {11, 21}});
+    target.AddCommands({{30, [&runs] { runs += 100; }}});
+    for (const int id : {10, 20, 30}) {
+        EXPECT_TRUE(target.OnCommand(id)) << id;
+    }
+    EXPECT_EQ(runs, 102);
+    for (const int id : {11, 21}) {
+        EXPECT_FALSE(target.HasHandler(id)) << id;
+    }
+    CommandState alias(20);
+    ASSERT_TRUE(target.OnUpdateCommand(alias));
+    EXPECT_FALSE(alias.IsEnabled());
+}
+
+} // namespace
