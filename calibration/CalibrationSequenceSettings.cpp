@@ -44,6 +44,12 @@ CalibrationSequenceSettings::CalibrationSequenceSettings() {
     globalSet_.BindOwner(&global_);
 }
 
+void CalibrationSequenceSettings::AssignValues(const CalibrationSequenceSettings& other) {
+    row_ = other.row_;
+    global_ = other.global_;
+    monitor_ = other.monitor_;
+}
+
 namespace {
 
 std::uint32_t CalcSpanBits(std::int16_t word) {

@@ -33,6 +33,12 @@ public:
     CalibrationSequenceSettings(const CalibrationSequenceSettings&) = delete;
     CalibrationSequenceSettings& operator=(const CalibrationSequenceSettings&) = delete;
 
+    // Takes the values of another instance (its rows and monitor), not its database connection:
+    // a sheet edits such a copy.
+    void AssignValues(const CalibrationSequenceSettings& other);
+    // Takes the settings columns of a row (not the number, name, times and measurement numbers).
+    void CopySettings(const CalibrationSequenceRow& from) { CopyCalibrationSettings(from, row_); }
+
     // The monitor connection the gas look-ups read (not owned); none: no monitor identified.
     void SetMonitor(const CalibrationMonitorSource* monitor) { monitor_ = monitor; }
 

@@ -4,6 +4,7 @@
 #include "DataComboBox.h"
 #include "SequenceSettings.h"
 #include "SequenceSheetState.h"
+#include "SitCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +16,8 @@
 
 namespace {
 
-constexpr int GasGroup = 1120;
 constexpr int GasLabel = 1121;
-constexpr int SitGroup = 1122;
 constexpr const char* FilterLetters[] = {"&A:", "&B:", "&C:", "&D:", "&E:", "&W:"};
-constexpr const char* SitTexts[] = {"0.5 s", "1 s", "2 s", "5 s", "10 s", "20 s", "50 s"};
-constexpr const char* ModeTexts[] = {"Fast (1 s)", "Normal (5 s)", "Low Noise (20 s)", "Advanced"};
 
 } // namespace
 
@@ -41,10 +38,7 @@ void CGasPage::CreateControls() {
         names_[filter] = new QLabel(filter < GasFilters ? QStringLiteral("Gasname %1").arg(filter + 1)
                                                         : QStringLiteral("W: Water Vapour"),
                                     gasBox);
-        sitCombos_[filter] = new QComboBox(gasBox);
-        for (const char* text : SitTexts) {
-            sitCombos_[filter]->addItem(QString::fromUtf8(text));
-        }
+        sitCombos_[filter] = SitCombos::MakeSitCombo(gasBox);
         grid->addWidget(checks_[filter], filter + 1, 0);
         grid->addWidget(names_[filter], filter + 1, 1);
         grid->addWidget(sitCombos_[filter], filter + 1, 2);
@@ -63,29 +57,11 @@ void CGasPage::CreateControls() {
     // The slack goes to the right of the rows, so a filter's gas stays beside its check box.
     grid->setColumnStretch(3, 1);
 
-    auto* sitBox = new QGroupBox(QStringLiteral("Sample Integration Time (S.I.T.)"), this);
-    mode_ = new QComboBox(sitBox);
-    for (const char* text : ModeTexts) {
-        mode_->addItem(QString::fromUtf8(text));
-    }
-    auto* sitLayout = new QVBoxLayout(sitBox);
-    sitLayout->addWidget(mode_);
-    Bind(GasGroup, gasBox);
-    Bind(SitGroup, sitBox);
-    Bind(ModeCombo, mode_);
+    const SitCombos::GasPageParts parts = SitCombos::LayOutGasPage(
+        *this, BindingMap(), gasBox, QStringLiteral("Sample Integration Time (S.I.T.)"));
+    mode_ = parts.mode;
     connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
-
-    auto* reload = new QPushButton(QStringLiteral("&Reload Filter Info"), this);
-    Bind(ReloadButton, reload);
-    connect(reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(sitBox, 1);
-    bottom->addWidget(reload, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gasBox);
-    layout->addLayout(bottom);
-    layout->addStretch();
+    connect(parts.reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
 }
 
 void CGasPage::OnInitDialog() {
@@ -128,7 +104,7 @@ void CGasPage::FillGasCombos() {
 
 void CGasPage::UpdateSitControls() {
     SetModified(true);
-    const bool advanced = mode_->currentIndex() == AdvancedMode;
+    const bool advanced = SitCombos::IsAdvanced(*mode_);
     Item(SitLabel)->setVisible(advanced);
     for (int filter = 0; filter < Filters; ++filter) {
         sitCombos_[filter]->setVisible(advanced && gases_.IsFilterInstalled(filter));

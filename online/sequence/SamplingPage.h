@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FlushingGroup.h"
 #include "PropertyPage.h"
 #include "RadioGroup.h"
 
@@ -23,15 +24,15 @@ public:
         DisplayAverageCheck = 1146,
         DisplayAverageEdit = 1024,
         DisplayAverageSpin = 1093,
-        AutoFlushRadio = 1026,
-        FixedFlushRadio = 1029,
-        TubeLengthEdit = 1027,
-        TubeLengthSpin = 1028,
-        LengthUnitText = 1113,
-        ChamberEdit = 1030,
-        ChamberSpin = 1033,
-        TubeEdit = 1031,
-        TubeSpin = 1032,
+        AutoFlushRadio = FlushingGroup::AutoRadio,
+        FixedFlushRadio = FlushingGroup::FixedRadio,
+        TubeLengthEdit = FlushingGroup::TubeLengthEdit,
+        TubeLengthSpin = FlushingGroup::TubeLengthSpin,
+        LengthUnitText = FlushingGroup::LengthUnitText,
+        ChamberEdit = FlushingGroup::ChamberEdit,
+        ChamberSpin = FlushingGroup::ChamberSpin,
+        TubeEdit = FlushingGroup::TubeEdit,
+        TubeSpin = FlushingGroup::TubeSpin,
         AirPressureEdit = 1037,
         AirPressureSpin = 1040,
         PressureUnitText = 1135,
@@ -56,12 +57,9 @@ private:
     CIntEdit* interval_ = nullptr;
     CIntervalEdit* displayAverage_ = nullptr;
     CFloatEdit* airPressure_ = nullptr;
-    CFloatEdit* tubeLength_ = nullptr;
-    CIntEdit* chamber_ = nullptr;
-    CIntEdit* tube_ = nullptr;
     QCheckBox* displayAveraging_ = nullptr;
     QCheckBox* water_ = nullptr;
     QCheckBox* cross_ = nullptr;
     RadioGroup sampling_;
-    RadioGroup flushing_;
+    FlushingGroup flushing_;
 };

@@ -61,15 +61,8 @@ void COSequenceSheet::OnInitDialog() {
 }
 
 void COSequenceSheet::OnApply() {
-    if (PropertyPage* page = ActivePage()) {
-        page->UpdateData(true);
-    }
     CDefaultSettingsDlg dialog(edited_, this);
-    if (dialog.DoModal() == DialogResult::Ok) {
-        if (PropertyPage* page = ActivePage()) {
-            page->UpdateData(false);
-        }
-    }
+    dialog.RunOverActivePage(*this);
 }
 
 void COSequenceSheet::OnDestroyWindow() {

@@ -3,11 +3,13 @@
 #include "AlarmListBox.h"
 #include "CurrentSequence.h"
 #include "DataComboBox.h"
+#include "HintRecorder.h"
 #include "MessageBoxSink.h"
 #include "OnlineStringsFile.h"
 #include "QtTestApplication.h"
 #include "SequenceFixture.h"
 #include "SheetPageMemory.h"
+#include "SitCombos.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
 #include "TaskViews.h"
@@ -21,13 +23,6 @@
 #include <QTest>
 
 namespace {
-
-// Records the hints sent to the open task's views.
-class HintRecorder : public TaskDocument {
-public:
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 // The sheet on the current sequence of a task made from the prototype, with the fixture's monitor
 // set-up: filter A with CO2 and CH4, B without an optical filter, C with a placeholder bank only.
@@ -200,7 +195,7 @@ TEST_F(SequenceSheetTest, GasPageOffersTheUsedBanksOfInstalledFiltersAndStoresTh
     EXPECT_FALSE(page->Item(CGasPage::SitComboIds[0])->isVisible());
     mode->setFocus();
     QTest::keyClick(mode, Qt::Key_End);
-    EXPECT_EQ(mode->currentIndex(), CGasPage::AdvancedMode);
+    EXPECT_EQ(mode->currentIndex(), SitCombos::AdvancedMode);
     EXPECT_TRUE(page->Item(CGasPage::SitComboIds[0])->isVisible());
     EXPECT_FALSE(page->Item(CGasPage::SitComboIds[1])->isVisible());
     QTest::keyClick(mode, Qt::Key_Home);
