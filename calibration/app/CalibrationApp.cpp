@@ -97,7 +97,7 @@ public:
         return found;
     }
     bool IsFilterInstalled(int filter) override { return sequence_.IsFilterInstalled(filter); }
-    void ShowIntervalValues(const std::string& title, const IntervalAverage& average,
+    void ShowIntervalValues(const std::string& title, IntervalAverage& average,
                             double concentration) override {
         if (dialogs_.intervalValues) {
             dialogs_.intervalValues(title, average, concentration);

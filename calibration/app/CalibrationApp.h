@@ -15,7 +15,8 @@ struct CalibrationDialogs {
     // "Calibration Values" on the working values (Ctrl+Alt+Shift+F).
     std::function<void()> calibrationValues;
     // During Calculate: the averages of one interval, and the result at the end.
-    std::function<void(const std::string& title, const IntervalAverage& average, double concentration)>
+    // The interval's averages may be changed there: the calculation goes on with them.
+    std::function<void(const std::string& title, IntervalAverage& average, double concentration)>
         intervalValues;
     std::function<void(const CalculationResult& result)> calculationResult;
     // The download sheet of the working values, the Upload Banks and the Download Banks dialogs.

@@ -1,10 +1,14 @@
 #include "CalibrationProgramParts.h"
 
+#include "BankValuesDlg.h"
 #include "CGraphFrame.h"
+#include "CalculationResultDlg.h"
 #include "CalibrationCommands.h"
 #include "CalibrationConnection.h"
 #include "CalibrationCurrentSequence.h"
 #include "CalibrationResources.h"
+#include "CalibrationSequenceSheet.h"
+#include "CalibrationStatusView.h"
 #include "CommunicationDlg.h"
 #include "ControlStringIds.h"
 #include "CursorSource.h"
@@ -12,6 +16,7 @@
 #include "DataStringIds.h"
 #include "DownloadBanksDlg.h"
 #include "DownloadSheet.h"
+#include "IntervalValuesDlg.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
 #include "NewTaskDlg.h"
@@ -19,9 +24,9 @@
 #include "NumView.h"
 #include "OpenTaskDlg.h"
 #include "ProgramParts.h"
-#include "StatusView.h"
 #include "StringTable.h"
 #include "SystemDatabase.h"
+#include "TaskViews.h"
 #include "TextReportView.h"
 #include "TransactionDialogs.h"
 #include "UnitsDlg.h"
@@ -31,6 +36,11 @@
 namespace {
 
 constexpr int CalibrationSlots = 7;
+
+CalibrationSheetLinks SheetLinks(CalibrationConnection& connection,
+                                 const CalibrationSequenceSettings& current) {
+    return {connection.GetMonitor(), current, &connection, connection.GetState() == MonitorConnection::Idle};
+}
 
 // The texts that shared code loads under ids the calibration program uses otherwise.
 constexpr int MonitorIdTextId = 243;       // "Retrieving Gas Monitor ID..."
@@ -47,6 +57,22 @@ MonitorConnection::Settings ConnectionSettings() {
         }
     };
     return settings;
+}
+
+// The status window of the calibration program, which tells the connection while it is open so
+// that Calibration Status brings it forward.
+std::unique_ptr<View> MakeStatusView(CalibrationConnection& connection) {
+    CalibrationStatusLinks links;
+    links.connection = &connection;
+    links.statusText = [&connection] { return connection.GetStatusText(); };
+    links.values = [&connection]() -> const CalibrationValues& {
+        return connection.GetMonitor().GetCalibrationValues();
+    };
+    auto view = std::make_unique<CCalibrationStatusView>(links);
+    connection.SetStatusWindowOpen(true);
+    QObject::connect(view.get(), &QObject::destroyed,
+                     [&connection] { connection.SetStatusWindowOpen(false); });
+    return view;
 }
 
 } // namespace
@@ -83,6 +109,20 @@ void InstallCalibrationStrings() {
     SetControlStringIds(controls);
 }
 
+CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connection,
+                                                 CalibrationCurrentSequence& sequence) {
+    CalibrationWindowLinks links;
+    links.currentSequence = [&sequence]() -> const CalibrationSequenceSettings& {
+        return sequence.Settings();
+    };
+    links.monitor = &connection;
+    links.viewSequenceSheet = [&connection, &sequence](CalibrationSequenceSettings& shown) {
+        return RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()),
+                                           DialogParent()) == DialogResult::Ok;
+    };
+    return links;
+}
+
 CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
                                          CalibrationCurrentSequence& sequence) {
     CalibrationSequenceSettings& settings = sequence.Settings();
@@ -113,7 +153,8 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
         dialog.DoModal();
     };
 
-    // The windows. The forms that show the calibration's channels and marks plug in here.
+    // The windows, in the calibration forms that the program installs at start-up.
+    const CalibrationWindowLinks windowLinks = CalibrationWindowLinksFor(connection, sequence);
     common.windows[CalibrationTemplate::Graphic] = {
         [] { return std::make_unique<CGraphFrame>(); },
         [&connection](Document&) { return MakeGraphView(connection); }};
@@ -124,18 +165,34 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
                                                     }};
     common.windows[CalibrationTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
-        [](Document&) { return std::make_unique<CCursorView>(); }};
-    common.windows[CalibrationTemplate::Status] = {[] { return std::make_unique<CStatusFrm>(); },
-                                                   [&connection](Document&) {
-                                                       return std::make_unique<CStatusView>(
-                                                           ConnectionStatusLinks(connection));
-                                                   }};
+        [windowLinks](Document&) { return MakeCalibrationCursorView(windowLinks); }};
+    common.windows[CalibrationTemplate::Status] = {
+        [] { return std::make_unique<CCalibrationStatusFrm>(); },
+        [&connection](Document&) { return MakeStatusView(connection); }};
     parts.report = {[] { return std::make_unique<COTextFrm>(); },
                     [&connection, &settings](Document&) {
                         return std::make_unique<COTextView>(connection.GetMonitor(), settings);
                     }};
 
+    common.dialogs.sequenceSettings = [&connection, &settings] {
+        RunCalibrationSequenceSheet(settings, false, SheetLinks(connection, settings), DialogParent());
+    };
+
     CalibrationDialogs& dialogs = parts.dialogs;
+    dialogs.calibrationValues = [&connection] {
+        CBankValuesDlg dialog(
+            connection.GetMonitor().GetCalibrationValues(), [] { UpdateTaskViews(HintEventsChanged); },
+            DialogParent());
+        dialog.DoModal();
+    };
+    dialogs.intervalValues = [](const std::string& title, IntervalAverage& average, double concentration) {
+        CIntervalValuesDlg dialog(average, title, concentration, DialogParent());
+        dialog.DoModal();
+    };
+    dialogs.calculationResult = [&settings](const CalculationResult& result) {
+        CCalculationResultDlg dialog(result, settings, DialogParent());
+        dialog.DoModal();
+    };
     dialogs.downloadValues = [&connection, &settings] {
         // "Edit Values..." runs the editor of the working values as its command does.
         const auto editValues = [] {

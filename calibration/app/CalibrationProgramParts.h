@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalibrationApp.h"
+#include "CalibrationWindowForms.h"
 
 class CalibrationConnection;
 class CalibrationCurrentSequence;
@@ -22,6 +23,11 @@ CalibrationConnection& CalibrationMonitorConnection();
 // Installs the calibration program's string table and the ids under which the shared code finds
 // its texts there.
 void InstallCalibrationStrings();
+
+// What the calibration forms of the windows read of the program: the current sequence, the
+// connection, and the sequence sheet that shows a past sequence read-only.
+CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connection,
+                                                 CalibrationCurrentSequence& sequence);
 
 // The window kinds and dialogs the calibration program runs with, on the connection and current
 // sequence given. A window kind or dialog that is not listed here is not available: its window

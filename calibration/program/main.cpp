@@ -13,6 +13,7 @@ int main(int argc, char* argv[]) {
 
     CalibrationConnection& connection = CalibrationMonitorConnection();
     CalibrationCurrentSequence& sequence = GetCalibrationSequence();
+    InstallCalibrationWindowForms(CalibrationWindowLinksFor(connection, sequence));
     CCalibrationApp app(connection, sequence, CalibrationProgramParts(connection, sequence));
     return app.Run();
 }
