@@ -370,11 +370,15 @@ void CalibrationSequenceSettings::AppendSequence() {
     }
     if (change && !change->CommitOrShowFailure() && change->IsOutermost()) {
         // The row in memory went ahead of the stored one: the stored one counts.
-        try {
-            OpenTaskRows();
-            NormaliseActiveBanks();
-        } catch (const CException&) {
-        }
+        ReloadAfterFailedChange();
+    }
+}
+
+void CalibrationSequenceSettings::ReloadAfterFailedChange() {
+    try {
+        OpenTaskRows();
+        NormaliseActiveBanks();
+    } catch (const CException&) {
     }
 }
 

@@ -276,7 +276,7 @@ void MeasurementStore::UseTaskConnection() {
     }
 }
 
-bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
+bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
     FinishRecordChange();
     const DataStringIds& ids = GetDataStringIds();
     std::optional<TaskChange> change;
@@ -326,8 +326,10 @@ std::string MeasurementStore::MonitorAlarmText(int filter) const {
     NumberText limitText;
     limitText.FormatNumber(limit);
     const UnitCode unit = gas ? system.GetGasConcUnit() : system.GetHumidityUnit();
-    return GetCurrentSequence().Settings().GetFilterGasName(filter) + ": " + limitText.Text() + " " +
-           GetUnitName(filter, unit, system.GetTemperatureUnit()) + " (Max)";
+    const std::string name = alarmFilterName_ ? alarmFilterName_(filter)
+                                              : GetCurrentSequence().Settings().GetFilterGasName(filter);
+    return name + ": " + limitText.Text() + " " + GetUnitName(filter, unit, system.GetTemperatureUnit()) +
+           " (Max)";
 }
 
 MeasurementStore& GetMeasurementStore() {

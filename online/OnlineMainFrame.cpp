@@ -21,11 +21,16 @@ constexpr int IdleMessage = 57345;
 
 } // namespace
 
-CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
-    : connection_(connection), layout_(layout) {
-    setWindowIcon(OnlineIcon());
+MainFrameForm OnlineFrameForm() {
+    return {LoadOnlineResources, OnlineSplashPicture(), OnlineIcon(),
+            [] { GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings()); }};
+}
+
+CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameForm form)
+    : connection_(connection), layout_(layout), form_(std::move(form)) {
+    setWindowIcon(form_.icon);
     // The program's windows and dialogs show its icon too.
-    QApplication::setWindowIcon(OnlineIcon());
+    QApplication::setWindowIcon(form_.icon);
     // The status bar says "Ready" whenever no command's prompt is shown.
     const QString ready = LoadProgramString(IdleMessage);
     statusBar()->showMessage(ready);
@@ -37,8 +42,10 @@ CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout)
 }
 
 void CMainFrame::LoadFrame() {
-    LoadOnlineResources(*this);
-    CSplashWindow::ShowSplashScreen(this, OnlineSplashPicture());
+    if (form_.loadResources) {
+        form_.loadResources(*this);
+    }
+    CSplashWindow::ShowSplashScreen(this, form_.splash);
 }
 
 bool CMainFrame::OnClose() {
@@ -49,7 +56,9 @@ bool CMainFrame::OnClose() {
         }
         // The monitor goes on measuring until the program ends; the task's sequence ends here:
         // its stop event and the next sequence are stored as one change.
-        GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
+        if (form_.closeSequence) {
+            form_.closeSequence();
+        }
         GetNotificationHub().Post(NotifySequenceStopped);
     }
     if (layout_ != nullptr) {

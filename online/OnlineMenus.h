@@ -2,6 +2,9 @@
 
 #include "MenuResource.h"
 
+#include <QString>
+#include <vector>
+
 class MainFrame;
 
 // The menus of the online program: menu 128 while no window is open, and the menus of the five
@@ -13,3 +16,19 @@ ToolBarResource OnlineToolBar();
 
 // Gives the frame every menu, the toolbar and the accelerators, and shows menu 128.
 void LoadOnlineResources(MainFrame& frame);
+
+// The pieces the menus of the task programs share. "&File": New, Open, (with a window open:
+// Close, Print, Print Preview), Print Setup, Exit.
+MenuItem FilePopup(bool windowOpen);
+// "&Options": Communication (its id differs between the programs), Units, Font.
+MenuItem OptionsPopup(int communicationId);
+// "&Help": Open Manual and the About command.
+MenuItem HelpPopup(int manualId, const QString& aboutText);
+// Toolbar and Status Bar of the View menu; Cascade, Tile and Arrange Icons of the Window menu.
+std::vector<MenuItem> ToolBarAndStatusBar();
+std::vector<MenuItem> WindowArrangeItems();
+// The toolbar buttons show texts: the command's text in the menu, or for the axis buttons, which
+// have no menu entry, a short one of their own.
+void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar);
+// The accelerators of the task programs (New, Open, Print, the edit keys, help).
+void AddStandardAccelerators(MainFrame& frame);

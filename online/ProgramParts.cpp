@@ -28,8 +28,6 @@
 
 #include <QApplication>
 
-namespace {
-
 // The dialogs' parent: the main window, which lives as long as they run (the active window may be
 // the splash window, which goes away on its own).
 QWidget* DialogParent() {
@@ -40,6 +38,8 @@ QWidget* DialogParent() {
     }
     return nullptr;
 }
+
+namespace {
 
 // The program's monitor connection: the one made last (the process object, unless a test made its
 // own).
@@ -55,18 +55,18 @@ void ViewSequenceSettings(SequenceSettings& settings) {
     sheet.DoModal();
 }
 
-// The graphic window's view with the program's screen font and the monitor connection.
-std::unique_ptr<View> MakeGraphView() {
+} // namespace
+
+std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection) {
     GraphViewLinks links;
     links.screenFont = [] {
-        const auto* app = dynamic_cast<const COnlineApp*>(Application::Instance());
+        const auto* app = dynamic_cast<const TaskProgramApp*>(Application::Instance());
         return app != nullptr ? app->Fonts().screen : QApplication::font();
     };
-    links.connectionBusy = [] { return Connection().IsBusy(); };
+    links.connectionBusy = [&connection] { return connection.IsBusy(); };
     return std::make_unique<CGraphView>(std::move(links));
 }
 
-// The layout store opens windows through the program's commands, on the task's document.
 WindowLayoutStore& ConnectedLayoutStore() {
     WindowLayoutStore& store = GetWindowLayoutStore();
     store.Connect(
@@ -82,16 +82,12 @@ WindowLayoutStore& ConnectedLayoutStore() {
     return store;
 }
 
-// The Measurement Status window's view of the program's monitor connection.
-StatusLinks ConnectionStatusLinks() {
-    MonitorConnection& connection = Connection();
+StatusLinks ConnectionStatusLinks(MonitorConnection& connection) {
     return {&connection, [&connection] { return connection.GetStatusText(); },
             [&connection] { return connection.GetLastRecord(); },
             [&connection] { return connection.HasReceivedData(); },
             [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
 }
-
-} // namespace
 
 UserEventCursor CursorSourceForUserEvent() {
     const CursorSource& source = CursorSourceInstance();
@@ -133,16 +129,21 @@ OnlineParts OnlineProgramParts() {
         dialog.DoModal();
     };
     parts.layout = &ConnectedLayoutStore();
-    parts.windows[OnlineTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
-                                              [](Document&) { return MakeGraphView(); }};
+    parts.windows[OnlineTemplate::Graphic] = {
+        [] { return std::make_unique<CGraphFrame>(); },
+        [](Document&) { return MakeGraphView(Connection()); }};
     parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
                                              [](Document&) { return std::make_unique<CAlarmsView>(); }};
-    parts.windows[OnlineTemplate::Status] = {
-        [] { return std::make_unique<CStatusFrm>(); },
-        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
-    parts.windows[OnlineTemplate::Numeric] = {
-        [] { return std::make_unique<CNumFrm>(); },
-        [](Document&) { return std::make_unique<CNumView>([] { return Connection().IsBusy(); }); }};
+    parts.windows[OnlineTemplate::Status] = {[] { return std::make_unique<CStatusFrm>(); },
+                                             [](Document&) {
+                                                 return std::make_unique<CStatusView>(
+                                                     ConnectionStatusLinks(Connection()));
+                                             }};
+    parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
+                                              [](Document&) {
+                                                  return std::make_unique<CNumView>(
+                                                      [] { return Connection().IsBusy(); });
+                                              }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
     parts.windows[OnlineTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },

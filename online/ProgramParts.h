@@ -1,7 +1,15 @@
 #pragma once
 
 #include "OnlineApp.h"
+#include "StatusView.h"
 #include "UserEventDlg.h"
+
+#include <memory>
+
+class MonitorConnection;
+class QWidget;
+class View;
+class WindowLayoutStore;
 
 // The window kinds and dialogs the online program runs with. A window kind or dialog that is not
 // listed here is not available: its window reports "Unable to open window", its dialog counts as
@@ -11,3 +19,13 @@ OnlineParts OnlineProgramParts();
 // Where the cursors of the Cursor Values window stand: the left cursor of the cursor-source
 // window, whether both cursors are on one measurement, and how the source shows its x axis.
 UserEventCursor CursorSourceForUserEvent();
+
+// The parent of the programs' dialogs: the main window.
+QWidget* DialogParent();
+
+// The pieces the task programs share: the graphic window's view with the program's screen font
+// and the connection, the status window's view of the connection, and the window layout store
+// that opens windows through the program's commands on the task's document.
+std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection);
+StatusLinks ConnectionStatusLinks(MonitorConnection& connection);
+WindowLayoutStore& ConnectedLayoutStore();
