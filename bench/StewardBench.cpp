@@ -11,6 +11,7 @@
 #include "TempOdbcFolder.h"
 #include "TextTable.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -80,8 +82,7 @@ struct Setup {
     Setup() {
         const fs::path base = root / "program";
         CopyBuiltProgramFolder(base);
-        disk = root / "disk";
-        fs::create_directories(disk);
+        disk = BackupDisk(root);
         setenv("TZ", "Europe/Vienna", 1);
         SetMessageSink(std::make_shared<ConsoleSink>());
         SetStringTable(std::make_shared<MapStringTable>(
@@ -104,9 +105,30 @@ struct Setup {
         prompts = std::make_unique<FixedFolder>(disk.string() + "/");
         disks = std::make_unique<DiskSet>(*prompts, freeSpace);
         operations = std::make_unique<StewardOperations>(databases, *disks);
+        // The figures run in random turns, so the restore's file is there before the first
+        // restore (and the rows were read once before the first reading figure).
+        if (!operations->BackupTaskFile("Million", task, 0, "1", nullptr)) {
+            throw std::runtime_error("the first backup failed");
+        }
     }
 
-    ~Setup() { GetTaskDatabases().Close(); }
+    ~Setup() {
+        GetTaskDatabases().Close();
+        std::error_code error;
+        fs::remove_all(disk, error);
+    }
+
+    // The backup "disk": a folder in memory where there is one, so that the figures measure the
+    // program and not the writing back of a shared machine's disk (which the raw fetch does not
+    // do); else a folder beside the databases.
+    static fs::path BackupDisk(const fs::path& root) {
+        std::string pattern = "/dev/shm/tarn-bench-disk-XXXXXX";
+        if (fs::is_directory("/dev/shm") && mkdtemp(pattern.data()) != nullptr) {
+            return pattern;
+        }
+        fs::create_directories(root / "disk");
+        return root / "disk";
+    }
 };
 
 Setup& Shared() {
@@ -114,9 +136,15 @@ Setup& Shared() {
     return setup;
 }
 
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
+// The seconds of every run of each figure.
+std::map<std::string, std::vector<double>>& Seconds() {
+    static std::map<std::string, std::vector<double>> seconds;
     return seconds;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 template <typename Work> void Timed(benchmark::State& state, const char* name, Work work) {
@@ -125,10 +153,7 @@ template <typename Work> void Timed(benchmark::State& state, const char* name, W
         work(state);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
-        const auto [entry, first] = Seconds().try_emplace(name, elapsed.count());
-        if (!first && elapsed.count() < entry->second) {
-            entry->second = elapsed.count(); // the fastest run of each
-        }
+        Seconds()[name].push_back(elapsed.count());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Rows);
 }
@@ -255,14 +280,21 @@ void Restore(benchmark::State& state) {
     state.counters["progress steps"] = progress.calls;
 }
 
-BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
-BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
-BENCHMARK(RawInsert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
-BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+// Each figure runs three times in random turns with the others, since the machine is shared
+// with other work: the medians count.
+BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(RawInsert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -271,10 +303,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto& seconds = Seconds();
     const auto ratio = [&](const char* a, const char* b, double goal) {
-        if (seconds.count(a) == 0 || seconds.count(b) == 0 || seconds.at(b) <= 0) {
+        if (seconds.count(a) == 0 || seconds.count(b) == 0 || Median(seconds.at(b)) <= 0) {
             return;
         }
-        const double value = seconds.at(a) / seconds.at(b);
+        const double value = Median(seconds.at(a)) / Median(seconds.at(b));
         std::printf("%-12s / %-12s = %5.2f  (goal <= %.2f)%s\n", a, b, value, goal,
                     value <= goal ? "" : "  MISSED");
     };

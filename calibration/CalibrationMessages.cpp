@@ -28,7 +28,14 @@ const char* TextOf(int id) {
     }
 }
 
-std::string WithLetter(std::string text, char letter) {
+CalibrationMessage Literal(const char* calculation, char letter, const char* reason) {
+    return {0, WithFilterLetter(
+                   std::string("Unable to calculate ") + calculation + " for filter %c\n" + reason, letter)};
+}
+
+} // namespace
+
+std::string WithFilterLetter(std::string text, char letter) {
     const auto at = text.find("%c");
     if (at != std::string::npos) {
         text.replace(at, 2, 1, letter);
@@ -36,15 +43,8 @@ std::string WithLetter(std::string text, char letter) {
     return text;
 }
 
-CalibrationMessage Literal(const char* calculation, char letter, const char* reason) {
-    return {0, WithLetter(std::string("Unable to calculate ") + calculation + " for filter %c\n" + reason,
-                          letter)};
-}
-
-} // namespace
-
 CalibrationMessage MakeCalibrationMessage(int id, char filterLetter) {
-    return {id, WithLetter(TextOf(id), filterLetter)};
+    return {id, WithFilterLetter(TextOf(id), filterLetter)};
 }
 
 CalibrationMessage InvalidAverageMessage(const char* calculation, char filterLetter) {

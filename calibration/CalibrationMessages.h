@@ -23,6 +23,9 @@ inline constexpr int DoesNotFitCurve = 242;
 inline constexpr int LinearCoherence = 241;
 } // namespace CalibrationMessageId
 
+// The text with its "%c" replaced by the filter letter.
+std::string WithFilterLetter(std::string text, char letter);
+
 // The message of a string id; "%c" in the text becomes the filter letter.
 CalibrationMessage MakeCalibrationMessage(int id, char filterLetter = 0);
 

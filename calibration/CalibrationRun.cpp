@@ -51,8 +51,8 @@ private:
         if (!interval.IsMarked()) {
             return;
         }
-        Show("Zero Point", interval, 0.0);
-        result_.zeroPoint = calculator_.CalculateZeroPoint(interval.average);
+        const IntervalAverage average = Show("Zero Point", interval, 0.0);
+        result_.zeroPoint = calculator_.CalculateZeroPoint(average);
     }
 
     void HumiditySpan() {
@@ -68,9 +68,8 @@ private:
         if (!sequence) {
             return;
         }
-        Show("Humidity Span", interval, sequence->waterConcentration);
-        result_.humiditySpan =
-            calculator_.CalculateHumiditySpan(interval.average, sequence->waterConcentration);
+        const IntervalAverage average = Show("Humidity Span", interval, sequence->waterConcentration);
+        result_.humiditySpan = calculator_.CalculateHumiditySpan(average, sequence->waterConcentration);
     }
 
     void HumidityInterference() {
@@ -84,8 +83,8 @@ private:
                 return;
             }
         }
-        Show("Humidity Interference", interval, 0.0);
-        result_.humidityInterference = calculator_.CalculateHumidityInterference(interval.average);
+        const IntervalAverage average = Show("Humidity Interference", interval, 0.0);
+        result_.humidityInterference = calculator_.CalculateHumidityInterference(average);
     }
 
     void Span(int filter) {
@@ -110,10 +109,12 @@ private:
                 return;
             }
             result_.crossRequested[filter] = highSequence->cross;
-            Show(WithFilter("Two-Point Span (low) (Filter: %c)", filter), low, lowSequence->spanLow);
-            Show(WithFilter("Two-Point Span (high) (Filter: %c)", filter), high, highSequence->spanHigh);
+            const IntervalAverage lowAverage =
+                Show(WithFilter("Two-Point Span (low) (Filter: %c)", filter), low, lowSequence->spanLow);
+            const IntervalAverage highAverage =
+                Show(WithFilter("Two-Point Span (high) (Filter: %c)", filter), high, highSequence->spanHigh);
             result_.twoPointSpan[filter] =
-                calculator_.CalculateTwoPointSpan(high.average, low.average, filter, highSequence->spanHigh,
+                calculator_.CalculateTwoPointSpan(highAverage, lowAverage, filter, highSequence->spanHigh,
                                                   lowSequence->spanLow, highSequence->cross);
             return;
         }
@@ -126,17 +127,22 @@ private:
             return;
         }
         result_.crossRequested[filter] = highSequence->cross;
-        Show(WithFilter("Single Point Span (high) (Filter: %c)", filter), high, highSequence->spanHigh);
-        result_.onePointSpan[filter] = calculator_.CalculateSingleSpan(
-            high.average, filter, highSequence->spanHigh, highSequence->cross);
+        const IntervalAverage average =
+            Show(WithFilter("Single Point Span (high) (Filter: %c)", filter), high, highSequence->spanHigh);
+        result_.onePointSpan[filter] =
+            calculator_.CalculateSingleSpan(average, filter, highSequence->spanHigh, highSequence->cross);
     }
 
     const CalibrationValues& Values() const { return monitor_.GetCalibrationValues(); }
 
-    void Show(const std::string& title, const MarkedInterval& interval, double concentration) {
+    // The interval's averages as the calculation uses them: shown first when asked, and then as
+    // the user may have edited them.
+    IntervalAverage Show(const std::string& title, const MarkedInterval& interval, double concentration) {
+        IntervalAverage average = interval.average;
         if (showIntervals_) {
-            host_.ShowIntervalValues(title, interval.average, concentration);
+            host_.ShowIntervalValues(title, average, concentration);
         }
+        return average;
     }
 
     void Tell(int id, int filter = 0) { host_.ShowMessage(MakeCalibrationMessage(id, FilterLetter(filter))); }

@@ -62,7 +62,8 @@ public:
     // The sequence that holds the interval's start record, if any.
     virtual std::optional<IntervalSequence> SequenceOfInterval(const MarkedInterval& interval) = 0;
     virtual bool IsFilterInstalled(int filter) = 0;
-    virtual void ShowIntervalValues(const std::string& title, const IntervalAverage& average,
+    // Shows an interval's averages; the calculation goes on with them as the user left them.
+    virtual void ShowIntervalValues(const std::string& title, IntervalAverage& average,
                                     double concentration) = 0;
     virtual void ShowMessage(const CalibrationMessage& message) = 0;
     virtual void ShowResult(const CalculationResult& result) = 0;

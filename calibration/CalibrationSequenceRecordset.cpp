@@ -1,6 +1,22 @@
 #include "CalibrationSequenceRecordset.h"
 
 #include "SequenceHelpers.h"
+#include "TaskNames.h"
+
+void CopyCalibrationSettings(const CalibrationSequenceRow& from, CalibrationSequenceRow& to) {
+    CalibrationSequenceRow copy = from;
+    copy.numCount = to.numCount;
+    copy.name = to.name;
+    copy.startTime = to.startTime;
+    copy.stopTime = to.stopTime;
+    copy.startNum = to.startNum;
+    copy.stopNum = to.stopNum;
+    to = copy;
+}
+
+std::string CORecCalibrationSequence::GetDefaultConnect() const {
+    return prototype_ ? ConnectString(CaliPrototypeName) : TaskRecordset::GetDefaultConnect();
+}
 
 void CORecCalibrationSequence::DoFieldExchange(CFieldExchange& fx) {
     CalibrationSequenceRow& s = *row_;

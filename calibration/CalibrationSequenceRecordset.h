@@ -35,18 +35,27 @@ struct CalibrationSequenceRow {
     std::int32_t reserved = 0;
 };
 
-// [Sequence] of a calibration task: its 33 columns exchanged with the bound row (or a row of its
-// own while none is bound), sorted by NumCount.
+// Copies the settings columns (everything but the sequence's number, name, first and last
+// measurement times and numbers): what the calibration prototype passes on to a new task.
+void CopyCalibrationSettings(const CalibrationSequenceRow& from, CalibrationSequenceRow& to);
+
+// [Sequence] of a calibration task, or of the calibration prototype: its 33 columns exchanged
+// with the bound row (or a row of its own while none is bound), sorted by NumCount.
 class CORecCalibrationSequence : public TaskRecordset {
 public:
     CORecCalibrationSequence() { m_strSort = "[NumCount]"; }
     void BindRow(CalibrationSequenceRow* row) { row_ = row != nullptr ? row : &unbound_; }
     const CalibrationSequenceRow& Row() const { return *row_; }
+    // Connects to the calibration prototype, whose settings every new task starts with, in place
+    // of the task.
+    void UsePrototype() { prototype_ = true; }
 
+    std::string GetDefaultConnect() const override;
     std::string GetDefaultSQL() const override { return "[Sequence]"; }
     void DoFieldExchange(CFieldExchange& fx) override;
 
 private:
     CalibrationSequenceRow unbound_;
     CalibrationSequenceRow* row_ = &unbound_;
+    bool prototype_ = false;
 };

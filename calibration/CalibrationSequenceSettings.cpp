@@ -44,6 +44,12 @@ CalibrationSequenceSettings::CalibrationSequenceSettings() {
     globalSet_.BindOwner(&global_);
 }
 
+void CalibrationSequenceSettings::AssignValues(const CalibrationSequenceSettings& other) {
+    row_ = other.row_;
+    global_ = other.global_;
+    monitor_ = other.monitor_;
+}
+
 namespace {
 
 std::uint32_t CalcSpanBits(std::int16_t word) {
@@ -364,11 +370,15 @@ void CalibrationSequenceSettings::AppendSequence() {
     }
     if (change && !change->CommitOrShowFailure() && change->IsOutermost()) {
         // The row in memory went ahead of the stored one: the stored one counts.
-        try {
-            OpenTaskRows();
-            NormaliseActiveBanks();
-        } catch (const CException&) {
-        }
+        ReloadAfterFailedChange();
+    }
+}
+
+void CalibrationSequenceSettings::ReloadAfterFailedChange() {
+    try {
+        OpenTaskRows();
+        NormaliseActiveBanks();
+    } catch (const CException&) {
     }
 }
 

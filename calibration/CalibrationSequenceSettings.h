@@ -1,7 +1,9 @@
 #pragma once
 
+#include "AppendingSequence.h"
 #include "CalibrationSequenceRecordset.h"
 #include "MonitorSetup.h"
+#include "SequenceRepair.h"
 #include "TaskRecordsets.h"
 
 #include <cstdint>
@@ -23,7 +25,7 @@ inline constexpr int ZeroPoint = 0, HumiditySpan = 1, HumidityInterference = 2, 
 // filter, with which gas concentrations, flushing and integration times) and the task's [Global]
 // row. The program's current sequence is one instance; a past sequence is looked up on an
 // instance of its own, loaded with LoadTaskSequence and one of the find operations.
-class CalibrationSequenceSettings {
+class CalibrationSequenceSettings : public AppendingSequence, public SequenceRepairTarget {
 public:
     static constexpr int NoBank = 255;
 
@@ -31,19 +33,25 @@ public:
     CalibrationSequenceSettings(const CalibrationSequenceSettings&) = delete;
     CalibrationSequenceSettings& operator=(const CalibrationSequenceSettings&) = delete;
 
+    // Takes the values of another instance (its rows and monitor), not its database connection:
+    // a sheet edits such a copy.
+    void AssignValues(const CalibrationSequenceSettings& other);
+    // Takes the settings columns of a row (not the number, name, times and measurement numbers).
+    void CopySettings(const CalibrationSequenceRow& from) { CopyCalibrationSettings(from, row_); }
+
     // The monitor connection the gas look-ups read (not owned); none: no monitor identified.
     void SetMonitor(const CalibrationMonitorSource* monitor) { monitor_ = monitor; }
 
     // Plain fields.
-    std::int32_t GetSequenceNumber() const { return row_.numCount; }
+    std::int32_t GetSequenceNumber() const override { return row_.numCount; }
     const std::string& GetSequenceName() const { return row_.name; }
-    void SetFirstMeasTime(std::time_t time) { row_.startTime = time; }
+    void SetFirstMeasTime(std::time_t time) override { row_.startTime = time; }
     std::time_t GetFirstMeasTime() const { return row_.startTime; }
-    void SetFirstMeasNo(std::int32_t number) { row_.startNum = number; }
+    void SetFirstMeasNo(std::int32_t number) override { row_.startNum = number; }
     std::int32_t GetFirstMeasNo() const { return row_.startNum; }
-    void SetLastMeasTime(std::time_t time) { row_.stopTime = time; }
+    void SetLastMeasTime(std::time_t time) override { row_.stopTime = time; }
     std::time_t GetLastMeasTime() const { return row_.stopTime; }
-    void SetLastMeasNo(std::int32_t number) { row_.stopNum = number; }
+    void SetLastMeasNo(std::int32_t number) override { row_.stopNum = number; }
     std::int32_t GetLastMeasNo() const { return row_.stopNum; }
     void SetCaliMode(int mode) { row_.caliMode = static_cast<std::uint8_t>(mode); }
     int GetCaliMode() const { return row_.caliMode; }
@@ -116,8 +124,10 @@ public:
     // way (the measurement being stored) when there is one. Closing closes the task connection
     // too when no change is under way.
     void LoadTaskSequence();
-    void SaveSequence();
-    void AppendSequence();
+    void SaveSequence() override;
+    void AppendSequence() override;
+    // After a change that failed and was rolled back: the stored rows are read again.
+    void ReloadAfterFailedChange() override;
     void CloseTaskSequence();
     // The first sequence (lowest number) that stopped at or after the record's time.
     bool LoadSequenceAt(const MeasRecord& record);

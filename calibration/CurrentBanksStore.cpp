@@ -32,7 +32,7 @@ bool StoreCurrentBanks(const GasMonitorModel& model) {
     CORecBankSet sets;
     const std::int32_t id = sets.FindBankSet(BankSetCurrent, model.Setup().serialNumber.Str());
     if (id < 0) {
-        return false;
+        return SaveCurrentBanks(model);
     }
     sets.SetBankSetSetup(model.GetSetup());
     sets.StoreBanks(id);

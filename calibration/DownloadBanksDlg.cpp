@@ -24,6 +24,9 @@ constexpr int PleaseSelectAnItemId = 139;
 constexpr int BlankChangedValuesQuestionId = 224;
 constexpr int FilterChangedId = 225;
 constexpr int NothingToDownloadId = 229;
+constexpr const char* SetUnreadable = "Unable to read the stored banks.\nNothing was downloaded.";
+constexpr const char* NotAllDownloaded =
+    "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
 
 // A bank with nothing calibrated.
 FilterBank BlankBank() {
@@ -179,16 +182,25 @@ void CODownloadBanksDlg::OnOK() {
 
 void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
     sets_.SetBankSetSetup(monitor_.GetSetup());
-    sets_.LoadBankSet(setId);
+    if (!sets_.LoadBankSet(setId)) {
+        ShowMessageText(SetUnreadable);
+        return;
+    }
     if (!CompareFilterConfiguration()) {
         return;
     }
+    const MonitorSetup before = monitor_.GetSetup();
     monitor_.SetSetup(sets_.BankSetSetup());
     BlankChangedFilters(-1);
     FilterInfoDownloadDialog download(monitor_, false, parentWidget());
-    download.DownloadFilterInfo();
-    LoadActiveBankValues(monitor_, settings_);
-    StoreCurrentBanks(monitor_);
+    if (download.DownloadFilterInfo()) {
+        LoadActiveBankValues(monitor_, settings_);
+        StoreCurrentBanks(monitor_);
+    } else {
+        // Which banks arrived is not known: the model and the current set keep what they held.
+        monitor_.SetSetup(before);
+        ShowMessageText(NotAllDownloaded);
+    }
     UpdateTaskViews(HintEventsChanged);
 }
 
@@ -216,10 +228,19 @@ void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, i
         ShowMessage(NothingToDownloadId);
         return;
     }
-    MonitorSetup setup = monitor_.GetSetup();
+    const MonitorSetup before = monitor_.GetSetup();
+    MonitorSetup setup = before;
     if (water) {
-        setup.water.calibration.spanFactor = stored.spanFactor1;
-        setup.water.calibration.offsetFactor = stored.offsetFactor;
+        // The kinds ticked only, each factor with its own date.
+        WaterCalibration& calibration = setup.water.calibration;
+        if (zeroPoint != 0) {
+            calibration.offsetFactor = stored.offsetFactor;
+            calibration.zeroDate = stored.zeroDate;
+        }
+        if (gasSpan != 0) {
+            calibration.spanFactor = stored.spanFactor1;
+            calibration.spanDate = stored.spanDate;
+        }
     } else {
         CopyKinds(stored,
                   setup.channels[static_cast<std::size_t>(filter)].banks[static_cast<std::size_t>(bank)],
@@ -231,7 +252,13 @@ void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, i
                       (humidity != 0 ? TransferKind::Humidity : 0) |
                       (gasSpan != 0 ? TransferKind::Span | TransferKind::Cross : 0);
     BankDownloadWaitDialog download(monitor_, false, parentWidget());
-    download.DownloadBank(filter, bank, flags);
+    if (!download.DownloadBank(filter, bank, flags)) {
+        // The bank may have arrived in part: the model and the current set keep what they held.
+        monitor_.SetSetup(before);
+        ShowMessageText(NotAllDownloaded);
+        UpdateTaskViews(HintEventsChanged);
+        return;
+    }
     StoreCurrentBanks(monitor_);
     if (!water && bank == settings_.GetActiveBank(filter)) {
         monitor_.GetCalibrationValues().banks[static_cast<std::size_t>(filter)] = monitor_.Bank(filter, bank);

@@ -1,9 +1,11 @@
 #include "DownloadSheet.h"
 
+#include "BankValuesDlg.h"
 #include "CalibrationCommandBuilder.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
 #include "GasMonitor.h"
+#include "Messages.h"
 #include "StandardCommands.h"
 
 #include <QCheckBox>
@@ -243,7 +245,27 @@ void CODownloadSheet::OnOK() {
     if (result() != DialogResult::Ok) {
         return;
     }
-    CalibrationDownloadWaitDialog download(monitor_, false, parentWidget());
-    DownloadCalibrationBanks(download, ChosenBanks());
+    // Silent: a link that fails half-way fails every bank after it, so the failures are reported
+    // together once the loop is done.
+    CalibrationDownloadWaitDialog download(monitor_, true, parentWidget());
+    const std::vector<BankTransfer> failed = DownloadCalibrationBanks(download, ChosenBanks());
+    if (!failed.empty()) {
+        ShowMessageText("Unable to download the calibration values of these banks:\n" +
+                        DescribeBanks(failed) + "\nThey keep the values they had.");
+    }
+    // The banks that failed were put back, so the model holds what reached the monitor.
     StoreCurrentBanks(monitor_);
+}
+
+int RunDownloadSheet(GasMonitor& monitor, const CalibrationSequenceSettings& settings,
+                     std::function<void()> valuesChanged, QWidget* parent) {
+    QWidget* sheetWindow = nullptr;
+    CODownloadSheet sheet(
+        monitor, settings,
+        [&monitor, &sheetWindow, changed = std::move(valuesChanged)] {
+            CBankValuesDlg(monitor.GetCalibrationValues(), changed, sheetWindow).DoModal();
+        },
+        parent);
+    sheetWindow = &sheet;
+    return sheet.DoModal();
 }

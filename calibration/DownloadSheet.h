@@ -56,7 +56,9 @@ private:
 };
 
 // "Download": the three pages of kinds; OK downloads the working calibration values into each
-// ticked bank, one bank at a time, then writes the model's banks under the monitor's current set.
+// ticked bank, one bank at a time, reports the banks that failed (which keep their values) in one
+// message, then writes the model's banks under the monitor's current set, making the set when the
+// monitor has none.
 // Apply is "Edit Values...", which runs the editor of the working values it is given.
 class CODownloadSheet : public PropertySheet {
 public:
@@ -78,3 +80,8 @@ private:
     std::function<void()> editValues_;
     std::array<std::unique_ptr<CODownloadPage>, 3> pages_;
 };
+
+// Runs the sheet modally with "Edit Values..." opening the editor of the monitor's working
+// calibration values; valuesChanged is called when the editor's OK changed them.
+int RunDownloadSheet(GasMonitor& monitor, const CalibrationSequenceSettings& settings,
+                     std::function<void()> valuesChanged, QWidget* parent = nullptr);

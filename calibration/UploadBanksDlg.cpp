@@ -8,6 +8,7 @@
 #include "DataComboBox.h"
 #include "DbTime.h"
 #include "GasMonitor.h"
+#include "Messages.h"
 #include "MonitorLinks.h"
 #include "StandardCommands.h"
 #include "TransferDialogs.h"
@@ -18,6 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* NothingSaved = "The banks could not be read from the gas monitor.\nNothing was saved.";
+
+} // namespace
 
 COUploadBanksDlg::COUploadBanksDlg(GasMonitor& monitor, MonitorFilterInfo& connection,
                                    const CalibrationSequenceSettings& settings, QWidget* parent, Clock clock)
@@ -131,15 +138,26 @@ void COUploadBanksDlg::OnOK() {
     const int filter = filterCombo_->GetSelData();
     const int bank = bankCombo_->GetSelData();
     const std::string description = description_.toStdString();
-    CORecBankSet sets;
+    const MonitorSetup before = monitor_.GetSetup();
+    bool uploaded = false;
     if (type_ == 0) {
-        connection_.RetrieveFilterInfo();
-        sets.SetBankSetSetup(monitor_.GetSetup());
-        sets.SaveUploadedBanks(BankSetUploaded, description, -1, -1, connection_);
+        uploaded = connection_.RetrieveFilterInfo();
     } else {
         BankUploadWaitDialog upload(monitor_, false, parentWidget());
-        upload.UploadBank(filter, bank);
-        sets.SetBankSetSetup(monitor_.GetSetup());
+        uploaded = upload.UploadBank(filter, bank);
+    }
+    if (!uploaded) {
+        // A read that broke off may have filled part of a bank: the model goes back to what it
+        // held, and no set is made from it.
+        monitor_.SetSetup(before);
+        ShowMessageText(NothingSaved);
+        return;
+    }
+    CORecBankSet sets;
+    sets.SetBankSetSetup(monitor_.GetSetup());
+    if (type_ == 0) {
+        sets.SaveUploadedBanks(BankSetUploaded, description, -1, -1, connection_);
+    } else {
         sets.SaveUploadedBanks(BankSetOneBank, description, filter, bank, connection_);
     }
     StoreCurrentBanks(monitor_);

@@ -25,12 +25,8 @@ constexpr int DelayedStartTextId = 170;
 constexpr int StartingTextId = 172;
 constexpr int StoppingTextId = 173;
 constexpr int WrongSerialTextId = 198;
-constexpr int WorkOfflineTextId = 200;
-constexpr int NoMonitorSerialTextId = 207;
 constexpr int GasNameMismatchTextId = 208;
 constexpr int MolWeightMismatchTextId = 209;
-constexpr int NoFilterConfigurationTextId = 211;
-constexpr int CommunicationStopTextId = 231;
 constexpr int GasInfoReloadTextId = 57654;
 
 constexpr int BaudRate = 9600;
@@ -123,7 +119,7 @@ bool MonitorConnection::EnsureConnected(bool allowOffline) {
         return true;
     }
     if (allowOffline) {
-        if (ShowMessage(WorkOfflineTextId, MessageButtons::YesNo, MessageIcon::Question) !=
+        if (ShowMessage(settings_.messages.workOffline, MessageButtons::YesNo, MessageIcon::Question) !=
             MessageAnswer::Yes) {
             return false;
         }
@@ -131,7 +127,7 @@ bool MonitorConnection::EnsureConnected(bool allowOffline) {
         ready_ = 1;
         return true;
     }
-    ShowMessage(NoMonitorSerialTextId);
+    ShowMessage(settings_.messages.noMonitorSerial);
     return false;
 }
 
@@ -160,13 +156,19 @@ bool MonitorConnection::StartSequence(std::time_t startTime, bool startSet, std:
     MonitorSetup setup = monitor_->GetSetup();
     sequence.FillMonitorSetup(setup);
     monitor_->SetSetup(setup);
+    LaunchSequence(startTime, startSet, stopTime, stopSet);
+    return true;
+}
 
+void MonitorConnection::LaunchSequence(std::time_t startTime, bool startSet, std::time_t stopTime,
+                                       bool stopSet) {
+    plannedStart_ = startTime;
+    plannedStartSet_ = startSet;
     SetState(startSet && startTime > std::time(nullptr) ? DelayedStart : Starting);
     hasData_ = 0;
     NotifyAll();
     monitor_->SetSequenceTimes(startTime, startSet, stopTime, stopSet);
     StartNewSequenceTransaction();
-    return true;
 }
 
 bool MonitorConnection::PrepareSequenceStart() {
@@ -203,10 +205,12 @@ bool MonitorConnection::CheckSerialNumber() {
 bool MonitorConnection::CheckGasNames() {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     for (int filter = 0; filter < GasFilterCount; ++filter) {
-        if (!sequence.IsFilterActive(filter)) {
+        const int activeBank = sequence.GetActiveBank(filter);
+        // A filter without a bank ("none") has no gas to compare.
+        if (!sequence.IsFilterActive(filter) || activeBank < 0 || activeBank >= BanksPerFilter) {
             continue;
         }
-        const FilterBank& bank = monitor_->Bank(filter, sequence.GetActiveBank(filter));
+        const FilterBank& bank = monitor_->Bank(filter, activeBank);
         const std::string gasName = TrimTrailingBlanks(bank.gasName.Str());
         if (gasName.empty() || gasName.front() == '_') {
             continue;
@@ -228,8 +232,12 @@ bool MonitorConnection::CheckGasNames() {
 }
 
 void MonitorConnection::StartNewSequenceTransaction() {
-    sequence_ = monitor_->CreateSequenceTransaction(*this);
+    sequence_ = CreateSequenceTransaction();
     sequence_->Start();
+}
+
+std::shared_ptr<SequenceTransactionBase> MonitorConnection::CreateSequenceTransaction() {
+    return monitor_->CreateSequenceTransaction(*this);
 }
 
 void MonitorConnection::TogglePause() {
@@ -293,7 +301,7 @@ void MonitorConnection::OnComplete(Transaction& transaction) {
     while (sequence.GetPendingCount() > 0) {
         MeasRecord record = sequence.PopRecord();
         // The monitor keeps only its latest sample, which a repeated or slow pass reads again.
-        if (hasData_ != 0 && record.GetTime() == lastRecord_.GetTime()) {
+        if (IsRepeatedRecord(record)) {
             continue;
         }
         PostRecord(std::move(record));
@@ -309,7 +317,18 @@ void MonitorConnection::OnComplete(Transaction& transaction) {
     }
 }
 
+bool MonitorConnection::IsRepeatedRecord(const MeasRecord& record) const {
+    return hasData_ != 0 && record.GetTime() == lastRecord_.GetTime();
+}
+
 void MonitorConnection::PostRecord(MeasRecord record) {
+    ConvertRecord(record);
+    hasData_ = 1;
+    lastRecord_ = record;
+    GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
+}
+
+void MonitorConnection::ConvertRecord(MeasRecord& record) {
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
     const GlobalSettings& global = GetSystemDatabase().GetGlobalSettings();
     ReceivedValueConditions conditions;
@@ -320,9 +339,6 @@ void MonitorConnection::PostRecord(MeasRecord record) {
     conditions.waterTemperature = global.normTemperature;
     conditions.temperatureUnit = global.temperatureUnit;
     ConvertReceivedValues(record, conditions);
-    hasData_ = 1;
-    lastRecord_ = record;
-    GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
 }
 
 void MonitorConnection::WaitBetweenRecords() {
@@ -339,24 +355,36 @@ void MonitorConnection::OnSequenceFinished(const Transaction& transaction) {
         NotifyAll();
     } else if (state_ != Paused) {
         if (hasData_ != 0) {
-            // The records still waiting, the stop event, the sequence saved and the next one
-            // appended: one change.
-            GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
+            CloseFinishedSequence();
         }
         SetState(Idle);
         hasData_ = 0;
         GetNotificationHub().Post(NotifySequenceStopped);
     }
     if (transaction.IsAborted()) {
-        ShowMessage(CommunicationStopTextId);
+        ShowMessage(settings_.messages.communicationStop);
     }
 }
 
+void MonitorConnection::CloseFinishedSequence() {
+    // The records still waiting, the stop event, the sequence saved and the next one appended:
+    // one change.
+    GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
+}
+
 bool MonitorConnection::CheckFilterConfiguration(const std::string& serialNumber) {
-    if (!checkedSerialNumber_.empty() && serialNumber == checkedSerialNumber_) {
+    if (IsConfigurationLoaded(serialNumber)) {
         return true;
     }
     CORecBankSet bankSet;
+    if (!LoadStoredConfiguration(serialNumber, bankSet)) {
+        return false;
+    }
+    monitor_->SetSetup(bankSet.BankSetSetup());
+    return true;
+}
+
+bool MonitorConnection::LoadStoredConfiguration(const std::string& serialNumber, CORecBankSet& bankSet) {
     bankSet.SetBankSetSetup(monitor_->GetSetup());
     bool loaded = false;
     try {
@@ -365,11 +393,10 @@ bool MonitorConnection::CheckFilterConfiguration(const std::string& serialNumber
         loaded = false;
     }
     if (!loaded) {
-        ShowMessage(NoFilterConfigurationTextId);
+        ShowMessage(settings_.messages.noFilterConfiguration);
         return false;
     }
     checkedSerialNumber_ = serialNumber;
-    monitor_->SetSetup(bankSet.BankSetSetup());
     return true;
 }
 

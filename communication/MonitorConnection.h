@@ -17,7 +17,8 @@
 #include <memory>
 #include <string>
 
-class SequenceTransaction;
+class CORecBankSet;
+class SequenceTransactionBase;
 
 // The online program's link to the monitor: it owns the serial link, the monitor model and the
 // running measurement sequence, tells its observers when its state changes, and turns the
@@ -46,6 +47,15 @@ public:
     // The pause between two queued records; waits with the event loop running.
     using RecordPause = std::function<void(std::chrono::milliseconds)>;
 
+    // The string ids of the connection's messages in the program's table; the defaults are the
+    // online program's.
+    struct MessageIds {
+        int workOffline = 200;           // "Unable to get Gas Monitor ID\nDo you want to work offline?"
+        int noMonitorSerial = 207;       // "Unable to get Gas Monitor Serial"
+        int noFilterConfiguration = 211; // "Unable to load configuration from the last filter info upload"
+        int communicationStop = 231;     // "Task stopped\nCommunication error"
+    };
+
     struct Settings {
         GasMonitor::Settings monitor;
         // Read and write time-out constants of the serial link, ms.
@@ -56,6 +66,7 @@ public:
         // Where the completion command goes. Empty: the connection completes the monitor's
         // transactions itself.
         std::function<void(int commandId)> dispatch;
+        MessageIds messages;
     };
 
     MonitorConnection();
@@ -67,7 +78,7 @@ public:
     // Port from the system settings' COM port, 9600 7E1, the time-outs; the port stays closed.
     void SetupSerialLink();
     // Connects and identifies the monitor; may offer offline work.
-    bool EnsureConnected(bool allowOffline);
+    virtual bool EnsureConnected(bool allowOffline);
     // Reads the monitor's identification in a wait dialog (once per program run).
     bool RunMonitorIdDialog();
     // Closes the link to the monitor; the next EnsureConnected connects again.
@@ -90,7 +101,7 @@ public:
     void OnComplete(Transaction& transaction) override;
 
     // Loads the filter configuration of the monitor with this serial number into the model.
-    bool CheckFilterConfiguration(const std::string& serialNumber);
+    virtual bool CheckFilterConfiguration(const std::string& serialNumber);
 
     // Fire-and-forget transactions; the first three are the monitor link's outputs.
     void SetMonitorBeep(bool on) override;
@@ -123,6 +134,32 @@ public:
     bool IsMeasuring() const override { return state_ == Active; }
     void StopMeasurement() override { Stop(); }
 
+protected:
+    // What a program's form of the connection changes: the sequence transaction it runs, the
+    // units a received record is stored in, whether a received record repeats the last one, and
+    // how a finished sequence that received data is closed (its stop event stored and the next
+    // sequence appended).
+    virtual std::shared_ptr<SequenceTransactionBase> CreateSequenceTransaction();
+    virtual void ConvertRecord(MeasRecord& record);
+    virtual bool IsRepeatedRecord(const MeasRecord& record) const;
+    virtual void CloseFinishedSequence();
+
+    // The start once its checks are done: the state (delayed or starting), the observers told,
+    // the sequence times set and the sequence transaction started.
+    void LaunchSequence(std::time_t startTime, bool startSet, std::time_t stopTime, bool stopSet);
+    const Settings& ConnectionSettings() const { return settings_; }
+    // Whether the filter configuration of the serial number was the last to load.
+    bool IsConfigurationLoaded(const std::string& serialNumber) const {
+        return !checkedSerialNumber_.empty() && serialNumber == checkedSerialNumber_;
+    }
+    // Loads the stored filter configuration of the serial number into the bank set (a monitor not
+    // known yet has its filter information read first) and remembers the serial number; false,
+    // with the message, when none can be loaded.
+    bool LoadStoredConfiguration(const std::string& serialNumber, CORecBankSet& bankSet);
+    void SetOffline() { offline_ = 1; }
+    void SetReady() { ready_ = 1; }
+    void SetConnected(bool connected) { connected_ = connected ? 1 : 0; }
+
 private:
     void SetState(int state);
     void StartNewSequenceTransaction();
@@ -137,7 +174,7 @@ private:
     int state_ = Idle;
     std::uint8_t statusWindowOpen_ = 0;
     std::uint8_t ready_ = 0;
-    std::shared_ptr<SequenceTransaction> sequence_;
+    std::shared_ptr<SequenceTransactionBase> sequence_;
     DataLinkRs232 serialLink_;
     DataLinkAdapter linkAdapter_;
     std::unique_ptr<GasMonitor> monitor_;

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int MonitorIdTextId = 194;
-constexpr int UaNumbersTextId = 196;
-constexpr int UploadingCaptionId = 161;
-constexpr int FilterInfoTextId = 210;
+RetrievalTextIds& TextIds() {
+    static RetrievalTextIds ids;
+    return ids;
+}
 
 QWidget* MainWindow() {
     const Application* application = Application::Instance();
@@ -44,6 +44,10 @@ bool RetrieveOnce(GasMonitor& monitor, bool& done, int textId,
 }
 
 } // namespace
+
+void SetRetrievalTextIds(const RetrievalTextIds& ids) {
+    TextIds() = ids;
+}
 
 // The wait dialog's client: ends the dialog at the final completion.
 class TransactionWaitDialog::DialogClient final : public TransactionClient {
@@ -150,11 +154,11 @@ void TransactionProgressDialog::reject() {
 }
 
 bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done) {
-    return RetrieveOnce(monitor, done.monitorId, MonitorIdTextId, &GasMonitor::CreateGetIdTransaction);
+    return RetrieveOnce(monitor, done.monitorId, TextIds().monitorId, &GasMonitor::CreateGetIdTransaction);
 }
 
 bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done) {
-    return RetrieveOnce(monitor, done.uaNumbers, UaNumbersTextId, &GasMonitor::CreateCheckTransaction);
+    return RetrieveOnce(monitor, done.uaNumbers, TextIds().uaNumbers, &GasMonitor::CreateCheckTransaction);
 }
 
 bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done) {
@@ -165,8 +169,8 @@ bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done) {
         return false;
     }
     TransactionProgressDialog dialog(monitor, false, MainWindow());
-    dialog.SetCaption(LoadStringText(UploadingCaptionId));
-    dialog.SetText(LoadStringText(FilterInfoTextId));
+    dialog.SetCaption(LoadStringText(TextIds().uploadingCaption));
+    dialog.SetText(LoadStringText(TextIds().filterInfo));
     done.filterInfo = dialog.RunTransaction(monitor.CreateFilterInfoTransaction(dialog.Client()));
     return done.filterInfo;
 }

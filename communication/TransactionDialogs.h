@@ -61,6 +61,16 @@ private:
     ProgressTransaction* running_ = nullptr; // not owned
 };
 
+// The string ids of the retrievals' texts in the program's table. The defaults are the online
+// program's; a program with another numbering sets its own at start-up.
+struct RetrievalTextIds {
+    int monitorId = 194;        // "Retrieving Gas Monitor ID..."
+    int uaNumbers = 196;        // "Retrieving UA-numbers..."
+    int uploadingCaption = 161; // "Uploading"
+    int filterInfo = 210;       // "Retrieving filter info..."
+};
+void SetRetrievalTextIds(const RetrievalTextIds& ids);
+
 // The monitor's identification ("Retrieving Gas Monitor ID..."), once per program run.
 bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done);
 // The monitor's message check ("Retrieving UA-numbers..."), once per program run.

@@ -250,7 +250,8 @@ void MeasurementStore::WriteWaiting(TaskChange& change) {
         meas_.Update();
         KillPoint("meas-row");
         for (const EventRow& event : waiting.events) {
-            events_.StoreEventText(waiting.record.GetTime(), event.text, event.type, event.value);
+            events_.StoreEventText(waiting.record.GetTime(), event.text, event.type, event.value,
+                                   event.type == EventSequenceStarted);
         }
     }
     // A change inside an outer one commits only with it: until then the records count as
@@ -275,7 +276,7 @@ void MeasurementStore::UseTaskConnection() {
     }
 }
 
-bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
+bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
     FinishRecordChange();
     const DataStringIds& ids = GetDataStringIds();
     std::optional<TaskChange> change;
@@ -286,7 +287,7 @@ bool MeasurementStore::CloseSequence(SequenceSettings* appendTo) {
         if (storedInSequence_ && LastStored().HasNumber()) {
             UseTaskConnection();
             const std::string text = LoadStringText(ids.measurementTaskStopped);
-            events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f);
+            events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f, true);
             KillPoint("stop-event");
             LastStored().AddEvent(MeasEvent(EventSequenceStopped, text, 0.0f));
         }
@@ -325,8 +326,10 @@ std::string MeasurementStore::MonitorAlarmText(int filter) const {
     NumberText limitText;
     limitText.FormatNumber(limit);
     const UnitCode unit = gas ? system.GetGasConcUnit() : system.GetHumidityUnit();
-    return GetCurrentSequence().Settings().GetFilterGasName(filter) + ": " + limitText.Text() + " " +
-           GetUnitName(filter, unit, system.GetTemperatureUnit()) + " (Max)";
+    const std::string name = alarmFilterName_ ? alarmFilterName_(filter)
+                                              : GetCurrentSequence().Settings().GetFilterGasName(filter);
+    return name + ": " + limitText.Text() + " " + GetUnitName(filter, unit, system.GetTemperatureUnit()) +
+           " (Max)";
 }
 
 MeasurementStore& GetMeasurementStore() {

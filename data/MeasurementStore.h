@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppendingSequence.h"
 #include "MeasRecord.h"
 #include "NotificationHub.h"
 #include "Subject.h"
@@ -8,11 +9,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-class SequenceSettings;
 
 // Writes every new measurement (hub code 5) into the open task's [Meas] table, numbered last + 1,
 // with its events, the sequence start and stop events, the pending user event and the alarm
@@ -42,7 +42,7 @@ public:
     // last measurement and, when given, the sequence saved and the next one appended. False when
     // it could not be stored (the failure is shown once); the sequence then stays open in the
     // database, and the current sequence is read again from it.
-    bool CloseSequence(SequenceSettings* appendTo);
+    bool CloseSequence(AppendingSequence* appendTo);
 
     // Closes [Meas] and [Event] with their connections (when the task is closed).
     void CloseRecordsets();
@@ -52,6 +52,11 @@ public:
     // Whether each stored measurement is tested against the sequence's alarms (on unless turned
     // off: measurements uploaded from the monitor's memory raise no alarms of the program's own).
     void SetAlarmEvaluation(bool on) { evaluateAlarms_ = on; }
+    // How the text of an alarm event that came from the monitor names the filter (0-4, 5 for W);
+    // empty: by the current sequence's gas name.
+    void SetAlarmFilterName(std::function<std::string(int filter)> name) {
+        alarmFilterName_ = std::move(name);
+    }
 
 private:
     // A received record with the events to store with it, numbered.
@@ -91,6 +96,7 @@ private:
     std::deque<WaitingRecord> waiting_;
     std::size_t written_ = 0; // the first waiting records, written in a change not committed yet
     bool evaluateAlarms_ = true;
+    std::function<std::string(int filter)> alarmFilterName_;
     std::optional<TaskChange> recordChange_;
     std::string beginFailure_;
 };

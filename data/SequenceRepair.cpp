@@ -1,5 +1,6 @@
 #include "SequenceRepair.h"
 
+#include "CFieldExchange.h"
 #include "DbException.h"
 #include "KillPoint.h"
 #include "MeasRecord.h"
@@ -29,24 +30,38 @@ std::optional<StoredMeasurement> MeasurementWhere(const std::string& numberQuery
     return StoredMeasurement{meas.m_MeasNo, meas.m_MeasTime};
 }
 
+// The numbers of a [Sequence] row, columns that the measurement and the calibration tasks'
+// sequences have alike.
+struct SequenceNumbers {
+    std::int32_t numCount = 0;
+    std::int32_t stopNum = 0;
+};
+
+class SequenceNumbersRecordset final : public TaskRecordset {
+public:
+    std::string GetDefaultSQL() const override { return "[Sequence]"; }
+    void DoFieldExchange(CFieldExchange& fx) override {
+        fx.Long("NumCount", row.numCount);
+        fx.Long("StopNum", row.stopNum);
+    }
+    SequenceNumbers row;
+};
+
 // The [Sequence] row numbered next below the given number, if any.
-std::optional<SequenceRow> RowBefore(std::int32_t sequenceNumber) {
-    SequenceRow values;
-    CORecSequence row;
-    row.BindSequenceOwner(&values, CORecSequence::TaskMode);
-    row.m_strFilter = "[NumCount] = (SELECT MAX([NumCount]) FROM [Sequence] WHERE [NumCount] < " +
+std::optional<SequenceNumbers> RowBefore(std::int32_t sequenceNumber) {
+    SequenceNumbersRecordset set;
+    set.m_strFilter = "[NumCount] = (SELECT MAX([NumCount]) FROM [Sequence] WHERE [NumCount] < " +
                       std::to_string(sequenceNumber) + ")";
-    row.OpenOnTaskConnection();
-    if (row.IsEOF()) {
+    set.OpenOnTaskConnection();
+    if (set.IsEOF()) {
         return std::nullopt;
     }
-    row.MoveLast();
-    return values;
+    return set.row;
 }
 
 // The last measurement number of the sequences before the given one: the records above it
 // belong to this sequence or later ones.
-std::int32_t LastNumberBefore(const std::optional<SequenceRow>& previous) {
+std::int32_t LastNumberBefore(const std::optional<SequenceNumbers>& previous) {
     return previous ? previous->stopNum : 0;
 }
 
@@ -72,13 +87,13 @@ void WriteEventIfMissing(std::time_t time, int type, int textId) {
     }
     CORecEvent events;
     events.SetDatabase(GetSystemDatabase().TaskConnection());
-    events.StoreEventText(time, LoadStringText(textId), type, 0.0f);
+    events.StoreEventText(time, LoadStringText(textId), type, 0.0f, true);
 }
 
 } // namespace
 
 void RepairInterruptedSequence(SequenceRepairTarget& sequence, int stoppedTextId, int startedTextId) {
-    const std::optional<SequenceRow> previous = RowBefore(sequence.GetSequenceNumber());
+    const std::optional<SequenceNumbers> previous = RowBefore(sequence.GetSequenceNumber());
     const std::optional<StoredMeasurement> first = FirstAfter(LastNumberBefore(previous));
     if (!first) {
         // The current sequence holds no measurement: it was never started, or it is the empty row

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmDefinition.h"
+#include "AppendingSequence.h"
 #include "MonitorSetup.h"
 #include "SystemDatabase.h"
 #include "TaskRecordsets.h"
@@ -17,7 +18,7 @@ class TaskChange;
 // its own row), the task's [Global] row (monitor serial, optical-filter part numbers, frozen gas
 // names and molecular weights) and the alarms of the sequence. The gas look-ups read the
 // connected monitor's set-up (GetMonitorSetup).
-class SequenceSettings : public CORecSequence, public SequenceRepairTarget {
+class SequenceSettings : public CORecSequence, public SequenceRepairTarget, public AppendingSequence {
 public:
     static constexpr int NoBank = 255;
 
@@ -124,7 +125,7 @@ public:
     // The same, throwing the database exception instead of showing it.
     void OpenTaskSequence();
     // After a change that failed and was rolled back: the stored rows are read again.
-    void ReloadAfterFailedChange();
+    void ReloadAfterFailedChange() override;
     void SaveSequence() override;
     void AppendSequence() override;
     void CloseTaskSequence();

@@ -12,6 +12,8 @@
 #include "TaskNames.h"
 #include "TextTable.h"
 
+#include <atomic>
+
 namespace {
 
 std::string SequenceFilter(std::int32_t sequenceNumber) {
@@ -214,7 +216,16 @@ void CORecEvent::SetUserEventFilter(std::time_t time) {
     m_strFilter = "[EventTime] = " + FormatOdbcTime(time) + " AND [EventType] = 0";
 }
 
-void CORecEvent::StoreEventText(std::time_t time, const std::string& text, int type, float value) {
+namespace {
+std::atomic<bool> requeryAfterTextWrite{true};
+} // namespace
+
+void CORecEvent::SetRequeryAfterTextWrite(bool requery) {
+    requeryAfterTextWrite = requery;
+}
+
+void CORecEvent::StoreEventText(std::time_t time, const std::string& text, int type, float value,
+                                bool textWrite) {
     try {
         // The reads before and after the write take the rows of this time only, never the table.
         if (type == 0) {
@@ -238,7 +249,9 @@ void CORecEvent::StoreEventText(std::time_t time, const std::string& text, int t
         m_EventText = text;
         m_FloatValue = value;
         Update();
-        Requery();
+        if (!textWrite || requeryAfterTextWrite) {
+            Requery();
+        }
     } catch (const CDBException&) {
         if (IsEditing()) {
             CancelUpdate();
@@ -249,7 +262,7 @@ void CORecEvent::StoreEventText(std::time_t time, const std::string& text, int t
 
 bool CORecEvent::WriteEventText(std::time_t time, const std::string& text, int type, float value) {
     try {
-        StoreEventText(time, text, type, value);
+        StoreEventText(time, text, type, value, true);
         return true;
     } catch (const CDBException& e) {
         ReportTaskWriteFailure(e);

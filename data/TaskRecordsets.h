@@ -166,8 +166,14 @@ public:
     // that time, if there is one; every other type adds a row. A database exception is reported
     // (ReportTaskWriteFailure); the result tells whether the row was written.
     bool WriteEventText(std::time_t time, const std::string& text, int type, float value);
-    // The same, throwing CDBException when the row cannot be written.
-    void StoreEventText(std::time_t time, const std::string& text, int type, float value);
+    // The same, throwing CDBException when the row cannot be written. A text write (the start and
+    // stop events of a sequence, the user event) re-reads the rows afterwards unless the program
+    // turned that off (SetRequeryAfterTextWrite); every other write always re-reads them.
+    void StoreEventText(std::time_t time, const std::string& text, int type, float value,
+                        bool textWrite = false);
+    // Process-wide: whether a text write re-reads the rows after writing (the default; the
+    // offline program does not). A row it added is then seen at the next re-read or opening.
+    static void SetRequeryAfterTextWrite(bool requery);
     // The same with the text of the string.
     bool WriteEventMessage(std::time_t time, int stringId, int type, float value);
     // Deletes the user event at the time, if any; false when the delete failed.

@@ -62,6 +62,12 @@ struct MonitorState {
     // Makes the automatic samples; the default reports fixed values at the current time.
     std::function<SimMeasurement(MonitorState&)> sampleSource;
 
+    // The power switch: while off, the monitor takes nothing from the line and answers nothing.
+    // Switched on again it goes on as it was, and its next automatic sample reports the power
+    // failure.
+    bool poweredOff = false;
+    bool powerFailed = false;
+
     // The records logged while measuring on its own, with its offline start and stop.
     SimLoggingMemory logging;
 

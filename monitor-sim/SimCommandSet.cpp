@@ -92,8 +92,13 @@ void ProduceDueSample(MonitorState& state) {
         return;
     }
     state.lastSampleMs = now;
-    state.samples.push_back(state.sampleSource ? state.sampleSource(state)
-                                               : DefaultSample(state, std::time(nullptr)));
+    SimMeasurement sample =
+        state.sampleSource ? state.sampleSource(state) : DefaultSample(state, std::time(nullptr));
+    if (state.powerFailed) {
+        sample.powerFailure = 1;
+        state.powerFailed = false;
+    }
+    state.samples.push_back(std::move(sample));
 }
 
 void AddIdentification(CommandTable& table) {

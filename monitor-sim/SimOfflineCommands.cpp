@@ -2,6 +2,10 @@
 
 #include "SimCommandSet.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +32,32 @@ std::string Number(const std::string& stored, bool noValue) {
     return text;
 }
 
+// The normalisation temperature in kelvin, whatever unit it was written in ("SE T_U,").
+double NormTemperatureKelvin(const Settings& settings) {
+    constexpr double KelvinOffset = 273.15;
+    const auto written = settings.find("N_T");
+    if (written == settings.end()) {
+        return KelvinOffset + 20.0;
+    }
+    const double value = std::strtod(written->second.c_str(), nullptr);
+    const std::string unit = Stored(settings, "T_U", "U_KE");
+    if (unit == "U_CE") {
+        return value + KelvinOffset;
+    }
+    if (unit == "U_FA") {
+        return (value - 32.0) * 5.0 / 9.0 + KelvinOffset;
+    }
+    return value;
+}
+
+// The monitor answers a unit in capitals, whichever way it was written ("U_kPa" reads "U_KPA").
+std::string UnitWord(std::string word) {
+    for (char& c : word) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return word;
+}
+
 // "first,last" with both numbers given.
 bool ParseRange(std::string_view arguments, int& first, int& last) {
     return std::sscanf(std::string(arguments).c_str(), "%d,%d", &first, &last) == 2;
@@ -41,7 +71,10 @@ std::optional<SimReply> MonitorQuery(MonitorState& state, const std::string& fie
     if (field == "S_I") {
         return Answer("\"" + Stored(state.settings, field, "00:00") + "\"");
     }
-    if (field == "T_L" || field == "A_P" || field == "N_T") {
+    if (field == "N_T") {
+        return Answer(Number(std::to_string(NormTemperatureKelvin(state.settings)), false));
+    }
+    if (field == "T_L" || field == "A_P") {
         return Answer(Number(Stored(state.settings, field, "0"), false));
     }
     if (field == "C_F_T" || field == "T_F_T") {
@@ -89,10 +122,10 @@ std::optional<SimReply> FilterQuery(MonitorState& state, const std::string& fiel
 
 void AddOfflineCommands(CommandTable& table) {
     table.Add("SE? H_U", [](MonitorState& state, std::string_view) {
-        return Answer(Stored(state.settings, "H_U", "U_MG_M3"));
+        return Answer(UnitWord(Stored(state.settings, "H_U", "U_MG_M3")));
     });
     table.Add("SE? C_U", [](MonitorState& state, std::string_view) {
-        return Answer(Stored(state.settings, "C_U", "U_MG_M3"));
+        return Answer(UnitWord(Stored(state.settings, "C_U", "U_MG_M3")));
     });
     table.Add("O_M? ", [](MonitorState& state, std::string_view arguments) {
         const std::size_t comma = arguments.rfind(',');
@@ -106,4 +139,36 @@ void AddOfflineCommands(CommandTable& table) {
         }
         return reply;
     });
+}
+
+void MeasureAlone(MonitorState& state, std::time_t start, int count) {
+    constexpr int SecondsPerMinute = 60;
+    int hours = 0;
+    int minutes = 0;
+    std::sscanf(Stored(state.settings, "S_I", "00:01").c_str(), "%d:%d", &hours, &minutes);
+    const int interval = std::max(hours * 60 + minutes, 1) * SecondsPerMinute;
+    static constexpr std::array<const char*, 6> filters{"F_A", "F_B", "F_C", "F_D", "F_E", "F_W"};
+    state.logging.start = start;
+    state.logging.stop = start + static_cast<std::time_t>(count + 1) * interval;
+    state.logging.records.clear();
+    for (int i = 1; i <= count; ++i) {
+        SimLoggedRecord record;
+        record.time = start + static_cast<std::time_t>(i) * interval;
+        for (std::size_t f = 0; f < filters.size(); ++f) {
+            const std::string filter = filters[f];
+            if (Stored(state.settings, "US_F," + filter, "N") != "Y") {
+                continue;
+            }
+            const double level = f == filters.size() - 1 ? 8000.0 : 20.0 * static_cast<double>(f + 1);
+            const float value = static_cast<float>(level * (1.0 + 0.5 * std::sin(i / 4.0)));
+            record.filters[f].value = value;
+            const std::string limit = Stored(
+                state.parameters, filter + "," + Stored(state.settings, "B," + filter, "1") + ",A_L", "");
+            if (f + 1 < filters.size() && !limit.empty() && limit.front() != '_' &&
+                value > std::strtof(limit.c_str(), nullptr)) {
+                record.filters[f].alarm = true;
+            }
+        }
+        state.logging.records.push_back(record);
+    }
 }

@@ -75,6 +75,10 @@ void SimulatedMonitor::Run() {
 void SimulatedMonitor::HandleInput(std::string_view bytes) {
     for (const char c : bytes) {
         std::unique_lock lock(mutex_);
+        if (state_.poweredOff) {
+            partialLine_.clear();
+            continue;
+        }
         bytes_ += c;
         if (c != '\n') {
             partialLine_ += c;
@@ -162,6 +166,14 @@ void SimulatedMonitor::WriteAll(std::string_view bytes) {
 void SimulatedMonitor::AddCommand(std::string word, CommandHandler handler) {
     std::lock_guard lock(mutex_);
     commands_.Add(std::move(word), std::move(handler));
+}
+
+void SimulatedMonitor::SwitchPower(bool on) {
+    std::lock_guard lock(mutex_);
+    if (on && state_.poweredOff) {
+        state_.powerFailed = true;
+    }
+    state_.poweredOff = !on;
 }
 
 void SimulatedMonitor::InjectFault(const SimFault& fault) {

@@ -42,6 +42,9 @@ public:
         return f(state_);
     }
 
+    // Switches the monitor off (it drops what arrives and sends nothing) or on again.
+    void SwitchPower(bool on);
+
     void InjectFault(const SimFault& fault); // applies to the next replies, in injection order
     void ClearFaults();
 

@@ -11,6 +11,7 @@
 #include "SystemDatabase.h"
 #include "TaskChange.h"
 #include "TextTable.h"
+#include "TransactionDialogs.h"
 
 #include <ctime>
 
@@ -77,9 +78,14 @@ bool MeasurementUpload::UploadMeasurements(const OptionalTime& start, const Opti
         return false;
     }
     const AlarmEvaluationOff alarmsOff;
-    GetNotificationHub().Post(NotifySequenceStarted);
+    if (!continuing_) {
+        GetNotificationHub().Post(NotifySequenceStarted);
+    }
     if (!finished_) {
         dialog_.exec();
+    }
+    if (upload_ && upload_->UnitsNeedRestoring()) {
+        RestoreMonitorUnits();
     }
     Release();
     upload_.reset();
@@ -101,6 +107,8 @@ bool MeasurementUpload::StartUpload(const OptionalTime& start, const OptionalTim
     recordsStored_ = false;
     aborted_ = false;
     firstRecord_ = true;
+    alreadyStored_ = 0;
+    storedNow_ = 0;
     communicationFinished_ = false;
     updating_ = false;
     finished_ = false;
@@ -159,7 +167,11 @@ void MeasurementUpload::StoreRecord(MeasRecord record) {
         return;
     }
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    if (firstRecord_) {
+    if (continuing_ && record.GetTime() <= lastStored_) {
+        ++alreadyStored_;
+        return;
+    }
+    if (firstRecord_ && !continuing_) {
         firstRecord_ = false;
         if (sequence.GetLastMeasTime() >= record.GetTime()) {
             RefuseOlderSequence();
@@ -170,13 +182,14 @@ void MeasurementUpload::StoreRecord(MeasRecord record) {
     for (int filter = 0; filter < GasFilterCount; ++filter) {
         conditions.molecularWeights[static_cast<std::size_t>(filter)] = sequence.GetFilterMolWeight(filter);
     }
-    const SystemDatabase& system = GetSystemDatabase();
+    // The monitor computed every logged value at its own normalisation temperature.
     conditions.gasTemperature = monitorNormTemperature_;
-    conditions.waterTemperature = system.GetNormTemperatureCelsius();
-    conditions.temperatureUnit = system.GetTemperatureUnit();
+    conditions.waterTemperature = monitorNormTemperature_;
+    conditions.temperatureUnit = GetSystemDatabase().GetTemperatureUnit();
     ConvertReceivedValues(record, conditions);
     lastRecord_ = record;
     recordsStored_ = true;
+    ++storedNow_;
     GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
     if (ChangeFailed()) {
         // The upload is one change that can no longer be stored: the rest is not read.
@@ -205,11 +218,31 @@ void MeasurementUpload::OnUploadFinished() {
     if (state_ == Paused) {
         return;
     }
-    if (recordsStored_ && !aborted_) {
+    state_ = Idle;
+    const int logged = upload_ ? upload_->GetRecordCount() : 0;
+    const bool complete = upload_ && !upload_->IsAborted() && GetStoredCount() >= logged;
+    if (!aborted_ && !complete && (recordsStored_ || continuing_) && logged > 0) {
+        // The sequence stays open without its stop event, so that the next upload of it goes on
+        // after its last record.
+        ShowMessageText(std::to_string(GetStoredCount()) + " of " + std::to_string(logged) +
+                        " logged measurements stored.\nUpload the sequence into this task again to store "
+                        "the rest.");
+        return;
+    }
+    if ((recordsStored_ || continuing_) && !aborted_) {
         GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
     }
-    state_ = Idle;
     GetNotificationHub().Post(NotifySequenceStopped);
+}
+
+void MeasurementUpload::RestoreMonitorUnits() {
+    TransactionWaitDialog wait(connection_.GetMonitor(), true, dialog_.parentWidget());
+    wait.SetText("Restoring the units of the gas monitor...");
+    if (!wait.RunTransaction(
+            CreateRestoreUnitsTransaction(connection_.GetMonitor(), wait.Client(), *upload_))) {
+        ShowMessageText("The gas monitor could not be set back to its own units: it still reports in mg/m3.\n"
+                        "Set its units again with Download Settings.");
+    }
 }
 
 void MeasurementUpload::CloseDialog() {

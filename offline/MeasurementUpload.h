@@ -5,6 +5,7 @@
 #include "TransactionClient.h"
 #include "UploadProgressDialog.h"
 
+#include <ctime>
 #include <memory>
 
 class MonitorConnection;
@@ -18,7 +19,11 @@ class UploadMeasurementsTransaction;
 //
 // The first record must be later than the last measurement of the task's sequence; otherwise
 // the upload is aborted and nothing of it is stored (checked before the record reaches the
-// measurement store, so neither the store nor the current sequence takes it). The measurement
+// measurement store, so neither the store nor the current sequence takes it). An upload that
+// ends early (the link failed, or Cancel) keeps the records stored, says how many of the
+// monitor's records that are, and leaves the sequence open: the next upload of the same
+// sequence continues after its last record. The monitor is set back to its own units when the
+// upload ended after it had switched them. The measurement
 // store's own alarm evaluation is off while uploading: only the alarms the monitor logged become
 // alarm events.
 class MeasurementUpload final : public TransactionClient {
@@ -36,6 +41,15 @@ public:
 
     explicit MeasurementUpload(MonitorConnection& connection, QWidget* parent = nullptr);
     ~MeasurementUpload() override;
+
+    // The task's sequence holds the first part of this very upload, which ended early with the
+    // record of lastStored: the records up to that time are passed over, the others are added.
+    void SetContinuation(std::time_t lastStored) {
+        continuing_ = true;
+        lastStored_ = lastStored;
+    }
+    // The records of the monitor the task's sequence holds after the upload.
+    int GetStoredCount() const { return alreadyStored_ + storedNow_; }
 
     // Reloads the task's sequence, checks the monitor's serial number and runs the record upload
     // in its progress dialog until every record received is stored. False when it did not start.
@@ -62,6 +76,8 @@ private:
     void OnCommunicationFinished(Transaction& notice);
     void OnUploadFinished();
     void CloseDialog();
+    // Sends the units the upload had saved back to the monitor; warns when that fails.
+    void RestoreMonitorUnits();
 
     MonitorConnection& connection_;
     UploadProgressDialog dialog_;
@@ -76,4 +92,8 @@ private:
     bool updating_ = false;
     bool finished_ = false;
     bool busy_ = false; // storing further up the stack
+    bool continuing_ = false;
+    std::time_t lastStored_ = 0;
+    int alreadyStored_ = 0; // passed over as stored by the upload that ended early
+    int storedNow_ = 0;
 };

@@ -66,7 +66,10 @@ void OfflineCommandBuilder::AddReadRecords(int count, RecordUploadFields& fields
     MonitorProtocol& protocol = builder_.Targets().protocol;
     builder_.Add(Bind(offline, &OfflineProtocol::QueryHumidityUnit, std::ref(fields.humidityUnit)));
     builder_.Add(Bind(offline, &OfflineProtocol::QueryConcentrationUnit, std::ref(fields.concentrationUnit)));
-    builder_.Add(Bind(protocol, &MonitorProtocol::SendHumidityUnit, GasUnit::MilligramPerM3));
+    builder_.Add(BindCall([&protocol, &fields] {
+        fields.unitsChanged = true;
+        protocol.SendHumidityUnit(GasUnit::MilligramPerM3);
+    }));
     builder_.Add(Bind(protocol, &MonitorProtocol::SendConcentrationUnit, GasUnit::MilligramPerM3));
     for (int first = 1; first <= count; first += RecordsPerBlock) {
         const int last = std::min(first + RecordsPerBlock - 1, count);
@@ -74,6 +77,8 @@ void OfflineCommandBuilder::AddReadRecords(int count, RecordUploadFields& fields
                           std::ref(sink)));
         builder_.AddMessageCheck();
     }
-    builder_.Add(Bind(helper_, &OfflineQueryHelper::RestoreUnits, std::cref(fields.concentrationUnit),
-                      std::cref(fields.humidityUnit)));
+    builder_.Add(BindCall([&helper = helper_, &fields] {
+        helper.RestoreUnits(fields.concentrationUnit, fields.humidityUnit);
+        fields.unitsRestored = true;
+    }));
 }

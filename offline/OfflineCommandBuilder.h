@@ -3,6 +3,7 @@
 #include "LoggedRecordSink.h"
 #include "Units.h"
 
+#include <atomic>
 #include <ctime>
 
 class CommandListBuilder;
@@ -13,6 +14,10 @@ struct RecordUploadFields {
     std::time_t lastTime = 0;       // the date base of the logged data
     UnitCode concentrationUnit = 0; // the monitor's units before the upload
     UnitCode humidityUnit = 0;
+    // Set by the worker: the units to mg/m³ were sent (or were being sent), and the saved units
+    // were sent back.
+    std::atomic<bool> unitsChanged = false;
+    std::atomic<bool> unitsRestored = false;
 };
 
 // The offline program's jobs, added to a transaction's command list. The replies land in the

@@ -18,11 +18,10 @@ struct UnitWord {
     UnitCode code;
 };
 
-constexpr std::array<UnitWord, 5> HumidityUnitWords{{{"U_MG_M3", GasUnit::MilligramPerM3},
+constexpr std::array<UnitWord, 4> HumidityUnitWords{{{"U_MG_M3", GasUnit::MilligramPerM3},
                                                      {"U_PPM", GasUnit::Ppm},
                                                      {"U_TDEW", HumidityUnit::DewPoint},
-                                                     {"U_KPA", HumidityUnit::KiloPascal},
-                                                     {"U_kPa", HumidityUnit::KiloPascal}}};
+                                                     {"U_KPA", HumidityUnit::KiloPascal}}};
 constexpr std::array<UnitWord, 2> ConcentrationUnitWords{
     {{"U_MG_M3", GasUnit::MilligramPerM3}, {"U_PPM", GasUnit::Ppm}}};
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int ByteColumnLimit = 255;
+constexpr int ByteColumnLimit = LongestSampleInterval;
 constexpr int PerFilterMeasTimeMode = 3;
 constexpr int DefaultMeasTimeIndex = 3;
 constexpr std::array<float, 7> MeasTimeSeconds = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f};

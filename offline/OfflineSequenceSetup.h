@@ -7,6 +7,9 @@ class SequenceSettings;
 // The sequence settings of the offline program: taken from the settings the monitor logged
 // under, and written into the monitor's set-up with the alarm limits the monitor holds itself.
 
+// The longest sampling interval a sequence keeps, in minutes.
+inline constexpr int LongestSampleInterval = 255;
+
 // Integration-time index of filter n for a time in seconds: 0.5, 1, 2, 5, 10, 20 and 50 s give
 // 0 to 6; any other time gives 3 (5 s).
 void SetMeasTimeFromSeconds(SequenceSettings& sequence, int n, float seconds);

@@ -1,5 +1,7 @@
 #include "OfflineTransactions.h"
 
+#include "BoundCommand.h"
+#include "CommandListBuilder.h"
 #include "GasMonitor.h"
 #include "MonitorProtocol.h"
 
@@ -68,6 +70,26 @@ int UploadMeasurementsTransaction::GetRecordCount() const {
     return recordCount_;
 }
 
+UnitCode UploadMeasurementsTransaction::SavedConcentrationUnit() const {
+    const Lock lock = TakeLock();
+    return fields_.concentrationUnit;
+}
+
+UnitCode UploadMeasurementsTransaction::SavedHumidityUnit() const {
+    const Lock lock = TakeLock();
+    return fields_.humidityUnit;
+}
+
+RestoreUnitsTransaction::RestoreUnitsTransaction(CompletionTarget& target, TransactionExecutor& executor,
+                                                 const CommandTargets& targets, UnitCode concentrationUnit,
+                                                 UnitCode humidityUnit)
+    : ProgressTransaction(target, executor, targets), helper_(targets.protocol),
+      concentrationUnit_(concentrationUnit), humidityUnit_(humidityUnit) {}
+
+void RestoreUnitsTransaction::BuildCommands() {
+    Builder().Add(Bind(helper_, &OfflineQueryHelper::RestoreUnits, concentrationUnit_, humidityUnit_));
+}
+
 void UploadMeasurementsTransaction::BuildCommands() {
     OfflineCommandBuilder(Builder(), helper_).AddReadMemoryCount(recordCount_);
 }
@@ -89,4 +111,12 @@ std::shared_ptr<DownloadSettingsTransaction> CreateDownloadSettingsTransaction(G
 std::shared_ptr<UploadMeasurementsTransaction> CreateUploadMeasurementsTransaction(GasMonitor& monitor,
                                                                                    CompletionTarget& target) {
     return std::make_shared<UploadMeasurementsTransaction>(target, monitor.Executor(), monitor.Targets());
+}
+
+std::shared_ptr<RestoreUnitsTransaction>
+CreateRestoreUnitsTransaction(GasMonitor& monitor, CompletionTarget& target,
+                              const UploadMeasurementsTransaction& upload) {
+    return std::make_shared<RestoreUnitsTransaction>(target, monitor.Executor(), monitor.Targets(),
+                                                     upload.SavedConcentrationUnit(),
+                                                     upload.SavedHumidityUnit());
 }

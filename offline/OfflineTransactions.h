@@ -59,6 +59,11 @@ public:
 
     int GetPhase() const;
     int GetRecordCount() const;
+    // After the end: the monitor was switched to mg/m³ and not set back (the upload ended early);
+    // the units to send back.
+    bool UnitsNeedRestoring() const { return fields_.unitsChanged && !fields_.unitsRestored; }
+    UnitCode SavedConcentrationUnit() const;
+    UnitCode SavedHumidityUnit() const;
 
 protected:
     void BuildCommands() override;
@@ -73,6 +78,21 @@ private:
     RecordQueue records_;
 };
 
+// Sends the units an ended record upload had saved back to the monitor.
+class RestoreUnitsTransaction final : public ProgressTransaction {
+public:
+    RestoreUnitsTransaction(CompletionTarget& target, TransactionExecutor& executor,
+                            const CommandTargets& targets, UnitCode concentrationUnit, UnitCode humidityUnit);
+
+protected:
+    void BuildCommands() override;
+
+private:
+    OfflineQueryHelper helper_;
+    UnitCode concentrationUnit_;
+    UnitCode humidityUnit_;
+};
+
 // The offline transactions of the monitor model; each starts idle, owned by the caller.
 std::shared_ptr<UploadSettingsTransaction> CreateUploadSettingsTransaction(GasMonitor& monitor,
                                                                            CompletionTarget& target);
@@ -80,3 +100,6 @@ std::shared_ptr<DownloadSettingsTransaction> CreateDownloadSettingsTransaction(G
                                                                                CompletionTarget& target);
 std::shared_ptr<UploadMeasurementsTransaction> CreateUploadMeasurementsTransaction(GasMonitor& monitor,
                                                                                    CompletionTarget& target);
+std::shared_ptr<RestoreUnitsTransaction>
+CreateRestoreUnitsTransaction(GasMonitor& monitor, CompletionTarget& target,
+                              const UploadMeasurementsTransaction& upload);

@@ -8,10 +8,12 @@
 #include "Messages.h"
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
+#include "OdbcTime.h"
 #include "OfflineSequenceSetup.h"
 #include "SystemDatabase.h"
 #include "TaskChange.h"
 #include "TaskOpening.h"
+#include "TaskRecordsets.h"
 #include "UploadSettingsDialog.h"
 
 #include <optional>
@@ -35,6 +37,29 @@ private:
     MonitorConnection& connection_;
 };
 
+// The time of the task's last measurement when the task's current sequence was uploaded from a
+// monitor and has no stop event there: an upload that ended early left it open. None otherwise.
+std::optional<std::time_t> UnfinishedUploadEnd(const SequenceSettings& sequence) {
+    if (!sequence.IsOfflineSequence()) {
+        return std::nullopt;
+    }
+    CORecMeas last;
+    last.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
+    last.Open();
+    if (last.IsEOF()) {
+        return std::nullopt;
+    }
+    const std::time_t time = last.m_MeasTime;
+    CORecEvent events;
+    events.m_strFilter = "[EventTime] = " + FormatOdbcTime(time) +
+                         " AND [EventType] = " + std::to_string(EventSequenceStopped);
+    events.Open();
+    if (!events.IsEOF()) {
+        return std::nullopt;
+    }
+    return time;
+}
+
 void CloseTask() {
     GetCurrentSequence().Settings().CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
@@ -55,6 +80,7 @@ void SequenceUpload::OnUploadSequence(const UploadTarget& target, const std::fun
         return;
     }
     const UploadEnd end(connection_);
+    unfinishedEnd_.reset();
     if (target.newTask) {
         if (!CreateTask(target)) {
             return;
@@ -99,8 +125,13 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     system.SetTaskName(target.taskName);
     system.SetTaskDescription(target.description);
     CloseTask();
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
     try {
-        OpenStoredTask(GetCurrentSequence().Settings(), target.description);
+        sequence.OpenTaskSequence();
+        unfinishedEnd_ = UnfinishedUploadEnd(sequence);
+        if (!unfinishedEnd_) {
+            OpenStoredTask(sequence, target.description);
+        }
     } catch (const CException& e) {
         ShowTaskOpenFailure(e);
         system.SetTaskOpen(false);
@@ -110,10 +141,20 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     return true;
 }
 
-bool SequenceUpload::CheckMonitorSequence() const {
-    const SequenceSettings& sequence = GetCurrentSequence().Settings();
+bool SequenceUpload::CheckMonitorSequence() {
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
     const MonitorSetup& setup = connection_.GetMonitor().Setup();
-    if (setup.plannedStart.time <= sequence.GetLastMeasTime()) {
+    if (unfinishedEnd_ && setup.plannedStart.time > *unfinishedEnd_) {
+        // The monitor has logged a newer sequence since: the one that ended early is closed as
+        // it is, and the new one follows it.
+        unfinishedEnd_.reset();
+        SystemDatabase& system = GetSystemDatabase();
+        if (!system.CloseInterruptedSequence(sequence)) {
+            ShowMessageText(system.RepairFailureText());
+            return false;
+        }
+    }
+    if (!unfinishedEnd_ && setup.plannedStart.time <= sequence.GetLastMeasTime()) {
         ShowMessage(SequenceOlderTextId);
         return false;
     }
@@ -138,9 +179,18 @@ void SequenceUpload::UploadIntoTask() {
         return;
     }
     const MonitorSetup setup = connection_.GetMonitor().Setup();
+    if (setup.samplingInterval > LongestSampleInterval) {
+        ShowMessageText("The sampling interval of the gas monitor (" +
+                        std::to_string(setup.samplingInterval) +
+                        " min) is longer than a sequence can keep.\nThe sequence keeps " +
+                        std::to_string(LongestSampleInterval) + " min.");
+    }
     SetFromMonitorSetup(sequence, setup);
     sequence.SaveSequence();
     MeasurementUpload upload(connection_, parent_);
+    if (unfinishedEnd_) {
+        upload.SetContinuation(*unfinishedEnd_);
+    }
     upload.UploadMeasurements(setup.plannedStart, setup.plannedStop);
     if (!change->Commit()) {
         ShowMessageText(change->FailureText() + "\n\nNothing of the upload was stored.");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 class MonitorConnection;
@@ -37,11 +39,15 @@ public:
 private:
     bool CreateTask(const UploadTarget& target);
     bool OpenTask(const UploadTarget& target);
-    // The monitor's offline start against the task's last measurement, the locked filters' banks.
-    bool CheckMonitorSequence() const;
+    // The monitor's offline start against the task's last measurement (a sequence left open by
+    // an upload that ended early continues), the locked filters' banks.
+    bool CheckMonitorSequence();
     void UploadIntoTask();
 
     MonitorConnection& connection_;
     std::function<bool()> ensureConnected_;
+    // The task's sequence holds the first part of the monitor's sequence from an upload that
+    // ended early, up to this time.
+    std::optional<std::time_t> unfinishedEnd_;
     QWidget* parent_;
 };

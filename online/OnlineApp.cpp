@@ -5,10 +5,8 @@
 #include "AlarmWatcher.h"
 #include "ChildFrame.h"
 #include "CurrentSequence.h"
-#include "CursorSource.h"
 #include "DBDoc.h"
 #include "DbException.h"
-#include "MeasDocTemplate.h"
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
@@ -24,10 +22,7 @@
 #include "TaskViews.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QScreen>
-#include <QTimer>
-#include <algorithm>
+#include <QPrintDialog>
 
 namespace {
 
@@ -35,8 +30,6 @@ namespace Cmd = OnlineCommand;
 namespace Std = StandardCommand;
 
 constexpr int GasAndWaterFilters = 6;
-constexpr std::chrono::milliseconds BusyMonitorWait{10000};
-constexpr std::chrono::milliseconds FinalWait{500};
 
 // In the order they are registered.
 constexpr TaskTemplateEntry TemplateTable[] = {
@@ -59,17 +52,12 @@ void RunDialog(const std::function<void()>& dialog) {
     }
 }
 
-void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 } // namespace
 
 COnlineApp::COnlineApp(OnlineConnection& connection, OnlineParts parts)
-    : TaskWindowsApp(OnlineTemplate::Graphic, OnlineTemplate::CursorValues), connection_(connection),
-      parts_(std::move(parts)) {
+    : TaskProgramApp(connection, std::move(parts),
+                     {OnlineTemplate::Graphic, OnlineTemplate::Numeric, OnlineTemplate::CursorValues,
+                      OnlineTemplate::Status}) {
     AddCommands();
 }
 
@@ -81,61 +69,24 @@ COnlineApp::~COnlineApp() {
         hub.Detach(&AlarmWatcherInstance());
         hub.Detach(&GetSheetPageMemory());
     }
-    WithdrawCurrentDocument();
-    SetMainWindow(nullptr);
-    frame_.reset();
 }
 
 bool COnlineApp::InitInstance() {
     CSplashWindow::EnableSplashScreen(SplashWanted());
     InstallAlarmRollingAverage();
-    AddTemplates();
+    AddTemplates(TemplateTable);
     AttachObservers();
 
-    frame_ = std::make_unique<CMainFrame>(&connection_, parts_.layout);
-    frame_->SetProgramTitle(QStringLiteral("Online"));
-    frame_->LoadFrame();
-    SetMainWindow(frame_.get());
-
-    SystemDatabase& system = GetSystemDatabase();
-    bool opened = false;
-    try {
-        opened = system.OpenSystemDatabase();
-    } catch (const CException& e) {
-        ReportException(OnlineString::UnableToOpenSystemDatabase, e);
-        AbandonMainWindow();
+    auto frame = std::make_unique<CMainFrame>(&Connection(), Parts().layout);
+    frame->SetProgramTitle(QStringLiteral("Online"));
+    CreateMainFrame(std::move(frame));
+    if (!OpenSystemDatabase(OnlineString::UnableToOpenSystemDatabase,
+                            OnlineString::SystemDatabaseNotOpened)) {
         return false;
     }
-    LoadFonts();
-    if (!opened) {
-        // The main window is not shown for a program that ends at once.
-        AbandonMainWindow();
-        MessageBoxById(OnlineString::SystemDatabaseNotOpened);
-        return false;
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        frame_->resize(screen->availableSize() * 3 / 4);
-    }
-    frame_->show();
-    frame_->UpdateCommandUi();
-    connection_.SetupSerialLink();
+    ShowMainFrame();
+    Connection().SetupSerialLink();
     return true;
-}
-
-int COnlineApp::ExitInstance() {
-    connection_.StopIfMeasuring();
-    if (connection_.GetState() != OnlineConnection::Idle) {
-        Sleep(BusyMonitorWait);
-    }
-    Sleep(FinalWait);
-    return 0;
-}
-
-void COnlineApp::AddTemplates() {
-    TaskDocumentLinks links;
-    links.measurement = &connection_.Measurement();
-    links.layout = parts_.layout;
-    AddTaskTemplates(TemplateTable, parts_.windows, links);
 }
 
 void COnlineApp::AttachObservers() {
@@ -149,39 +100,33 @@ void COnlineApp::AttachObservers() {
     observersAttached_ = true;
 }
 
-void COnlineApp::AbandonMainWindow() {
-    CSplashWindow::HideSplashScreen();
-    SetMainWindow(nullptr);
-    frame_.reset();
-}
-
 void COnlineApp::AddCommands() {
     AddCommand(Std::FileNew, [this] { OnNewTask(); });
     AddCommand(Std::FileOpen, [this] { OnOpenTask(); });
-    AddCommand(Cmd::Font, [this] { OnFont(false); });
+    AddCommand(Cmd::Font, [this] { ChooseFont(true); });
 
     AddCommand(Cmd::StartSequence, [this] { OnStartSequence(); });
     AddUpdateRule(Cmd::StartSequence, [this](CommandState& state) {
         state.Enable(TaskOpen() && ConnectionState() == OnlineConnection::Idle);
     });
-    AddCommand(Cmd::PauseSequence, [this] { connection_.TogglePause(); });
+    AddCommand(Cmd::PauseSequence, [this] { Connection().TogglePause(); });
     AddUpdateRule(Cmd::PauseSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
         state.Enable(TaskOpen() &&
                      (connection == OnlineConnection::Active || connection == OnlineConnection::Paused));
     });
-    AddCommand(Cmd::StopSequence, [this] { connection_.Stop(); });
+    AddCommand(Cmd::StopSequence, [this] { Connection().Stop(); });
     AddUpdateRule(Cmd::StopSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
         state.Enable(TaskOpen() && (connection == OnlineConnection::DelayedStart ||
                                     connection == OnlineConnection::Active));
     });
-    AddCommand(Cmd::SequenceSettings, [this] { RunDialog(parts_.dialogs.sequenceSettings); });
+    AddCommand(Cmd::SequenceSettings, [this] { RunDialog(Parts().dialogs.sequenceSettings); });
     AddUpdateRule(Cmd::SequenceSettings, [this](CommandState& state) { state.Enable(TaskOpen()); });
 
-    AddCommand(Cmd::UserEvent, [this] { RunDialog(parts_.dialogs.userEvent); });
-    AddCommand(Cmd::Units, [this] { RunDialog(parts_.dialogs.units); });
-    AddCommand(Cmd::Communication, [this] { RunDialog(parts_.dialogs.communication); });
+    AddCommand(Cmd::UserEvent, [this] { RunDialog(Parts().dialogs.userEvent); });
+    AddCommand(Cmd::Units, [this] { RunDialog(Parts().dialogs.units); });
+    AddCommand(Cmd::Communication, [this] { RunDialog(Parts().dialogs.communication); });
 
     AddCommand(Cmd::NewNumericWindow, [this] { OnNewNumericWindow(); });
     AddCommand(Cmd::NewGraphicWindow, [this] { OnNewGraphicWindow(); });
@@ -192,6 +137,13 @@ void COnlineApp::AddCommands() {
     AddCommand(Cmd::MeasurementStatus, [this] { OnMeasurementStatus(); });
 
     AddCommand(Cmd::OpenManual, [] { OpenManual(); });
+    // Print Setup chooses the printer as well as its page: the print dialog, without printing.
+    AddCommand(Std::FilePrintSetup, [this] {
+        QPrintDialog dialog(&Printer(), MainWindow());
+        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.exec();
+    });
     AddCommand(Std::AppAbout, [this] {
         CAboutDlg about(OnlineAboutInfo(), MainWindow());
         about.DoModal();
@@ -201,27 +153,7 @@ void COnlineApp::AddCommands() {
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
         }
     });
-    AddCommand(Cmd::TransactionsDone, [this] { connection_.ProcessCompletedTransactions(); });
-}
-
-void COnlineApp::OnHelp() {
-    OpenManual();
-}
-
-int COnlineApp::UnableToOpenWindowId() const {
-    return OnlineString::UnableToOpenWindow;
-}
-
-int COnlineApp::ConnectionState() const {
-    return connection_.GetState();
-}
-
-void COnlineApp::OnNewNumericWindow() {
-    OpenNewWindow(OnlineTemplate::Numeric);
-}
-
-void COnlineApp::OnNewGraphicWindow() {
-    OpenNewWindow(OnlineTemplate::Graphic);
+    AddCommand(Cmd::TransactionsDone, [this] { Connection().ProcessCompletedTransactions(); });
 }
 
 void COnlineApp::OnAlarmStatus() {
@@ -236,51 +168,24 @@ void COnlineApp::OnAlarmStatus() {
     }
 }
 
-void COnlineApp::OnMeasurementStatus() {
-    if (connection_.IsStatusWindowOpen()) {
-        BringWindowForward(OnlineTemplate::Status);
-        return;
-    }
-    // The status window marks itself open in the connection.
-    if (ChildFrame* frame = CreateWindow(OnlineTemplate::Status)) {
-        ShowWindow(frame);
-    }
-}
-
-int COnlineApp::CloseCurrentTask() {
-    if (!TaskOpen()) {
-        return DialogResult::Yes;
-    }
-    CDBDoc* document = CurrentDocument();
-    if (document == nullptr) {
-        document = NewCurrentDocument({});
-    }
-    if (document != nullptr && !document->CloseOpenTask()) {
-        return DialogResult::No;
-    }
-    CloseAllDocuments(false);
-    NewCurrentDocument({});
-    return DialogResult::Yes;
-}
-
 void COnlineApp::OnNewTask() {
     if (CloseCurrentTask() != DialogResult::Yes) {
         return;
     }
-    if (!connection_.EnsureConnected(false)) {
+    if (!Connection().EnsureConnected(false)) {
         return;
     }
     const std::optional<std::string> description =
-        parts_.dialogs.newTask ? parts_.dialogs.newTask() : std::nullopt;
+        Parts().dialogs.newTask ? Parts().dialogs.newTask() : std::nullopt;
     if (!description) {
         return;
     }
-    const std::string serial = connection_.MonitorSerialNumber();
-    if (!connection_.CheckFilterConfiguration(serial)) {
+    const std::string serial = Connection().MonitorSerialNumber();
+    if (!Connection().CheckFilterConfiguration(serial)) {
         return;
     }
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     sequence.CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
     CDBDoc* document = NewCurrentDocument(*description);
@@ -308,43 +213,9 @@ void COnlineApp::OnNewTask() {
 }
 
 void COnlineApp::OnOpenTask() {
-    if (CloseCurrentTask() != DialogResult::Yes) {
-        return;
-    }
-    if (!connection_.EnsureConnected(true)) {
-        return;
-    }
-    const std::optional<TaskListEntry> task =
-        parts_.dialogs.openTask ? parts_.dialogs.openTask() : std::nullopt;
-    if (!task) {
-        return;
-    }
-    if (!connection_.CheckFilterConfiguration(task->serial)) {
-        return;
-    }
-    CloseAllDocuments(false);
-    CDBDoc* document = NewCurrentDocument(task->description);
-
-    SystemDatabase& system = GetSystemDatabase();
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    system.SetTaskName(task->name);
-    system.SetTaskDescription(task->description);
-    sequence.CloseTaskSequence();
-    GetMeasurementStore().CloseRecordsets();
-    try {
-        OpenStoredTask(sequence, task->description);
-    } catch (const CException& e) {
-        ShowTaskOpenFailure(e);
-        system.SetTaskOpen(false);
-        Template(OnlineTemplate::Graphic)->CloseAllDocuments(false);
-        // The closed documents took the current one with them: an empty one takes its place.
-        NewCurrentDocument({});
-        return;
-    }
-    system.SetTaskOpen(true);
-    if (document != nullptr) {
-        document->OnOpenDocument({});
-    }
+    OpenTask([&sequence] { sequence.CloseTaskSequence(); },
+             [&sequence](const TaskListEntry& task) { OpenStoredTask(sequence, task.description); });
 }
 
 void COnlineApp::OnStartSequence() {
@@ -357,13 +228,5 @@ void COnlineApp::OnStartSequence() {
         MessageBoxById(OnlineString::NoGasesToMeasure);
         return;
     }
-    RunDialog(parts_.dialogs.startSequence);
-}
-
-void COnlineApp::Sleep(std::chrono::milliseconds time) {
-    if (parts_.sleep) {
-        parts_.sleep(time);
-    } else {
-        WaitKeepingEventsFlowing(time);
-    }
+    RunDialog(Parts().dialogs.startSequence);
 }

@@ -9,25 +9,43 @@
 #include "OnlineMenus.h"
 #include "OnlineResources.h"
 #include "SplashWindow.h"
+#include "StringTable.h"
 #include "TaskDocumentLinks.h"
 
-CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameResources resources)
-    : connection_(connection), layout_(layout), resources_(std::move(resources)) {
-    if (!resources_.load) {
-        resources_.load = LoadOnlineResources;
-    }
-    if (!resources_.icon) {
-        resources_.icon = OnlineIcon;
-    }
-    if (!resources_.splash) {
-        resources_.splash = OnlineSplashPicture;
-    }
-    setWindowIcon(resources_.icon());
+#include <QApplication>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int IdleMessage = 57345;
+
+} // namespace
+
+MainFrameForm OnlineFrameForm() {
+    return {LoadOnlineResources, OnlineSplashPicture(), OnlineIcon(),
+            [] { GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings()); }};
+}
+
+CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameForm form)
+    : connection_(connection), layout_(layout), form_(std::move(form)) {
+    setWindowIcon(form_.icon);
+    // The program's windows and dialogs show its icon too.
+    QApplication::setWindowIcon(form_.icon);
+    // The status bar says "Ready" whenever no command's prompt is shown.
+    const QString ready = LoadProgramString(IdleMessage);
+    statusBar()->showMessage(ready);
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this, ready](const QString& message) {
+        if (message.isEmpty()) {
+            statusBar()->showMessage(ready);
+        }
+    });
 }
 
 void CMainFrame::LoadFrame() {
-    resources_.load(*this);
-    CSplashWindow::ShowSplashScreen(this, resources_.splash());
+    if (form_.loadResources) {
+        form_.loadResources(*this);
+    }
+    CSplashWindow::ShowSplashScreen(this, form_.splash);
 }
 
 bool CMainFrame::OnClose() {
@@ -38,7 +56,9 @@ bool CMainFrame::OnClose() {
         }
         // The monitor goes on measuring until the program ends; the task's sequence ends here:
         // its stop event and the next sequence are stored as one change.
-        GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
+        if (form_.closeSequence) {
+            form_.closeSequence();
+        }
         GetNotificationHub().Post(NotifySequenceStopped);
     }
     if (layout_ != nullptr) {

@@ -8,13 +8,19 @@
 class OnlineConnection;
 class OpenWindowsLayout;
 
-// What a program's main frame shows: its menus, toolbar and accelerators (given to the frame),
-// its icon and its splash picture. Missing parts: online's.
-struct MainFrameResources {
-    std::function<void(MainFrame&)> load;
-    std::function<QPixmap()> icon;
-    std::function<QPixmap()> splash;
+// What differs in the main frame between the programs that use it: its menus, toolbar and
+// accelerators, the splash picture and icon, and how the running sequence is closed when the
+// window closes while measuring.
+struct MainFrameForm {
+    std::function<void(MainFrame&)> loadResources;
+    QPixmap splash;
+    QPixmap icon;
+    // Stores the running sequence's end and appends the next sequence.
+    std::function<void()> closeSequence;
 };
+
+// The online program's form.
+MainFrameForm OnlineFrameForm();
 
 // The main window of the online program (also used by calibration and presentation): the MDI
 // frame with menu 128, the toolbar and the status bar. It shows the splash window when it is
@@ -24,7 +30,8 @@ class CMainFrame : public MainFrame {
 public:
     // connection may be missing in a program that does not measure; layout when no windows are
     // stored.
-    CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameResources resources = {});
+    CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout,
+               MainFrameForm form = OnlineFrameForm());
 
     // Loads menu 128 with the window menus, the toolbar and the accelerators, and shows the
     // splash window over the frame.
@@ -36,5 +43,5 @@ protected:
 private:
     OnlineConnection* connection_;
     OpenWindowsLayout* layout_;
-    MainFrameResources resources_;
+    MainFrameForm form_;
 };

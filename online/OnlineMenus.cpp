@@ -12,23 +12,26 @@ using Item = MenuItem;
 namespace Cmd = OnlineCommand;
 namespace Std = StandardCommand;
 
-Item OptionsPopup() {
+} // namespace
+
+Item OptionsPopup(int communicationId) {
     return Item::Popup(QStringLiteral("&Options"),
-                       {Item::Command(QStringLiteral("Co&mmunication..."), Cmd::Communication),
+                       {Item::Command(QStringLiteral("Co&mmunication..."), communicationId),
                         Item::Command(QStringLiteral("&Units..."), Cmd::Units),
                         Item::Command(QStringLiteral("&Font..."), Cmd::Font)});
 }
 
-Item HelpPopup() {
-    return Item::Popup(QStringLiteral("&Help"),
-                       {Item::Command(QStringLiteral("&Open Manual..."), Cmd::OpenManual), Item::Separator(),
-                        Item::Command(QStringLiteral("&About Online..."), Std::AppAbout)});
+Item HelpPopup(int manualId, const QString& aboutText) {
+    return Item::Popup(QStringLiteral("&Help"), {Item::Command(QStringLiteral("&Open Manual..."), manualId),
+                                                 Item::Separator(), Item::Command(aboutText, Std::AppAbout)});
 }
 
 std::vector<Item> ToolBarAndStatusBar() {
     return {Item::Command(QStringLiteral("&Toolbar"), Std::ViewToolBar),
             Item::Command(QStringLiteral("&Status Bar"), Std::ViewStatusBar)};
 }
+
+namespace {
 
 // The menu text of the command in the menu, without its shortcut; empty when it has none.
 QString FindMenuText(const std::vector<Item>& items, int id) {
@@ -63,6 +66,29 @@ void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolB
     }
 }
 
+Item FilePopup(bool windowOpen) {
+    std::vector<Item> items = {Item::Command(QStringLiteral("&New\tCtrl+N"), Std::FileNew),
+                               Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen)};
+    if (windowOpen) {
+        items.push_back(Item::Command(QStringLiteral("&Close"), Std::FileClose));
+        items.push_back(Item::Separator());
+        items.push_back(Item::Command(QStringLiteral("&Print...\tCtrl+P"), Std::FilePrint));
+        items.push_back(Item::Command(QStringLiteral("Print Pre&view"), Std::FilePrintPreview));
+    } else {
+        items.push_back(Item::Separator());
+    }
+    items.push_back(Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup));
+    items.push_back(Item::Separator());
+    items.push_back(Item::Command(QStringLiteral("E&xit"), Std::AppExit));
+    return Item::Popup(QStringLiteral("&File"), std::move(items));
+}
+
+std::vector<Item> WindowArrangeItems() {
+    return {Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
+            Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
+            Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)};
+}
+
 void AddStandardAccelerators(MainFrame& frame) {
     const struct {
         int id;
@@ -88,13 +114,17 @@ void AddStandardAccelerators(MainFrame& frame) {
     }
 }
 
+namespace {
+
+Item OnlineHelpPopup() {
+    return HelpPopup(Cmd::OpenManual, QStringLiteral("&About Online..."));
+}
+
+} // namespace
+
 MenuResource OnlineMainMenu() {
-    return {Item::Popup(QStringLiteral("&File"),
-                        {Item::Command(QStringLiteral("&New\tCtrl+N"), Std::FileNew),
-                         Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen), Item::Separator(),
-                         Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
-                         Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}),
-            Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()), OptionsPopup(), HelpPopup()};
+    return {FilePopup(false), Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()),
+            OptionsPopup(Cmd::Communication), OnlineHelpPopup()};
 }
 
 MenuResource OnlineWindowMenu(int templateId) {
@@ -104,14 +134,16 @@ MenuResource OnlineWindowMenu(int templateId) {
         view.push_back(Item::Command(QStringLiteral("Zoom &In"), Cmd::ZoomIn));
         view.push_back(Item::Command(QStringLiteral("Zoom &Out"), Cmd::ZoomOut));
     }
-    return {Item::Popup(QStringLiteral("&File"),
-                        {Item::Command(QStringLiteral("&New\tCtrl+N"), Std::FileNew),
-                         Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen),
-                         Item::Command(QStringLiteral("&Close"), Std::FileClose), Item::Separator(),
-                         Item::Command(QStringLiteral("&Print...\tCtrl+P"), Std::FilePrint),
-                         Item::Command(QStringLiteral("Print Pre&view"), Std::FilePrintPreview),
-                         Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
-                         Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}),
+    std::vector<Item> window = {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
+                                Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
+                                Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
+                                Item::Command(QStringLiteral("&Alarm Status"), Cmd::AlarmStatus),
+                                Item::Command(QStringLiteral("&Measurement Status"), Cmd::MeasurementStatus),
+                                Item::Separator()};
+    for (Item& item : WindowArrangeItems()) {
+        window.push_back(std::move(item));
+    }
+    return {FilePopup(true),
             Item::Popup(QStringLiteral("&Edit"),
                         {Item::Command(QStringLiteral("&Window Properties..."), Cmd::WindowProperties),
                          Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
@@ -122,17 +154,9 @@ MenuResource OnlineWindowMenu(int templateId) {
                          Item::Separator(), Item::Command(QStringLiteral("S&tart..."), Cmd::StartSequence),
                          Item::Command(QStringLiteral("&Pause"), Cmd::PauseSequence),
                          Item::Command(QStringLiteral("St&op"), Cmd::StopSequence)}),
-            OptionsPopup(),
-            Item::Popup(QStringLiteral("&Window"),
-                        {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
-                         Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
-                         Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
-                         Item::Command(QStringLiteral("&Alarm Status"), Cmd::AlarmStatus),
-                         Item::Command(QStringLiteral("&Measurement Status"), Cmd::MeasurementStatus),
-                         Item::Separator(), Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
-                         Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
-                         Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)}),
-            HelpPopup()};
+            OptionsPopup(Cmd::Communication),
+            Item::Popup(QStringLiteral("&Window"), std::move(window)),
+            OnlineHelpPopup()};
 }
 
 ToolBarResource OnlineToolBar() {
@@ -172,9 +196,7 @@ void LoadOnlineResources(MainFrame& frame) {
                          OnlineTemplate::Status, OnlineTemplate::CursorValues}) {
         frame.AddMenuResource(id, OnlineWindowMenu(id));
     }
-    LabelToolBarButtons(
-        frame, OnlineWindowMenu(OnlineTemplate::Graphic), OnlineToolBar(),
-        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero, Cmd::RightAxisMinToMax});
+    LabelToolBarButtons(frame, OnlineWindowMenu(OnlineTemplate::Graphic), OnlineToolBar());
     frame.LoadToolBar(OnlineToolBar());
     AddStandardAccelerators(frame);
     frame.LoadMenu(OnlineTemplate::MainMenu);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "MenuResource.h"
+#include "WindowCommands.h"
+
+#include <QString>
+#include <vector>
 
 class MainFrame;
 
@@ -11,20 +15,30 @@ MenuResource OnlineWindowMenu(int templateId);
 // Toolbar 128.
 ToolBarResource OnlineToolBar();
 
-// The commands of the four axis-scaling buttons, which have no menu entry.
-struct AxisButtonIds {
-    int leftFromZero;
-    int leftMinToMax;
-    int rightFromZero;
-    int rightMinToMax;
-};
-
-// The toolbar buttons show texts: the menu text of the command in the menu, or for the axis
-// buttons a short one of their own.
-void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar,
-                         const AxisButtonIds& axisIds);
-// The framework's accelerators of the file, edit and help commands.
-void AddStandardAccelerators(MainFrame& frame);
-
 // Gives the frame every menu, the toolbar and the accelerators, and shows menu 128.
 void LoadOnlineResources(MainFrame& frame);
+
+// The pieces the menus of the task programs share. "&File": New, Open, (with a window open:
+// Close, Print, Print Preview), Print Setup, Exit.
+MenuItem FilePopup(bool windowOpen);
+// "&Options": Communication (its id differs between the programs), Units, Font.
+MenuItem OptionsPopup(int communicationId);
+// "&Help": Open Manual and the About command.
+MenuItem HelpPopup(int manualId, const QString& aboutText);
+// Toolbar and Status Bar of the View menu; Cascade, Tile and Arrange Icons of the Window menu.
+std::vector<MenuItem> ToolBarAndStatusBar();
+std::vector<MenuItem> WindowArrangeItems();
+// The commands of the four axis-scaling buttons, which have no menu entry; online's and
+// calibration's unless given.
+struct AxisButtonIds {
+    int leftFromZero = WindowCommand::LeftAxisFromZero;
+    int leftMinToMax = WindowCommand::LeftAxisMinToMax;
+    int rightFromZero = WindowCommand::RightAxisFromZero;
+    int rightMinToMax = WindowCommand::RightAxisMinToMax;
+};
+// The toolbar buttons show texts: the command's text in the menu, or for the axis buttons, which
+// have no menu entry, a short one of their own.
+void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar,
+                         const AxisButtonIds& axisIds = {});
+// The accelerators of the task programs (New, Open, Print, the edit keys, help).
+void AddStandardAccelerators(MainFrame& frame);

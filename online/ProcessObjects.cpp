@@ -2,32 +2,21 @@
 
 #include "AlarmOutputs.h"
 #include "AlarmWatcher.h"
-#include "Application.h"
 #include "CurrentSequence.h"
 #include "CursorSource.h"
+#include "MainWindowDispatch.h"
 #include "MeasurementStore.h"
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
 #include "PcSoundAlarm.h"
 #include "SystemDatabase.h"
 
-namespace {
-
-MonitorConnection::Settings ConnectionSettings() {
-    MonitorConnection::Settings settings;
-    settings.dispatch = [](int commandId) {
-        Application* app = Application::Instance();
-        if (app != nullptr && app->MainWindow() != nullptr) {
-            app->DispatchCommand(commandId);
-        }
-    };
-    return settings;
-}
-
-} // namespace
-
 MonitorConnection& OnlineMonitorConnection() {
-    static MonitorConnection connection(ConnectionSettings());
+    static MonitorConnection connection([] {
+        MonitorConnection::Settings settings;
+        settings.dispatch = MainWindowDispatch();
+        return settings;
+    }());
     return connection;
 }
 

@@ -28,27 +28,8 @@
 
 #include <QApplication>
 
-namespace {
-
-// The graphic window's view with the program's screen font and the monitor connection.
-std::unique_ptr<View> MakeGraphView() {
-    GraphViewLinks links;
-    links.screenFont = ProgramScreenFont;
-    links.connectionBusy = [] { return OnlineMonitorConnection().IsBusy(); };
-    return std::make_unique<CGraphView>(std::move(links));
-}
-
-// The Measurement Status window's view of the program's monitor connection.
-StatusLinks ConnectionStatusLinks() {
-    MonitorConnection& connection = OnlineMonitorConnection();
-    return {&connection, [&connection] { return connection.GetStatusText(); },
-            [&connection] { return connection.GetLastRecord(); },
-            [&connection] { return connection.HasReceivedData(); },
-            [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
-}
-
-} // namespace
-
+// The dialogs' parent: the main window, which lives as long as they run (the active window may be
+// the splash window, which goes away on its own).
 QWidget* DialogParent() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (dynamic_cast<MainFrame*>(window) != nullptr) {
@@ -58,6 +39,17 @@ QWidget* DialogParent() {
     return nullptr;
 }
 
+namespace {
+
+// The program's monitor connection: the one made last (the process object, unless a test made its
+// own).
+MonitorConnection& Connection() {
+    MonitorConnection* made = GetMonitorConnection();
+    return made != nullptr ? *made : OnlineMonitorConnection();
+}
+
+} // namespace
+
 void ViewSequenceSettings(SequenceSettings& settings) {
     const ScopedModalEdit modalEdit;
     COSequenceSheet sheet(settings, true, DialogParent());
@@ -65,8 +57,15 @@ void ViewSequenceSettings(SequenceSettings& settings) {
 }
 
 QFont ProgramScreenFont() {
-    const auto* app = dynamic_cast<const TaskWindowsApp*>(Application::Instance());
+    const auto* app = dynamic_cast<const TaskProgramApp*>(Application::Instance());
     return app != nullptr ? app->Fonts().screen : QApplication::font();
+}
+
+std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection) {
+    GraphViewLinks links;
+    links.screenFont = ProgramScreenFont;
+    links.connectionBusy = [&connection] { return connection.IsBusy(); };
+    return std::make_unique<CGraphView>(std::move(links));
 }
 
 WindowLayoutStore& ConnectedLayoutStore() {
@@ -82,6 +81,13 @@ WindowLayoutStore& ConnectedLayoutStore() {
             return document != nullptr ? document->Views() : std::vector<View*>{};
         });
     return store;
+}
+
+StatusLinks ConnectionStatusLinks(MonitorConnection& connection) {
+    return {&connection, [&connection] { return connection.GetStatusText(); },
+            [&connection] { return connection.GetLastRecord(); },
+            [&connection] { return connection.HasReceivedData(); },
+            [&connection](bool open) { connection.SetStatusWindowOpen(open); }};
 }
 
 UserEventCursor CursorSourceForUserEvent() {
@@ -105,7 +111,7 @@ OnlineParts OnlineProgramParts() {
         return dialog.GetDescription();
     };
     parts.dialogs.openTask = []() -> std::optional<TaskListEntry> {
-        COpenTaskDlg dialog(OnlineMonitorConnection().IsOffline(), DialogParent());
+        COpenTaskDlg dialog(Connection().IsOffline(), DialogParent());
         if (dialog.DoModal() != DialogResult::Ok) {
             return std::nullopt;
         }
@@ -125,17 +131,15 @@ OnlineParts OnlineProgramParts() {
     };
     parts.layout = &ConnectedLayoutStore();
     parts.windows[OnlineTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
-                                              [](Document&) { return MakeGraphView(); }};
+                                              [](Document&) { return MakeGraphView(Connection()); }};
     parts.windows[OnlineTemplate::Alarms] = {[] { return std::make_unique<CAlarmsFrm>(); },
                                              [](Document&) { return std::make_unique<CAlarmsView>(); }};
     parts.windows[OnlineTemplate::Status] = {
         [] { return std::make_unique<CStatusFrm>(); },
-        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks()); }};
-    parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
-                                              [](Document&) {
-                                                  return std::make_unique<CNumView>(
-                                                      [] { return OnlineMonitorConnection().IsBusy(); });
-                                              }};
+        [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks(Connection())); }};
+    parts.windows[OnlineTemplate::Numeric] = {
+        [] { return std::make_unique<CNumFrm>(); },
+        [](Document&) { return std::make_unique<CNumView>([] { return Connection().IsBusy(); }); }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
     parts.windows[OnlineTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
@@ -145,7 +149,7 @@ OnlineParts OnlineProgramParts() {
         dialog.DoModal();
     };
     parts.dialogs.communication = [] {
-        CCommunicationDlg dialog(OnlineMonitorConnection().GetState(), DialogParent());
+        CCommunicationDlg dialog(Connection().GetState(), DialogParent());
         dialog.DoModal();
     };
     return parts;

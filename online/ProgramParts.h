@@ -1,12 +1,16 @@
 #pragma once
 
 #include "OnlineApp.h"
+#include "StatusView.h"
 #include "UserEventDlg.h"
 
 #include <QFont>
+#include <memory>
 
+class MonitorConnection;
 class QWidget;
 class SequenceSettings;
+class View;
 class WindowLayoutStore;
 
 // The window kinds and dialogs the online program runs with. A window kind or dialog that is not
@@ -18,8 +22,7 @@ OnlineParts OnlineProgramParts();
 // window, whether both cursors are on one measurement, and how the source shows its x axis.
 UserEventCursor CursorSourceForUserEvent();
 
-// The parent of the programs' dialogs: the main window, which lives as long as they run (the
-// active window may be the splash window, which goes away on its own).
+// The parent of the programs' dialogs: the main window.
 QWidget* DialogParent();
 
 // "View Settings..." of the Cursor Values window: the settings of a sequence at the cursor,
@@ -29,5 +32,9 @@ void ViewSequenceSettings(SequenceSettings& settings);
 // The screen font of the running task program's windows.
 QFont ProgramScreenFont();
 
-// The layout store, opening windows through the program's commands on the task's document.
+// The pieces the task programs share: the graphic window's view with the program's screen font
+// and the connection, the status window's view of the connection, and the window layout store
+// that opens windows through the program's commands on the task's document.
+std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection);
+StatusLinks ConnectionStatusLinks(MonitorConnection& connection);
 WindowLayoutStore& ConnectedLayoutStore();

@@ -3,6 +3,7 @@
 #include "DbException.h"
 #include "OdbcHandle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -17,31 +18,38 @@ void CheckBind(SQLRETURN rc, SQLHSTMT statement, const std::string& column) {
 
 } // namespace
 
+void CColumnField::SetSlots(std::size_t count) {
+    count = std::max<std::size_t>(count, 1);
+    indicators_.assign(count, 0);
+    ResizeValues(count);
+}
+
 void CColumnField::Bind(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, void* buffer,
                         SQLLEN size) {
-    CheckBind(SQLBindCol(statement, number, cType, buffer, size, &indicator_), statement, Name());
+    CheckBind(SQLBindCol(statement, number, cType, buffer, size, indicators_.data()), statement, Name());
 }
 
 void CColumnField::BindInput(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,
                              SQLULEN columnSize, void* buffer, SQLLEN size) {
     CheckBind(SQLBindParameter(statement, number, SQL_PARAM_INPUT, cType, sqlType, columnSize, 0, buffer,
-                               size, &indicator_),
+                               size, indicators_.data()),
               statement, Name());
 }
 
 CTextField::CTextField(ColumnDescriptor descriptor)
-    : CColumnField(std::move(descriptor)), buffer_(MaxBytes + 1) {}
+    : CColumnField(std::move(descriptor)), buffer_(SlotBytes) {}
 
-void CTextField::WriteValue(std::string& line) const {
-    if (FetchedNull()) {
+void CTextField::WriteValue(std::string& line, std::size_t slot) const {
+    if (FetchedNull(slot)) {
         ::WriteValue(line, Descriptor(), BackupValue());
         return;
     }
-    if (indicator_ == SQL_NO_TOTAL || indicator_ > static_cast<SQLLEN>(MaxBytes)) {
+    const SQLLEN length = Indicator(slot);
+    if (length == SQL_NO_TOTAL || length > static_cast<SQLLEN>(MaxBytes) || length < 0) {
         throw BackupFormatError("Column " + Name() + ": a text longer than " + std::to_string(MaxBytes) +
                                 " bytes");
     }
-    std::string_view text(buffer_.data(), static_cast<std::size_t>(indicator_));
+    std::string_view text(&buffer_[slot * SlotBytes], static_cast<std::size_t>(length));
     text = TrimRight(text);
     line += '"';
     EscapeValue(line, text);
@@ -66,22 +74,21 @@ void CTextField::ReadValue(std::string_view& rest) {
 }
 
 void CTextField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
-    Bind(statement, number, SQL_C_CHAR, buffer_.data(), static_cast<SQLLEN>(buffer_.size()));
+    Bind(statement, number, SQL_C_CHAR, buffer_.data(), SlotBytes);
 }
 
 void CTextField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
-    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, MaxBytes, buffer_.data(),
-              static_cast<SQLLEN>(buffer_.size()));
+    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, MaxBytes, buffer_.data(), SlotBytes);
 }
 
 template <class Number, SQLSMALLINT CType, SQLSMALLINT SqlType>
-void CNumberField<Number, CType, SqlType>::WriteValue(std::string& line) const {
+void CNumberField<Number, CType, SqlType>::WriteValue(std::string& line, std::size_t slot) const {
     BackupValue value;
-    if (!FetchedNull()) {
+    if (!FetchedNull(slot)) {
         if constexpr (std::is_integral_v<Number>) {
-            value = BackupValue::Integer(value_);
+            value = BackupValue::Integer(values_[slot]);
         } else {
-            value = BackupValue::Float(value_);
+            value = BackupValue::Float(values_[slot]);
         }
     }
     ::WriteValue(line, Descriptor(), value);
@@ -98,8 +105,8 @@ void CNumberField<Number, CType, SqlType>::ReadValue(std::string_view& rest) {
         }
     }();
     if (number != nullptr) {
-        value_ = *number;
-        SetLength(sizeof value_);
+        values_[0] = *number;
+        SetLength(sizeof(Number));
     } else {
         SetNull();
     }
@@ -108,12 +115,15 @@ void CNumberField<Number, CType, SqlType>::ReadValue(std::string_view& rest) {
 template class CNumberField<SQLBIGINT, SQL_C_SBIGINT, SQL_BIGINT>;
 template class CNumberField<SQLDOUBLE, SQL_C_DOUBLE, SQL_DOUBLE>;
 
-void CDateField::WriteValue(std::string& line) const {
-    if (FetchedNull() || indicator_ == 0) {
+CDateField::CDateField(ColumnDescriptor descriptor) : CColumnField(std::move(descriptor)), text_(SlotBytes) {}
+
+void CDateField::WriteValue(std::string& line, std::size_t slot) const {
+    if (FetchedNull(slot) || Indicator(slot) == 0) {
         ::WriteValue(line, Descriptor(), BackupValue());
         return;
     }
-    std::string_view text(text_, std::strlen(text_));
+    const char* stored = &text_[slot * SlotBytes];
+    std::string_view text(stored, strnlen(stored, SlotBytes - 1));
     // Seconds are the finest the files hold; a fraction the driver may add is dropped.
     if (text.size() > 19 && text[19] == '.') {
         text = text.substr(0, 19);
@@ -135,16 +145,20 @@ void CDateField::ReadValue(std::string_view& rest) {
     }
     std::string text;
     AppendDateForm(text, *time);
-    std::memcpy(text_, text.data(), text.size());
+    if (text.size() >= SlotBytes) {
+        throw BackupFormatError("Column " + Name() + ": the date \"" + text + "\" is too long");
+    }
+    std::memcpy(text_.data(), text.data(), text.size());
+    text_[text.size()] = '\0';
     SetLength(static_cast<SQLLEN>(text.size()));
 }
 
 void CDateField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
-    Bind(statement, number, SQL_C_CHAR, text_, sizeof text_);
+    Bind(statement, number, SQL_C_CHAR, text_.data(), SlotBytes);
 }
 
 void CDateField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
-    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, sizeof text_ - 1, text_, sizeof text_);
+    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, SlotBytes - 1, text_.data(), SlotBytes);
 }
 
 std::unique_ptr<CColumnField> MakeColumnField(const ColumnDescriptor& descriptor) {

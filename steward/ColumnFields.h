@@ -10,11 +10,12 @@
 #include <vector>
 
 // One column of a table as it travels between the database and the row lines of a backup file.
-// A field is bound to the column of a query (its value after each fetch) and to the parameter of
-// an insert (the value read from a row line).
+// A field is bound to the column of a query and to the parameter of an insert (the value read
+// from a row line, in slot 0). A query fetches blocks of rows: the field holds one slot per row
+// of a block.
 class CColumnField {
 public:
-    explicit CColumnField(ColumnDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
+    explicit CColumnField(ColumnDescriptor descriptor) : indicators_(1), descriptor_(std::move(descriptor)) {}
     virtual ~CColumnField() = default;
     CColumnField(const CColumnField&) = delete;
     CColumnField& operator=(const CColumnField&) = delete;
@@ -24,27 +25,34 @@ public:
 
     // The "#COLUMN:" value: name;type.
     std::string WriteHeader() const { return descriptor_.Header(); }
-    // Appends the fetched value, escaped and followed by the separator. Throws
+    // Appends the value fetched into a slot, escaped and followed by the separator. Throws
     // BackupFormatError for a value the column's form cannot hold.
-    virtual void WriteValue(std::string& line) const = 0;
+    virtual void WriteValue(std::string& line, std::size_t slot) const = 0;
     // Takes the next value off the rest of a row line into the insert's parameter. Throws
     // BackupFormatError for a value that is not of the column's form.
     virtual void ReadValue(std::string_view& rest) = 0;
 
-    // Binds the field to a result column of a query, or to a parameter of an insert.
+    // Makes room for a number of slots (at least one); the values held are lost.
+    void SetSlots(std::size_t count);
+    // Binds the slots to a result column of a query (column-wise binding), or slot 0 to a
+    // parameter of an insert.
     virtual void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) = 0;
     virtual void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) = 0;
 
 protected:
-    bool FetchedNull() const { return indicator_ == SQL_NULL_DATA; }
-    // Binds a buffer as result column or parameter with the field's indicator.
+    bool FetchedNull(std::size_t slot) const { return indicators_[slot] == SQL_NULL_DATA; }
+    SQLLEN Indicator(std::size_t slot) const { return indicators_[slot]; }
+    // Binds the slots of a buffer of `size` bytes a slot as result column.
     void Bind(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, void* buffer, SQLLEN size);
+    // Binds the buffer of slot 0 as parameter.
     void BindInput(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLINT cType, SQLSMALLINT sqlType,
                    SQLULEN columnSize, void* buffer, SQLLEN size);
-    void SetNull() { indicator_ = SQL_NULL_DATA; }
-    void SetLength(SQLLEN length) { indicator_ = length; }
+    void SetNull() { indicators_[0] = SQL_NULL_DATA; }
+    void SetLength(SQLLEN length) { indicators_[0] = length; }
+    virtual void ResizeValues(std::size_t count) = 0;
 
-    SQLLEN indicator_ = 0;
+private:
+    std::vector<SQLLEN> indicators_;
 
 private:
     ColumnDescriptor descriptor_;
@@ -54,7 +62,7 @@ private:
 class CTextField : public CColumnField {
 public:
     explicit CTextField(ColumnDescriptor descriptor);
-    void WriteValue(std::string& line) const override;
+    void WriteValue(std::string& line, std::size_t slot) const override;
     void ReadValue(std::string_view& rest) override;
     void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override;
     void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override;
@@ -63,6 +71,9 @@ public:
     static constexpr std::size_t MaxBytes = 8191;
 
 private:
+    static constexpr std::size_t SlotBytes = MaxBytes + 1;
+    void ResizeValues(std::size_t count) override { buffer_.assign(count * SlotBytes, '\0'); }
+
     std::vector<char> buffer_;
 };
 
@@ -70,18 +81,20 @@ private:
 // BYTE (0 to 255) as a 64-bit integer; REAL (single) and DOUBLE in the "%e" form as a double.
 template <class Number, SQLSMALLINT CType, SQLSMALLINT SqlType> class CNumberField : public CColumnField {
 public:
-    using CColumnField::CColumnField;
-    void WriteValue(std::string& line) const override;
+    explicit CNumberField(ColumnDescriptor descriptor) : CColumnField(std::move(descriptor)), values_(1) {}
+    void WriteValue(std::string& line, std::size_t slot) const override;
     void ReadValue(std::string_view& rest) override;
     void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override {
-        Bind(statement, number, CType, &value_, sizeof value_);
+        Bind(statement, number, CType, values_.data(), sizeof(Number));
     }
     void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override {
-        BindInput(statement, number, CType, SqlType, 0, &value_, sizeof value_);
+        BindInput(statement, number, CType, SqlType, 0, values_.data(), sizeof(Number));
     }
 
 private:
-    Number value_ = 0;
+    void ResizeValues(std::size_t count) override { values_.assign(count, 0); }
+
+    std::vector<Number> values_;
 };
 
 using CIntegerField = CNumberField<SQLBIGINT, SQL_C_SBIGINT, SQL_BIGINT>;
@@ -90,14 +103,17 @@ using CFloatField = CNumberField<SQLDOUBLE, SQL_C_DOUBLE, SQL_DOUBLE>;
 // Dates as the database stores them: local time to the second.
 class CDateField : public CColumnField {
 public:
-    using CColumnField::CColumnField;
-    void WriteValue(std::string& line) const override;
+    explicit CDateField(ColumnDescriptor descriptor);
+    void WriteValue(std::string& line, std::size_t slot) const override;
     void ReadValue(std::string_view& rest) override;
     void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override;
     void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override;
 
 private:
-    char text_[64] = {};
+    static constexpr std::size_t SlotBytes = 64;
+    void ResizeValues(std::size_t count) override { text_.assign(count * SlotBytes, '\0'); }
+
+    std::vector<char> text_;
 };
 
 // The field of a column of a kind.

@@ -4,6 +4,7 @@
 #include "DbException.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
+#include "OpenManual.h"
 #include "ProgramResources.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
@@ -122,6 +123,10 @@ void CStewardDlg::OnInitDialog() {
     Item<QPushButton>(1015)->setFocus();
 }
 
+void CStewardDlg::OnHelp() {
+    OpenManual();
+}
+
 void CStewardDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(LoadProgramString(StewardString::AboutMenu), this, [this] { OnAbout(); });
@@ -184,7 +189,7 @@ void CStewardDlg::OnCloseButton() {
 
 // --- Application ----------------------------------------------------------------------------
 
-CStewardApp::CStewardApp(int splashWait) : splashWait_(splashWait) {}
+CStewardApp::CStewardApp(int splashWait, bool startOnly) : splashWait_(splashWait), startOnly_(startOnly) {}
 
 bool CStewardApp::InitInstance() {
     CSplashWindow::EnableSplashScreen(SplashWanted());
@@ -207,7 +212,10 @@ bool CStewardApp::InitInstance() {
         ShowMessageText("The system database can not be opened!");
         return false;
     }
-    dialog.DoModal();
+    started_ = true;
+    if (!startOnly_) {
+        dialog.DoModal();
+    }
     SetMainWindow(nullptr, nullptr);
     databases.Close();
     return false;

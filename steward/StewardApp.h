@@ -42,6 +42,8 @@ public:
 protected:
     void CreateControls() override;
     void OnInitDialog() override;
+    // F1 opens the manual.
+    void OnHelp() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -54,14 +56,20 @@ private:
 // main dialog, run modally.
 class CStewardApp : public Application {
 public:
-    // splashWait: how long the start waits with the splash window shown.
-    explicit CStewardApp(int splashWait = 2000);
+    // splashWait: how long the start waits with the splash window shown. With startOnly the
+    // program ends where it would show its main dialog (a check of an installation).
+    explicit CStewardApp(int splashWait = 2000, bool startOnly = false);
+
+    // Whether the start reached the main dialog.
+    bool Started() const { return started_; }
 
 protected:
     bool InitInstance() override;
 
 private:
     int splashWait_;
+    bool startOnly_;
+    bool started_ = false;
     DialogDiskPrompts prompts_;
     StatvfsFreeSpace freeSpace_;
     DiskSet disks_{prompts_, freeSpace_};

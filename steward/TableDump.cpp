@@ -114,13 +114,15 @@ bool CTableDump::WriteTable(const std::string& table) {
     }
     recordset_.OpenForReading();
     std::string line;
-    while (recordset_.Fetch()) {
-        line.clear();
-        recordset_.WriteRowValues(line);
-        if (!file_.WriteRow(line)) {
-            return false;
+    for (std::size_t rows = recordset_.FetchBlock(); rows > 0; rows = recordset_.FetchBlock()) {
+        for (std::size_t slot = 0; slot < rows; ++slot) {
+            line.clear();
+            recordset_.WriteRowValues(line, slot);
+            if (!file_.WriteRow(line)) {
+                return false;
+            }
+            StepRows();
         }
-        StepRows();
     }
     recordset_.Close();
     return true;

@@ -3,6 +3,8 @@
 #include "DbException.h"
 #include "OdbcStatement.h"
 
+#include <algorithm>
+
 std::string Bracketed(std::string_view name) {
     std::string text = "[";
     for (const char c : name) {
@@ -15,6 +17,10 @@ std::string Bracketed(std::string_view name) {
 }
 
 namespace {
+
+// Rows a fetch reads at once: texts take 8 KB a slot, so tables with text columns take few.
+constexpr std::size_t NumberBlockRows = 256;
+constexpr std::size_t TextBlockRows = 8;
 
 // The declared type without its size: VARCHAR(255) is VARCHAR of length 255.
 std::string DeclaredTypeWord(const std::string& typeName) {
@@ -63,26 +69,41 @@ void CTableRecordset::OpenForReading() {
         sql += "NULL";
     }
     sql += " FROM " + Bracketed(table_);
-    statement_ = OdbcHandle(SQL_HANDLE_STMT, database_.Handle());
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        fields_[i]->BindColumn(statement_.get(), static_cast<SQLUSMALLINT>(i + 1));
+    const bool hasText = std::any_of(fields_.begin(), fields_.end(), [](const auto& field) {
+        return field->Descriptor().kind == ColumnKind::Text;
+    });
+    blockRows_ = hasText ? TextBlockRows : NumberBlockRows;
+    for (const auto& field : fields_) {
+        field->SetSlots(blockRows_);
     }
-    CheckOdbc(SQLExecDirect(statement_.get(), reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), statement_,
+    statement_ = OdbcHandle(SQL_HANDLE_STMT, database_.Handle());
+    SQLHSTMT h = statement_.get();
+    CheckOdbc(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0),
+              statement_, "Unable to set the column binding");
+    CheckOdbc(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0),
+              statement_, "Unable to set the block size");
+    CheckOdbc(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), statement_,
+              "Unable to set the fetched-rows counter");
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->BindColumn(h, static_cast<SQLUSMALLINT>(i + 1));
+    }
+    CheckOdbc(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), statement_,
               ("Unable to read table " + table_).c_str());
 }
 
-bool CTableRecordset::Fetch() {
+std::size_t CTableRecordset::FetchBlock() {
+    fetched_ = 0;
     const SQLRETURN rc = SQLFetch(statement_.get());
     if (rc == SQL_NO_DATA) {
-        return false;
+        return 0;
     }
     CheckOdbc(rc, statement_, ("Unable to read a row of table " + table_).c_str());
-    return true;
+    return static_cast<std::size_t>(std::min<SQLULEN>(fetched_, blockRows_));
 }
 
-void CTableRecordset::WriteRowValues(std::string& line) const {
+void CTableRecordset::WriteRowValues(std::string& line, std::size_t slot) const {
     for (const auto& field : fields_) {
-        field->WriteValue(line);
+        field->WriteValue(line, slot);
     }
 }
 

@@ -11,7 +11,8 @@
 #include <vector>
 
 // The rows of any one table, read and written through one field object per saved column. The
-// rows are streamed: a query holds one row at a time, an insert is prepared once and run per row.
+// rows are streamed: a query fetches a block of rows at a time into the fields' slots, an
+// insert is prepared once and run per row.
 class CTableRecordset {
 public:
     explicit CTableRecordset(CDatabase& database);
@@ -26,11 +27,15 @@ public:
 
     // The number of rows.
     std::uint64_t CountRows();
-    // Starts reading the rows; Fetch moves to the next one (false at the end).
+    // Starts reading the rows.
     void OpenForReading();
-    bool Fetch();
-    // Appends the values of the fetched row in field order.
-    void WriteRowValues(std::string& line) const;
+    // The rows of a block: many where the table has no text column, a few where it has.
+    std::size_t BlockRows() const { return blockRows_; }
+    // Fetches the next rows into the slots (BlockRows() at most); the number of rows fetched,
+    // 0 at the end. Throws CDBException.
+    std::size_t FetchBlock();
+    // Appends the values of the row fetched into a slot, in field order.
+    void WriteRowValues(std::string& line, std::size_t slot) const;
 
     void DeleteAllRows();
     // Prepares the insert of rows whose values come in the order of `columns` (each a field
@@ -48,6 +53,8 @@ private:
     std::vector<std::unique_ptr<CColumnField>> fields_;
     std::vector<CColumnField*> insertOrder_;
     OdbcHandle statement_;
+    std::size_t blockRows_ = 1;
+    SQLULEN fetched_ = 0;
 };
 
 // An identifier between brackets, with a closing bracket inside doubled.

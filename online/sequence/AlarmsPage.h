@@ -50,9 +50,13 @@ protected:
     void OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
 
-private:
     bool UpdateDataGuarded(bool saving);
     void UpdateLimitUnitText();
+    SequenceSettings& Settings() const { return settings_; }
+    // Whether the exchange running is that of the edited alarm (not of the whole list).
+    bool IsExchangingAlarm() const { return exchanging_; }
+
+private:
     void SetLimitRange();
     void ExchangeAlarm(DataExchange& dx);
     // The controls into the edited alarm; on success (or always) the selected entry takes it.

@@ -2,8 +2,11 @@
 
 #include "BankRecordsets.h"
 #include "DataComboBox.h"
+#include "MessageBoxSink.h"
+#include "MonitorConnection.h"
 #include "SequenceSettings.h"
 #include "SequenceSheetState.h"
+#include "SitCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +18,9 @@
 
 namespace {
 
-constexpr int GasGroup = 1120;
 constexpr int GasLabel = 1121;
-constexpr int SitGroup = 1122;
+constexpr int SelectAnItem = 139;
 constexpr const char* FilterLetters[] = {"&A:", "&B:", "&C:", "&D:", "&E:", "&W:"};
-constexpr const char* SitTexts[] = {"0.5 s", "1 s", "2 s", "5 s", "10 s", "20 s", "50 s"};
-constexpr const char* ModeTexts[] = {"Fast (1 s)", "Normal (5 s)", "Low Noise (20 s)", "Advanced"};
 
 } // namespace
 
@@ -41,10 +41,7 @@ void CGasPage::CreateControls() {
         names_[filter] = new QLabel(filter < GasFilters ? QStringLiteral("Gasname %1").arg(filter + 1)
                                                         : QStringLiteral("W: Water Vapour"),
                                     gasBox);
-        sitCombos_[filter] = new QComboBox(gasBox);
-        for (const char* text : SitTexts) {
-            sitCombos_[filter]->addItem(QString::fromUtf8(text));
-        }
+        sitCombos_[filter] = SitCombos::MakeSitCombo(gasBox);
         grid->addWidget(checks_[filter], filter + 1, 0);
         grid->addWidget(names_[filter], filter + 1, 1);
         grid->addWidget(sitCombos_[filter], filter + 1, 2);
@@ -63,29 +60,11 @@ void CGasPage::CreateControls() {
     // The slack goes to the right of the rows, so a filter's gas stays beside its check box.
     grid->setColumnStretch(3, 1);
 
-    auto* sitBox = new QGroupBox(QStringLiteral("Sample Integration Time (S.I.T.)"), this);
-    mode_ = new QComboBox(sitBox);
-    for (const char* text : ModeTexts) {
-        mode_->addItem(QString::fromUtf8(text));
-    }
-    auto* sitLayout = new QVBoxLayout(sitBox);
-    sitLayout->addWidget(mode_);
-    Bind(GasGroup, gasBox);
-    Bind(SitGroup, sitBox);
-    Bind(ModeCombo, mode_);
+    const SitCombos::GasPageParts parts = SitCombos::LayOutGasPage(
+        *this, BindingMap(), gasBox, QStringLiteral("Sample Integration Time (S.I.T.)"));
+    mode_ = parts.mode;
     connect(mode_, &QComboBox::activated, this, [this] { UpdateSitControls(); });
-
-    auto* reload = new QPushButton(QStringLiteral("&Reload Filter Info"), this);
-    Bind(ReloadButton, reload);
-    connect(reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(sitBox, 1);
-    bottom->addWidget(reload, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gasBox);
-    layout->addLayout(bottom);
-    layout->addStretch();
+    connect(parts.reload, &QPushButton::clicked, this, [this] { ReloadFilterInfo(); });
 }
 
 void CGasPage::OnInitDialog() {
@@ -101,9 +80,11 @@ void CGasPage::OnInitDialog() {
 }
 
 void CGasPage::FillGasCombos() {
-    std::array<int, GasFilters> selected{};
+    // The selections are kept by bank: a bank that is no longer offered leaves its combo empty.
+    std::array<int, GasFilters> selectedBanks{};
     for (int filter = 0; filter < GasFilters; ++filter) {
-        selected[filter] = gasCombos_[filter]->currentIndex();
+        selectedBanks[filter] =
+            gasCombos_[filter]->currentIndex() < 0 ? -1 : gasCombos_[filter]->GetSelData();
         gasCombos_[filter]->clear();
     }
     for (int filter = 0; filter < GasFilters; ++filter) {
@@ -122,13 +103,13 @@ void CGasPage::FillGasCombos() {
                     QString::fromStdString(gases_.GetBankGasName(filter, bank)), bank);
             }
         }
-        gasCombos_[filter]->setCurrentIndex(selected[filter]);
+        gasCombos_[filter]->SelectData(selectedBanks[filter]);
     }
 }
 
 void CGasPage::UpdateSitControls() {
     SetModified(true);
-    const bool advanced = mode_->currentIndex() == AdvancedMode;
+    const bool advanced = SitCombos::IsAdvanced(*mode_);
     Item(SitLabel)->setVisible(advanced);
     for (int filter = 0; filter < Filters; ++filter) {
         sitCombos_[filter]->setVisible(advanced && gases_.IsFilterInstalled(filter));
@@ -157,37 +138,56 @@ void CGasPage::DoDataExchange(DataExchange& dx) {
     std::array<bool, Filters> active{};
     std::array<int, Filters> sit{};
     std::array<int, GasFilters> banks{};
-    std::array<bool, GasFilters> installed{};
     for (int filter = 0; filter < Filters; ++filter) {
         active[filter] = checks_[filter]->isChecked();
         sit[filter] = sitCombos_[filter]->currentIndex();
     }
     for (int filter = 0; filter < GasFilters; ++filter) {
-        installed[filter] = gases_.IsFilterInstalled(filter);
-        banks[filter] = gasCombos_[filter]->GetSelData();
+        // A filter whose gas is fixed, or whose combo has no choice, keeps its bank.
+        const bool installed = gases_.IsFilterInstalled(filter);
+        const bool chosen =
+            installed && !gases_.IsFilterLocked(filter) && gasCombos_[filter]->currentIndex() >= 0;
+        banks[filter] = chosen ? gasCombos_[filter]->GetSelData() : settings.GetActiveBank(filter);
+        if (installed && active[filter] && (banks[filter] < 0 || banks[filter] >= BanksPerFilter)) {
+            // A measured gas filter needs a bank to take its gas from.
+            MessageBoxById(SelectAnItem);
+            dx.Fail(gasCombos_[filter]->isVisible() ? static_cast<QWidget*>(gasCombos_[filter])
+                                                    : static_cast<QWidget*>(checks_[filter]));
+        }
     }
-    dx.Store([&settings, active, sit, banks, installed, mode = mode_->currentIndex()] {
+    dx.Store([&settings, active, sit, banks, mode = mode_->currentIndex()] {
         for (int filter = 0; filter < Filters; ++filter) {
             settings.SetFilterActive(filter, active[filter]);
             settings.SetMeasTimeIndex(filter, sit[filter]);
         }
         settings.SetMeasTimeMode(mode);
         for (int filter = 0; filter < GasFilters; ++filter) {
-            if (installed[filter]) {
-                settings.SetActiveBank(filter, banks[filter]);
-            }
+            settings.SetActiveBank(filter, banks[filter]);
         }
     });
 }
 
 void CGasPage::ReloadFilterInfo() {
     MonitorConnection* connection = GetMonitorConnection();
-    if (connection != nullptr && connection->RetrieveFilterInfo()) {
+    if (connection == nullptr) {
+        return;
+    }
+    if (connection->RetrieveFilterInfo()) {
         const std::string serial = connection->GetSetup().serialNumber.Str();
         CORecBankSet bankSets;
         bankSets.SetBankSetSetup(connection->GetSetup());
         bankSets.SaveUploadedBanks(BankSetCurrent, "Current banks (Serial: " + serial + ")", 0, 0,
                                    *connection);
     }
+    // The monitor's working values are those of the banks the sequence measures with.
+    GasMonitorModel& monitor = connection->GetMonitor();
+    CalibrationValues& working = monitor.GetCalibrationValues();
+    for (int filter = 0; filter < GasFilters; ++filter) {
+        const int bank = gases_.GetActiveBank(filter);
+        if (bank >= 0 && bank < BanksPerFilter) {
+            working.banks[static_cast<std::size_t>(filter)] = monitor.Bank(filter, bank);
+        }
+    }
+    working.water = monitor.Water().calibration;
     FillGasCombos();
 }

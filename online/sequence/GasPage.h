@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PropertyPage.h"
+#include "SitCombos.h"
 
 #include <array>
 
@@ -18,8 +19,13 @@ class CGasPage : public PropertyPage {
 public:
     static constexpr int GasFilters = 5;
     static constexpr int Filters = 6;
-    static constexpr int AdvancedMode = 3;
-    enum Control { ModeCombo = 1006, SitLabel = 1054, ReloadButton = 1199 };
+    enum Control {
+        GasGroup = SitCombos::FilterGroup,
+        SitGroup = SitCombos::SitGroup,
+        ModeCombo = SitCombos::ModeCombo,
+        SitLabel = 1054,
+        ReloadButton = SitCombos::ReloadButton
+    };
     static constexpr std::array<int, Filters> CheckIds{1000, 1001, 1090, 1091, 1004, 1005};
     static constexpr std::array<int, Filters> NameIds{1055, 1056, 1057, 1058, 1059, 1060};
     static constexpr std::array<int, GasFilters> GasComboIds{1089, 1028, 1029, 1030, 1031};

@@ -1,5 +1,6 @@
 #include "SamplingPage.h"
 
+#include "DigitsOnly.h"
 #include "FloatEdit.h"
 #include "IntEdit.h"
 #include "IntervalEdit.h"
@@ -24,13 +25,7 @@ constexpr float MaxAirPressureKpa = 150.0f;
 constexpr std::int64_t MinDisplayAverage = 10 * 60;
 constexpr std::int64_t MaxDisplayAverage = 720 * 60;
 
-enum Group {
-    SamplingGroup = 1109,
-    DisplayGroup = 1118,
-    FlushingGroup = 1111,
-    PressureGroup = 1136,
-    CompensationGroup = 1061
-};
+enum Group { SamplingGroup = 1109, DisplayGroup = 1118, PressureGroup = 1136, CompensationGroup = 1061 };
 
 } // namespace
 
@@ -41,9 +36,6 @@ void CSamplingPage::CreateControls() {
     interval_ = new CIntEdit(NumberBetween, this);
     displayAverage_ = new CIntervalEdit(false, this);
     airPressure_ = new CFloatEdit(this);
-    tubeLength_ = new CFloatEdit(this);
-    chamber_ = new CIntEdit(NumberBetween, this);
-    tube_ = new CIntEdit(TubeFlushingRange, this);
 
     auto* samplingBox = new QGroupBox(QStringLiteral("Sampling Mode"), this);
     auto* continuous = new QRadioButton(QStringLiteral("Sample &Continuously"), samplingBox);
@@ -62,26 +54,7 @@ void CSamplingPage::CreateControls() {
     displayGrid->addWidget(displayAveraging_, 0, 0);
     displayGrid->addLayout(displayAverage_->MakeRow(), 0, 1);
 
-    auto* flushingBox = new QGroupBox(QStringLiteral("Flushing"), this);
-    auto* autoFlush = new QRadioButton(QStringLiteral("A&uto:"), flushingBox);
-    auto* fixedFlush = new QRadioButton(QStringLiteral("&Fixed Time:"), flushingBox);
-    flushing_.Add(autoFlush);
-    flushing_.Add(fixedFlush);
-    auto* lengthUnit = new QLabel(flushingBox);
-    auto* flushingGrid = new QGridLayout(flushingBox);
-    flushingGrid->addWidget(autoFlush, 0, 0);
-    flushingGrid->addWidget(new QLabel(QStringLiteral("Tube Length:"), flushingBox), 0, 1);
-    flushingGrid->addLayout(tubeLength_->MakeRow(), 0, 2);
-    flushingGrid->addWidget(lengthUnit, 0, 3);
-    flushingGrid->addWidget(fixedFlush, 1, 0);
-    flushingGrid->addWidget(new QLabel(QStringLiteral("Chamber:"), flushingBox), 1, 1);
-    flushingGrid->addLayout(chamber_->MakeRow(), 1, 2);
-    flushingGrid->addWidget(new QLabel(QStringLiteral("s"), flushingBox), 1, 3);
-    flushingGrid->addWidget(new QLabel(QStringLiteral("Tube:"), flushingBox), 2, 1);
-    flushingGrid->addLayout(tube_->MakeRow(), 2, 2);
-    flushingGrid->addWidget(new QLabel(QStringLiteral("s"), flushingBox), 2, 3);
-
-    flushingGrid->setColumnStretch(4, 1);
+    QGroupBox* flushingBox = flushing_.Create(this, BindingMap(), TubeFlushingRange);
 
     auto* pressureBox = new QGroupBox(QStringLiteral("Current Air Pressure"), this);
     auto* pressureUnit = new QLabel(pressureBox);
@@ -107,16 +80,12 @@ void CSamplingPage::CreateControls() {
 
     Bind(SamplingGroup, samplingBox);
     Bind(DisplayGroup, displayBox);
-    Bind(FlushingGroup, flushingBox);
     Bind(PressureGroup, pressureBox);
     Bind(CompensationGroup, compensationBox);
     Bind(ContinuousRadio, continuous);
     Bind(IntervalRadio, interval);
-    Bind(DisplayAverageCheck, displayAveraging_);
-    Bind(AutoFlushRadio, autoFlush);
-    Bind(FixedFlushRadio, fixedFlush);
-    Bind(LengthUnitText, lengthUnit);
-    Bind(PressureUnitText, pressureUnit);
+    Bind(form_.displayAverageCheck, displayAveraging_);
+    Bind(form_.pressureUnitText, pressureUnit);
     Bind(WaterCheck, water_);
     Bind(CrossCheck, cross_);
 }
@@ -127,25 +96,24 @@ void CSamplingPage::OnInitDialog() {
     SubclassEditSpin(BindingMap(), *displayAverage_, DisplayAverageEdit, DisplayAverageSpin);
     SubclassEditSpin(BindingMap(), *airPressure_, AirPressureEdit, AirPressureSpin);
     SetAirPressureRange();
-    SubclassEditSpin(BindingMap(), *tubeLength_, TubeLengthEdit, TubeLengthSpin);
-    tubeLength_->SetRange(0.0f, 99.0f);
-    SubclassEditSpin(BindingMap(), *chamber_, ChamberEdit, ChamberSpin);
-    chamber_->SetRange(2, 60);
-    SubclassEditSpin(BindingMap(), *tube_, TubeEdit, TubeSpin);
-    tube_->SetRange(0, 120);
-    tube_->SetExcludedRange(1, 2);
+    flushing_.Init(BindingMap());
+    if (form_.digitsOnlyTubeLength) {
+        AcceptDigitsOnly(flushing_.TubeLength());
+    }
     PropertyPage::OnInitDialog();
 
     const bool locked = readOnly_ || MonitorConnectionState() != MonitorConnection::Idle;
-    Controls().EnableItems({SamplingGroup, FlushingGroup, DisplayGroup, CompensationGroup}, !locked);
+    Controls().EnableItems({SamplingGroup, FlushingGroup::Group, DisplayGroup, CompensationGroup}, !locked);
     // While the monitor measures, the air pressure stays editable.
     Controls().EnableItems({PressureGroup}, !readOnly_);
     const SystemDatabase& system = GetSystemDatabase();
-    Item<QLabel>(PressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
-    Item<QLabel>(LengthUnitText)->setText(QString::fromStdString(system.GetLengthUnitName()));
+    Item<QLabel>(form_.pressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
     // A program without a monitor (presentation) never averages for the display.
     if ((settings_.IsOfflineSequence() && readOnly_) || SequenceSettings::IsStoredFiltersOnly()) {
         Controls().ShowItems({DisplayGroup}, false);
+    }
+    for (std::size_t i = 1; i < form_.tabOrder.size(); ++i) {
+        setTabOrder(Item(form_.tabOrder[i - 1]), Item(form_.tabOrder[i]));
     }
 }
 
@@ -167,18 +135,14 @@ void CSamplingPage::DoDataExchange(DataExchange& dx) {
         interval_->ValidateInt(dx);
         airPressure_->ValidateFloat(dx);
         displayAverage_->ValidateInterval(dx, MinDisplayAverage, MaxDisplayAverage);
-        tubeLength_->ValidateFloat(dx);
-        chamber_->ValidateInt(dx);
-        tube_->ValidateInt(dx);
-        dx.Store([&settings, tubeLength = tubeLength_->GetFloat(), chamber = chamber_->GetInt(),
-                  tube = tube_->GetInt(), intervalSampling = sampling_.Checked() == 1,
+        flushing_.Validate(dx);
+        dx.Store([&settings, flushing = flushing_.Get(), intervalSampling = sampling_.Checked() == 1,
                   interval = interval_->GetInt(), displayAveraging = displayAveraging_->isChecked(),
                   water = water_->isChecked(), cross = cross_->isChecked(),
-                  average = displayAverage_->GetInterval(), pressure = airPressure_->GetFloat(),
-                  fixed = flushing_.Checked() == 1] {
-            settings.SetSequenceTubeLength(tubeLength);
-            settings.SetChamberTime(chamber);
-            settings.SetTubeTime(tube);
+                  average = displayAverage_->GetInterval(), pressure = airPressure_->GetFloat()] {
+            settings.SetSequenceTubeLength(flushing.tubeLength);
+            settings.SetChamberTime(flushing.chamberTime);
+            settings.SetTubeTime(flushing.tubeTime);
             settings.EnableIntervalSampling(intervalSampling);
             settings.SetSampleInterval(interval);
             settings.EnableDisplayAveraging(displayAveraging);
@@ -186,7 +150,7 @@ void CSamplingPage::DoDataExchange(DataExchange& dx) {
             settings.EnableCrossCompensation(cross);
             settings.SetDisplayAveragingTime(int(average / 60));
             settings.SetSequenceAirPressure(pressure);
-            settings.EnableFixedTimeFlushing(fixed);
+            settings.EnableFixedTimeFlushing(flushing.fixedTime);
         });
         return;
     }
@@ -195,10 +159,8 @@ void CSamplingPage::DoDataExchange(DataExchange& dx) {
     displayAveraging_->setChecked(settings.IsDisplayAveraging());
     water_->setChecked(settings.IsWaterCompensation());
     cross_->setChecked(settings.IsCrossCompensation());
-    flushing_.SetChecked(settings.IsFixedTimeFlushing() ? 1 : 0);
-    tubeLength_->SetFloat(settings.GetSequenceTubeLength());
-    chamber_->SetInt(settings.GetChamberTime());
-    tube_->SetInt(settings.GetTubeTime());
+    flushing_.Set({settings.GetSequenceTubeLength(), settings.GetChamberTime(), settings.GetTubeTime(),
+                   settings.IsFixedTimeFlushing()});
     sampling_.SetChecked(settings.IsIntervalSampling() ? 1 : 0);
     interval_->SetInt(settings.GetSampleInterval());
 }

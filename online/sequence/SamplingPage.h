@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FlushingGroup.h"
 #include "PropertyPage.h"
 #include "RadioGroup.h"
+
+#include <vector>
 
 class CFloatEdit;
 class CIntEdit;
@@ -23,15 +26,15 @@ public:
         DisplayAverageCheck = 1146,
         DisplayAverageEdit = 1024,
         DisplayAverageSpin = 1093,
-        AutoFlushRadio = 1026,
-        FixedFlushRadio = 1029,
-        TubeLengthEdit = 1027,
-        TubeLengthSpin = 1028,
-        LengthUnitText = 1113,
-        ChamberEdit = 1030,
-        ChamberSpin = 1033,
-        TubeEdit = 1031,
-        TubeSpin = 1032,
+        AutoFlushRadio = FlushingGroup::AutoRadio,
+        FixedFlushRadio = FlushingGroup::FixedRadio,
+        TubeLengthEdit = FlushingGroup::TubeLengthEdit,
+        TubeLengthSpin = FlushingGroup::TubeLengthSpin,
+        LengthUnitText = FlushingGroup::LengthUnitText,
+        ChamberEdit = FlushingGroup::ChamberEdit,
+        ChamberSpin = FlushingGroup::ChamberSpin,
+        TubeEdit = FlushingGroup::TubeEdit,
+        TubeSpin = FlushingGroup::TubeSpin,
         AirPressureEdit = 1037,
         AirPressureSpin = 1040,
         PressureUnitText = 1135,
@@ -39,7 +42,20 @@ public:
         CrossCheck = 1009,
     };
 
+    // Where a program's form of the page differs from the online one: the ids of the display
+    // average check box and of the pressure unit label, a tube-length edit that takes only digits
+    // as typed, and the order in which Tab visits the controls (by id; empty: as built).
+    struct Form {
+        int displayAverageCheck = DisplayAverageCheck;
+        int pressureUnitText = PressureUnitText;
+        bool digitsOnlyTubeLength = false;
+        std::vector<int> tabOrder;
+    };
+
     CSamplingPage(SequenceSettings& settings, bool readOnly);
+
+    // Before the page is first shown.
+    void SetForm(Form form) { form_ = std::move(form); }
 
     bool OnSetActive() override;
 
@@ -53,15 +69,13 @@ private:
 
     SequenceSettings& settings_;
     bool readOnly_;
+    Form form_;
     CIntEdit* interval_ = nullptr;
     CIntervalEdit* displayAverage_ = nullptr;
     CFloatEdit* airPressure_ = nullptr;
-    CFloatEdit* tubeLength_ = nullptr;
-    CIntEdit* chamber_ = nullptr;
-    CIntEdit* tube_ = nullptr;
     QCheckBox* displayAveraging_ = nullptr;
     QCheckBox* water_ = nullptr;
     QCheckBox* cross_ = nullptr;
     RadioGroup sampling_;
-    RadioGroup flushing_;
+    FlushingGroup flushing_;
 };

@@ -53,6 +53,16 @@ COSequenceSheet::COSequenceSheet(SequenceSettings& settings, bool readOnly, QWid
     }
 }
 
+COSequenceSheet::COSequenceSheet(SequenceSettings& settings, const QString& caption, QWidget* parent,
+                                 int firstPage)
+    : PropertySheet(caption, parent, StartPage(firstPage)), settings_(settings), edited_(settings),
+      readOnly_(false), pressureAtOpening_(GetCurrentSequence().Settings().GetSequenceAirPressure()),
+      sampling_(settings, false), gas_(settings, settings, false), alarms_(settings, false) {
+    inPlace_ = true;
+    AddPage(sampling_);
+    AddPage(gas_);
+}
+
 void COSequenceSheet::OnInitDialog() {
     ApplyButton()->setText(QStringLiteral("&Default..."));
     ApplyButton()->setVisible(!readOnly_ && MonitorConnectionState() == MonitorConnection::Idle);
@@ -61,15 +71,8 @@ void COSequenceSheet::OnInitDialog() {
 }
 
 void COSequenceSheet::OnApply() {
-    if (PropertyPage* page = ActivePage()) {
-        page->UpdateData(true);
-    }
-    CDefaultSettingsDlg dialog(edited_, this);
-    if (dialog.DoModal() == DialogResult::Ok) {
-        if (PropertyPage* page = ActivePage()) {
-            page->UpdateData(false);
-        }
-    }
+    CDefaultSettingsDlg dialog(inPlace_ ? settings_ : edited_, this);
+    dialog.RunOverActivePage(*this);
 }
 
 void COSequenceSheet::OnDestroyWindow() {

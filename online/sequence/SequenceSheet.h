@@ -28,6 +28,12 @@ public:
     void done(int result) override;
 
 protected:
+    // The form whose pages edit the settings themselves, so that each page writes them when it is
+    // left; it has the Sampling and Gas pages and adds its own further pages.
+    COSequenceSheet(SequenceSettings& settings, const QString& caption, QWidget* parent, int firstPage);
+
+    CSamplingPage& SamplingPage() { return sampling_; }
+
     void OnInitDialog() override;
     void OnApply() override;
     void OnDestroyWindow() override;
@@ -39,6 +45,7 @@ private:
     SequenceSettings& settings_;
     SequenceSettings edited_;
     bool readOnly_;
+    bool inPlace_ = false;
     float pressureAtOpening_;
     CSamplingPage sampling_;
     CGasPage gas_;

@@ -2,6 +2,8 @@
 
 #include "DbException.h"
 #include "Messages.h"
+#include "PropertyPage.h"
+#include "PropertySheet.h"
 #include "SequenceSettings.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
@@ -11,7 +13,21 @@
 #include <QVBoxLayout>
 
 CDefaultSettingsDlg::CDefaultSettingsDlg(SequenceSettings& settings, QWidget* parent)
-    : SettingsDialog(148, QStringLiteral("Default"), parent), settings_(settings) {}
+    : SettingsDialog(148, QStringLiteral("Default"), parent), settings_(&settings) {}
+
+CDefaultSettingsDlg::CDefaultSettingsDlg(int templateId, int helpId, QWidget* parent)
+    : SettingsDialog(templateId, QStringLiteral("Default"), parent), helpId_(helpId) {}
+
+void CDefaultSettingsDlg::RunOverActivePage(PropertySheet& sheet) {
+    if (PropertyPage* page = sheet.ActivePage()) {
+        page->UpdateData(true);
+    }
+    if (DoModal() == DialogResult::Ok) {
+        if (PropertyPage* page = sheet.ActivePage()) {
+            page->UpdateData(false);
+        }
+    }
+}
 
 void CDefaultSettingsDlg::CreateControls() {
     auto* box = new QGroupBox(QStringLiteral("Default Values"), this);
@@ -26,7 +42,7 @@ void CDefaultSettingsDlg::CreateControls() {
     Bind(LoadDefaultsRadio, load);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
-    AddButtons(*layout);
+    AddButtons(*layout, helpId_);
 }
 
 void CDefaultSettingsDlg::DoDataExchange(DataExchange& dx) {
@@ -55,10 +71,10 @@ bool CDefaultSettingsDlg::ExchangeWithPrototype() {
         }
         if (choice_ == UseCurrentAsDefault) {
             prototype.Edit();
-            prototype.CopySamplingSettings(settings_);
+            prototype.CopySamplingSettings(*settings_);
             prototype.Update();
         } else {
-            settings_.CopySamplingSettings(prototype);
+            settings_->CopySamplingSettings(prototype);
         }
         prototype.Close();
     } catch (const CException& e) {

@@ -11,20 +11,24 @@ SettingsDialog::SettingsDialog(int templateId, const QString& caption, QWidget* 
     setWindowTitle(caption);
 }
 
-void SettingsDialog::AddButtons(QBoxLayout& layout, int helpId) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
-    ok->setDefault(true);
-    Bind(DialogResult::Ok, ok);
-    Bind(DialogResult::Cancel, cancel);
-    Bind(helpId, help);
-    connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+void SettingsDialog::AddButtons(QBoxLayout& layout, int helpId, bool withCancel) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    Bind(DialogResult::Ok, ok);
     buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    if (withCancel) {
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        Bind(DialogResult::Cancel, cancel);
+        buttons->addWidget(cancel);
+    }
+    if (helpId != NoHelp) {
+        auto* help = new QPushButton(QStringLiteral("&Help"), this);
+        Bind(helpId, help);
+        connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
+        buttons->addWidget(help);
+    }
     layout.addLayout(buttons);
 }
 

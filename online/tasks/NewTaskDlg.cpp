@@ -11,8 +11,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CNewTaskDlg::CNewTaskDlg(QWidget* parent)
-    : SettingsDialog(152, QStringLiteral("New Measurement Task"), parent) {}
+CNewTaskDlg::CNewTaskDlg(QWidget* parent) : CNewTaskDlg(QStringLiteral("New Measurement Task"), parent) {}
+
+CNewTaskDlg::CNewTaskDlg(const QString& caption, QWidget* parent) : SettingsDialog(152, caption, parent) {}
 
 void CNewTaskDlg::CreateControls() {
     descriptionEdit_ = new QLineEdit(this);

@@ -14,6 +14,8 @@ public:
     static constexpr int MaxDescriptionLength = 254;
 
     explicit CNewTaskDlg(QWidget* parent = nullptr);
+    // The same dialog under the caption of another program ("New Calibration Task").
+    CNewTaskDlg(const QString& caption, QWidget* parent);
 
     const std::string& GetDescription() const { return description_; }
 

@@ -12,7 +12,10 @@
 #include <QVBoxLayout>
 
 COpenTaskDlg::COpenTaskDlg(bool offline, QWidget* parent)
-    : SettingsDialog(137, QStringLiteral("Open Measurement Task"), parent), offline_(offline) {}
+    : COpenTaskDlg(offline, QStringLiteral("Open Measurement Task"), parent) {}
+
+COpenTaskDlg::COpenTaskDlg(bool offline, const QString& caption, QWidget* parent)
+    : SettingsDialog(137, caption, parent), offline_(offline) {}
 
 void COpenTaskDlg::CreateControls() {
     list_ = new QListWidget(this);

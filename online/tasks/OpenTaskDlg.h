@@ -15,6 +15,8 @@ public:
     enum Control { TaskList = 1050, SerialText = 1147 };
 
     explicit COpenTaskDlg(bool offline, QWidget* parent = nullptr);
+    // The same dialog under the caption of another program ("Open Calibration Task").
+    COpenTaskDlg(bool offline, const QString& caption, QWidget* parent);
 
     // The chosen task after OK: its description, data-source name and monitor serial number.
     const TaskListEntry& GetTask() const { return task_; }

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +123,10 @@ void MainFrame::ShowMenu(int menuId) {
 
 void MainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUi(); });
+    if (std::any_of(items.begin(), items.end(),
+                    [](const MenuItem& item) { return item.id == StandardCommand::WindowCascade; })) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListWindows(menu); });
+    }
     for (const MenuItem& item : items) {
         if (item.separator) {
             menu->addSeparator();
@@ -136,6 +141,31 @@ void MainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
             }
             menu->addAction(action);
         }
+    }
+}
+
+void MainFrame::ListWindows(QMenu* menu) {
+    static const char* const WindowEntry = "windowListEntry";
+    for (QAction* action : menu->actions()) {
+        if (action->property(WindowEntry).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    const std::vector<ChildFrame*> frames = ChildFrames();
+    const ChildFrame* active = ActiveChildFrame();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ChildFrame* frame = frames[i];
+        QAction* action = i == 0 ? menu->addSeparator() : nullptr;
+        if (action != nullptr) {
+            action->setProperty(WindowEntry, true);
+        }
+        const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
+        action = menu->addAction(number + frame->windowTitle());
+        action->setProperty(WindowEntry, true);
+        action->setCheckable(true);
+        action->setChecked(frame == active);
+        connect(action, &QAction::triggered, frame, [frame] { frame->ActivateFrame(); });
     }
 }
 

@@ -68,6 +68,8 @@ private:
     void OnSubWindowActivated();
     void ShowMenu(int menuId);
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    // The open windows at the end of the Window menu, numbered, the active one checked.
+    void ListWindows(QMenu* menu);
     void ArrangeIcons();
 
     QMdiArea* mdiArea_;

@@ -4,7 +4,6 @@
 #include "CurrentSequence.h"
 #include "DBDoc.h"
 #include "DbException.h"
-#include "MeasDocTemplate.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
 #include "OnlineMainFrame.h"
@@ -13,12 +12,11 @@
 #include "PresentationMenus.h"
 #include "PresentationResources.h"
 #include "SplashWindow.h"
+#include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QThread>
 
 namespace {
@@ -58,81 +56,45 @@ bool TaskHasEvents() {
 } // namespace
 
 CPresentationApp::CPresentationApp(PresentationParts parts)
-    : TaskWindowsApp(PresentationTemplate::Graphic, PresentationTemplate::CursorValues),
-      parts_(std::move(parts)) {
+    : TaskProgramApp(static_cast<OnlineParts&&>(parts),
+                     {PresentationTemplate::Graphic, PresentationTemplate::Numeric,
+                      PresentationTemplate::CursorValues, 0}),
+      userEventPossible_(std::move(parts.userEventPossible)) {
     AddCommands();
-}
-
-CPresentationApp::~CPresentationApp() {
-    WithdrawCurrentDocument();
-    SetMainWindow(nullptr);
-    frame_.reset();
 }
 
 bool CPresentationApp::InitInstance() {
     CSplashWindow::EnableSplashScreen(SplashWanted());
-    AddTemplates();
+    AddTemplates(TemplateTable);
 
-    MainFrameResources resources;
-    resources.load = LoadPresentationResources;
-    resources.icon = PresentationIcon;
-    resources.splash = PresentationSplashPicture;
-    frame_ = std::make_unique<CMainFrame>(nullptr, parts_.layout, std::move(resources));
-    frame_->SetProgramTitle(QStringLiteral("Presentation"));
-    frame_->LoadFrame();
-    SetMainWindow(frame_.get());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        frame_->resize(screen->availableSize() * 3 / 4);
-    }
-    frame_->show();
-    frame_->UpdateCommandUi();
-
+    MainFrameForm form{LoadPresentationResources, PresentationSplashPicture(), PresentationIcon(), {}};
+    CMainFrame& frame =
+        CreateMainFrame(std::make_unique<CMainFrame>(nullptr, Parts().layout, std::move(form)));
+    frame.SetProgramTitle(QStringLiteral("Presentation"));
+    ShowMainFrame();
     // Without the system database there is no task list to open from: the program ends.
-    bool opened = false;
-    try {
-        opened = GetSystemDatabase().OpenSystemDatabase();
-    } catch (const CException& e) {
-        AbandonMainWindow();
-        ReportException(PresentationString::UnableToOpenSystemDatabase, e);
-        return false;
-    }
-    if (!opened) {
-        AbandonMainWindow();
-        MessageBoxById(PresentationString::UnableToOpenSystemDatabase);
-        return false;
-    }
-    LoadFonts();
-    return true;
+    return OpenSystemDatabase(PresentationString::UnableToOpenSystemDatabase,
+                              PresentationString::UnableToOpenSystemDatabase);
 }
 
-void CPresentationApp::AbandonMainWindow() {
-    CSplashWindow::HideSplashScreen();
-    SetMainWindow(nullptr);
-    frame_.reset();
-}
-
-void CPresentationApp::AddTemplates() {
-    TaskDocumentLinks links;
-    links.layout = parts_.layout;
-    AddTaskTemplates(TemplateTable, parts_.windows, links);
+bool CPresentationApp::UserEventPossible() const {
+    return userEventPossible_ && userEventPossible_();
 }
 
 void CPresentationApp::AddCommands() {
     AddCommand(Std::FileOpen, [this] { OnOpenTask(); });
-    AddCommand(Cmd::Font, [this] { OnFont(true); });
+    AddCommand(Cmd::Font, [this] { ChooseFont(false); });
     AddCommand(Cmd::NewNumericWindow, [this] { OnNewNumericWindow(); });
-    AddCommand(Cmd::NewGraphicWindow, [this] { OnNewGraphicWindow(); });
+    AddCommand(Cmd::NewGraphicWindow, [this] { OpenGraphicWindow(); });
     AddCommand(Cmd::CursorValues, [this] { OnCursorValues(); });
     AddUpdateRule(Cmd::CursorValues, [this](CommandState& state) { state.Enable(TaskOpen()); });
-    AddCommand(Cmd::Units, [this] { RunDialog(parts_.dialogs.units); });
+    AddCommand(Cmd::Units, [this] { RunDialog(Parts().dialogs.units); });
     AddCommand(Cmd::UserEvent, [this] {
-        if (parts_.userEventPossible && parts_.userEventPossible()) {
-            RunDialog(parts_.dialogs.userEvent);
+        if (UserEventPossible()) {
+            RunDialog(Parts().dialogs.userEvent);
         }
     });
-    AddUpdateRule(Cmd::UserEvent, [this](CommandState& state) {
-        state.Enable(parts_.userEventPossible && parts_.userEventPossible());
-    });
+    AddUpdateRule(Cmd::UserEvent, [this](CommandState& state) { state.Enable(UserEventPossible()); });
     AddCommand(Cmd::OpenManual, [] { OpenManual(); });
     AddCommand(Std::AppAbout, [this] {
         CAboutDlg about(PresentationAboutInfo(), MainWindow());
@@ -141,8 +103,8 @@ void CPresentationApp::AddCommands() {
     // Exit ends the program at once: the main window goes without its close handling, so the
     // window layout is not saved.
     AddCommand(Std::AppExit, [this] {
-        if (frame_) {
-            frame_->hide();
+        if (CMainFrame* frame = Frame()) {
+            frame->hide();
         }
         if (QThread::currentThread()->loopLevel() > 0) {
             QCoreApplication::exit(0);
@@ -150,19 +112,7 @@ void CPresentationApp::AddCommands() {
     });
 }
 
-void CPresentationApp::OnHelp() {
-    OpenManual();
-}
-
-int CPresentationApp::UnableToOpenWindowId() const {
-    return PresentationString::UnableToOpenWindow;
-}
-
-void CPresentationApp::OnNewNumericWindow() {
-    OpenNewWindow(PresentationTemplate::Numeric);
-}
-
-void CPresentationApp::OnNewGraphicWindow() {
+void CPresentationApp::OpenGraphicWindow() {
     ChildFrame* frame = CreateWindow(PresentationTemplate::Graphic, true);
     if (frame == nullptr) {
         frame = CreateWindow(PresentationTemplate::Graphic);
@@ -170,16 +120,6 @@ void CPresentationApp::OnNewGraphicWindow() {
     if (frame != nullptr) {
         ShowWindow(frame);
     }
-}
-
-void CPresentationApp::CloseCurrentTask() {
-    if (!TaskOpen()) {
-        return;
-    }
-    if (CDBDoc* document = CurrentDocument()) {
-        document->CloseOpenTask();
-    }
-    GetSystemDatabase().SetTaskOpen(false);
 }
 
 void CPresentationApp::DropTaskDocuments() {
@@ -192,12 +132,13 @@ void CPresentationApp::DropTaskDocuments() {
 void CPresentationApp::OnOpenTask() {
     // The open task stays as it is until a task is chosen.
     const std::optional<TaskListEntry> task =
-        parts_.dialogs.openTask ? parts_.dialogs.openTask() : std::nullopt;
+        Parts().dialogs.openTask ? Parts().dialogs.openTask() : std::nullopt;
     if (!task) {
         return;
     }
+    // Without a monitor nothing is measuring: the open task always closes, its windows saved.
     CloseCurrentTask();
-    CloseAllDocuments(false);
+    CloseTaskWindows();
     CDBDoc* document = NewCurrentDocument(task->description);
     SystemDatabase& system = GetSystemDatabase();
     system.SetTaskName(task->name);

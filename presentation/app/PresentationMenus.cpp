@@ -12,7 +12,7 @@ using Item = MenuItem;
 namespace Cmd = PresentationCommand;
 namespace Std = StandardCommand;
 
-Item OptionsPopup(bool withFont) {
+Item PresentationOptionsPopup(bool withFont) {
     std::vector<Item> items = {Item::Command(QStringLiteral("&Units..."), Cmd::Units)};
     if (withFont) {
         items.push_back(Item::Command(QStringLiteral("&Font..."), Cmd::Font));
@@ -20,15 +20,8 @@ Item OptionsPopup(bool withFont) {
     return Item::Popup(QStringLiteral("&Options"), std::move(items));
 }
 
-Item HelpPopup() {
-    return Item::Popup(QStringLiteral("&Help"),
-                       {Item::Command(QStringLiteral("&Open Manual..."), Cmd::OpenManual), Item::Separator(),
-                        Item::Command(QStringLiteral("&About Presentation..."), Std::AppAbout)});
-}
-
-std::vector<Item> ToolBarAndStatusBar() {
-    return {Item::Command(QStringLiteral("&Toolbar"), Std::ViewToolBar),
-            Item::Command(QStringLiteral("&Status Bar"), Std::ViewStatusBar)};
+Item PresentationHelpPopup() {
+    return HelpPopup(Cmd::OpenManual, QStringLiteral("&About Presentation..."));
 }
 
 } // namespace
@@ -38,7 +31,8 @@ MenuResource PresentationMainMenu() {
                         {Item::Command(QStringLiteral("&Open...\tCtrl+O"), Std::FileOpen), Item::Separator(),
                          Item::Command(QStringLiteral("P&rint Setup..."), Std::FilePrintSetup),
                          Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}),
-            Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()), OptionsPopup(true), HelpPopup()};
+            Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()), PresentationOptionsPopup(true),
+            PresentationHelpPopup()};
 }
 
 MenuResource PresentationWindowMenu(int templateId) {
@@ -67,7 +61,7 @@ MenuResource PresentationWindowMenu(int templateId) {
                          Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
                          Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy)}),
             Item::Popup(QStringLiteral("&View"), std::move(view)),
-            OptionsPopup(measurementWindow),
+            PresentationOptionsPopup(measurementWindow),
             Item::Popup(QStringLiteral("&Window"),
                         {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
                          Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
@@ -75,7 +69,7 @@ MenuResource PresentationWindowMenu(int templateId) {
                          Item::Separator(), Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
                          Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
                          Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)}),
-            HelpPopup()};
+            PresentationHelpPopup()};
 }
 
 ToolBarResource PresentationToolBar() {

@@ -51,6 +51,7 @@ CREATE INDEX [MeasTimeIndex] ON [Meas] ([MeasTime]);
 CREATE INDEX [MeasNoIndex] ON [Meas] ([MeasNo]);
 
 -- Sequence 1 of a new calibration task: zero-point calibration with the water-vapour span
--- calculated, span filter A, bank 1 of every filter, 101.3 kPa, no tube, no fixed flushing.
+-- calculated, span filter A, bank 1 of every filter, 101.3 kPa, no tube, no fixed flushing, the
+-- shortest flushing times the settings accept (chamber 2 s, tube 3 s).
 INSERT INTO [Sequence] VALUES (1, 'Sequence 1', NULL, NULL, 0, 0, 0, 1, 0.0, 0, 0.0, 0.0, 0, 0, 0,
-    0, 0, 0, 0, 0, 101.3, 0, 0.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    0, 0, 0, 0, 0, 101.3, 0, 0.0, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0);

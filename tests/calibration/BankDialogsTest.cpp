@@ -6,6 +6,7 @@
 #include "DataComboBox.h"
 #include "DownloadBanksDlg.h"
 #include "MonitorLinks.h"
+#include "SimFault.h"
 #include "TransferFixture.h"
 #include "UploadBanksDlg.h"
 
@@ -377,6 +378,83 @@ TEST_F(BankDialogsTest, SingleBanksThatCannotGoAreRefusedWithoutSending) {
         EXPECT_TRUE(ParameterLines(TakeLines()).empty()) << c.what;
     }
     EXPECT_EQ(StoredCurrentSet().channels[0].banks[1].offsetFactor, before.channels[0].banks[1].offsetFactor);
+}
+
+TEST_F(BankDialogsTest, AFailedUploadSavesNothing) {
+    const MonitorSetup before = gasMonitor->GetSetup();
+    const MonitorSetup currentBefore = StoredCurrentSet();
+    monitor.WithState([](MonitorState& s) { s.parameters["F_B,2,C_OF_F"] = "0.5"; });
+    // The monitor's replies turn to garbage from the start of the bank on.
+    monitor.InjectFault(SimFault::GarbageText("#?#\r\n", -1));
+    TransferFixture::serial.SetTimeouts(100, 100); // each try gives up soon
+    COUploadBanksDlg dialog(*gasMonitor, *connection, settings, nullptr, SeventhOfMay2001);
+    dialog.EnsureCreated();
+    dialog.Item<QRadioButton>(COUploadBanksDlg::SingleBank)->click();
+    Choose(dynamic_cast<CDataComboBox*>(dialog.Item(COUploadBanksDlg::FilterCombo)), 1);
+    Choose(dynamic_cast<CDataComboBox*>(dialog.Item(COUploadBanksDlg::BankCombo)), 1);
+    dialog.Item<QPushButton>(1)->click();
+    monitor.ClearFaults();
+    ASSERT_FALSE(sink->shown.empty());
+    EXPECT_NE(sink->shown.back().text.find("Nothing was saved"), std::string::npos);
+    CORecBankSet sets;
+    EXPECT_TRUE(sets.ReadBankSetList(BankSetOneBank, serial).empty());
+    EXPECT_EQ(gasMonitor->Bank(1, 1).offsetFactor, before.channels[1].banks[1].offsetFactor);
+    EXPECT_EQ(StoredCurrentSet().channels[1].banks[1].offsetFactor,
+              currentBefore.channels[1].banks[1].offsetFactor);
+}
+
+TEST_F(BankDialogsTest, ASingleWaterBankSendsOnlyTheTickedFactor) {
+    MonitorSetup setup = gasMonitor->GetSetup();
+    setup.water.calibration.offsetFactor = 0.25f;
+    setup.water.calibration.spanFactor = 3.5f;
+    const float spanBefore = gasMonitor->Water().calibration.spanFactor;
+    const std::int32_t id = SaveSet(BankSetOneBank, "W", setup, WaterFilterIndex, 0);
+    Download(id, true, {true, false, false});
+    EXPECT_TRUE(sink->shown.empty());
+    for (const std::string& line : ParameterLines(TakeLines())) {
+        EXPECT_TRUE(line.starts_with("C_P F_W,C_OF_")) << line;
+    }
+    EXPECT_EQ(gasMonitor->Water().calibration.offsetFactor, 0.25f);
+    EXPECT_EQ(gasMonitor->Water().calibration.spanFactor, spanBefore);
+    EXPECT_EQ(StoredCurrentSet().water.calibration.spanFactor, spanBefore);
+    EXPECT_EQ(StoredCurrentSet().water.calibration.offsetFactor, 0.25f);
+}
+
+TEST_F(BankDialogsTest, AFailedBankDownloadLeavesTheModelAndTheCurrentSet) {
+    MonitorSetup setup = gasMonitor->GetSetup();
+    setup.channels[2].banks[0].offsetFactor = 0.5f;
+    setup.channels[3].banks[0].offsetFactor = 0.5f;
+    const std::int32_t all = SaveSet(BankSetUploaded, "all", setup);
+    const std::int32_t one = SaveSet(BankSetOneBank, "C1", setup, 2, 0);
+    MonitorSetup partial = setup;
+    const std::int32_t broken = SaveSet(BankSetOneBank, "not a whole set", partial, 0, 0);
+    {
+        // A set of all banks with a bank missing: nothing goes.
+        CORecBankSet sets;
+        ASSERT_TRUE(sets.OpenBankSet(broken));
+        sets.Edit();
+        sets.m_SetType = BankSetUploaded;
+        sets.Update();
+    }
+    const MonitorSetup before = gasMonitor->GetSetup();
+    const MonitorSetup currentBefore = StoredCurrentSet();
+    const struct {
+        const char* what;
+        std::int32_t id;
+        bool single;
+    } cases[] = {{"incomplete set", broken, false}, {"all banks", all, false}, {"single bank", one, true}};
+    monitor.WithState([](MonitorState& s) { s.lockedParameters = "F_C,1,"; });
+    for (const auto& c : cases) {
+        sink->shown.clear();
+        Download(c.id, c.single);
+        ASSERT_FALSE(sink->shown.empty()) << c.what;
+        EXPECT_EQ(sink->shown.back().stringId, 0) << c.what;
+        EXPECT_EQ(gasMonitor->Bank(2, 0).offsetFactor, before.channels[2].banks[0].offsetFactor) << c.what;
+        EXPECT_EQ(gasMonitor->Bank(3, 0).offsetFactor, before.channels[3].banks[0].offsetFactor) << c.what;
+        EXPECT_EQ(StoredCurrentSet().channels[3].banks[0].offsetFactor,
+                  currentBefore.channels[3].banks[0].offsetFactor)
+            << c.what;
+    }
 }
 
 } // namespace

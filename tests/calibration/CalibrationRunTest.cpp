@@ -1,5 +1,6 @@
 #include "CalibrationRun.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@ public:
     std::vector<std::string> messageTexts;
     std::vector<std::string> titles;
     std::vector<CalculationResult> results;
+    std::function<void(IntervalAverage&)> edit; // what the user changes in the shown values
 
     bool IsOffline() override { return offline; }
     bool RetrieveUaNumbers() override { return uaNumbersRead; }
@@ -33,8 +35,11 @@ public:
         return found->second;
     }
     bool IsFilterInstalled(int filter) override { return installed.at(static_cast<std::size_t>(filter)); }
-    void ShowIntervalValues(const std::string& title, const IntervalAverage&, double) override {
+    void ShowIntervalValues(const std::string& title, IntervalAverage& average, double) override {
         titles.push_back(title);
+        if (edit) {
+            edit(average);
+        }
     }
     void ShowMessage(const CalibrationMessage& message) override {
         messageIds.push_back(message.id);
@@ -89,6 +94,15 @@ TEST_F(CalibrationRunTest, OnlyAZeroPointIntervalGivesOnlyTheZeroPoint) {
     for (int i = 0; i < GasFilterCount; ++i) {
         EXPECT_FALSE(result.onePointSpan[i] || result.twoPointSpan[i] || result.crossRequested[i]);
     }
+}
+
+TEST_F(CalibrationRunTest, TheShownIntervalValuesAreUsedAsTheUserLeftThem) {
+    intervals.zeroPoint = Interval(5, {0.5, 0.4, 0.3, 0.2, 0.6, 0.8});
+    host.edit = [](IntervalAverage& average) { average.values[0] = 0.25; };
+    Run(true);
+    EXPECT_EQ(host.titles, std::vector<std::string>{"Zero Point"});
+    EXPECT_NEAR(Values().banks[0].offsetFactor, 0.25f, 1e-6f);
+    EXPECT_EQ(intervals.zeroPoint.average.values[0], 0.5) << "the marked interval itself stays";
 }
 
 TEST_F(CalibrationRunTest, OfflineOrWithoutUaNumbersNothingIsCalculated) {

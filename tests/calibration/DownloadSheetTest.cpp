@@ -1,14 +1,19 @@
 #include "DownloadSheet.h"
 
 #include "BankRecordsets.h"
+#include "BankValuesDlg.h"
 #include "CalibrationMonitorSource.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
 #include "MonitorLinks.h"
+#include "QtTestApplication.h"
+#include "StandardCommands.h"
 #include "TransferFixture.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <map>
 
 namespace {
 
@@ -27,6 +32,34 @@ protected:
         settings.SetActiveBank(3, 1);
         settings.SetActiveBank(4, 3);
         TakeLines();
+    }
+
+    // Runs the sheet with only these boxes ticked: (page, filter, bank).
+    void DownloadTicked(const std::vector<std::array<int, 3>>& ticks) {
+        CODownloadSheet sheet(*gasMonitor, settings, nullptr);
+        sheet.EnsureCreated();
+        for (int page = 0; page < 3; ++page) {
+            sheet.SetActivePage(page);
+            sheet.PageOfKind(page).Item<QPushButton>(CODownloadPage::UnselectAll)->click();
+        }
+        for (const auto& [page, filter, bank] : ticks) {
+            Box(sheet, page, filter, bank)->setChecked(true);
+        }
+        sheet.Item<QPushButton>(1)->click();
+        EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    }
+
+    // The banks stored under the monitor's current set.
+    MonitorSetup StoredCurrentSet() {
+        CORecBankSet sets;
+        const std::int32_t id = sets.FindBankSet(BankSetCurrent, gasMonitor->Setup().serialNumber.Str());
+        EXPECT_GE(id, 0);
+        sets.LoadBankSet(id);
+        return sets.BankSetSetup();
+    }
+
+    std::string MonitorParameter(const std::string& key) {
+        return monitor.WithState([&key](MonitorState& s) { return s.parameters[key]; });
     }
 
     QCheckBox* Box(CODownloadSheet& sheet, int page, int filter, int bank) {
@@ -122,6 +155,111 @@ TEST_F(DownloadSheetTest, OkDownloadsTheTickedBanksAndStoresTheCurrentSet) {
     EXPECT_EQ(sets.BankSetSetup().channels[1].banks[2].spanFactor1, 2.5f);
     EXPECT_EQ(monitor.WithState([](MonitorState& s) { return s.parameters["F_B,3,C_CO_F_1"]; }),
               "2.500000E+00");
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(DownloadSheetTest, TheTickedBanksReachTheMonitorTheCurrentSetAndTheColours) {
+    CalibrationValues& working = gasMonitor->GetCalibrationValues();
+    for (int filter = 0; filter < 4; ++filter) {
+        working.banks[static_cast<std::size_t>(filter)].offsetFactor = 0.25f * float(filter + 1);
+        working.banks[static_cast<std::size_t>(filter)].spanFactor1 = 3.0f + float(filter);
+    }
+    working.water.offsetFactor = 0.0625f;
+    working.water.spanFactor = 1.5f;
+    const struct {
+        std::vector<std::array<int, 3>> ticks;
+        std::vector<std::string> changed; // monitor keys that now hold the new values
+        std::vector<std::string> unchanged;
+    } cases[] = {
+        {{{0, 0, 3}}, {"F_A,4,C_OF_F"}, {"F_A,4,C_CO_F_1", "F_A,1,C_OF_F", "F_W,C_OF_F"}},
+        {{{0, 1, 4}, {2, 2, 1}}, {"F_B,5,C_OF_F", "F_C,2,C_CO_F_1"}, {"F_C,2,C_OF_F", "F_B,5,C_CO_F_1"}},
+        {{{0, WaterFilterIndex, 0}}, {"F_W,C_OF_F"}, {"F_W,C_CO_F_1", "F_A,1,C_OF_F"}},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> before;
+        for (const std::string& key : c.unchanged) {
+            before[key] = MonitorParameter(key);
+        }
+        DownloadTicked(c.ticks);
+        for (const std::string& key : c.changed) {
+            const float value = std::stof(MonitorParameter(key));
+            const bool span = key.find("C_CO_F_1") != std::string::npos;
+            if (key.starts_with("F_W")) {
+                EXPECT_EQ(value, 0.0625f) << key;
+                EXPECT_EQ(StoredCurrentSet().water.calibration.offsetFactor, 0.0625f);
+                continue;
+            }
+            const int filter = key[2] - 'A';
+            const int bank = key[4] - '1';
+            const FilterBank& expected = working.banks[static_cast<std::size_t>(filter)];
+            EXPECT_EQ(value, span ? expected.spanFactor1 : expected.offsetFactor) << key;
+            const FilterBank stored = StoredCurrentSet()
+                                          .channels[static_cast<std::size_t>(filter)]
+                                          .banks[static_cast<std::size_t>(bank)];
+            EXPECT_EQ(span ? stored.spanFactor1 : stored.offsetFactor, value) << key;
+        }
+        for (const auto& [key, value] : before) {
+            EXPECT_EQ(MonitorParameter(key), value) << key;
+        }
+    }
+    // A bank that now holds a zero point is red on the zero-point page; the active bank black.
+    gasMonitor->Bank(0, 3).offsetFactor = 0.25f;
+    const CODownloadPage zeroPoint(CODownloadPage::ZeroPointPage, *gasMonitor, settings);
+    EXPECT_EQ(zeroPoint.CellColour(0, 3), QColor(255, 0, 0));
+    EXPECT_EQ(zeroPoint.CellColour(0, 0), QColor(0, 0, 0));
+    EXPECT_TRUE(sink->shown.empty());
+}
+
+TEST_F(DownloadSheetTest, BanksThatFailAreReportedOnceAndNotStored) {
+    const MonitorSetup before = gasMonitor->GetSetup();
+    CalibrationValues& working = gasMonitor->GetCalibrationValues();
+    for (FilterBank& bank : working.banks) {
+        bank.offsetFactor = 0.5f;
+    }
+    // Bank 1 of C refuses its writes; the banks after it still go.
+    monitor.WithState([](MonitorState& s) { s.lockedParameters = "F_C,1,"; });
+    DownloadTicked({{0, 0, 0}, {0, 2, 0}, {0, 3, 1}});
+    ASSERT_EQ(sink->shown.size(), 1u) << "one summary";
+    EXPECT_NE(sink->shown[0].text.find("C1"), std::string::npos) << sink->shown[0].text;
+    EXPECT_EQ(sink->shown[0].text.find("A1"), std::string::npos) << sink->shown[0].text;
+    const MonitorSetup stored = StoredCurrentSet();
+    EXPECT_EQ(stored.channels[0].banks[0].offsetFactor, 0.5f);
+    EXPECT_EQ(stored.channels[3].banks[1].offsetFactor, 0.5f);
+    EXPECT_EQ(stored.channels[2].banks[0].offsetFactor, before.channels[2].banks[0].offsetFactor)
+        << "nothing stored that did not arrive";
+    EXPECT_EQ(gasMonitor->Bank(2, 0).offsetFactor, before.channels[2].banks[0].offsetFactor);
+}
+
+TEST_F(DownloadSheetTest, EditValuesOpensTheEditorOfTheWorkingValues) {
+    int changed = 0;
+    AnswerNextModal([](QWidget* window) {
+        auto* sheet = dynamic_cast<CODownloadSheet*>(window);
+        ASSERT_NE(sheet, nullptr);
+        AnswerNextModal([](QWidget* editor) {
+            auto* dialog = dynamic_cast<CBankValuesDlg*>(editor);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Item<QLineEdit>(CBankValuesDlg::OffsetIds[0])->setText(QStringLiteral("0.5"));
+            dialog->Item<QPushButton>(DialogResult::Ok)->click();
+        });
+        sheet->ApplyButton()->click();
+        sheet->Item<QPushButton>(DialogResult::Cancel)->click();
+    });
+    EXPECT_EQ(RunDownloadSheet(*gasMonitor, settings, [&changed] { ++changed; }), DialogResult::Cancel);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].offsetFactor, 0.5f);
+    EXPECT_TRUE(TakeLines().empty()) << "Cancel downloads nothing";
+}
+
+TEST_F(DownloadSheetTest, AMonitorWithoutCurrentBanksGetsTheSet) {
+    CORecBankSet sets;
+    const std::string serial = gasMonitor->Setup().serialNumber.Str();
+    ASSERT_TRUE(sets.OpenBankSet(sets.FindBankSet(BankSetCurrent, serial)));
+    sets.Delete();
+    sets.Close();
+    ASSERT_LT(sets.FindBankSet(BankSetCurrent, serial), 0);
+    gasMonitor->GetCalibrationValues().banks[0].offsetFactor = 0.375f;
+    DownloadTicked({{0, 0, 0}});
+    EXPECT_EQ(StoredCurrentSet().channels[0].banks[0].offsetFactor, 0.375f);
     EXPECT_TRUE(sink->shown.empty());
 }
 

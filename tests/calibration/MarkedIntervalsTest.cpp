@@ -96,7 +96,8 @@ TEST_F(MarkedIntervalsTest, EachMarkingIsStoredByTheCalibrationModeOfItsSequence
     // Signals in volts, the temperature in kelvin.
     EXPECT_FLOAT_EQ(marks.ZeroPoint().average.GetFilterValue(0), 0.005f);
     EXPECT_FLOAT_EQ(marks.ZeroPoint().average.GetFilterValue(6), 294.65f);
-    EXPECT_GE(marks.ZeroPoint().average.GetFilterValue(1), 1e20f);
+    // Filter B has no value between the cursors: no average is stored for it.
+    EXPECT_TRUE(IsNoValue(marks.ZeroPoint().average.GetFilterValue(1)));
 
     Cursors(12, 15); // humidity interference that also serves as humidity span
     marks.MarkInterval();

@@ -98,14 +98,7 @@ protected:
 
     const std::time_t firstTime_ = std::time(nullptr) - 2 * 24 * 3600;
 
-    std::vector<std::int32_t> ReportedNumbers() const {
-        std::ifstream file(Report());
-        std::vector<std::int32_t> numbers;
-        for (std::int32_t number = 0; file >> number;) {
-            numbers.push_back(number);
-        }
-        return numbers;
-    }
+    std::vector<std::int32_t> ReportedNumbers() const { return ReadReportedNumbers(Report()); }
 };
 
 // Kills the program inside each multi-step write, then opens the task as the next start does:

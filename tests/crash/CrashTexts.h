@@ -12,5 +12,6 @@ inline std::map<int, std::string> CrashTexts() {
         {165, "Measurement task stopped"},
         {166, "Measurement task started"},
         {199, "Gas Monitor not known\nUploading filter information now"},
+        {231, "Task stopped\nCommunication error"},
     };
 }

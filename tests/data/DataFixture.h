@@ -32,11 +32,7 @@ public:
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto built = TempOdbcFolder::BuiltProgramFolder();
-        std::filesystem::create_directories(Base());
-        std::filesystem::copy(built / "prototyp", Base() / "prototyp",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy(built / "data", Base() / "data", std::filesystem::copy_options::recursive);
+        TempOdbcFolder::MakeProgramFolder(Base());
         system().SetBaseDirectory(Base());
         system().SetTaskName({});
         system().SetTaskOpen(false);

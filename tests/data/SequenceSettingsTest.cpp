@@ -2,6 +2,7 @@
 
 #include "COException.h"
 #include "CurrentSequence.h"
+#include "HintRecorder.h"
 #include "SequenceFixture.h"
 #include "TaskViews.h"
 
@@ -24,12 +25,6 @@ public:
         codes.push_back(static_cast<NotificationHub*>(subject)->GetState());
     }
     std::vector<int> codes;
-};
-
-class HintRecorder : public TaskDocument {
-public:
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
 };
 
 TEST(SequenceSettingsDefaults, NewObjectAndIntegrationTimes) {

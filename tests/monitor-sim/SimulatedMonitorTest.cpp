@@ -123,6 +123,32 @@ TEST_F(SimulatedMonitorTest, LastingFaultHoldsUntilCleared) {
     EXPECT_EQ(Receive(), "Z&W Tarn\r\n\n");
 }
 
+// Switched off, the monitor takes nothing and answers nothing; switched on again it measures on,
+// and only its next sample reports the power failure.
+TEST_F(SimulatedMonitorTest, APowerFailureIsReportedByTheFirstSampleAfterIt) {
+    monitor.WithState([](MonitorState& state) {
+        state.executionState = 8;
+        state.samplePeriodMs = 1;
+    });
+    monitor.SwitchPower(false);
+    Send("ID?\n");
+    EXPECT_EQ(Receive(milliseconds(150), milliseconds(150)), "");
+    EXPECT_TRUE(monitor.ReceivedLines().empty());
+    monitor.SwitchPower(true);
+    std::vector<std::string> flags;
+    for (int i = 0; i < 2; ++i) {
+        Send("CO_SRQ? 1,MEM\n");
+        EXPECT_EQ(Receive(milliseconds(50)), "1\r\n\n");
+        Send("O_SP_C? SA_DA,AL\n");
+        const std::string line = Receive(milliseconds(50));
+        const std::size_t at = line.find(",R");
+        ASSERT_NE(at, std::string::npos) << line;
+        flags.push_back(line.substr(at + 1, 2));
+    }
+    EXPECT_EQ(flags, (std::vector<std::string>{"R1", "R0"}));
+    EXPECT_EQ(monitor.WithState([](MonitorState& state) { return state.executionState; }), 8);
+}
+
 TEST_F(SimulatedMonitorTest, HandlersCanBeAddedAsData) {
     monitor.AddCommand("PING ",
                        [](MonitorState& state, std::string_view arguments) -> std::optional<SimReply> {

@@ -1,5 +1,7 @@
 #include "OfflineTestSupport.h"
 
+#include <optional>
+
 namespace {
 
 struct QueryCase {
@@ -40,7 +42,7 @@ TEST_F(OfflineQueriesTest, EachQuerySendsItsLineAndReadsItsGrammar) {
     const auto alarm = [&](OfflineProtocol& o) { o.ReadOfflineAlarmLimit(3, value); };
     const auto integration = [&](OfflineProtocol& o) { o.ReadOfflineIntegrationTime(0, value); };
     const QueryCase cases[] = {
-        {"HumidityKpaAsThePcSetsIt", "SE? H_U", "U_kPa\r\n\n", "SE? H_U", humidity, unitIs(7)},
+        {"HumidityKpaAsThePcWritesItIsRefused", "SE? H_U", "U_kPa\r\n\n", "SE? H_U", humidity, readError},
         {"HumidityKpaInCapitals", "SE? H_U", "U_KPA\r\n\n", "SE? H_U", humidity, unitIs(7)},
         {"HumidityDewPoint", "SE? H_U", "U_TDEW\r\n\n", "SE? H_U", humidity, unitIs(6)},
         {"HumidityUnknown", "SE? H_U", "U_KPASCAL\r\n\n", "SE? H_U", humidity, readError},
@@ -111,8 +113,8 @@ TEST_F(OfflineQueriesTest, EachQuerySendsItsLineAndReadsItsGrammar) {
     }
 }
 
-// What the PC downloads reads back through the offline queries, the humidity unit kPa
-// included, as the simulated monitor echoes the words it was sent.
+// What the PC downloads reads back through the offline queries; the monitor answers the humidity
+// unit kPa in capitals and the normalisation temperature in kelvin.
 TEST_F(OfflineQueriesTest, DownloadedSettingsReadBack) {
     protocol.SendHumidityUnit(7);
     protocol.SendConcentrationUnit(3);
@@ -124,6 +126,7 @@ TEST_F(OfflineQueriesTest, DownloadedSettingsReadBack) {
     protocol.SetTubeFlushTime(45);
     protocol.SetTubeLength(12.5f);
     protocol.SetAirPressure(98.7f);
+    protocol.SendTemperatureUnit(TemperatureUnit::Celsius);
     protocol.SetNormTemperature(20.0f);
     protocol.SetUseFilter(1, true);
     protocol.SelectBank(1, 2);
@@ -179,7 +182,7 @@ TEST_F(OfflineQueriesTest, DownloadedSettingsReadBack) {
     EXPECT_EQ(tube, 45);
     EXPECT_FLOAT_EQ(length, 12.5f);
     EXPECT_FLOAT_EQ(pressure, 98.7f);
-    EXPECT_FLOAT_EQ(temperature, 20.0f);
+    EXPECT_NEAR(temperature, 293.15f, 1e-3f);
     EXPECT_TRUE(use1);
     EXPECT_FALSE(use3);
     EXPECT_EQ(bank, 2);
@@ -188,6 +191,30 @@ TEST_F(OfflineQueriesTest, DownloadedSettingsReadBack) {
     EXPECT_EQ(limit3, NoValue);
     EXPECT_FLOAT_EQ(integration, 2.5f);
     EXPECT_TRUE(State([](MonitorState& s) { return s.refused.empty(); }));
+}
+
+// The normalisation temperature comes back in kelvin whatever unit it was written in; a monitor
+// that was never given one answers 20 °C.
+TEST_F(OfflineQueriesTest, NormTemperatureReadsBackInKelvin) {
+    const struct {
+        std::optional<UnitCode> unit;
+        float written;
+        float kelvin;
+    } cases[] = {{std::nullopt, 0.0f, 293.15f},
+                 {TemperatureUnit::Celsius, 25.0f, 298.15f},
+                 {TemperatureUnit::Fahrenheit, 68.0f, 293.15f},
+                 {TemperatureUnit::Kelvin, 298.2f, 298.2f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        State([](MonitorState& s) { s.settings.erase("N_T"); });
+        if (c.unit) {
+            protocol.SendTemperatureUnit(*c.unit);
+            protocol.SetNormTemperature(c.written);
+        }
+        float temperature = 0;
+        offline.ReadOfflineNormTemperature(temperature);
+        EXPECT_NEAR(temperature, c.kelvin, 0.01f);
+    }
 }
 
 } // namespace

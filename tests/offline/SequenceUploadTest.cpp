@@ -9,8 +9,12 @@
 #include "TaskNames.h"
 #include "UnitsConversion.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <atomic>
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sys/wait.h>
 
 namespace {
@@ -19,6 +23,7 @@ constexpr const char* MonitorSerial = "T0001234";
 constexpr int LoggedA = 0;
 constexpr int LoggedB = 1;
 constexpr float MonitorNormKelvin = 298.15f; // 25 °C; the program's own is 20 °C
+const std::vector<std::string> RestoredUnits = {"SE C_U,U_PPM", "SE H_U,U_kPa"};
 
 struct StoredMeas {
     std::int32_t number;
@@ -110,6 +115,14 @@ protected:
 
     void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
 
+    // Records 11 to 20 are answered from the logging memory again (after a test had made that
+    // block fail).
+    void AnswerSecondBlock() {
+        monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+            return SimReply{state.logging.FormatBlock(11, 20), false};
+        });
+    }
+
     // Runs the upload program on this program folder and monitor; its wait status.
     int RunUploadProgram(const char* mode, const std::string& description, const std::string& killPoint) {
         const std::filesystem::path log = folder.Path() / "upload.log";
@@ -148,6 +161,16 @@ protected:
         return result;
     }
 
+    // The task's first [Sequence] row.
+    static std::optional<SequenceRow> FirstSequenceRow() {
+        SequenceRow row;
+        CORecSequence first;
+        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
+        first.m_strFilter = "[NumCount] = 1";
+        first.Open();
+        return first.IsEOF() ? std::nullopt : std::optional<SequenceRow>(row);
+    }
+
     // The (type, time) of every stored event of the given types, in time order.
     static std::vector<std::pair<int, std::time_t>> StoredEvents(std::initializer_list<int> types) {
         CORecEvent events;
@@ -168,7 +191,7 @@ protected:
     }
     static float WaterPpm(float mgPerM3) {
         return ConvertHumidity(GasUnit::MilligramPerM3, GasUnit::Ppm, TemperatureUnit::Celsius, mgPerM3,
-                               20.0f, StandardAirPressure);
+                               MonitorNormKelvin - 273.15f, StandardAirPressure);
     }
 
     // The records of one upload: numbered on from first, in ppm, inside a closed sequence whose
@@ -220,12 +243,9 @@ TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
 
     // The settings of the monitor became the uploaded sequence's.
     {
-        SequenceRow row;
-        CORecSequence first;
-        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
-        first.m_strFilter = "[NumCount] = 1";
-        first.Open();
-        ASSERT_FALSE(first.IsEOF());
+        const std::optional<SequenceRow> first = FirstSequenceRow();
+        ASSERT_TRUE(first);
+        const SequenceRow& row = *first;
         EXPECT_EQ(row.sampleInterval, 150);
         EXPECT_FLOAT_EQ(row.airPressure, 99.5f);
         EXPECT_FLOAT_EQ(row.tubeLength, 3.5f);
@@ -305,45 +325,160 @@ TEST_F(SequenceUploadTest, RefusedUploadsLeaveTheTaskAsItWas) {
     }
 }
 
-// A communication failure in the middle ends the upload with the records received stored inside
-// a closed sequence; a database failure in the middle stores nothing of the upload at all.
-TEST_F(SequenceUploadTest, AFailedUploadLeavesNoHalfSequence) {
+// A communication failure in the middle keeps the records received, says how many of the
+// monitor's records the task holds, sets the monitor back to its units and leaves the sequence
+// open; the next upload of the same sequence stores the rest after them. A database failure in
+// the middle of a later upload stores nothing of that upload at all.
+TEST_F(SequenceUploadTest, AnUploadCutShortIsContinuedByTheNextOne) {
     const std::time_t firstStart = LocalTime(2026, 3, 1, 22, 0);
     Log(firstStart, 25);
+    monitor.WithState([](MonitorState& state) {
+        state.settings["C_U"] = "U_PPM";
+        state.settings["H_U"] = "U_kPa";
+    });
     monitor.AddCommand("O_M? 11,", [](MonitorState&, std::string_view) -> std::optional<SimReply> {
         return SimReply{"garbage\r\n\n", false};
     });
     UploadToNewTask();
-    ASSERT_EQ(sink->shown.size(), 1u);
+    ASSERT_EQ(sink->shown.size(), 2u);
     EXPECT_EQ(sink->shown[0].text, "Communication error");
+    EXPECT_EQ(sink->shown[1].text.rfind("10 of 25 logged measurements stored.", 0), 0u)
+        << sink->shown[1].text;
     ExpectUploaded(1, firstStart, 10);
     EXPECT_EQ(StoredMeasurements().size(), 10u);
+    EXPECT_EQ(StoredSequences().size(), 1u) << "no next sequence after an incomplete one";
+    EXPECT_TRUE(StoredEvents({EventSequenceStopped}).empty());
+    // After the failed block the monitor got its own units back (the lines without a reply may
+    // still be on their way).
+    EXPECT_TRUE(WaitFor([this] {
+        const std::vector<std::string> lines = monitor.ReceivedLines();
+        const auto failed = std::find(lines.rbegin(), lines.rend(), "O_M? 11,20");
+        return failed != lines.rend() && std::search(failed.base(), lines.end(), RestoredUnits.begin(),
+                                                     RestoredUnits.end()) != lines.end();
+    }));
+
+    // The same sequence once more, now readable: the rest follows the records stored.
+    AnswerSecondBlock();
+    sink->shown.clear();
+    UploadToExistingTask();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    ExpectUploaded(1, firstStart, 25);
+    EXPECT_EQ(StoredMeasurements().size(), 25u);
     std::vector<StoredSequence> sequences = StoredSequences();
     ASSERT_EQ(sequences.size(), 2u);
-    EXPECT_EQ(sequences[0].stopNum, 10);
-    EXPECT_EQ(StoredEvents({EventSequenceStopped}).size(), 1u);
+    EXPECT_EQ(sequences[0].startNum, 1);
+    EXPECT_EQ(sequences[0].stopNum, 25);
+    EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}),
+              (std::vector<std::pair<int, std::time_t>>{{EventSequenceStarted, firstStart + 600},
+                                                        {EventSequenceStopped, firstStart + 25 * 600}}));
 
     // The disk refuses the fifth record of the next upload: the task stays as it was.
     {
         CDatabase database;
         database.Open(ConnectString(taskName));
         OdbcStatement(database.Handle())
-            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas WHEN NEW.MeasNo = 15 "
+            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas WHEN NEW.MeasNo = 30 "
                      "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     }
-    monitor.AddCommand("O_M? 11,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
-        return SimReply{state.logging.FormatBlock(11, 20), false};
-    });
     const std::time_t secondStart = LocalTime(2026, 3, 5, 8, 0);
     Log(secondStart, 25);
     sink->shown.clear();
     UploadToExistingTask();
     ASSERT_EQ(sink->shown.size(), 1u) << "one message for the whole upload";
     EXPECT_NE(sink->shown.back().text.find("disk I/O error"), std::string::npos) << sink->shown.back().text;
-    EXPECT_EQ(StoredMeasurements().size(), 10u);
+    EXPECT_EQ(StoredMeasurements().size(), 25u);
     EXPECT_EQ(StoredSequences().size(), 2u);
     EXPECT_EQ(StoredSequences()[1].reserved, sequences[1].reserved);
     EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
+}
+
+// An upload that a silent monitor or the user's Cancel ends after the units were switched: the
+// records received are stored and counted, the monitor gets its units back when it still
+// answers (a warning says so when it does not), and the next upload stores the rest.
+TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
+    struct Case {
+        const char* name;
+        bool silent; // the monitor stops answering at block 11; else Cancel is pressed then
+    };
+    const std::time_t start = LocalTime(2026, 3, 1, 22, 0);
+    for (const Case& c : {Case{"silent monitor", true}, Case{"Cancel", false}}) {
+        SCOPED_TRACE(c.name);
+        Log(start, 25);
+        monitor.WithState([](MonitorState& state) {
+            state.settings["C_U"] = "U_PPM";
+            state.settings["H_U"] = "U_kPa";
+        });
+        auto silent = std::make_shared<std::atomic<bool>>(false);
+        monitor.AddCommand("ID?", [silent](MonitorState&, std::string_view) -> std::optional<SimReply> {
+            return *silent ? std::nullopt : std::optional<SimReply>(SimReply{"Z&W Tarn", true});
+        });
+        monitor.AddCommand(
+            "O_M? 11,", [silent, c](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+                if (c.silent) {
+                    *silent = true;
+                    return std::nullopt;
+                }
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [] {
+                        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                            dialog->reject();
+                        }
+                    },
+                    Qt::QueuedConnection);
+                return SimReply{state.logging.FormatBlock(11, 20), false};
+            });
+        monitor.ClearReceived();
+        sink->shown.clear();
+        UploadToNewTask();
+        std::vector<std::string> texts;
+        for (const auto& shown : sink->shown) {
+            texts.push_back(shown.text);
+        }
+        const std::size_t stored = StoredMeasurements().size();
+        EXPECT_GE(stored, 10u);
+        EXPECT_LT(stored, 25u);
+        const std::string count = std::to_string(stored) + " of 25 logged measurements stored.";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.rfind(count, 0) == 0;
+        })) << ::testing::PrintToString(texts);
+        const bool warned = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+            return text.find("could not be set back") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.silent);
+        if (!c.silent) {
+            EXPECT_TRUE(WaitFor([this] {
+                const std::vector<std::string> lines = monitor.ReceivedLines();
+                return std::search(lines.begin(), lines.end(), RestoredUnits.begin(), RestoredUnits.end()) !=
+                       lines.end();
+            }));
+        }
+        EXPECT_EQ(StoredSequences().size(), 1u);
+
+        // The monitor answers again: the same sequence once more completes the task's.
+        *silent = false;
+        AnswerSecondBlock();
+        sink->shown.clear();
+        UploadToExistingTask();
+        EXPECT_EQ(sink->Ids(), std::vector<int>{});
+        ExpectUploaded(1, start, 25);
+        EXPECT_EQ(StoredMeasurements().size(), 25u);
+        EXPECT_EQ(StoredSequences().size(), 2u);
+        system().SetTaskName({});
+    }
+}
+
+// A sampling interval longer than a sequence keeps is kept at 255 min, with a warning.
+TEST_F(SequenceUploadTest, ALongSamplingIntervalIsKeptAtTheLongestWithAWarning) {
+    Log(LocalTime(2026, 3, 1, 22, 0), 3);
+    monitor.WithState([](MonitorState& state) { state.settings["S_I"] = "05:00"; });
+    UploadToNewTask();
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_NE(sink->shown[0].text.find("(300 min)"), std::string::npos) << sink->shown[0].text;
+    const std::optional<SequenceRow> first = FirstSequenceRow();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->sampleInterval, 255);
+    EXPECT_EQ(StoredMeasurements().size(), 3u);
 }
 
 // The program ended in the middle of an upload (killed while writing a record, after records were

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -363,6 +364,43 @@ TEST_F(OnlineAppTest, TheUnitsCommandRunsTheUnitsDialog) {
     online.DispatchCommand(Cmd::Units);
     EXPECT_EQ(caption, QStringLiteral("Units"));
     EXPECT_EQ(system().GetGasConcUnit(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The status bar says "Ready" and, while a command is hovered, its prompt; its button's tool tip
+// is the command's short name.
+TEST_F(OnlineAppFixture, StatusBarShowsReadyAndTheCommandsPrompts) {
+    COnlineApp& online = MakeApp();
+    ASSERT_TRUE(online.InitInstance());
+    MainFrame* main = online.GetMainFrame();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    QAction* start = main->CommandAction(OnlineCommand::StartSequence);
+    EXPECT_EQ(start->toolTip(), QStringLiteral("Start"));
+    start->showStatusText(main);
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Start a measurement sequence"));
+    main->statusBar()->clearMessage();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+} // namespace
+
+namespace {
+
+// Print Setup offers the printer choice, not only the page.
+TEST_F(OnlineAppFixture, PrintSetupChoosesThePrinter) {
+    COnlineApp& online = MakeApp();
+    ASSERT_TRUE(online.InitInstance());
+    CSplashWindow::HideSplashScreen();
+    QString kind;
+    AnswerNextModal([&kind](QWidget* dialog) {
+        kind = QString::fromLatin1(dialog->metaObject()->className());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    online.DispatchCommand(StandardCommand::FilePrintSetup);
+    EXPECT_EQ(kind, QStringLiteral("QPrintDialog"));
 }
 
 } // namespace

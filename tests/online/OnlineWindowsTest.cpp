@@ -12,6 +12,7 @@
 #include "WindowDefinition.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,6 +40,8 @@ protected:
         parts.dialogs.newTask = [] { return std::optional<std::string>("Window test"); };
         COnlineApp& started = MakeApp(std::move(parts));
         EXPECT_TRUE(started.InitInstance());
+        // The splash window takes the first key or click while it shows.
+        CSplashWindow::HideSplashScreen();
         started.DispatchCommand(StandardCommand::FileNew);
         EXPECT_TRUE(system().IsTaskOpen());
         return started;
@@ -125,13 +128,21 @@ TEST_F(OnlineWindowsTest, ViewSettingsShowsTheSequenceAtTheCursorReadOnlyWithThe
         auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
         ASSERT_NE(sheet, nullptr);
         defaultButton = sheet->ApplyButton()->isVisible();
-        sheet->reject();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : modal, Qt::Key_Escape);
     });
     view->OnViewSettings();
     EXPECT_TRUE(messages.Shown().empty()) << messages.Shown().front().text.toStdString();
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Sequence Settings (")));
     EXPECT_EQ(flag, 1);
     EXPECT_FALSE(defaultButton) << "read-only";
+    EXPECT_EQ(GetModalEditFlag(), 0);
+
+    // A cursor before the task's first sequence finds none: the message, no sheet, no flag left.
+    numeric.Settings().GetLeftCursorRecord().SetTime(sequence.GetFirstMeasTime() - 86400);
+    view->OnViewSettings();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown().front().stringId, 201);
     EXPECT_EQ(GetModalEditFlag(), 0);
     CursorSourceInstance().ReleaseCursorSource(&numeric);
     AlarmWatcherInstance().SetAlarmWindowOpen(false);

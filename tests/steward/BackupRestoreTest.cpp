@@ -33,6 +33,12 @@ void FillTask(const std::string& name, int measRows = 0) {
                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(measRows) +
                           ") SELECT '2026-01-01 12:00:00', i, CAST(CAST(i AS REAL) / 8 AS REAL) FROM n");
+        // Rows are read in blocks, fewer of them for a table with text columns: enough events
+        // with texts of their own to fill several blocks and end within one.
+        Execute(name, "INSERT INTO [Event] ([EventTime], [EventType], [EventText]) "
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(measRows / 10 + 3) +
+                          ") SELECT '2026-01-01 12:00:00', i % 7, 'event ' || i FROM n");
     }
     for (const char* text :
          {"a;b\\c\"d\r\nline two", "\"quoted\"", "", "\xC2\xB5g/m\xC2\xB3 \xE2\x82\xAC", "\\;\\\\;"}) {

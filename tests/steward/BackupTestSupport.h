@@ -117,6 +117,25 @@ public:
     }
 };
 
+// Disks of a set size that fill as files are written onto them (any other folder has a megabyte
+// free), so that the files of one run share a disk as on a real one.
+class FillingDisks : public FreeSpaceSource {
+public:
+    std::map<std::string, std::uint64_t> capacity;
+
+    std::uint64_t FreeBytes(const std::string& folder) override {
+        const auto found = capacity.find(folder);
+        if (found == capacity.end()) {
+            return 1 << 20;
+        }
+        std::uint64_t used = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            used += entry.is_regular_file() ? entry.file_size() : 0;
+        }
+        return used < found->second ? found->second - used : 0;
+    }
+};
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,10 +1,13 @@
 #include "StewardDialogs.h"
 
+#include "DataStringIds.h"
 #include "MessageBoxSink.h"
+#include "ProgramFolder.h"
 #include "QtTestApplication.h"
 #include "StandardCommands.h"
 #include "StewardApp.h"
 #include "StewardFixture.h"
+#include "SystemDatabase.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,3 +190,41 @@ TEST_F(StewardDialogsTest, TheRestoreDialogRefusesAnEmptyDescription) {
 }
 
 } // namespace
+
+// F1 in the main dialog and in a dialog, and a dialog's Help button, open the manual; without the
+// manual in the program folder each says so.
+TEST_F(StewardDialogsTest, HelpAndF1OpenTheManualOrSayWhy) {
+    const DataStringIds previous = GetDataStringIds();
+    DataStringIds ids;
+    ids.manualFileName = 102;
+    ids.unableToOpenManual = 110;
+    SetDataStringIds(ids);
+    SetStringTable(std::make_shared<MapStringTable>(
+        std::map<int, std::string>{{102, "TarnPC Software Manual.pdf"}, {110, "Unable to open manual"}}));
+    GetSystemDatabase().SetBaseDirectory(Base());
+
+    DialogDiskPrompts prompts;
+    StatvfsFreeSpace space;
+    DiskSet screenDisks(prompts, space);
+    CStewardDlg main(screenDisks);
+    main.EnsureCreated();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_F1);
+    CBackupDlg backup(&main);
+    backup.EnsureCreated();
+    backup.show();
+    backup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&backup));
+    QTest::keyClick(&backup, Qt::Key_F1);
+    for (QPushButton* button : backup.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Help")) {
+            button->click();
+        }
+    }
+    EXPECT_EQ(sink->shown, std::vector<std::string>(3, "Unable to open manual"));
+
+    SetDataStringIds(previous);
+    GetSystemDatabase().SetBaseDirectory(FindProgramFolder());
+}

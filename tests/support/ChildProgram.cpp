@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -9,9 +10,8 @@
 
 extern char** environ;
 
-int RunChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment, const std::filesystem::path& log,
-                    std::chrono::seconds limit) {
+pid_t StartChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment, const std::filesystem::path& log) {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (!std::string_view(*entry).starts_with("TARNPC_")) {
@@ -38,9 +38,10 @@ int RunChildProgram(const std::string& program, const std::vector<std::string>& 
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return -1;
-    }
+    return spawned == 0 ? child : -1;
+}
+
+int WaitForChildProgram(pid_t child, std::chrono::seconds limit) {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -52,4 +53,20 @@ int RunChildProgram(const std::string& program, const std::vector<std::string>& 
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return status;
+}
+
+int RunChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, const std::filesystem::path& log,
+                    std::chrono::seconds limit) {
+    const pid_t child = StartChildProgram(program, arguments, environment, log);
+    return child == -1 ? -1 : WaitForChildProgram(child, limit);
+}
+
+std::vector<std::int32_t> ReadReportedNumbers(const std::filesystem::path& report) {
+    std::ifstream file(report);
+    std::vector<std::int32_t> numbers;
+    for (std::int32_t number = 0; file >> number;) {
+        numbers.push_back(number);
+    }
+    return numbers;
 }

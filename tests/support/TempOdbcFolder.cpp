@@ -44,6 +44,14 @@ std::filesystem::path TempOdbcFolder::BuiltProgramFolder() {
     return folder;
 }
 
+void TempOdbcFolder::MakeProgramFolder(const std::filesystem::path& base) {
+    std::filesystem::create_directories(base);
+    for (const char* folder : {"prototyp", "data"}) {
+        std::filesystem::copy(BuiltProgramFolder() / folder, base / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+}
+
 void TempOdbcFolder::MakeEmptyDatabase(const std::filesystem::path& file) {
     std::ofstream(file).flush();
 }

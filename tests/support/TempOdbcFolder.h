@@ -18,6 +18,8 @@ public:
 
     // The program folder that the build made (prototypes and the empty system database).
     static std::filesystem::path BuiltProgramFolder();
+    // Makes a fresh program folder at base: a copy of the built prototypes and system database.
+    static void MakeProgramFolder(const std::filesystem::path& base);
     // An empty SQLite file at the path (a valid database without tables).
     static void MakeEmptyDatabase(const std::filesystem::path& file);
 

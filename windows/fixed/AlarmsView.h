@@ -15,7 +15,6 @@ class CAlarmsFrm : public FixedFrame {};
 // sequence stops; Confirm clears the selected alarm when it is no longer active.
 class CAlarmsView : public FormView, public StoredWindow, public Observer {
 public:
-    StoredWindow::Type StoredWindowType() const override { return StoredWindow::AlarmStatus; }
     static constexpr int AlarmList = 1138;
     static constexpr int ConfirmButton = 1141;
 
@@ -23,6 +22,7 @@ public:
     ~CAlarmsView() override;
 
     void OnUpdate(View* sender, int hint, void* object) override;
+    Type StoredWindowType() const override { return AlarmStatus; }
     // On a new measurement: the list again.
     void Update(Subject* subject) override;
 

@@ -10,7 +10,10 @@ class SequenceSettings;
 class WindowDefinition;
 
 // The Cursor Values window's frame.
-class CCursorFrm : public FixedFrame {};
+class CCursorFrm : public FixedFrame {
+public:
+    CCursorFrm() : FixedFrame(Storing::NormalRectWhenMinimized) {}
+};
 
 // The Cursor Values window: for the graphic or numeric window that last had the focus (the cursor
 // source), the values of its curves at the cursor measurement with that measurement's events, or,
@@ -18,7 +21,6 @@ class CCursorFrm : public FixedFrame {};
 // every curve between them, as the source's last load computed them. It redraws on hint 11.
 class CCursorView : public FormView, public StoredWindow {
 public:
-    StoredWindow::Type StoredWindowType() const override { return StoredWindow::CursorValues; }
     static constexpr int PositionLabel = 1128;
     static constexpr int LeftPosition = 1056;
     static constexpr int RightLabel = 1129;
@@ -56,6 +58,7 @@ public:
     ~CCursorView() override;
 
     void OnUpdate(View* sender, int hint, void* object) override;
+    Type StoredWindowType() const override { return CursorValues; }
     // The settings of the sequence that ran at the left cursor, with the air pressure of the
     // pressure event that followed the cursor in that sequence.
     void OnViewSettings();

@@ -3,29 +3,48 @@
 #include "FormView.h"
 #include "WindowLayoutStore.h"
 
-FixedFrame::FixedFrame() {
-    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { MoveToFront(); });
-}
+#include <QEvent>
+#include <QTimer>
+
+FixedFrame::FixedFrame(Storing storing) : storing_(storing) {}
 
 void FixedFrame::OnFrameCreated() {
+    const bool restored = TakeStoredPlacement(false);
     SizeFrameToForm();
-    const WindowLayoutStore& store = GetWindowLayoutStore();
-    if (!store.IsRestoring()) {
-        return;
+    if (restored) {
+        ApplyStoredShowState(false);
     }
-    LoadPlacement(store);
-    move(GetRect().topLeft());
-    if ((GetStyle() & MinimizedStyle) != 0) {
-        setWindowState(windowState() | Qt::WindowMinimized);
-    }
-}
-
-void FixedFrame::StoreFramePlacement(WindowLayoutStore& store) const {
-    store.SetStoredPlacement(GetZOrderIndex(), isMinimized() ? MinimizedStyle : 0, geometry());
 }
 
 void FixedFrame::SizeFrameToForm() {
     if (const auto* form = dynamic_cast<FormView*>(GetActiveView())) {
         FixClientSize(form->FormSize());
+    }
+}
+
+void FixedFrame::StoreFramePlacement(WindowLayoutStore& store) const {
+    std::int32_t style = 0;
+    QRect rect = geometry();
+    if (isMinimized()) {
+        style = MinimizedStyle;
+        if (storing_ == Storing::NormalRectWhenMinimized) {
+            rect = NormalRect();
+        }
+    } else if (isMaximized() && storing_ == Storing::CurrentRect) {
+        style = MaximizedStyle;
+    }
+    store.SetStoredPlacement(GetZOrderIndex(), style, rect);
+}
+
+void FixedFrame::changeEvent(QEvent* event) {
+    MeasurementFrame::changeEvent(event);
+    // The MDI area maximizes every window it activates while one is maximized; a fixed frame goes
+    // back to its normal place once the area is done with it.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isMaximized()) {
+                showNormal();
+            }
+        });
     }
 }

@@ -1,18 +1,28 @@
 #pragma once
 
-#include "ChildFrame.h"
-#include "FramePlacement.h"
+#include "MeasurementFrame.h"
 
 // The frame of the fixed-size windows (Cursor Values, Alarm Status, Measurement Status): an MDI
 // child with caption, system menu and minimize box but no sizing border and no maximize box,
-// whose client area is the size of its view's form. It is stored with the task's windows.
-class FixedFrame : public ChildFrame, public FramePlacement {
+// whose client area is the size of its view's form. A restored frame takes its stored position
+// (not its size) and is shown minimized when it was stored so. It is never shown maximized, also
+// not while another window of the MDI area is.
+class FixedFrame : public MeasurementFrame {
 public:
-    FixedFrame();
+    // How a frame stores itself while it is maximized (as the Alarm Status and Measurement Status
+    // frames do) or minimized (as the Cursor Values frame does, with its normal rectangle).
+    enum class Storing { CurrentRect, NormalRectWhenMinimized };
 
-    // Sizes the frame to its form; a restored window takes its stored place and minimized state.
+    explicit FixedFrame(Storing storing = Storing::CurrentRect);
+
+    // Places the frame as stored while restoring and sizes it to its form.
     void OnFrameCreated() override;
     void SizeFrameToForm();
-    // Its place in the activation order, minimized or not, and its rectangle.
     void StoreFramePlacement(WindowLayoutStore& store) const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    Storing storing_;
 };

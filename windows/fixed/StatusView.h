@@ -27,7 +27,6 @@ struct StatusLinks {
 // of the last measurement. It refreshes whenever the connection notifies or a view hint arrives.
 class CStatusView : public FormView, public StoredWindow, public Observer {
 public:
-    StoredWindow::Type StoredWindowType() const override { return StoredWindow::MeasurementStatus; }
     static constexpr int StateText = 1108;
     static constexpr int TimeText = 1107;
     static constexpr int FirstFilterName = 1055; // A to E, then 1060 for W
@@ -38,6 +37,7 @@ public:
     ~CStatusView() override;
 
     void OnUpdate(View* sender, int hint, void* object) override;
+    Type StoredWindowType() const override { return MeasurementStatus; }
     void Update(Subject* subject) override;
     void RefreshStatus();
 

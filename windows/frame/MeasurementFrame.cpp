@@ -2,19 +2,40 @@
 
 #include "WindowLayoutStore.h"
 
+#include <QMdiArea>
+
 MeasurementFrame::MeasurementFrame() {
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { MoveToFront(); });
 }
 
 void MeasurementFrame::OnFrameCreated() {
-    const WindowLayoutStore& store = GetWindowLayoutStore();
-    if (!store.IsRestoring()) {
+    if (TakeStoredPlacement(true)) {
+        ApplyStoredShowState(true);
         return;
     }
+    // A new window takes a good part of the area, where the area places it.
+    if (const QMdiArea* area = mdiArea()) {
+        resize((area->viewport()->size() * 3 / 4).expandedTo(minimumSizeHint()));
+    }
+}
+
+bool MeasurementFrame::TakeStoredPlacement(bool withSize) {
+    const WindowLayoutStore& store = GetWindowLayoutStore();
+    if (!store.IsRestoring()) {
+        return false;
+    }
     LoadPlacement(store);
-    setGeometry(GetRect());
-    normalRect_ = GetRect();
-    if ((GetStyle() & MaximizedStyle) != 0) {
+    if (withSize) {
+        setGeometry(GetRect());
+    } else {
+        move(GetRect().topLeft());
+    }
+    normalRect_ = geometry();
+    return true;
+}
+
+void MeasurementFrame::ApplyStoredShowState(bool maximizeAllowed) {
+    if (maximizeAllowed && (GetStyle() & MaximizedStyle) != 0) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if ((GetStyle() & MinimizedStyle) != 0) {
         setWindowState(windowState() | Qt::WindowMinimized);

@@ -5,9 +5,10 @@
 
 #include <QRect>
 
-// The frame of a graphic or numeric window: an MDI child that is placed from the stored layout
-// when the layout store restores it, moves its window ID to the front when it is activated, and
-// stores its placement (a maximized or minimized frame with its normal rectangle).
+// The frame of a measurement window: an MDI child that is placed from the stored layout when the
+// layout store restores it, moves its window ID to the front when it is activated, and stores its
+// placement (a maximized or minimized frame with its normal rectangle). The graphic and numeric
+// windows' frames take the stored size too; the fixed-size frames only the position.
 class MeasurementFrame : public ChildFrame, public FramePlacement {
 public:
     MeasurementFrame();
@@ -19,6 +20,12 @@ public:
     QRect NormalRect() const;
 
 protected:
+    // While the layout store restores: takes the stored placement and moves the frame to its
+    // place, with its size when withSize is set. Returns whether a placement was taken.
+    bool TakeStoredPlacement(bool withSize);
+    // Shows the frame minimized, or maximized when allowed, as its stored style says.
+    void ApplyStoredShowState(bool maximizeAllowed);
+
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

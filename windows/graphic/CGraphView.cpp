@@ -81,6 +81,7 @@ CGraphView::CGraphView(GraphViewLinks links) : links_(std::move(links)) {
     const WindowLayoutStore& store = GetWindowLayoutStore();
     propertiesPending_ = form.newWindowOpensSheet && !store.IsRestoring();
     if (store.IsRestoring()) {
+        defaultCurves_ = false;
         store.LoadWindowSettings(settings);
         movingRecord_.SetNumber(settings.GetCursorFrom());
         anchorRecord_.SetNumber(settings.GetCursorTo());
@@ -165,6 +166,7 @@ void CGraphView::OnWindowProperties(bool newWindow) {
         return sheet.DoModal();
     });
     if (result == DialogResult::Ok) {
+        defaultCurves_ = false;
         Settings().ClearCursors();
         anchorRecord_ = MeasRecord();
         movingRecord_ = MeasRecord();
@@ -238,6 +240,13 @@ void CGraphView::OnUpdate(View*, int hint, void*) {
         break;
     case HintCursorWindowOpen:
         LayoutChanged();
+        break;
+    case HintSequenceSaved:
+        if (defaultCurves_) {
+            Settings().RenewDefaultCurves();
+            ReloadData();
+            LayoutChanged();
+        }
         break;
     case HintFontChanged:
         LayoutChanged();

@@ -146,6 +146,8 @@ private:
     int lineHeight_ = -1;
     WindowData data_;
     bool layoutDirty_ = true;
+    // The curves are still the default ones: they follow the gases of the sequence.
+    bool defaultCurves_ = true;
     // A new measurement arrived while the records could not be taken: the next one reloads.
     bool dataBehind_ = false;
     Legend leftLegend_;

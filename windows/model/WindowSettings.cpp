@@ -3,6 +3,8 @@
 #include "FlagBits.h"
 #include "WindowChannelForm.h"
 
+#include <ctime>
+
 WindowSettings::WindowSettings() {
     const WindowChannelForm& form = GetWindowChannelForm();
     const NewestMeasurement newest = form.Newest();
@@ -10,8 +12,16 @@ WindowSettings::WindowSettings() {
     lastMeasNum_ = newest.number;
     firstMeasNum_ = lastMeasNum_ - DefaultNumberSpan + 1;
     lastMeasTime_ = newest.time;
+    if (lastMeasTime_ == 0) {
+        // Nothing measured yet: the range ends now rather than at the clock's zero.
+        lastMeasTime_ = std::time(nullptr);
+    }
     firstMeasTime_ = lastMeasTime_ - DefaultTimeSpan;
     curves_ = form.DefaultCurves(this);
+}
+
+void WindowSettings::RenewDefaultCurves() {
+    curves_ = GetWindowChannelForm().DefaultCurves(this);
 }
 
 void WindowSettings::SetDataRange(int axis, float minimum, float maximum) {

@@ -18,6 +18,7 @@
 #include "WindowValueForm.h"
 #include "WindowViewForm.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -40,13 +41,7 @@ bool CursorWindowOpen() {
 } // namespace
 
 CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
-    const WindowLayoutStore& store = GetWindowLayoutStore();
-    if (store.IsRestoring()) {
-        store.LoadWindowSettings(Settings());
-    }
-    for (CurveEntry& curve : Settings().Curves()) {
-        curve.SetAxis(CurveEntry::NotPlaced);
-    }
+    MakeColumnsOfCurves();
     setMouseTracking(false);
     autoScrollTimer_.setInterval(AutoScrollMs);
     connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { OnAutoScrollTimer(); });
@@ -56,7 +51,26 @@ CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
     if (followsHub_) {
         GetNotificationHub().Attach(this);
     }
-    propertiesPending_ = form.newWindowOpensSheet && !GetWindowLayoutStore().IsRestoring();
+
+    const WindowLayoutStore& store = GetWindowLayoutStore();
+    propertiesPending_ = form.newWindowOpensSheet && !store.IsRestoring();
+    if (store.IsRestoring()) {
+        defaultCurves_ = false;
+        store.LoadWindowSettings(Settings());
+        moving_.SetNumber(Settings().GetCursorFrom());
+        anchor_.SetNumber(Settings().GetCursorTo());
+        ReloadData();
+    }
+}
+
+void CNumView::MakeColumnsOfCurves() {
+    for (CurveEntry& curve : Settings().Curves()) {
+        curve.SetAxis(CurveEntry::NotPlaced);
+    }
+}
+
+void CNumView::SaveWindowSettings(WindowLayoutStore& store) const {
+    store.StoreWindowSettings(definition_.Settings());
 }
 
 CNumView::~CNumView() {
@@ -65,10 +79,6 @@ CNumView::~CNumView() {
         GetNotificationHub().Detach(this);
     }
     UpdateTaskViews(HintCursorChanged);
-}
-
-void CNumView::SaveWindowSettings(WindowLayoutStore& store) const {
-    store.StoreWindowSettings(definition_.Settings());
 }
 
 void CNumView::AddCommands() {
@@ -143,6 +153,14 @@ void CNumView::OnUpdate(View*, int hint, void*) {
     case HintCursorWindowOpen:
         Invalidate(true);
         break;
+    case HintSequenceSaved:
+        if (defaultCurves_) {
+            Settings().RenewDefaultCurves();
+            MakeColumnsOfCurves();
+            ReloadData();
+            Invalidate(true);
+        }
+        break;
     case HintBringWindowUp:
         if (ChildFrame* frame = GetParentFrame(); frame != nullptr && frame->isMaximized()) {
             frame->showNormal();
@@ -158,6 +176,30 @@ void CNumView::OnActivateView(bool activate) {
         activationTime_ = std::time(nullptr);
     }
     View::OnActivateView(activate);
+}
+
+void CNumView::keyPressEvent(QKeyEvent* event) {
+    const WindowCommandIds& ids = GetWindowProgramForm().ids;
+    const std::pair<int, int> rangeKeys[] = {{Qt::Key_Home, ids.scrollFirst},
+                                             {Qt::Key_PageUp, ids.scrollBack},
+                                             {Qt::Key_PageDown, ids.scrollForward},
+                                             {Qt::Key_End, ids.scrollLast}};
+    if (event->modifiers() == Qt::ControlModifier) {
+        for (const auto& [key, command] : rangeKeys) {
+            if (event->key() == key) {
+                OnCommand(command);
+                return;
+            }
+        }
+    }
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+        return;
+    }
+    verticalScrollBar()->setSingleStep(std::max(1, rowHeight_));
+    View::keyPressEvent(event);
 }
 
 void CNumView::OnSetFocus() {
@@ -609,6 +651,7 @@ void CNumView::OnWindowProperties() {
         return sheet.DoModal();
     });
     if (result == DialogResult::Ok) {
+        defaultCurves_ = false;
         Settings().ClearCursors();
         ReloadData();
         Invalidate(true);

@@ -43,13 +43,12 @@ public:
     WindowSettings& Settings() { return definition_.Settings(); }
     WindowData& Data() { return data_; }
 
-    StoredWindow::Type StoredWindowType() const override { return StoredWindow::Numeric; }
-    void SaveWindowSettings(WindowLayoutStore& store) const override;
-
     void OnInitialUpdate() override;
     void OnUpdate(View* sender, int hint, void* object) override;
     void OnActivateView(bool activate) override;
     void Update(Subject* subject) override;
+    Type StoredWindowType() const override { return Numeric; }
+    void SaveWindowSettings(WindowLayoutStore& store) const override;
 
     void ReloadData();
     void OnWindowProperties();
@@ -81,9 +80,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Arrows move by rows, Page Up and Down by pages, Home and End to the table's ends; with Ctrl
+    // Home, Page Up, Page Down and End move the window's range (to the first, half back, half on,
+    // to the last).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AddCommands();
+    void MakeColumnsOfCurves();
     void RangeCommand(void (WindowSettings::*operation)());
     void DrawTable(DeviceContext& dc, DrawMode mode);
     void DrawEvents(DeviceContext& dc, MeasRecord& record, int y, const std::vector<int>& rightEdges);
@@ -124,5 +128,7 @@ private:
     int firstNumber_ = 0;
     QFont printerFont_;
     int drawnRows_ = 0;
+    // The columns are still the default ones: they follow the gases of the sequence.
+    bool defaultCurves_ = true;
     QTimer autoScrollTimer_;
 };

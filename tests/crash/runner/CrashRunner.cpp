@@ -5,8 +5,12 @@
 // the given number of records and stops. The crash test ends it with SIGKILL at a chosen point
 // (TARNPC_KILL_POINT) and checks what it left.
 //
-// Usage: crash-runner REPORT_FILE RECORDS. Every record is appended to REPORT_FILE as its number
-// once it is stored (committed). Exit 0 when the run went through, 1 when it failed.
+// Usage: crash-runner REPORT_FILE RECORDS [USER_EVENT_AFTER [STARTS]]. Every record is appended
+// to REPORT_FILE as its number once it is stored (committed). With USER_EVENT_AFTER (0 or more),
+// once that many records are stored the user attaches a user event to the next measurement, as
+// the User Event dialog does. STARTS (default 1) is how often the user tries to start the sequence
+// in all: when the program gives the sequence up (the monitor stopped answering), the user starts
+// it again while tries are left. Exit 0 when the run went through, 1 when it failed.
 
 #include "AlarmDefinition.h"
 #include "CrashTexts.h"
@@ -26,6 +30,7 @@
 namespace {
 
 constexpr const char* TaskDescription = "Crash test";
+constexpr const char* UserEventText = "Span gas on";
 
 // Notes every stored record: code 3 follows the delivery of code 5, whose change has then been
 // committed; a record still waiting to be stored is not noted.
@@ -81,12 +86,14 @@ bool OpenOrMakeTask(SystemDatabase& system, SequenceSettings& sequence, const st
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: crash-runner REPORT_FILE RECORDS\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: crash-runner REPORT_FILE RECORDS [USER_EVENT_AFTER [STARTS]]\n");
         return 2;
     }
     QApplication application(argc, argv);
     const int records = std::stoi(argv[2]);
+    const int userEventAfter = argc >= 4 ? std::stoi(argv[3]) : -1;
+    int starts = argc == 5 ? std::stoi(argv[4]) : 1;
     SetMessageSink(std::make_shared<PrintingSink>());
     SetStringTable(std::make_shared<MapStringTable>(CrashTexts()));
 
@@ -126,8 +133,43 @@ int main(int argc, char** argv) {
     sequence.Alarms() = {Alarm(0, 1.0e6f, 0x04), Alarm(2, 0.0f, 0x01)};
     sequence.SaveSequence();
 
-    if (!connection.StartSequence(0, false, 0, false) ||
-        !WaitWithEvents([&] { return reporter.stored >= records; })) {
+    // Starts the sequence, trying again while tries are left.
+    const auto start = [&] {
+        do {
+            if (starts-- <= 0) {
+                return false;
+            }
+        } while (!connection.StartSequence(0, false, 0, false));
+        return true;
+    };
+    // Measures until count records are stored; a sequence that ended by itself is started again.
+    const auto measureUntil = [&](int count) {
+        for (;;) {
+            if (!WaitWithEvents([&] {
+                    return reporter.stored >= count || connection.GetState() == MonitorConnection::Idle;
+                })) {
+                return false;
+            }
+            if (reporter.stored >= count) {
+                return true;
+            }
+            if (!start()) {
+                return false;
+            }
+        }
+    };
+    if (!start()) {
+        std::fprintf(stderr, "start\n");
+        return 1;
+    }
+    if (!measureUntil(userEventAfter)) {
+        std::fprintf(stderr, "measure\n");
+        return 1;
+    }
+    if (userEventAfter >= 0) {
+        GetMeasurementStore().SetPendingUserEvent(MeasEvent(EventUser, UserEventText, 2.0f));
+    }
+    if (!measureUntil(records)) {
         std::fprintf(stderr, "measure\n");
         return 1;
     }

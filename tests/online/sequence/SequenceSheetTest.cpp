@@ -3,11 +3,13 @@
 #include "AlarmListBox.h"
 #include "CurrentSequence.h"
 #include "DataComboBox.h"
+#include "HintRecorder.h"
 #include "MessageBoxSink.h"
 #include "OnlineStringsFile.h"
 #include "QtTestApplication.h"
 #include "SequenceFixture.h"
 #include "SheetPageMemory.h"
+#include "SitCombos.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
 #include "TaskViews.h"
@@ -21,13 +23,6 @@
 #include <QTest>
 
 namespace {
-
-// Records the hints sent to the open task's views.
-class HintRecorder : public TaskDocument {
-public:
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 // The sheet on the current sequence of a task made from the prototype, with the fixture's monitor
 // set-up: filter A with CO2 and CH4, B without an optical filter, C with a placeholder bank only.
@@ -200,7 +195,7 @@ TEST_F(SequenceSheetTest, GasPageOffersTheUsedBanksOfInstalledFiltersAndStoresTh
     EXPECT_FALSE(page->Item(CGasPage::SitComboIds[0])->isVisible());
     mode->setFocus();
     QTest::keyClick(mode, Qt::Key_End);
-    EXPECT_EQ(mode->currentIndex(), CGasPage::AdvancedMode);
+    EXPECT_EQ(mode->currentIndex(), SitCombos::AdvancedMode);
     EXPECT_TRUE(page->Item(CGasPage::SitComboIds[0])->isVisible());
     EXPECT_FALSE(page->Item(CGasPage::SitComboIds[1])->isVisible());
     QTest::keyClick(mode, Qt::Key_Home);
@@ -225,6 +220,33 @@ TEST_F(SequenceSheetTest, GasPageOffersTheUsedBanksOfInstalledFiltersAndStoresTh
     EXPECT_EQ(locked.Page(1)->Item<QLabel>(CGasPage::NameIds[0])->text(), QStringLiteral("CH4"));
     EXPECT_TRUE(locked.Page(1)->Item(CGasPage::NameIds[0])->isVisible());
     locked.reject();
+}
+
+// Filter C offers no bank (its only bank is a placeholder): its bank is kept as it is, and while
+// it is measured without a bank the sheet does not close.
+TEST_F(SequenceSheetTest, GasPageKeepsABankItCannotOfferAndRefusesAMeasuredFilterWithoutOne) {
+    sequence().SetFilterActive(2, false);
+    sequence().SetActiveBank(2, 3);
+    {
+        COSequenceSheet sheet(sequence(), false, nullptr, 1);
+        Show(sheet);
+        QTest::keyClick(&sheet, Qt::Key_Return);
+        EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    }
+    EXPECT_EQ(Stored().GetActiveBank(2), 3);
+
+    sequence().SetFilterActive(2, true);
+    sequence().SetActiveBank(2, SequenceSettings::NoBank);
+    COSequenceSheet sheet(sequence(), false, nullptr, 1);
+    Show(sheet);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(Boxes(), std::vector<int>{139});
+    EXPECT_TRUE(sheet.isVisible());
+    Press(sheet.Page(1)->Item(CGasPage::CheckIds[2]));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    EXPECT_FALSE(Stored().IsFilterActive(2));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SequenceSheetTest, AReadOnlySheetChangesNothingAndHasNoDefaultButton) {

@@ -2,6 +2,7 @@
 #include "ConnectionFixture.h"
 #include "DataComboBox.h"
 #include "DefaultSettingsDlg.h"
+#include "HintRecorder.h"
 #include "MessageBoxSink.h"
 #include "SerialDevice.h"
 #include "StandardCommands.h"
@@ -13,13 +14,6 @@
 #include <QTest>
 
 namespace {
-
-// Records the hints sent to the open task's views.
-class HintRecorder : public TaskDocument {
-public:
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 class SettingsDialogs : public ConnectionFixture {
 protected:

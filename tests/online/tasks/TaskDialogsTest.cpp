@@ -1,4 +1,5 @@
 #include "ConnectionFixture.h"
+#include "DataComboBox.h"
 #include "DateEdit.h"
 #include "MessageBoxSink.h"
 #include "ModalEditFlag.h"
@@ -400,6 +401,44 @@ TEST_F(TaskDialogs, UserEventGoesWithTheNextMeasurementUntilOneArrived) {
     EXPECT_EQ(modal.DoModal(), DialogResult::Cancel);
     EXPECT_EQ(flagWhileOpen, 1);
     EXPECT_EQ(GetModalEditFlag(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// "Reload Filter Info" reads the monitor's banks again (slow: the whole upload): the combos offer
+// them and keep the bank each had selected, and the monitor's working values become those of the
+// sequence's active banks.
+TEST_F(TaskDialogs, ReloadFilterInfoKeepsTheChosenBanksAndTakesTheActiveBanksValues) {
+    sequence().SetActiveBank(0, 2);
+    sequence().SetActiveBank(1, SequenceSettings::NoBank);
+    COSequenceSheet sheet(sequence(), false, nullptr, 1);
+    Show(sheet);
+    auto* page = dynamic_cast<CGasPage*>(sheet.Page(1));
+    ASSERT_NE(page, nullptr);
+    auto* comboA = dynamic_cast<CDataComboBox*>(page->Item(CGasPage::GasComboIds[0]));
+    ASSERT_NE(comboA, nullptr);
+    EXPECT_EQ(comboA->count(), 0) << "no filter information yet";
+    Click(page->Item(CGasPage::ReloadButton));
+    ASSERT_EQ(comboA->count(), 5);
+    const GasMonitor& monitor = connection->GetMonitor();
+    const CalibrationValues& working = monitor.GetCalibrationValues();
+    EXPECT_EQ(working.banks[0].spanFactor1, monitor.Bank(0, 2).spanFactor1) << "the sequence's bank";
+    EXPECT_NE(monitor.Bank(0, 2).spanFactor1, monitor.Bank(0, 3).spanFactor1);
+    EXPECT_EQ(working.banks[1].spanFactor1, NoValue) << "a filter without a bank takes nothing";
+    EXPECT_EQ(working.water.spanFactor, monitor.Water().calibration.spanFactor);
+
+    // The combos are filled again as after a reload: each keeps its bank, not its place.
+    comboA->setFocus();
+    QTest::keyClick(comboA, Qt::Key_End);
+    QTest::keyClick(comboA, Qt::Key_Up);
+    ASSERT_EQ(comboA->GetSelData(), 3);
+    comboA->removeItem(0);
+    page->FillGasCombos();
+    EXPECT_EQ(comboA->GetSelData(), 3);
+    sheet.reject();
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace

@@ -146,6 +146,34 @@ TEST_F(NumericWindowTest, DrawsOnlyTheVisibleRowsOfALongTable) {
     EXPECT_EQ(view->FindNearestRow(0).GetNumber(), 298);
 }
 
+// Keys move by rows and pages and to the table's ends; with Ctrl they move the window's range.
+TEST_F(NumericWindowTest, KeysScrollTheTableAndWithCtrlMoveTheRange) {
+    AddNumbered(400);
+    auto view = Window(200, {0});
+    const int h = view->RowHeight();
+    const auto position = [&] { return view->ScrollPosition().y(); };
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(position(), 2 * h);
+    QTest::keyClick(view.get(), Qt::Key_PageDown);
+    EXPECT_GT(position(), 2 * h + view->ClientSize().height() / 2);
+    QTest::keyClick(view.get(), Qt::Key_End);
+    EXPECT_EQ(position(), view->TotalSize().height() - view->ClientSize().height());
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    EXPECT_EQ(position(), 0);
+
+    const auto range = [&] { return std::pair(view->Settings().GetRangeStart(), view->Settings().GetRangeEnd()); };
+    QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(range(), (std::pair<std::int64_t, std::int64_t>(201, 400)));
+    QTest::keyClick(view.get(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_LT(range().first, 201);
+    EXPECT_EQ(range().second - range().first, 199) << "the length is kept";
+    QTest::keyClick(view.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(range(), (std::pair<std::int64_t, std::int64_t>(1, 200)));
+    QTest::keyClick(view.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_GT(range().first, 1);
+}
+
 TEST_F(NumericWindowTest, DraggingSelectsTheCursorsAndDrawsTheirLines) {
     AddNumbered(20);
     CursorSourceInstance().SetCursorWindowOpen(true);

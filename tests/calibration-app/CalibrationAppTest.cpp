@@ -1,0 +1,404 @@
+#include "BankRecordsets.h"
+#include "CalibrationAppFixture.h"
+#include "CalibrationSequenceRecordset.h"
+#include "DocTemplate.h"
+#include "QtTestApplication.h"
+#include "TaskRecordsets.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+namespace Cmd = CalibrationCommand;
+namespace Std = StandardCommand;
+
+using CalibrationAppTest = CalibrationAppFixture;
+
+std::vector<int> TemplateIds(const CCalibrationApp& app) {
+    std::vector<int> ids;
+    for (const auto& docTemplate : app.DocTemplates()) {
+        ids.push_back(docTemplate->ResourceId());
+    }
+    return ids;
+}
+
+std::vector<CalibrationSequenceRow> StoredSequences() {
+    CORecCalibrationSequence set;
+    set.m_strSort = "[NumCount]";
+    set.Open(CRecordset::snapshot);
+    std::vector<CalibrationSequenceRow> rows;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        rows.push_back(set.Row());
+    }
+    set.Close();
+    return rows;
+}
+
+std::vector<int> StoredEventTypes() {
+    CORecEvent events;
+    events.Open(CRecordset::snapshot);
+    std::vector<int> types;
+    for (; !events.IsEOF(); events.MoveNext()) {
+        types.push_back(events.m_EventType);
+    }
+    events.Close();
+    return types;
+}
+
+struct StoredSample {
+    int number;
+    float signalA;
+    float signalW;
+    float temperature;
+};
+
+std::vector<StoredSample> StoredSamples() {
+    CORecMeas rows(7);
+    rows.m_strSort = "[MeasNo]";
+    rows.Open();
+    std::vector<StoredSample> samples;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        samples.push_back(
+            {rows.m_MeasNo, rows.m_FilterValues[0], rows.m_FilterValues[5], rows.m_FilterValues[6]});
+    }
+    rows.Close();
+    return samples;
+}
+
+TEST_F(CalibrationAppTest, StartsWithFiveTemplatesAndTheCalibrationObservers) {
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+
+    // No alarm window; the second template of id 135 is the hidden bank report.
+    EXPECT_EQ(TemplateIds(calibration), (std::vector<int>{132, 129, 146, 135, 135}));
+    for (const auto& docTemplate : calibration.DocTemplates()) {
+        EXPECT_TRUE(docTemplate->TemplateString().endsWith(
+            QStringLiteral("Calibration.Document\nCalibration Document")));
+    }
+    EXPECT_EQ(calibration.Template(135)->WindowTitle(), QStringLiteral("Status "));
+    EXPECT_EQ(GetNotificationHub().Observers(),
+              (std::vector<Observer*>{&GetMeasurementStore(), &sequence, &GetMarkedIntervals()}));
+    EXPECT_TRUE(system().UsesCalibrationTasks());
+    EXPECT_EQ(calibration.GetMainFrame()->CurrentMenuId(), 128);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_FALSE(connection->IsConnected()); // the port opens when a task first needs the monitor
+}
+
+TEST_F(CalibrationAppTest, NewTaskMakesACalibrationTaskOfTheConnectedMonitor) {
+    CCalibrationApp& calibration = StartWithTask("Zero gas run");
+
+    const std::vector<TaskListEntry> tasks = system().ReadTaskList("T0001234", false);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].description, "Zero gas run");
+    EXPECT_EQ(system().GetTaskDescription(), "Zero gas run");
+    EXPECT_TRUE(std::filesystem::exists(Base() / "data" / (system().GetTaskName() + ".db")));
+    // One graphic window on the current document; no stored windows were restored.
+    ASSERT_NE(calibration.CurrentDocument(), nullptr);
+    ASSERT_EQ(calibration.GetMainFrame()->ChildFrames().size(), 1u);
+    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames()[0]->Template()->ResourceId(), 129);
+    // The task carries the monitor's serial and UA numbers; the monitor's filter information is
+    // stored as its current banks; the working values are those of the active banks.
+    EXPECT_EQ(sequence.Settings().GetTaskSerialNum(), "T0001234");
+    EXPECT_EQ(sequence.Settings().GetUaNumberText(0), "UA1312");
+    CORecBankSet sets;
+    EXPECT_GE(sets.FindBankSet(BankSetCurrent, "T0001234"), 0);
+    EXPECT_EQ(connection->GetMonitor().GetCalibrationValues().banks[0].spanFactor1,
+              connection->GetMonitor().Setup().channels[0].banks[0].spanFactor1);
+    EXPECT_TRUE(connection->IsIdentified());
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // a monitor not known yet
+}
+
+// A task database that cannot be made leaves no document behind: the next command does not work
+// on a document without a task.
+TEST_F(CalibrationAppTest, NewTaskWhoseDatabaseCannotBeMadeLeavesNoDocument) {
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+    std::filesystem::remove(Base() / "prototyp/meascali.db");
+
+    calibration.DispatchCommand(Std::FileNew);
+
+    const std::vector<int> shown = messages.ShownIds();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 138), shown.end());
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(calibration.CurrentDocument(), nullptr);
+    for (const auto& docTemplate : calibration.DocTemplates()) {
+        EXPECT_TRUE(docTemplate->Documents().empty());
+    }
+    EXPECT_TRUE(calibration.GetMainFrame()->ChildFrames().empty());
+}
+
+TEST_F(CalibrationAppTest, NewWithoutAnAnsweringMonitorEndsWithUnableToGetTheSerial) {
+    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+    calibration.DispatchCommand(Std::FileNew);
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{219});
+    EXPECT_FALSE(system().IsTaskOpen());
+}
+
+// The update rules: the sequence commands by task and state, the bank transfers by state alone,
+// and Start never while working offline.
+TEST_F(CalibrationAppTest, CommandsFollowTheTaskAndTheConnectionState) {
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+    const std::vector<int> transfers = {Cmd::DownloadValues, Cmd::UploadBanks, Cmd::DownloadBanks};
+    const std::vector<int> always = {Cmd::PrintAllBanks,
+                                     Cmd::UnmarkAll,
+                                     Cmd::CalculateShowingIntervals,
+                                     Cmd::CalibrationValues,
+                                     Cmd::Units,
+                                     Cmd::Communication,
+                                     Cmd::OpenManual,
+                                     Cmd::NewGraphicWindow,
+                                     Cmd::CalibrationStatus};
+    const auto expect = [&](const std::set<int>& enabled, const char* when) {
+        RefreshCommands();
+        for (const int id :
+             {Cmd::StartSequence, Cmd::PauseSequence, Cmd::StopSequence, Cmd::SequenceSettings,
+              Cmd::Calculate, Cmd::CursorValues, Cmd::DownloadValues, Cmd::UploadBanks, Cmd::DownloadBanks}) {
+            EXPECT_EQ(Enabled(id), enabled.count(id) != 0) << when << ": " << id;
+        }
+        for (const int id : always) {
+            EXPECT_TRUE(Enabled(id)) << when << ": " << id;
+        }
+    };
+
+    expect({Cmd::DownloadValues, Cmd::UploadBanks, Cmd::DownloadBanks}, "no task, idle");
+    newDescription = "Rules";
+    calibration.DispatchCommand(Std::FileNew);
+    ASSERT_TRUE(system().IsTaskOpen());
+    expect({Cmd::StartSequence, Cmd::SequenceSettings, Cmd::Calculate, Cmd::CursorValues, Cmd::DownloadValues,
+            Cmd::UploadBanks, Cmd::DownloadBanks},
+           "task, idle");
+
+    calibration.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Active; }));
+    expect({Cmd::PauseSequence, Cmd::StopSequence, Cmd::SequenceSettings, Cmd::Calculate, Cmd::CursorValues},
+           "task, active");
+    calibration.DispatchCommand(Cmd::StopSequence);
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    expect({Cmd::StartSequence, Cmd::SequenceSettings, Cmd::Calculate, Cmd::CursorValues, Cmd::DownloadValues,
+            Cmd::UploadBanks, Cmd::DownloadBanks},
+           "task, idle again");
+}
+
+// Start runs the calibration sequence at once; every sample is stored with its signals in µV and
+// the temperature in °C, whatever temperature unit the program shows; the stop closes the
+// sequence with its stop event and appends the next one.
+TEST_F(CalibrationAppTest, StartStoresSamplesInMicrovoltsAndCelsiusAndStopAppendsTheNextSequence) {
+    CCalibrationApp& calibration = StartWithTask();
+    system().SetTemperatureUnit(TemperatureUnit::Fahrenheit);
+    monitor.WithState([](MonitorState& state) {
+        state.calibrationTemperature = 25.0f;
+        state.sampleSource = [](MonitorState& s) {
+            SimMeasurement sample;
+            sample.counter = ++s.sampleCounter;
+            sample.filters[0].value = 1.234f; // 0.001234 V
+            sample.filters[5].value = 250.0f; // 0.25 V
+            return sample;
+        };
+    });
+
+    calibration.DispatchCommand(Cmd::StartSequence);
+    EXPECT_EQ(connection->GetState(), MonitorConnection::Starting);
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 3; }));
+    calibration.DispatchCommand(Cmd::StopSequence);
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+
+    const std::vector<StoredSample> samples = StoredSamples();
+    ASSERT_GE(samples.size(), 3u);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i].number, static_cast<int>(i) + 1);
+        EXPECT_NEAR(samples[i].signalA, 1234.0f, 0.5f);
+        EXPECT_NEAR(samples[i].signalW, 250000.0f, 1.0f);
+        EXPECT_NEAR(samples[i].temperature, 25.0f, 0.06f);
+    }
+    const std::vector<CalibrationSequenceRow> rows = StoredSequences();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].startNum, 1);
+    EXPECT_EQ(rows[0].stopNum, static_cast<int>(samples.size()));
+    EXPECT_EQ(rows[1].numCount, rows[0].numCount + 1);
+    const std::vector<int> events = StoredEventTypes();
+    EXPECT_EQ(std::count(events.begin(), events.end(), 5), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
+    EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
+TEST_F(CalibrationAppTest, AnAbortedSequenceReportsTheCommunicationError) {
+    CCalibrationApp& calibration = StartWithTask();
+    messages.Clear();
+    // This monitor starts an ordinary measurement on the calibration start.
+    monitor.AddCommand("STA_C_M", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+        state.executionState = 8;
+        return std::nullopt;
+    });
+    calibration.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(WaitFor([&] { return !messages.Shown().empty(); }));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{239});
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Task stopped\nCommunication error"));
+    EXPECT_EQ(connection->GetState(), MonitorConnection::Idle);
+    EXPECT_EQ(StoredSequences().size(), 1u); // nothing was received: no sequence appended
+}
+
+// Working offline there is no monitor to start: Start stays disabled instead of failing with a
+// communication error.
+TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
+    { StartWithTask("Offline later"); }
+    const std::string name = system().GetTaskName();
+    app.reset();
+    connection.reset();
+    GetMeasurementStore().CloseRecordsets();
+    sequence.Settings().CloseTaskSequence();
+    system().CloseSystemDatabase();
+    system().SetTaskOpen(false);
+    messages.Clear();
+
+    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+    openTask = TaskListEntry{"Offline later", name, "T0001234"};
+    messages.QueueAnswer(DialogResult::Yes);
+    calibration.DispatchCommand(Std::FileOpen);
+
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{211});
+    ASSERT_TRUE(system().IsTaskOpen());
+    EXPECT_TRUE(connection->IsOffline());
+    RefreshCommands();
+    EXPECT_FALSE(Enabled(Cmd::StartSequence));
+    EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
+    // The stored filter configuration serves offline.
+    EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "1312");
+}
+
+// Exit takes the main window away at once while the sequence is running on the worker; what the
+// worker hands over afterwards still completes, so the program's end stops the sequence and
+// closes it in the task.
+TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItSafely) {
+    CCalibrationApp& calibration = StartWithTask();
+    calibration.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    messages.Clear();
+
+    calibration.DispatchCommand(Std::AppExit);
+    ASSERT_TRUE(WaitFor([&] { return calibration.MainWindow() == nullptr; }));
+    EXPECT_TRUE(messages.Shown().empty()); // nothing asked
+    // Samples handed over after the window went are still stored.
+    const int stored = GetMeasurementStore().GetLastStored().GetNumber();
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() > stored; }));
+
+    EXPECT_EQ(calibration.ExitInstance(), 0);
+    EXPECT_EQ(connection->GetState(), MonitorConnection::Idle);
+    EXPECT_EQ(sleeps, (std::vector<long>{10000, 500}));
+    const std::vector<CalibrationSequenceRow> rows = StoredSequences();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].stopNum, GetMeasurementStore().GetLastStored().GetNumber());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A second task of the same monitor does not load its configuration again; a program run that
+// finds another optical filter in the monitor reads the filter information again and stores it.
+TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
+    StartWithTask("First");
+    const std::string first = system().GetTaskName();
+    messages.Clear();
+    monitor.ClearReceived();
+    app->DispatchCommand(Std::FileNew);
+    newDescription = "Second";
+    app->DispatchCommand(Std::FileNew);
+    ASSERT_TRUE(system().IsTaskOpen());
+    EXPECT_TRUE(messages.Shown().empty());
+    const std::vector<std::string> lines = monitor.ReceivedLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find(",G_N") != std::string::npos; }),
+              0);
+
+    app.reset();
+    connection.reset();
+    GetMeasurementStore().CloseRecordsets();
+    sequence.Settings().CloseTaskSequence();
+    system().CloseSystemDatabase();
+    system().SetTaskOpen(false);
+    monitor.WithState([](MonitorState& state) { state.uaNumbers[1] = "2222"; });
+
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+    openTask = TaskListEntry{"First", first, "T0001234"};
+    calibration.DispatchCommand(Std::FileOpen);
+    ASSERT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{221});
+    CORecBankSet sets;
+    const std::int32_t current = sets.FindBankSet(BankSetCurrent, "T0001234");
+    ASSERT_TRUE(sets.OpenBankSet(current));
+    EXPECT_EQ(sets.GetSetUaNumber(1), "2222");
+    EXPECT_EQ(connection->GetMonitor().Setup().channels[1].uaNumber.Str(), "2222");
+}
+
+// Print all Banks prints the report of the monitor's banks through the print dialog, also with
+// no task open; the report's hidden window is gone afterwards.
+TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
+    CCalibrationApp& calibration = StartWithTask();
+    QTemporaryDir output;
+    calibration.Printer().setOutputFormat(QPrinter::PdfFormat);
+    calibration.Printer().setOutputFileName(output.filePath("banks.pdf"));
+    bool printDialog = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        printDialog = dialog != nullptr;
+        if (dialog != nullptr) {
+            dialog->accept();
+        }
+    });
+    const std::size_t windows = calibration.GetMainFrame()->ChildFrames().size();
+
+    calibration.DispatchCommand(Cmd::PrintAllBanks);
+
+    EXPECT_TRUE(printDialog);
+    QFile pdf(output.filePath("banks.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/Count 16"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), windows);
+    EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
+// A calibration sequence that the program could not close (it ended while measuring) is closed
+// when its task is opened again: its numbers set from the stored samples, its stop event written
+// and the next sequence appended.
+TEST_F(CalibrationAppTest, OpeningATaskClosesItsInterruptedSequence) {
+    CCalibrationApp& first = StartWithTask("Interrupted");
+    const std::string name = system().GetTaskName();
+    first.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    // The program ends without stopping: its connection and sequence go as they are.
+    const auto stopped = [&] { return GetMeasurementStore().GetLastStored().GetNumber(); };
+    app.reset();
+    connection.reset();
+    const int samples = stopped();
+    GetMeasurementStore().CloseRecordsets();
+    sequence.Settings().CloseTaskSequence();
+    system().CloseSystemDatabase();
+    system().SetTaskOpen(false);
+    ASSERT_EQ(StoredSequences().size(), 1u);
+
+    CCalibrationApp& second = MakeApp();
+    ASSERT_TRUE(second.InitInstance());
+    openTask = TaskListEntry{"Interrupted", name, "T0001234"};
+    second.DispatchCommand(Std::FileOpen);
+
+    ASSERT_TRUE(system().IsTaskOpen());
+    const std::vector<CalibrationSequenceRow> rows = StoredSequences();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].startNum, 1);
+    EXPECT_GE(rows[0].stopNum, samples);
+    EXPECT_EQ(sequence.Settings().GetSequenceNumber(), rows[1].numCount);
+    const std::vector<int> events = StoredEventTypes();
+    EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "BankRecordsets.h"
+#include "BankReport.h"
+#include "CGraphView.h"
+#include "CalibrationAppFixture.h"
+#include "CalibrationViewForm.h"
+#include "CalibrationWindowForms.h"
+#include "QtTestApplication.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+
+namespace {
+
+namespace Cmd = CalibrationCommand;
+
+// The signals the simulated monitor reports, in millivolts, by the gas the test lets flow.
+enum class Gas { Zero, Humid, SpanA };
+
+std::array<float, 6> SignalsOf(Gas gas) {
+    switch (gas) {
+    case Gas::Humid:
+        return {520.0f, 420.0f, 320.0f, 220.0f, 120.0f, 1000.0f};
+    case Gas::SpanA:
+        return {700.0f, 400.0f, 300.0f, 200.0f, 100.0f, 800.0f};
+    default:
+        return {500.0f, 400.0f, 300.0f, 200.0f, 100.0f, 800.0f};
+    }
+}
+
+// The program's own parts (windows in their calibration forms, dialogs, the report), a monitor
+// whose filter A is a known optical filter, and the gas on the monitor chosen by the test.
+class CalibrationEndToEndTest : public CalibrationAppFixture {
+protected:
+    void SetUp() override {
+        CalibrationAppFixture::SetUp();
+        monitor.WithState([this](MonitorState& state) {
+            state.uaNumbers[0] = "0936";
+            state.calibrationTemperature = 20.0f;
+            state.sampleSource = [this](MonitorState& s) {
+                SimMeasurement sample;
+                sample.counter = ++s.sampleCounter;
+                const std::array<float, 6> readings = SignalsOf(gas.load());
+                for (std::size_t filter = 0; filter < readings.size(); ++filter) {
+                    sample.filters[filter].value = readings[filter];
+                }
+                return sample;
+            };
+        });
+        MakeConnection();
+        InstallCalibrationWindowForms(CalibrationWindowLinksFor(*connection, sequence));
+    }
+
+    void TearDown() override {
+        CalibrationAppFixture::TearDown();
+        RemoveCalibrationWindowForms();
+    }
+
+    // One calibration sequence with the gas: started, at least six samples, stopped. Gives the
+    // numbers of its first and last sample.
+    std::pair<int, int> RunSequence(Gas flowing) {
+        // The sequences of a task are told apart by the times of their samples (whole seconds):
+        // each starts in a second of its own.
+        const std::time_t previous = std::time(nullptr);
+        EXPECT_TRUE(WaitFor([&] { return std::time(nullptr) > previous; }));
+        gas = flowing;
+        const int before = GetMeasurementStore().GetLastStored().GetNumber();
+        app->DispatchCommand(Cmd::StartSequence);
+        EXPECT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= before + 6; }));
+        app->DispatchCommand(Cmd::StopSequence);
+        EXPECT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+        const std::time_t stopped = std::time(nullptr);
+        EXPECT_TRUE(WaitFor([&] { return std::time(nullptr) > stopped; }));
+        return {before + 1, GetMeasurementStore().GetLastStored().GetNumber()};
+    }
+
+    // The graphic window, maximized in the main window.
+    CGraphView& Graph() {
+        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
+            if (auto* view = dynamic_cast<CGraphView*>(frame->GetActiveView())) {
+                app->GetMainFrame()->resize(1200, 900);
+                frame->showMaximized();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+                return *view;
+            }
+        }
+        throw std::runtime_error("no graphic window");
+    }
+
+    static void Mouse(CGraphView& view, QEvent::Type type, int number) {
+        MeasRecord record;
+        record.SetNumber(number);
+        const QRect plot = view.PlotRect();
+        const QPoint point(plot.left() + view.RecordX(record), plot.center().y());
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton, buttons, {});
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    // Drags the cursors over the inner samples of a sequence and marks the interval.
+    void MarkInside(CGraphView& view, std::pair<int, int> numbers) {
+        view.SetActivationTime(std::chrono::steady_clock::now() - std::chrono::seconds(10));
+        Mouse(view, QEvent::MouseButtonPress, numbers.first + 1);
+        Mouse(view, QEvent::MouseMove, numbers.second - 1);
+        Mouse(view, QEvent::MouseButtonRelease, numbers.second - 1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.OnCommand(CalibrationWindowCommand::MarkInterval));
+    }
+
+    static void Click(QWidget* dialog, const QString& text) {
+        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text().remove(u'&') == text && button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    }
+
+    std::atomic<Gas> gas{Gas::Zero};
+};
+
+TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks) {
+    CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
+    parts.common.dialogs.newTask = [] { return std::optional<std::string>("End to end"); };
+    parts.common.layout = nullptr;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    calibration.DispatchCommand(StandardCommand::FileNew);
+    ASSERT_TRUE(system().IsTaskOpen());
+    messages.Clear();
+
+    // Three calibration sequences: zero gas, humid air for the humidity interference and the
+    // water-vapour span, and span gas on filter A.
+    CalibrationSequenceSettings& settings = sequence.Settings();
+    settings.SetCaliMode(CaliMode::ZeroPoint);
+    const auto zero = RunSequence(Gas::Zero);
+    settings.SetCaliMode(CaliMode::HumidityInterference);
+    settings.SetHumidityInterference(true);
+    settings.SetWaterSpan(true);
+    settings.SetHumiSpan(10000.0f);
+    const auto humid = RunSequence(Gas::Humid);
+    settings.SetCaliMode(CaliMode::OnePointSpan);
+    settings.SetHumidityInterference(false);
+    settings.SetWaterSpan(false);
+    settings.SetSpanFilter(0);
+    settings.SetCaliHighConc(true);
+    settings.SetConcSpanHigh(500.0f);
+    const auto span = RunSequence(Gas::SpanA);
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // The graph over every sample, the Cursor Values window open, an interval marked in each.
+    calibration.DispatchCommand(Cmd::CursorValues);
+    CGraphView& graph = Graph();
+    graph.Settings().SetNumberMode(true);
+    graph.Settings().SetRangeFirstNum(1);
+    graph.Settings().SetRangeLastNum(span.second);
+    graph.ReloadData();
+    graph.RedrawNow(true);
+    CursorSourceInstance().SetCursorSource(&graph.Definition());
+    // The first press on the window only activates it.
+    Mouse(graph, QEvent::MouseButtonPress, zero.first);
+    Mouse(graph, QEvent::MouseButtonRelease, zero.first);
+    for (const auto& numbers : {zero, humid, span}) {
+        MarkInside(graph, numbers);
+    }
+    const MarkedIntervals& marks = GetMarkedIntervals();
+    EXPECT_EQ(marks.ZeroPoint().start.GetNumber(), zero.first + 1);
+    EXPECT_EQ(marks.HumidityInterference().start.GetNumber(), humid.first + 1);
+    EXPECT_EQ(marks.HumiditySpan().start.GetNumber(), humid.first + 1);
+    EXPECT_EQ(marks.SpanHigh(0).start.GetNumber(), span.first + 1);
+    EXPECT_TRUE(messages.Shown().empty());
+
+    // Calculate: the result dialog lists what was calculated.
+    bool resultShown = false;
+    AnswerNextModal([&](QWidget* dialog) {
+        resultShown = dialog->windowTitle() == QStringLiteral("Calculation finished");
+        Click(dialog, QStringLiteral("OK"));
+    });
+    calibration.DispatchCommand(Cmd::Calculate);
+    EXPECT_TRUE(resultShown);
+    EXPECT_TRUE(messages.Shown().empty());
+    const CalibrationValues& working = connection->GetMonitor().GetCalibrationValues();
+    EXPECT_NEAR(working.banks[0].offsetFactor, 0.5f, 1e-4f);
+    EXPECT_NEAR(working.water.offsetFactor, 0.8f, 1e-4f);
+    EXPECT_FALSE(IsNoValue(working.banks[0].humidityFactor));
+    EXPECT_FALSE(IsNoValue(working.banks[0].spanFactor1));
+
+    // Download into the active banks: the monitor holds them, and so does its stored current set.
+    const int bank = settings.GetActiveBank(0);
+    AnswerNextModal([&](QWidget* sheet) { Click(sheet, QStringLiteral("OK")); });
+    calibration.DispatchCommand(Cmd::DownloadValues);
+    EXPECT_TRUE(messages.Shown().empty());
+    const FilterBank& downloaded =
+        connection->GetMonitor().Setup().channels[0].banks[static_cast<std::size_t>(bank)];
+    EXPECT_NEAR(downloaded.offsetFactor, 0.5f, 1e-4f);
+    const std::string offsetKey = "F_A," + std::to_string(bank + 1) + ",";
+    const bool written = monitor.WithState([&](MonitorState& state) {
+        for (const auto& [key, value] : state.parameters) {
+            if (key.starts_with(offsetKey) && value.find("5.0") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    });
+    EXPECT_TRUE(written);
+    CORecBankSet sets;
+    const std::int32_t current = sets.FindBankSet(BankSetCurrent, "T0001234");
+    ASSERT_GE(current, 0);
+    ASSERT_TRUE(sets.LoadBankSet(current));
+    EXPECT_NEAR(sets.BankSetSetup().channels[0].banks[static_cast<std::size_t>(bank)].offsetFactor, 0.5f,
+                1e-4f);
+
+    // Print all Banks into a PDF: sixteen pages, the first of which carries filter A's values.
+    QTemporaryDir output;
+    calibration.Printer().setOutputFormat(QPrinter::PdfFormat);
+    calibration.Printer().setOutputFileName(output.filePath("banks.pdf"));
+    AnswerNextModal([](QWidget* dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+            print->accept();
+        }
+    });
+    calibration.DispatchCommand(Cmd::PrintAllBanks);
+    QFile pdf(output.filePath("banks.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/Count 16"));
+    BankReportMetrics metrics;
+    metrics.lineHeight = 20;
+    metrics.rightEdge = 1000;
+    metrics.unitWidth = 80;
+    metrics.pageHeight = 1400;
+    const BankReport report(connection->GetMonitor(), settings, std::time(nullptr), metrics);
+    bool offsetPrinted = false;
+    for (int page = 1; page <= 3; ++page) {
+        for (const ReportText& text : report.PageTexts(page)) {
+            offsetPrinted = offsetPrinted || text.text == ReportFactorText(downloaded.offsetFactor);
+        }
+    }
+    EXPECT_TRUE(offsetPrinted);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Takes the pictures of the manual from the programs' real windows and dialogs: into the folder
+// named by TARN_MANUAL_IMAGES (scripts/manual-screenshots), else into a temporary folder, where
+// the test checks that each picture was taken.
+#include "CDatabase.h"
+#include "CurrentSequence.h"
+#include "DbTime.h"
+#include "MainFrame.h"
+#include "MonitorSetupSource.h"
+#include "NewTaskDlg.h"
+#include "OnlineAppFixture.h"
+#include "OnlineCommands.h"
+#include "ProgramParts.h"
+#include "SequenceSheet.h"
+#include "StartSequenceDlg.h"
+#include "StewardApp.h"
+#include "StewardDialogs.h"
+#include "StewardFixture.h"
+#include "TaskNames.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ImageFolder(const fs::path& fallback) {
+    const char* folder = std::getenv("TARN_MANUAL_IMAGES");
+    return folder != nullptr && *folder != '\0' ? fs::path(folder) : fallback;
+}
+
+// Shows the widget, lets it lay itself out and paint, and saves its picture.
+void Take(QWidget& widget, const fs::path& file) {
+    widget.show();
+    QApplication::processEvents();
+    QTest::qWait(50);
+    const QPixmap picture = widget.grab();
+    ASSERT_FALSE(picture.isNull()) << file;
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG")) << file;
+    EXPECT_GT(fs::file_size(file), 1000u) << file;
+    widget.hide();
+}
+
+// The monitor the online pictures show: CO2 on filter A, CH4 on B, water vapour on W.
+MonitorSetup PictureMonitor() {
+    MonitorSetup setup;
+    setup.serialNumber.Assign("SN4711");
+    setup.channels[0].uaNumber.Assign("UA982");
+    setup.channels[0].banks[0].gasName.Assign("CO2");
+    setup.channels[0].banks[0].molecularWeight = 44.01f;
+    setup.channels[1].uaNumber.Assign("UA973");
+    setup.channels[1].banks[0].gasName.Assign("CH4");
+    setup.channels[1].banks[0].molecularWeight = 16.04f;
+    return setup;
+}
+
+class ManualScreenshots : public OnlineAppFixture {
+protected:
+    fs::path Images() {
+        const fs::path images = ImageFolder(folder.Path() / "images");
+        fs::create_directories(images);
+        return images;
+    }
+};
+
+TEST_F(ManualScreenshots, OnlineProgram) {
+    const fs::path images = Images();
+    MonitorSetup monitor = PictureMonitor();
+    SetMonitorSetupSource(&monitor);
+    OnlineParts parts;
+    parts.windows = OnlineProgramParts().windows;
+    parts.windows.erase(OnlineTemplate::Status);
+    parts.dialogs.newTask = [] { return std::optional<std::string>("Stack gas, line 2"); };
+    COnlineApp& online = MakeApp(std::move(parts));
+    ASSERT_TRUE(online.InitInstance());
+    online.DispatchCommand(StandardCommand::FileNew);
+    ASSERT_TRUE(system().IsTaskOpen());
+
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.SetFilterActive(0, true);
+    sequence.SetActiveBank(0, 0);
+    sequence.SetFilterActive(1, true);
+    sequence.SetActiveBank(1, 0);
+    sequence.SetSequenceName("Morning shift");
+    sequence.SetFirstMeasTime(ParseDbTime("2026-03-02 08:01:00"));
+    sequence.SetFirstMeasNo(1);
+    sequence.SetLastMeasTime(ParseDbTime("2026-03-02 10:00:00"));
+    sequence.SetLastMeasNo(120);
+    sequence.SaveSequence();
+    {
+        // Two hours of one-minute measurements: CO2 rising through the morning, CH4 with a peak.
+        CDatabase database;
+        database.Open(ConnectString(system().GetTaskName()));
+        database.ExecuteSQL(
+            "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1], [FilterValues2], [FilterValues3], "
+            "[FilterValues4], [FilterValues5], [FilterValues6]) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n WHERE i < 120) SELECT datetime('2026-03-02 08:00:00', '+' || i || ' "
+            "minutes'), "
+            "i, 410 + i * 0.9 + (i % 7) * 2.5, 1.9 + 6.0 / (1 + (i - 70) * (i - 70) / 40.0), 3.4e38, 3.4e38, "
+            "3.4e38, 3.4e38 FROM n");
+        database.ExecuteSQL("INSERT INTO [Event] ([EventTime], [EventType], [EventText]) VALUES "
+                            "('2026-03-02 09:08:00', 0, 'Door opened')");
+    }
+    online.DispatchCommand(OnlineCommand::NewGraphicWindow);
+    online.DispatchCommand(OnlineCommand::NewNumericWindow);
+    online.DispatchCommand(StandardCommand::WindowTileVertical);
+    MainFrame* frame = online.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1000, 620);
+    Take(*frame, images / "online-main.png");
+
+    CNewTaskDlg newTask;
+    newTask.EnsureCreated();
+    Take(newTask, images / "online-new-task.png");
+
+    CStartSequenceDlg start;
+    start.EnsureCreated();
+    Take(start, images / "online-start.png");
+
+    COSequenceSheet sheet(sequence, false);
+    sheet.EnsureCreated();
+    Take(sheet, images / "online-sampling.png");
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    Take(sheet, images / "online-alarms.png");
+    SetMonitorSetupSource(nullptr);
+}
+
+class StewardScreenshots : public steward_test::StewardFixture {};
+
+TEST_F(StewardScreenshots, StewardProgram) {
+    const fs::path images = ImageFolder(Base() / "images");
+    fs::create_directories(images);
+    ScopedProgramStrings strings(StewardStrings());
+    databases().CreateTaskDatabase("Stack gas, line 2", "SN4711", 0);
+    databases().CreateTaskDatabase("Harbour survey", "SN4711", 0);
+    DialogDiskPrompts prompts;
+    StatvfsFreeSpace space;
+    DiskSet disks(prompts, space);
+    CStewardDlg main(disks);
+    main.EnsureCreated();
+    Take(main, images / "steward-main.png");
+
+    CBackupDlg backup;
+    backup.EnsureCreated();
+    Take(backup, images / "steward-backup.png");
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ConnectionFixture.h"
+#include "FilterConfiguration.h"
+#include "MessageBoxSink.h"
+#include "OfflineSequenceSheet.h"
+#include "OfflineTestStrings.h"
+#include "QtTestApplication.h"
+#include "SheetPageMemory.h"
+#include "UpDownloadPage.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+// The offline program's sheet with its Up/Download page on the current sequence, the monitor
+// connection leading to the simulated monitor on a pseudo-terminal, the tasks on the real driver
+// and the offline program's string table. The monitor's filter information is stored, as an
+// earlier filter-information upload left it.
+class OfflineSheetFixture : public ConnectionFixture {
+protected:
+    static constexpr const char* MonitorSerial = "T0001234";
+
+    void SetUp() override {
+        setenv("TZ", "Europe/Vienna", 1);
+        tzset();
+        ConnectionFixture::SetUp();
+        SetStringTable(nullptr); // the program's table, the offline one
+        system().SetPressureUnit(PressureUnit::KiloPascal);
+        system().SetLengthUnit(LengthUnit::Metre);
+        MakeConnection();
+        connection->GetSerialLink().SetReadInterval(5);
+        ASSERT_TRUE(connection->EnsureConnected(false));
+        ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
+        connection->DisconnectMonitor();
+        sink->shown.clear();
+        GetSheetPageMemory().Clear();
+        sequence().Alarms().clear();                 // the current sequence lives for the whole test program
+        CORecEvent::SetRequeryAfterTextWrite(false); // as the program runs
+    }
+
+    void TearDown() override {
+        sheet.reset();
+        page.reset();
+        CORecEvent::SetRequeryAfterTextWrite(true);
+        ConnectionFixture::TearDown();
+    }
+
+    // Builds the sheet with the Up/Download page as the program does and shows it.
+    void ShowSheet() {
+        sheet = std::make_unique<COfflineSequenceSheet>(sequence(), connection->GetMonitor());
+        page = std::make_unique<CUpDownloadPage>(*connection, configuration, [this] { ++exits; });
+        sheet->AddPage(*page);
+        sheet->EnsureCreated();
+        sheet->show();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    }
+
+    static void Type(QWidget* edit, const QString& text) {
+        edit->setFocus();
+        static_cast<QLineEdit*>(edit)->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void Press(QWidget* button) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+
+    ScopedProgramStrings strings{OfflineStringsFromSource()};
+    RecordingMessageBoxSink boxes;
+    ScopedMessageBoxSink scopedBoxes{boxes};
+    FilterConfiguration configuration;
+    std::unique_ptr<COfflineSequenceSheet> sheet;
+    std::unique_ptr<CUpDownloadPage> page;
+    int exits = 0;
+};

@@ -1,0 +1,171 @@
+#include "AlarmListBox.h"
+#include "DataComboBox.h"
+#include "OfflineSheetFixture.h"
+#include "StandardCommands.h"
+#include "UnitsDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The offline form of the sheet and of its Sampling and Alarms pages.
+class OfflineSheetTest : public OfflineSheetFixture {
+protected:
+    PropertyPage* Activate(int index) {
+        EXPECT_TRUE(sheet->SetActivePage(index));
+        return sheet->Page(index);
+    }
+    CAlarmListBox& AlarmList(PropertyPage* alarms) {
+        return dynamic_cast<CAlarmListBox&>(*alarms->Item(CAlarmsPage::AlarmList));
+    }
+    void AddAlarm(PropertyPage* alarms, int comboIndex, const char* limit) {
+        auto* gas = dynamic_cast<CDataComboBox*>(alarms->Item(CAlarmsPage::GasCombo));
+        gas->setCurrentIndex(comboIndex);
+        Type(alarms->Item(CAlarmsPage::LimitEdit), QString::fromLatin1(limit));
+        Press(alarms->Item(CAlarmsPage::AddButton));
+    }
+};
+
+// The sheet's caption, pages and buttons; Close, the window's close button, Escape and Units...
+TEST_F(OfflineSheetTest, ClosesOnlyByCloseAndKeepsOpenForUnits) {
+    ShowSheet();
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Offline - Sequence Settings"));
+    std::vector<QString> captions;
+    for (int i = 0; i < sheet->PageCount(); ++i) {
+        captions.push_back(sheet->Page(i)->Caption());
+    }
+    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Sampling"), QStringLiteral("Gas"),
+                                              QStringLiteral("Alarms"), QStringLiteral("Up/Download")}));
+    EXPECT_EQ(sheet->ActiveIndex(), 3);
+    EXPECT_EQ(sheet->Item<QPushButton>(DialogResult::Ok)->text(), QStringLiteral("Close"));
+    EXPECT_EQ(sheet->Item<QPushButton>(DialogResult::Cancel)->text().remove(u'&'),
+              QStringLiteral("Units..."));
+    EXPECT_EQ(sheet->ApplyButton()->text().remove(u'&'), QStringLiteral("Default..."));
+    const QList<QPushButton*> buttons = sheet->findChildren<QPushButton*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+        return button->text() == QStringLiteral("About Offline...");
+    }));
+
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible()) << "Escape does nothing";
+
+    bool unitsShown = false;
+    AnswerNextModal([&unitsShown](QWidget* dialog) {
+        unitsShown = dynamic_cast<CUnitsDlg*>(dialog) != nullptr;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    Press(sheet->Item(DialogResult::Cancel));
+    EXPECT_TRUE(unitsShown);
+    EXPECT_TRUE(sheet->isVisible()) << "Units... never closes the sheet";
+
+    sheet->close(); // the window's close button
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), DialogResult::Ok);
+}
+
+// The Sampling page's offline form: check box 1063, a tube length typed as digits only but shown
+// with its decimals when set, and Tab starting at the air pressure.
+TEST_F(OfflineSheetTest, SamplingPageTakesItsOfflineForm) {
+    sequence().SetSequenceTubeLength(2.5f);
+    ShowSheet();
+    PropertyPage* sampling = Activate(0);
+    EXPECT_NE(sampling->Item<QCheckBox>(1063), nullptr);
+    EXPECT_EQ(sampling->Item(1146), nullptr);
+    EXPECT_EQ(sampling->Item(CSamplingPage::PressureUnitText), nullptr);
+    EXPECT_EQ(sampling->Item<QLabel>(-1)->text(), QStringLiteral("kPa"));
+
+    auto* tubeLength = sampling->Item<QLineEdit>(CSamplingPage::TubeLengthEdit);
+    EXPECT_EQ(tubeLength->text(), QStringLiteral("2.50"));
+    EXPECT_TRUE(sheet->SetActivePage(1)) << "the value set by the program passes unchanged";
+    EXPECT_FLOAT_EQ(sequence().GetSequenceTubeLength(), 2.5f);
+    Activate(0);
+    Type(tubeLength, QStringLiteral("-3.7x"));
+    EXPECT_EQ(tubeLength->text(), QStringLiteral("37"));
+
+    // Tab visits the air pressure first, then the edits, the two radio groups, the tube length
+    // and the check boxes.
+    const std::vector<int> order{1037, 1020, 1024, 1030, 1031, 1018, 1019,
+                                 1026, 1029, 1027, 1008, 1009, 1063};
+    std::vector<int> visited;
+    for (QWidget* widget = sampling->nextInFocusChain(); widget != sampling;
+         widget = widget->nextInFocusChain()) {
+        for (const int id : order) {
+            if (sampling->Item(id) == widget && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+                visited.push_back(id);
+            }
+        }
+    }
+    EXPECT_EQ(visited, order);
+}
+
+// The Alarms page offers one maximum limit per gas filter: only gas filters, the limit kinds and
+// actions hidden, no empty band above the list, and two alarms on one filter refused.
+TEST_F(OfflineSheetTest, AlarmsPageTakesOneAlarmPerGasFilter) {
+    ShowSheet();
+    PropertyPage* alarms = Activate(2);
+    auto* gas = dynamic_cast<CDataComboBox*>(alarms->Item(CAlarmsPage::GasCombo));
+    ASSERT_GE(gas->count(), 2);
+    for (int i = 0; i < gas->count(); ++i) {
+        EXPECT_LT(gas->itemData(i).toInt(), GasFilterCount) << "no water filter";
+    }
+    EXPECT_EQ(alarms->Item<QLineEdit>(CAlarmsPage::LimitEdit)->text(), QStringLiteral("0"));
+    for (const int hidden : {1018, 1019, 1137, 1023, 1024, 1152, 1025, 1004, 1001, 1002, 1003, 1153}) {
+        EXPECT_FALSE(alarms->Item(hidden)->isVisible()) << hidden;
+    }
+    EXPECT_TRUE(alarms->Item<QCheckBox>(CAlarmsPage::PcSoundCheck)->isChecked());
+    const int buttonsBottom = alarms->Item(CAlarmsPage::AddButton)->geometry().bottom();
+    const int labelTop = alarms->Item(1154)->geometry().top();
+    EXPECT_LT(labelTop - buttonsBottom, 20) << "no empty band between the buttons and the list";
+
+    AddAlarm(alarms, 0, "10");
+    AddAlarm(alarms, 1, "20");
+    AddAlarm(alarms, 0, "30");
+    ASSERT_EQ(AlarmList(alarms).count(), 3);
+    EXPECT_FALSE(sheet->SetActivePage(3));
+    EXPECT_EQ(sink->Ids(), std::vector<int>{COfflineAlarmsPage::OneAlarmPerFilterTextId});
+    EXPECT_EQ(sheet->ActiveIndex(), 2);
+    EXPECT_TRUE(sequence().Alarms().empty()) << "the settings keep their alarms";
+
+    AlarmList(alarms).setCurrentRow(2);
+    Press(alarms->Item(CAlarmsPage::RemoveButton));
+    EXPECT_TRUE(sheet->SetActivePage(3));
+    ASSERT_EQ(sequence().Alarms().size(), 2u);
+    EXPECT_EQ(sequence().Alarms()[0].GetAlarmFilter(), gas->itemData(0).toInt());
+    EXPECT_EQ(sequence().Alarms()[1].GetAlarmFilter(), gas->itemData(1).toInt());
+}
+
+// An alarm of the sequence on the water filter (an online sequence may hold one) cannot go to
+// the monitor: the page refuses to save it.
+TEST_F(OfflineSheetTest, AlarmOnNoGasFilterIsRefused) {
+    AlarmDefinition water;
+    water.SetAlarmFilter(WaterFilterIndex);
+    water.SetAlarmLimit(100.0f);
+    sequence().Alarms() = {water};
+    ShowSheet();
+    Activate(2);
+    EXPECT_FALSE(sheet->SetActivePage(3));
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_NE(sink->shown[0].text.find("gas filter"), std::string::npos) << sink->shown[0].text;
+}
+
+// With no gas filter installed the gas combo is empty and no alarm can be added.
+TEST_F(OfflineSheetTest, WithoutGasFiltersNoAlarmCanBeAdded) {
+    ShowSheet();
+    // The monitor's optical filters are all gone.
+    MonitorSetup setup = connection->GetMonitor().GetSetup();
+    for (FilterChannel& channel : setup.channels) {
+        channel.uaNumber = FixedString<5>("____");
+    }
+    connection->GetMonitor().SetSetup(setup);
+    PropertyPage* alarms = Activate(2);
+    EXPECT_EQ(dynamic_cast<CDataComboBox*>(alarms->Item(CAlarmsPage::GasCombo))->count(), 0);
+    Type(alarms->Item(CAlarmsPage::LimitEdit), QStringLiteral("5"));
+    alarms->Item<QPushButton>(CAlarmsPage::AddButton)->click();
+    EXPECT_EQ(AlarmList(alarms).count(), 0);
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_NE(sink->shown[0].text.find("gas filter"), std::string::npos) << sink->shown[0].text;
+}
+
+} // namespace
