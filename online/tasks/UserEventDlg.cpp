@@ -1,11 +1,14 @@
 #include "UserEventDlg.h"
 
 #include "CursorSource.h"
+#include "DbException.h"
 #include "MeasurementStore.h"
 #include "ModalEditFlag.h"
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
 #include "StandardCommands.h"
+#include "SystemDatabase.h"
+#include "TaskChange.h"
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
 
@@ -34,9 +37,16 @@ QString PlaceText(const char* prefix, const MeasRecord& record, bool numberMode)
     return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(prefix), QString::fromStdString(place));
 }
 
-// Writes the user event at the measurement time, or deletes it there for an empty text.
+// Writes the user event at the measurement time, or deletes it there for an empty text. The write
+// goes through the task connection, as the measurements do: SQLite has one writer per file.
 void WriteOrDelete(std::time_t time, const std::string& text, float value) {
     CORecEvent events;
+    try {
+        events.SetDatabase(GetSystemDatabase().TaskConnection());
+    } catch (const CDBException& e) {
+        ReportTaskWriteFailure(e);
+        return;
+    }
     if (text.empty()) {
         events.DeleteUserEvent(time);
     } else {

@@ -3,6 +3,8 @@
 #include "DbException.h"
 #include "OdbcStatement.h"
 
+#include <algorithm>
+
 std::string DriverConnectString(const std::string& connect) {
     std::string text = connect;
     static constexpr std::string_view prefix = "ODBC;";
@@ -93,7 +95,29 @@ std::string CDatabase::SavepointName(int level) {
     return "nested" + std::to_string(level);
 }
 
+void CDatabase::AddReader(ResultReader& reader) {
+    if (std::find(readers_.begin(), readers_.end(), &reader) == readers_.end()) {
+        readers_.push_back(&reader);
+    }
+}
+
+void CDatabase::RemoveReader(ResultReader& reader) {
+    std::erase(readers_, &reader);
+}
+
+void CDatabase::SuspendReaders() {
+    if (transactionDepth_ > 0) {
+        return;
+    }
+    // Each reader leaves the list as it stops.
+    const std::vector<ResultReader*> readers = readers_;
+    for (ResultReader* reader : readers) {
+        reader->SuspendReading();
+    }
+}
+
 void CDatabase::BeginTrans() {
+    SuspendReaders();
     ExecuteSQL(transactionDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(transactionDepth_));
     ++transactionDepth_;
 }

@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+// A reader of a result on a connection that can stop reading at any time and take up the rest of
+// the result later with a new query (a recordset reading its rows forward).
+class ResultReader {
+public:
+    virtual void SuspendReading() = 0;
+
+protected:
+    ~ResultReader() = default;
+};
+
 // A connection to an ODBC data source, opened with a connect string of the form
 // "ODBC;DSN=<name>". The data source's file must exist: it is never created empty. SQLite files
 // are used in WAL mode with a busy time-out, since many recordsets of one file are open at once.
@@ -48,6 +58,17 @@ public:
     // The connection handle; throws CDBException when closed.
     SQLHDBC Handle() const;
 
+    // A result still being read keeps the connection on the file's state of when it was run:
+    // SQLite refuses such a connection every write once another connection has written since,
+    // however long it waits. So the readers registered here stop reading before this connection
+    // writes outside a transaction or begins one (SuspendReaders), and read on later with a query
+    // of their own. A reader registers while its result is open and leaves before it is gone.
+    void AddReader(ResultReader& reader);
+    void RemoveReader(ResultReader& reader);
+    // Stops every registered reader unless a transaction is open (its reads already see the
+    // file as the writes will).
+    void SuspendReaders();
+
 private:
     bool HasDatabaseFile();
     static std::string SavepointName(int level);
@@ -57,6 +78,7 @@ private:
     std::string connect_;
     int transactionDepth_ = 0;
     unsigned long generation_ = 0;
+    std::vector<ResultReader*> readers_;
 };
 
 // A transaction of a connection for the lifetime of the object: begun on construction and rolled

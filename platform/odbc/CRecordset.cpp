@@ -27,7 +27,9 @@ void CRecordset::SetDatabase(std::shared_ptr<CDatabase> database) {
     database_ = database ? std::move(database) : std::make_shared<CDatabase>();
 }
 
-CRecordset::~CRecordset() = default;
+CRecordset::~CRecordset() {
+    DropCursor();
+}
 
 void CRecordset::Open(OpenType type, const std::string& sql) {
     if (open_) {
@@ -115,6 +117,7 @@ void CRecordset::ExecuteCursor(long firstRow) {
                     m_params);
     cursor_ = std::move(cursor);
     cursorGeneration_ = database_->Generation();
+    database_->AddReader(*this);
 }
 
 void CRecordset::ReadCursorRow() {
@@ -137,13 +140,19 @@ void CRecordset::SuspendCursor() {
     // The driver finishes a result that is still being read before it runs another statement on
     // the connection, keeping the rest of the rows in memory. So the result is closed before a
     // write, and the rows after the current one are read by a new query when they are needed.
+    // The results other recordsets on the connection are reading are closed too: a write outside
+    // a transaction fails for good while any of them holds an older state of the file.
     DropCursor();
+    if (database_->IsOpen()) {
+        database_->SuspendReaders();
+    }
 }
 
 void CRecordset::DropCursor() {
     if (!cursor_) {
         return;
     }
+    database_->RemoveReader(*this);
     if (!database_->IsOpen() || database_->Generation() != cursorGeneration_) {
         cursor_->Abandon();
     }

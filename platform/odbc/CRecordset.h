@@ -30,7 +30,7 @@
 // A recordset has a private connection unless it is given one to share (SetDatabase or the
 // constructor): recordsets that share a connection see each other's writes at once and take
 // part in the connection's transactions.
-class CRecordset {
+class CRecordset : private ResultReader {
 public:
     // Both types behave alike here; the distinction is kept for the callers.
     enum OpenType { snapshot, dynaset };
@@ -102,7 +102,9 @@ private:
     void ExecuteCursor(long firstRow);
     // Reads row position_ of the result into current_, or notes the end.
     void ReadCursorRow();
+    // Closes the result before a write on the connection.
     void SuspendCursor();
+    void SuspendReading() override { DropCursor(); }
     void DropCursor();
     // Reads the whole result into rows_ once; the current row stays current.
     void ReadAllRows();

@@ -5,6 +5,7 @@
 #include "CurrentSequence.h"
 #include "DbTime.h"
 #include "MainFrame.h"
+#include "ManualImages.h"
 #include "MonitorSetupSource.h"
 #include "NewTaskDlg.h"
 #include "OnlineAppFixture.h"
@@ -17,33 +18,11 @@
 #include "StewardFixture.h"
 #include "TaskNames.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QTest>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ImageFolder(const fs::path& fallback) {
-    const char* folder = std::getenv("TARN_MANUAL_IMAGES");
-    return folder != nullptr && *folder != '\0' ? fs::path(folder) : fallback;
-}
-
-// Shows the widget, lets it lay itself out and paint, and saves its picture.
-void Take(QWidget& widget, const fs::path& file) {
-    widget.show();
-    QApplication::processEvents();
-    QTest::qWait(50);
-    const QPixmap picture = widget.grab();
-    ASSERT_FALSE(picture.isNull()) << file;
-    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG")) << file;
-    EXPECT_GT(fs::file_size(file), 1000u) << file;
-    widget.hide();
-}
 
 // The monitor the online pictures show: CO2 on filter A, CH4 on B, water vapour on W.
 MonitorSetup PictureMonitor() {
@@ -60,11 +39,7 @@ MonitorSetup PictureMonitor() {
 
 class ManualScreenshots : public OnlineAppFixture {
 protected:
-    fs::path Images() {
-        const fs::path images = ImageFolder(folder.Path() / "images");
-        fs::create_directories(images);
-        return images;
-    }
+    fs::path Images() { return ManualImageFolder(folder.Path() / "images"); }
 };
 
 TEST_F(ManualScreenshots, OnlineProgram) {
@@ -111,30 +86,29 @@ TEST_F(ManualScreenshots, OnlineProgram) {
     MainFrame* frame = online.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     frame->resize(1000, 620);
-    Take(*frame, images / "online-main.png");
+    TakeManualPicture(*frame, images / "online-main.png");
 
     CNewTaskDlg newTask;
     newTask.EnsureCreated();
-    Take(newTask, images / "online-new-task.png");
+    TakeManualPicture(newTask, images / "online-new-task.png");
 
     CStartSequenceDlg start;
     start.EnsureCreated();
-    Take(start, images / "online-start.png");
+    TakeManualPicture(start, images / "online-start.png");
 
     COSequenceSheet sheet(sequence, false);
     sheet.EnsureCreated();
-    Take(sheet, images / "online-sampling.png");
+    TakeManualPicture(sheet, images / "online-sampling.png");
     sheet.show();
     ASSERT_TRUE(sheet.SetActivePage(2));
-    Take(sheet, images / "online-alarms.png");
+    TakeManualPicture(sheet, images / "online-alarms.png");
     SetMonitorSetupSource(nullptr);
 }
 
 class StewardScreenshots : public steward_test::StewardFixture {};
 
 TEST_F(StewardScreenshots, StewardProgram) {
-    const fs::path images = ImageFolder(Base() / "images");
-    fs::create_directories(images);
+    const fs::path images = ManualImageFolder(Base() / "images");
     ScopedProgramStrings strings(StewardStrings());
     databases().CreateTaskDatabase("Stack gas, line 2", "SN4711", 0);
     databases().CreateTaskDatabase("Harbour survey", "SN4711", 0);
@@ -143,11 +117,11 @@ TEST_F(StewardScreenshots, StewardProgram) {
     DiskSet disks(prompts, space);
     CStewardDlg main(disks);
     main.EnsureCreated();
-    Take(main, images / "steward-main.png");
+    TakeManualPicture(main, images / "steward-main.png");
 
     CBackupDlg backup;
     backup.EnsureCreated();
-    Take(backup, images / "steward-backup.png");
+    TakeManualPicture(backup, images / "steward-backup.png");
 }
 
 } // namespace

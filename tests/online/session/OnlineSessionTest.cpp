@@ -164,7 +164,7 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
 
     // A user event with the next measurement.
     Answer([](QWidget* dialog) {
-        Click(Control(dialog, 1140));
+        Click(Control(dialog, 1139));
         QWidget* text = Control(dialog, 1125);
         text->setFocus();
         QTest::keyClicks(text, QStringLiteral("Door opened"));

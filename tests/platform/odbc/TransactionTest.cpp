@@ -142,3 +142,45 @@ TEST_F(TransactionTest, ARecordsetReadsOnAfterItsSharedConnectionWasOpenedAgain)
 }
 
 } // namespace
+
+namespace {
+
+// A result half read keeps its connection on an older state of the file. Once another connection
+// has written, SQLite refuses that connection every write for good; the readers must have
+// stopped before it writes, and then read on where they were.
+TEST_F(TransactionTest, AResultHalfReadDoesNotBlockItsConnectionsWritesAfterAnotherConnectionWrote) {
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        shared->ExecuteSQL("DELETE FROM [Items]");
+        ItemRecordset writer(shared);
+        writer.Open(CRecordset::dynaset);
+        for (const char* name : {"a", "b", "c"}) {
+            Add(writer, name);
+        }
+        ItemRecordset reader(shared);
+        reader.m_strSort = "[Name]";
+        reader.Open(CRecordset::dynaset);
+        ASSERT_EQ(reader.name, "a"); // the rest of the result is still to be read
+
+        ItemRecordset other;
+        other.Open(CRecordset::dynaset);
+        Add(other, "d");
+        other.Close();
+
+        if (inTransaction) {
+            TransactionScope change(*shared);
+            Add(writer, "e");
+            change.Commit();
+        } else {
+            Add(writer, "e");
+        }
+        std::vector<std::string> names{reader.name};
+        for (reader.MoveNext(); !reader.IsEOF(); reader.MoveNext()) {
+            names.push_back(reader.name);
+        }
+        EXPECT_EQ(names, (Names{"a", "b", "c", "d", "e"}));
+        EXPECT_EQ(CommittedNames(), (Names{"a", "b", "c", "d", "e"}));
+    }
+}
+
+} // namespace
