@@ -4,11 +4,13 @@
 #include "CalibrationChannelForm.h"
 #include "CalibrationSequenceSettings.h"
 #include "CalibrationViewForm.h"
+#include "CalibrationWindowSheets.h"
 #include "CursorSource.h"
 #include "Messages.h"
 #include "ModalEditFlag.h"
 #include "WindowDefinition.h"
 #include "WindowLayoutStore.h"
+#include "WindowProgramForm.h"
 #include "WindowRangeForm.h"
 #include "WindowValueForm.h"
 
@@ -23,6 +25,9 @@ void InstallCalibrationWindowForms(const CalibrationWindowLinks& links) {
     InstallWindowRangeForm(std::make_unique<CursorIntervalRangeForm>());
     InstallWindowChannelForm(std::make_unique<CalibrationChannelForm>(links.currentSequence));
     InstallWindowViewForm(std::make_unique<CalibrationViewForm>());
+    WindowProgramForm program;
+    program.propertiesSheet = RunCalibrationWindowSheet;
+    InstallWindowProgramForm(std::move(program));
     // The calibration program has no measurement status or alarm window to restore.
     GetWindowLayoutStore().SetTypeCommands({WindowLayoutStore::NewNumericWindow,
                                             WindowLayoutStore::NewGraphicWindow, 0, 0,
@@ -34,6 +39,7 @@ void RemoveCalibrationWindowForms() {
     InstallWindowRangeForm(nullptr);
     InstallWindowChannelForm(nullptr);
     InstallWindowViewForm(nullptr);
+    InstallWindowProgramForm({});
     GetWindowLayoutStore().SetTypeCommands(WindowLayoutStore::OnlineTypeCommands);
 }
 

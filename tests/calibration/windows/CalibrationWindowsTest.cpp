@@ -2,6 +2,7 @@
 #include "CalibrationCalculator.h"
 #include "CalibrationStatusView.h"
 #include "CalibrationViewForm.h"
+#include "CalibrationWindowSheets.h"
 #include "CalibrationWindowsFixture.h"
 #include "CurveListBox.h"
 #include "DataComboBox.h"
@@ -304,10 +305,12 @@ TEST_F(CalibrationWindowsTest, CursorValuesShowTheSlopeAndViewSettingsOpensTheSe
 
 TEST_F(CalibrationWindowsTest, AxisAndColumnPagesOfferTheChannelsAndFallBackToSignalUnits) {
     WindowSettings settings;
-    CGraphWindowSheet sheet(settings);
+    CCalibrationGraphSheet sheet(settings);
     sheet.EnsureCreated();
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    // The Interval page takes absolute ends, by time or number, or a recorded sequence.
+    EXPECT_NE(sheet.IntervalPage().Item(COXAxisRangePage::SequenceCombo), nullptr);
     sheet.SetActivePage(1);
     COYAxisPage& left = sheet.LeftAxisPage();
     auto* channels = dynamic_cast<CDataComboBox*>(left.Item(CurvesPage::GasCombo));
@@ -332,7 +335,7 @@ TEST_F(CalibrationWindowsTest, AxisAndColumnPagesOfferTheChannelsAndFallBackToSi
     EXPECT_EQ(left.EditedCurve().GetUnit(), 1);
     sheet.close();
 
-    COWindowPropertiesNum numeric(settings);
+    CCalibrationNumSheet numeric(settings);
     numeric.EnsureCreated();
     numeric.show();
     numeric.SetActivePage(1);
