@@ -2,6 +2,7 @@
 
 #include "MainFrame.h"
 #include "OnlineCommands.h"
+#include "ToolBarIcons.h"
 
 #include <QAction>
 #include <map>
@@ -49,6 +50,7 @@ QString FindMenuText(const std::vector<Item>& items, int id) {
 } // namespace
 
 void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar) {
+    // The axis buttons have no menu entry: their texts, for the cases where a text is shown.
     const std::map<int, QString> axisButtons = {{Cmd::LeftAxisFromZero, QStringLiteral("Left from 0")},
                                                 {Cmd::LeftAxisMinToMax, QStringLiteral("Left min-max")},
                                                 {Cmd::RightAxisFromZero, QStringLiteral("Right from 0")},
@@ -63,6 +65,7 @@ void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolB
             frame.CommandAction(id)->setText(text);
         }
     }
+    ShowToolBarIcons(frame, toolBar);
 }
 
 Item FilePopup(bool windowOpen) {

@@ -27,8 +27,8 @@ MenuItem HelpPopup(int manualId, const QString& aboutText);
 // Toolbar and Status Bar of the View menu; Cascade, Tile and Arrange Icons of the Window menu.
 std::vector<MenuItem> ToolBarAndStatusBar();
 std::vector<MenuItem> WindowArrangeItems();
-// The toolbar buttons show texts: the command's text in the menu, or for the axis buttons, which
-// have no menu entry, a short one of their own.
+// The toolbar buttons show their pictures, the tool tip naming the command. Their actions get the
+// command's text in the menu, or for the axis buttons, which have no menu entry, a short one.
 void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar);
 // The accelerators of the task programs (New, Open, Print, the edit keys, help).
 void AddStandardAccelerators(MainFrame& frame);
