@@ -22,7 +22,11 @@ LimitedFontDialog::LimitedFontDialog(const QFont& initial, int smallestPoints, i
     bold_->setChecked(initial.bold());
     italic_->setChecked(initial.italic());
 
-    const double initialPoints = initial.pointSizeF() > 0 ? initial.pointSizeF() : smallestPoints;
+    // A stored font is given in pixels of the screen.
+    double initialPoints = initial.pointSizeF();
+    if (initialPoints <= 0) {
+        initialPoints = initial.pixelSize() > 0 ? initial.pixelSize() * 72.0 / logicalDpiY() : smallestPoints;
+    }
     const int selected =
         std::clamp(static_cast<int>(std::lround(initialPoints)), smallestPoints, largestPoints);
     for (int points = smallestPoints; points <= largestPoints; ++points) {
@@ -30,6 +34,7 @@ LimitedFontDialog::LimitedFontDialog(const QFont& initial, int smallestPoints, i
         item->setData(Qt::UserRole, points);
         if (points == selected) {
             sizes_->setCurrentItem(item);
+            sizes_->scrollToItem(item);
         }
     }
     sizes_->setMaximumWidth(sizes_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 40);

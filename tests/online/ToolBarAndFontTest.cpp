@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -71,6 +72,10 @@ TEST(LimitedFontDialog, OffersOnlyTheSizesFrom5To20) {
         QFont stored(QStringLiteral("Sans"));
         stored.setPointSize(c.storedPoints);
         LimitedFontDialog dialog(stored, 5, 20);
+        QFont storedInPixels(QStringLiteral("Sans"));
+        storedInPixels.setPixelSize(
+            static_cast<int>(std::lround(c.storedPoints * dialog.logicalDpiY() / 72.0)));
+        EXPECT_EQ(LimitedFontDialog(storedInPixels, 5, 20).SelectedFont().pointSize(), c.selected);
         QStringList sizes;
         for (int row = 0; row < dialog.SizeList()->count(); ++row) {
             sizes << dialog.SizeList()->item(row)->text();
