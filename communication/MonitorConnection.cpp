@@ -13,6 +13,8 @@
 #include "SequenceTransaction.h"
 #include "SystemDatabase.h"
 #include "TextTable.h"
+#include "TypedKeys.h"
+#include "WaitCursor.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -111,7 +113,12 @@ bool MonitorConnection::EnsureConnected(bool allowOffline) {
         return true;
     }
     if (connected_ == 0) {
-        connected_ = monitor_->Connect() ? 1 : 0;
+        {
+            // Without a monitor the attempt waits out the link's time-out.
+            WaitCursor wait;
+            connected_ = monitor_->Connect() ? 1 : 0;
+        }
+        DiscardTypedKeys();
     }
     if (connected_ != 0 && RunMonitorIdDialog()) {
         ready_ = 1;

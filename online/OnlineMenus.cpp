@@ -2,6 +2,7 @@
 
 #include "MainFrame.h"
 #include "OnlineCommands.h"
+#include "ToolBarIcons.h"
 
 #include <QAction>
 #include <map>
@@ -49,7 +50,7 @@ QString FindMenuText(const std::vector<Item>& items, int id) {
 } // namespace
 
 void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar,
-                         const AxisButtonIds& axisIds) {
+                         const AxisButtonIds& axisIds, const ToolBarIconIds& programIcons) {
     const std::map<int, QString> axisButtons = {{axisIds.leftFromZero, QStringLiteral("Left from 0")},
                                                 {axisIds.leftMinToMax, QStringLiteral("Left min-max")},
                                                 {axisIds.rightFromZero, QStringLiteral("Right from 0")},
@@ -64,6 +65,7 @@ void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolB
             frame.CommandAction(id)->setText(text);
         }
     }
+    ShowToolBarIcons(frame, toolBar, programIcons);
 }
 
 Item FilePopup(bool windowOpen) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuResource.h"
+#include "ToolBarIcons.h"
 #include "WindowCommands.h"
 
 #include <QString>
@@ -36,9 +37,10 @@ struct AxisButtonIds {
     int rightFromZero = WindowCommand::RightAxisFromZero;
     int rightMinToMax = WindowCommand::RightAxisMinToMax;
 };
-// The toolbar buttons show texts: the command's text in the menu, or for the axis buttons, which
-// have no menu entry, a short one of their own.
+// The toolbar buttons show their pictures, the tool tip naming the command (programIcons: the
+// pictures of the program's own command ids, before the shared ones). Their actions get the
+// command's text in the menu, or for the axis buttons, which have no menu entry, a short one.
 void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar,
-                         const AxisButtonIds& axisIds = {});
+                         const AxisButtonIds& axisIds = {}, const ToolBarIconIds& programIcons = {});
 // The accelerators of the task programs (New, Open, Print, the edit keys, help).
 void AddStandardAccelerators(MainFrame& frame);

@@ -4,6 +4,7 @@
 #include "CursorSource.h"
 #include "DBDoc.h"
 #include "DbException.h"
+#include "LimitedFontDialog.h"
 #include "MeasDocTemplate.h"
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
@@ -305,15 +306,22 @@ void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
 
 void TaskProgramApp::ChooseFont(bool limitSize) {
     SystemDatabase& system = GetSystemDatabase();
-    bool chosen = false;
-    QFont font = QFontDialog::getFont(&chosen, FontFromLogFont(system.GetFont()), MainWindow(),
-                                      QStringLiteral("Font"));
-    if (!chosen) {
-        return;
-    }
-    if (limitSize && font.pixelSize() <= 0) {
-        font.setPointSizeF(
-            std::clamp(font.pointSizeF(), double{SmallestFontPoints}, double{LargestFontPoints}));
+    const QFont current = FontFromLogFont(system.GetFont());
+    QFont font;
+    if (limitSize) {
+        // Only the sizes the windows take are offered.
+        const std::optional<QFont> chosen =
+            LimitedFontDialog::GetFont(current, SmallestFontPoints, LargestFontPoints, MainWindow());
+        if (!chosen) {
+            return;
+        }
+        font = *chosen;
+    } else {
+        bool chosen = false;
+        font = QFontDialog::getFont(&chosen, current, MainWindow(), QStringLiteral("Font"));
+        if (!chosen) {
+            return;
+        }
     }
     const int logPixelsY = MainWindow() != nullptr ? MainWindow()->logicalDpiY() : 96;
     system.SetLogFont(LogFontFromFont(font, system.GetFont(), logPixelsY));

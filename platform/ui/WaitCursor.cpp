@@ -3,10 +3,23 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-WaitCursor::WaitCursor() {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+namespace {
+
+// A program without windows (a console runner) has no cursor to change.
+bool HasCursor() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+WaitCursor::WaitCursor() : shown_(HasCursor()) {
+    if (shown_) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
 }
 
 WaitCursor::~WaitCursor() {
-    QGuiApplication::restoreOverrideCursor();
+    if (shown_) {
+        QGuiApplication::restoreOverrideCursor();
+    }
 }

@@ -108,7 +108,18 @@ void LoadPresentationResources(MainFrame& frame) {
     }
     LabelToolBarButtons(
         frame, PresentationWindowMenu(PresentationTemplate::Graphic), PresentationToolBar(),
-        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero, Cmd::RightAxisMinToMax});
+        {Cmd::LeftAxisFromZero, Cmd::LeftAxisMinToMax, Cmd::RightAxisFromZero, Cmd::RightAxisMinToMax},
+        {{Cmd::LeftAxisFromZero, "left-axis-zero"},
+         {Cmd::LeftAxisMinToMax, "left-axis-minmax"},
+         {Cmd::RightAxisFromZero, "right-axis-zero"},
+         {Cmd::RightAxisMinToMax, "right-axis-minmax"},
+         {Cmd::ZoomIn, "zoom-in"},
+         {Cmd::ZoomOut, "zoom-out"},
+         {Cmd::ScrollFirst, "scroll-first"},
+         {Cmd::ScrollBack, "scroll-back"},
+         {Cmd::ScrollForward, "scroll-forward"},
+         {Cmd::ScrollLast, "scroll-last"},
+         {Cmd::CursorValues, "cursor-values"}});
     // The scroll buttons have no menu entry either.
     const std::pair<int, const char*> scrollButtons[] = {{Cmd::ScrollFirst, "First"},
                                                          {Cmd::ScrollBack, "Back"},

@@ -7,9 +7,13 @@
 #include "TransactionClient.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -219,6 +223,46 @@ TEST_F(ConnectionTest, ASilentMonitorCannotBeIdentifiedAndTheNextCallTriesAgain)
     sink->shown.clear();
     EXPECT_TRUE(connection->EnsureConnected(false));
     EXPECT_TRUE(connection->HasMonitorIdentity());
+}
+
+// Records whether the wait cursor still showed when a message was shown.
+class CursorNotingSink : public RecordingSink {
+public:
+    MessageAnswer Show(const MessageRequest& request) override {
+        waitCursorAtMessage = QGuiApplication::overrideCursor() != nullptr;
+        return RecordingSink::Show(request);
+    }
+    bool waitCursorAtMessage = true;
+};
+
+// An absent monitor holds the program for the link's time-out: the wait cursor shows meanwhile
+// and is gone before the message, and keys typed meanwhile do not reach what is shown next.
+TEST_F(ConnectionTest, AnAbsentMonitorShowsTheWaitCursorAndDropsKeysTypedMeanwhile) {
+    monitor.InjectFault(SimFault::Silent(-1));
+    auto noting = std::make_shared<CursorNotingSink>();
+    SetMessageSink(noting);
+    QLineEdit typedInto;
+    typedInto.show();
+    std::atomic<bool> waitCursorWhileWaiting{false};
+    std::thread user([&] {
+        // The first query has gone out: the program now waits for the answer.
+        if (monitor.WaitForLines(1, std::chrono::seconds(5))) {
+            waitCursorWhileWaiting = QGuiApplication::overrideCursor() != nullptr &&
+                                     QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            QCoreApplication::postEvent(
+                &typedInto, new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")));
+        }
+    });
+    const bool connected = connection->EnsureConnected(false);
+    user.join();
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(waitCursorWhileWaiting);
+    EXPECT_EQ(noting->Ids(), std::vector<int>{207});
+    EXPECT_FALSE(noting->waitCursorAtMessage);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(typedInto.text().isEmpty());
+    SetMessageSink(sink);
 }
 
 TEST_F(ConnectionTest, OfflineWorkIsKeptUntilTheMonitorIsNeeded) {
