@@ -65,6 +65,10 @@ MainFrame::MainFrame()
 }
 
 MainFrame::~MainFrame() {
+    // Qt's base destructor hides and deletes the child windows after this frame's members are
+    // gone, and the MDI area reports each activation change on the way: stop listening first.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    updateTimer_->stop();
     if (Application* app = Application::Instance(); app != nullptr && app->GetMainFrame() == this) {
         app->SetMainWindow(nullptr, nullptr);
     }
