@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
+#include "MenuBarUser.h"
 #include "MessageBoxSink.h"
 #include "MessageSink.h"
 #include "NotificationHub.h"
@@ -141,14 +142,22 @@ protected:
         return *app;
     }
 
-    // Starts the application and makes a new task through New.
+    // Starts the application and makes a new task through File > New.
     CCalibrationApp& StartWithTask(const std::string& description = "Calibration test") {
         CCalibrationApp& started = MakeApp();
         EXPECT_TRUE(started.InitInstance());
         newDescription = description;
-        started.DispatchCommand(StandardCommand::FileNew);
+        Pick("File", "New");
         EXPECT_TRUE(system().IsTaskOpen());
         return started;
+    }
+
+    // Picks the command from the main window's menu bar, as the user does once the start picture
+    // has gone.
+    void Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys) {
+        CSplashWindow::HideSplashScreen();
+        EXPECT_TRUE(PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way))
+            << menu << " > " << item;
     }
 
     bool Enabled(int command) const { return app->GetMainFrame()->CommandAction(command)->isEnabled(); }

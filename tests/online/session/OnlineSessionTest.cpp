@@ -1,6 +1,7 @@
 #include "CGraphView.h"
 #include "GasPage.h"
 #include "MainFrame.h"
+#include "MenuBarUser.h"
 #include "MonitorConnection.h"
 #include "MonitorConnectionPort.h"
 #include "NumView.h"
@@ -24,8 +25,6 @@
 #include <map>
 
 namespace {
-
-namespace Cmd = OnlineCommand;
 
 // The online program as a user drives it, by keys and clicks in its dialogs, against the
 // simulated monitor on a pseudo-terminal: the program's own windows and dialogs, with a
@@ -75,6 +74,12 @@ protected:
         return modal->findChild<QWidget*>(QStringLiteral("control%1").arg(id));
     }
 
+    // Picks the command from the main window's menu bar, as the user does.
+    void Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys) {
+        ASSERT_TRUE(PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way))
+            << menu << " > " << item;
+    }
+
     bool WaitForState(int state) {
         return WaitWithEvents([&] { return monitorConnection->GetState() == state; });
     }
@@ -113,7 +118,7 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::keyClicks(Focus(dialog), QStringLiteral("Session"));
         QTest::keyClick(Focus(dialog), Qt::Key_Return);
     });
-    app->DispatchCommand(StandardCommand::FileNew);
+    Pick("File", "New");
     ASSERT_TRUE(system().IsTaskOpen());
     ASSERT_EQ(Frames().size(), 1u) << "one graphic window";
 
@@ -130,7 +135,7 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::keyClick(comboA, Qt::Key_Home);
         QTest::keyClick(comboA, Qt::Key_Return);
     });
-    app->DispatchCommand(Cmd::SequenceSettings);
+    Pick("Sequence", "Settings...", MenuWay::Mouse);
     ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
     auto* graph = dynamic_cast<CGraphView*>(Frames().begin()->second->GetActiveView());
     ASSERT_NE(graph, nullptr);
@@ -141,14 +146,16 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         Click(Control(dialog, 1035));
         QTest::keyClick(Focus(dialog), Qt::Key_Return);
     });
-    app->DispatchCommand(Cmd::StartSequence);
+    Pick("Sequence", "Start...");
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
     EXPECT_TRUE(monitorConnection->GetSetup().plannedStop.IsSet());
 
-    for (const int command :
-         {Cmd::NewNumericWindow, Cmd::MeasurementStatus, Cmd::AlarmStatus, Cmd::CursorValues}) {
-        app->DispatchCommand(command);
-    }
+    // Each new window becomes the active one and brings its own menu while the Window menu of
+    // the window before still handles the pick.
+    Pick("Window", "New Numeric Window");
+    Pick("Window", "Measurement Status", MenuWay::Mouse);
+    Pick("Window", "Alarm Status");
+    Pick("Window", "Cursor Values", MenuWay::Mouse);
     std::map<int, ChildFrame*> frames = Frames();
     ASSERT_EQ(frames.size(), 5u);
     auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
@@ -170,15 +177,15 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::keyClicks(text, QStringLiteral("Door opened"));
         Click(Control(dialog, 1)); // OK
     });
-    app->DispatchCommand(Cmd::UserEvent);
+    Pick("Edit", "User Event...");
     EXPECT_TRUE(WaitWithEvents([] { return !UserEvents().empty(); }));
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
 
-    app->DispatchCommand(Cmd::PauseSequence);
+    Pick("Sequence", "Pause");
     ASSERT_TRUE(WaitForState(MonitorConnection::Paused));
-    app->DispatchCommand(Cmd::PauseSequence);
+    Pick("Sequence", "Pause", MenuWay::Mouse);
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
-    app->DispatchCommand(Cmd::StopSequence);
+    Pick("Sequence", "Stop");
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
 
     // Open the task again: its windows come back.
@@ -190,12 +197,20 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QTest::keyClick(list, Qt::Key_Return);
     });
-    app->DispatchCommand(StandardCommand::FileOpen);
+    Pick("File", "Open...", MenuWay::Mouse);
     ASSERT_TRUE(system().IsTaskOpen());
     frames = Frames();
     EXPECT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[OnlineTemplate::Numeric]->pos(), QPoint(30, 40));
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
+
+    // The Window menu brings a window of another kind forward; File > Close closes it.
+    Pick("Window", "2 Numeric Window 1");
+    EXPECT_EQ(app->GetMainFrame()->ActiveChildFrame(), frames[OnlineTemplate::Numeric]);
+    Pick("File", "Close", MenuWay::Mouse);
+    frames = Frames();
+    EXPECT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames.count(OnlineTemplate::Numeric), 0u);
     // The only message: the new monitor's filters are read when the first task is made for it.
     ASSERT_FALSE(messages.Shown().empty());
     EXPECT_EQ(messages.Shown().front().stringId, 199);

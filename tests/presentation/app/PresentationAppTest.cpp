@@ -75,7 +75,7 @@ TEST_F(PresentationAppTest, OpenShowsTheTaskInOneNewGraphicWindowThatAsksForItsS
     // Repaints do not ask again; a new window by command does, once.
     Settle();
     EXPECT_EQ(sheets.Captions().size(), 1u);
-    app->DispatchCommand(Cmd::NewNumericWindow);
+    Pick("Window", "New Numeric Window");
     Settle();
     EXPECT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
     EXPECT_EQ(sheets.Captions().back(), QStringLiteral("Numeric Window Properties"));
@@ -102,7 +102,7 @@ TEST_F(PresentationAppTest, OpenKeepsTheTaskUntilATaskIsChosenAndRefusesATaskWit
 
     // Cancel: the open task stays open with its window.
     chosenTask.reset();
-    app->DispatchCommand(StandardCommand::FileOpen);
+    Pick("File", "Open...", MenuWay::Mouse);
     EXPECT_EQ(openDialogs, 2);
     EXPECT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(system().GetTaskName(), measured.name);
@@ -120,8 +120,8 @@ TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSh
     StartApp();
     const TaskListEntry task = MakeTask("Stored run", 20);
     OpenTask(task);
-    app->DispatchCommand(Cmd::NewNumericWindow);
-    app->DispatchCommand(Cmd::CursorValues);
+    Pick("Window", "New Numeric Window");
+    Pick("Window", "Cursor Values", MenuWay::Mouse);
     Settle();
     ASSERT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
     ASSERT_EQ(FramesOf(Tpl::CursorValues).size(), 1u);
