@@ -168,15 +168,3 @@ bool PickMenuItem(QMainWindow& window, const QString& title, const QString& item
     QMenu* menu = OpenMenuBarMenu(window, title, way);
     return menu != nullptr && ChooseMenuItem(*menu, item, way);
 }
-
-QStringList MenuItemTexts(QMainWindow& window, const QString& title) {
-    QMenu* menu = OpenMenuBarMenu(window, title, MenuWay::Keys);
-    if (menu == nullptr) {
-        return {};
-    }
-    const QStringList texts = ReadableTexts(menu->actions());
-    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
-    QApplication::processEvents();
-    return texts;
-}

@@ -32,7 +32,3 @@ bool ChooseMenuItem(QMenu& menu, const QString& item, MenuWay way = MenuWay::Key
 // Opens the menu and picks the item: what a user does for "Window > New Numeric Window".
 bool PickMenuItem(QMainWindow& window, const QString& title, const QString& item,
                   MenuWay way = MenuWay::Keys);
-
-// The texts of the menu's items as the user reads them (separators left out), updated as the menu
-// updates them when it opens; the menu is opened and closed again by the keyboard.
-QStringList MenuItemTexts(QMainWindow& window, const QString& title);
