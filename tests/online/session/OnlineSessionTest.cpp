@@ -1,4 +1,5 @@
 #include "CGraphView.h"
+#include "ExpectedReadings.h"
 #include "GasPage.h"
 #include "MainFrame.h"
 #include "MenuBarUser.h"
@@ -26,6 +27,9 @@
 
 namespace {
 
+// What the monitor measures on filter A throughout, in mg/m³.
+constexpr double ReadingA = 90.0;
+
 // The online program as a user drives it, by keys and clicks in its dialogs, against the
 // simulated monitor on a pseudo-terminal: the program's own windows and dialogs, with a
 // connection whose time-outs are short.
@@ -37,6 +41,13 @@ protected:
         monitor.WithState([](MonitorState& state) {
             FillFilterInformation(state);
             state.samplingMinuteMs = 60;
+            state.sampleSource = [](MonitorState& s) {
+                SimMeasurement sample;
+                sample.counter = ++s.sampleCounter;
+                sample.time = std::time(nullptr);
+                sample.filters[0].value = static_cast<float>(ReadingA);
+                return sample;
+            };
         });
         monitor.Start();
         MonitorConnection::Settings settings;
@@ -90,6 +101,17 @@ protected:
             frames[frame->Template()->ResourceId()] = frame;
         }
         return frames;
+    }
+    // Filter A's value of every stored measurement.
+    static std::vector<float> StoredValuesOfA() {
+        CORecMeas meas;
+        meas.m_strSort = "[MeasNo]";
+        meas.Open();
+        std::vector<float> values;
+        for (; !meas.IsEOF(); meas.MoveNext()) {
+            values.push_back(meas.m_FilterValues[0]);
+        }
+        return values;
     }
     static std::vector<std::string> UserEvents() {
         CORecEvent events;
@@ -165,7 +187,11 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     ASSERT_TRUE(WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= 3; }));
     QApplication::processEvents();
     EXPECT_EQ(status->Item<QLabel>(CStatusView::StateText)->text(), QStringLiteral("Active"));
-    EXPECT_FALSE(status->Item<QLabel>(CStatusView::FirstValue)->text().isEmpty());
+    // Filter A's gas (first bank: CO2) in the program's unit, ppm, with two decimals.
+    const double expectedPpm = PpmOfReading(ReadingA, SimMolecularWeight(0));
+    EXPECT_NEAR(status->Item<QLabel>(CStatusView::FirstValue)->text().toDouble(), expectedPpm, 0.01)
+        << status->Item<QLabel>(CStatusView::FirstValue)->text().toStdString();
+    EXPECT_EQ(status->Item<QLabel>(CStatusView::FirstUnit)->text(), QStringLiteral("ppm"));
     numeric->repaint();
     EXPECT_GE(numeric->LastNumber(), 3) << "the table follows the live records";
 
@@ -187,6 +213,11 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
     Pick("Sequence", "Stop");
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    const std::vector<float> stored = StoredValuesOfA();
+    ASSERT_GE(stored.size(), 3u);
+    for (const float value : stored) {
+        EXPECT_NEAR(value, expectedPpm, expectedPpm * ReadingTolerance);
+    }
 
     // Open the task again: its windows come back.
     frames[OnlineTemplate::Numeric]->move(30, 40);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -304,6 +305,19 @@ TEST_F(PresentationAppTest, TheActiveWindowPrintsToPdfAndExportsToTheChosenFile)
     EXPECT_NE(bytes.find("\r\n1\t"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n3\t"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    // Each measurement's stored value (10 ppm per number) in the curve's unit, ppm.
+    std::istringstream lines(bytes);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "\"Meas. No.\"\t\"A: Methane [ppm]\"\r");
+    std::vector<std::pair<int, double>> rows;
+    for (int number = 0; std::getline(lines, line);) {
+        double value = 0.0;
+        std::istringstream fields(line);
+        ASSERT_TRUE(fields >> number >> value) << line;
+        rows.emplace_back(number, value);
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<int, double>>{{1, 10.0}, {2, 20.0}, {3, 30.0}}));
     EXPECT_TRUE(messages.Shown().empty());
 
     // A file that cannot be created is reported; a cancelled dialog writes nothing.
