@@ -9,6 +9,7 @@
 #include "StewardFixture.h"
 #include "SystemDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -170,6 +171,39 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesOnlyAReachableFolder) {
     EXPECT_TRUE(boxes.Shown()[0].text.startsWith(
         QString::fromStdString("The directory " + disk1 + "missing/ is not valid")));
     EXPECT_EQ(QDir::currentPath(), workingDirectory);
+}
+
+// The remembered folder small2 may be offered while the user types small, but OK takes what was
+// typed; the offer is taken only when the user chooses it.
+TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion) {
+    const std::string small = folder.Disk("small");
+    const std::string small2 = folder.Disk("small2");
+    const std::string typed = small.substr(0, small.size() - 1);
+    for (const bool chooseOffer : {false, true}) {
+        SCOPED_TRACE(chooseOffer);
+        CSelectPathDlg dialog;
+        dialog.path = small2;
+        AnswerNextModal([&](QWidget*) {
+            auto* edit = dialog.Item<QComboBox>(1000)->lineEdit();
+            // Keys go where the user's keys go: to the list of offers while it is shown.
+            const auto keyTarget = [edit]() -> QWidget* {
+                QWidget* popup = QApplication::activePopupWidget();
+                return popup != nullptr ? popup : edit;
+            };
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QString::fromStdString(typed));
+            if (chooseOffer) {
+                QTest::keyClick(keyTarget(), Qt::Key_Down);
+            }
+            QTest::keyClick(keyTarget(), Qt::Key_Return);
+            if (dialog.isVisible()) {
+                QTest::keyClick(keyTarget(), Qt::Key_Return);
+            }
+        });
+        ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);
+        EXPECT_EQ(dialog.path, chooseOffer ? small2 : small);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(StewardDialogsTest, TheRestoreDialogRefusesAnEmptyDescription) {
