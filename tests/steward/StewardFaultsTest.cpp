@@ -242,8 +242,9 @@ public:
 };
 
 // A disk that fills during a backup: after a cancelled disk prompt the disk is measured again;
-// the backup goes on there when the line fits, asks for another disk or stops when it does not,
-// and a stopped backup is never reported as written.
+// the backup goes on there when the line fits and stops when it does not; a disk chosen that has
+// no room gives the question whether to insert another. A stopped backup is never reported as
+// written and leaves no part of itself.
 TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
     MakeSite();
     struct Case {
@@ -263,10 +264,11 @@ TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
          {},
          true,
          {d1 + "Site.MEA", d1 + "Site.002"}},
-        {"still full, user stops", {301, 10}, {d1, std::nullopt}, {false}, false, {d1 + "Site.MEA"}},
+        {"still full after cancel", {301, 10}, {d1, std::nullopt}, {}, false, {}},
+        {"still full, user stops", {301, 10}, {d1, d1}, {false}, false, {}},
         {"still full, another disk",
          {301, 10, 4000},
-         {d1, std::nullopt, d3},
+         {d1, d1, d3},
          {true},
          true,
          {d1 + "Site.MEA", d3 + "Site.002"}},
@@ -292,8 +294,15 @@ TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
         }
         EXPECT_TRUE(prompts.pathAnswers.empty());
         EXPECT_TRUE(prompts.yesNoAnswers.empty());
-        const std::string last = backup_test::ReadBytes(c.parts.back());
-        EXPECT_EQ(last.ends_with("#EOB:\r\n"), c.written);
+        if (c.written) {
+            const std::string last = backup_test::ReadBytes(c.parts.back());
+            EXPECT_TRUE(last.ends_with("#EOB:\r\n"));
+            EXPECT_EQ(runOperations.LastParts(), c.parts);
+        } else {
+            EXPECT_TRUE(fs::is_empty(d1));
+            EXPECT_TRUE(fs::is_empty(d3));
+            EXPECT_EQ(runOperations.LastOutcome(), BackupOutcome::Stopped);
+        }
         prompts.pathRequests.clear();
         prompts.questions.clear();
     }
