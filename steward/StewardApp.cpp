@@ -144,12 +144,23 @@ void CStewardDlg::OnBackup() {
     if (dialog.DoModal() != DialogResult::Ok) {
         return;
     }
-    CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Backup"));
-    if (dialog.systemChosen) {
-        operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress);
-    } else {
-        operations_.BackupTaskFile(dialog.description, dialog.databaseName, dialog.chosenKind, dialog.serial,
-                                   &progress);
+    bool written = false;
+    {
+        CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Backup"));
+        written = dialog.systemChosen
+                      ? operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress)
+                      : operations_.BackupTaskFile(dialog.description, dialog.databaseName, dialog.chosenKind,
+                                                   dialog.serial, &progress);
+    }
+    if (written) {
+        std::string text =
+            "The backup of " +
+            (dialog.systemChosen ? std::string("the filter information") : dialog.description) +
+            " is complete:";
+        for (const std::string& part : operations_.LastParts()) {
+            text += "\n" + part;
+        }
+        ShowMessageText(text);
     }
 }
 
@@ -159,8 +170,16 @@ void CStewardDlg::OnRestore() {
         return;
     }
     DialogRestoreQuestions questions(this);
-    CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Restore"));
-    operations_.RestoreFile(*file, questions, &progress);
+    bool restored = false;
+    {
+        CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Restore"));
+        restored = operations_.RestoreFile(*file, questions, &progress);
+    }
+    if (restored) {
+        ShowMessageText(operations_.LastRestoredKind() == TaskKind::FilterInfo
+                            ? std::string("The filter information is restored.")
+                            : "The task " + operations_.LastRestoredDescription() + " is restored.");
+    }
 }
 
 void CStewardDlg::OnDelete() {

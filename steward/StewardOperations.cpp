@@ -128,6 +128,12 @@ bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& q
         ShowExceptionMessage(e);
     }
     (void)file.Close();
+    if (restored) {
+        restoredKind_ = header->kind;
+        if (header->kind == TaskKind::FilterInfo) {
+            restoredDescription_.clear();
+        }
+    }
     return restored;
 }
 
@@ -186,6 +192,7 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     if (replaced) {
         databases_.DeleteTask(replaced->name, kind);
     }
+    restoredDescription_ = description;
     return true;
 }
 

@@ -63,6 +63,10 @@ public:
     // new task database that replaces an existing task of the same description only once it is
     // complete. True when the restore was completed.
     bool RestoreFile(const std::string& path, RestoreQuestions& questions, DumpProgress* progress = nullptr);
+    // What the last restore that was completed restored: the filter information, or the task
+    // of this kind and description.
+    TaskKind LastRestoredKind() const { return restoredKind_; }
+    const std::string& LastRestoredDescription() const { return restoredDescription_; }
     // The filter information and every calibration and measurement task, each into its own file
     // on one disk set. A file that fails does not stop the others; the user's Cancel at a disk
     // prompt ends the run. The end is shown: complete, or the files not written. A Cancel at the
@@ -82,4 +86,6 @@ private:
     DiskSet& disks_;
     BackupOutcome lastOutcome_ = BackupOutcome::Failed;
     std::vector<std::string> lastParts_;
+    TaskKind restoredKind_ = TaskKind::FilterInfo;
+    std::string restoredDescription_;
 };

@@ -68,6 +68,8 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     EXPECT_EQ(listed, (std::vector<std::string>{"Airport", "Harbour"}));
     ASSERT_TRUE(fs::exists(disk1 + "Harbour.MEA"));
     EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
+    EXPECT_EQ(sink->shown,
+              std::vector<std::string>{"The backup of Harbour is complete:\n" + disk1 + "Harbour.MEA"});
 
     main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "Harbour.MEA"); });
     std::string proposed;
@@ -84,6 +86,8 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     const std::optional<TaskListEntry> copy = databases().FindTask("Harbour copy", 0);
     ASSERT_TRUE(copy);
     EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(harbour));
+    ASSERT_FALSE(sink->shown.empty());
+    EXPECT_EQ(sink->shown.back(), "The task Harbour copy is restored.");
 
     int remaining = -1;
     AnswerNextModal([&](QWidget* modal) {
@@ -129,6 +133,53 @@ TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk)
         EXPECT_TRUE(backup_test::ReadBytes(disk3 + file).ends_with("#EOB:\r\n")) << file;
     }
     EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
+}
+
+// The filter information backed up and restored from the main dialog: each says that it is done;
+// the restore replaces the banks without a question (the tasks' restore asks before it replaces
+// a task; the filter information's does not).
+TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQuestion) {
+    Execute("SYSTEM", "INSERT INTO [Bank] ([ID], [Filter], [Bank], [GasName]) VALUES (1, 0, 1, 'CO2')");
+    const TableValues banks = ReadAllTables("SYSTEM");
+    DialogDiskPrompts screenPrompts;
+    StatvfsFreeSpace space;
+    DiskSet screenDisks(screenPrompts, space);
+    CStewardDlg main(screenDisks);
+    main.EnsureCreated();
+    main.show();
+    AnswerNextModal([&](QWidget* modal) {
+        auto* backup = dynamic_cast<CBackupDlg*>(modal);
+        ASSERT_NE(backup, nullptr);
+        backup->Item<QRadioButton>(1022)->click();
+        AnswerNextModal([&](QWidget* second) {
+            auto* select = dynamic_cast<CSelectPathDlg*>(second);
+            ASSERT_NE(select, nullptr);
+            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk1));
+            Click(*select, DialogResult::Ok);
+        });
+        Click(*backup, DialogResult::Ok);
+    });
+    Click(main, 1015);
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The backup of the filter information is complete:\n" +
+                                                    disk1 + "SYSTEM.SYB"});
+
+    Execute("SYSTEM", "UPDATE [Bank] SET [GasName] = 'CH4'");
+    sink->shown.clear();
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "SYSTEM.SYB"); });
+    QWidget* asked = nullptr;
+    AnswerNextModal(
+        [&](QWidget* modal) {
+            asked = modal;
+            modal->close();
+        },
+        1000);
+    Click(main, 1016);
+    EXPECT_EQ(asked, nullptr);
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The filter information is restored."});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ReadAllTables("SYSTEM"), banks);
+    QTest::qWait(1100); // the watch for an unexpected dialog has ended
 }
 
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
