@@ -193,9 +193,13 @@ void CStewardDlg::OnFullBackup() {
     for (const int id : buttons) {
         Item(id)->setEnabled(false);
     }
+    FullBackupResult result;
     {
         CProgressDlg progress(1, this);
-        operations_.FullBackup(progress);
+        result = operations_.FullBackup(progress);
+    }
+    if (!result.cancelled && result.failed.empty()) {
+        ShowMessageText("The full backup is complete.");
     }
     for (const int id : buttons) {
         Item(id)->setEnabled(true);

@@ -264,8 +264,6 @@ FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
             text += "\n" + name;
         }
         ShowMessageText(text);
-    } else {
-        ShowMessageText("The full backup is complete.");
     }
     return result;
 }

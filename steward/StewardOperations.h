@@ -69,8 +69,8 @@ public:
     const std::string& LastRestoredDescription() const { return restoredDescription_; }
     // The filter information and every calibration and measurement task, each into its own file
     // on one disk set. A file that fails does not stop the others; the user's Cancel at a disk
-    // prompt ends the run. The end is shown: complete, or the files not written. A Cancel at the
-    // first disk prompt ends it without a word.
+    // prompt or between files ends the run. The files not written are shown at the end, except
+    // after a Cancel at the first disk prompt, which ends the run without a word.
     FullBackupResult FullBackup(FullBackupMonitor& monitor);
 
 private:

@@ -174,17 +174,6 @@ TEST_F(FullBackupTest, ACancelAtTheFirstDiskPromptEndsItQuietly) {
     EXPECT_TRUE(fs::is_empty(disk1));
 }
 
-// A full backup that wrote every file says so.
-TEST_F(FullBackupTest, ACompleteFullBackupSaysSo) {
-    databases().CreateTaskDatabase("Harbour", "1", 0);
-    prompts.pathAnswers = {disk1};
-    QuietMonitor monitor;
-    const FullBackupResult result = operations.FullBackup(monitor);
-    EXPECT_FALSE(result.cancelled);
-    EXPECT_TRUE(result.failed.empty());
-    EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
-}
-
 // Cancel in the Progress dialog takes effect between files: the files written stay, the rest
 // are listed as not written.
 TEST_F(FullBackupTest, CancelBetweenFilesListsTheFilesNotWritten) {
