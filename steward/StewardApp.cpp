@@ -152,15 +152,15 @@ void CStewardDlg::OnBackup() {
                       : operations_.BackupTaskFile(dialog.description, dialog.databaseName, dialog.chosenKind,
                                                    dialog.serial, &progress);
     }
+    const std::string what = dialog.systemChosen ? std::string("the filter information") : dialog.description;
     if (written) {
-        std::string text =
-            "The backup of " +
-            (dialog.systemChosen ? std::string("the filter information") : dialog.description) +
-            " is complete:";
+        std::string text = "The backup of " + what + " is complete:";
         for (const std::string& part : operations_.LastParts()) {
             text += "\n" + part;
         }
         ShowMessageText(text);
+    } else if (operations_.LastOutcome() == BackupOutcome::Stopped) {
+        ShowMessageText("The backup of " + what + " is cancelled.\nWhat was written of it is removed.");
     }
 }
 

@@ -182,6 +182,40 @@ TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQues
     QTest::qWait(1100); // the watch for an unexpected dialog has ended
 }
 
+// The disk fills and the user has no second one: Cancel at its prompt ends the backup, which
+// says so and leaves nothing on the disk. Cancel at the first prompt ends it without a word.
+TEST_F(StewardDialogsTest, ACancelledBackupSaysSoAndLeavesNothing) {
+    databases().CreateTaskDatabase("Harbour", "9", 0);
+    backup_test::FillingDisks filling;
+    filling.capacity[disk1] = 200;
+    DiskSet smallDisks(prompts, filling);
+    CStewardDlg main(smallDisks);
+    main.EnsureCreated();
+    main.show();
+    const auto backUpHarbour = [&] {
+        AnswerNextModal([&](QWidget* modal) {
+            auto* backup = dynamic_cast<CBackupDlg*>(modal);
+            ASSERT_NE(backup, nullptr);
+            backup->Item<QListWidget>(1019)->setCurrentRow(0);
+            Click(*backup, DialogResult::Ok);
+        });
+        Click(main, 1015);
+    };
+    prompts.pathAnswers = {disk1, std::nullopt};
+    backUpHarbour();
+    EXPECT_TRUE(prompts.pathAnswers.empty());
+    EXPECT_TRUE(fs::is_empty(disk1));
+    EXPECT_EQ(sink->shown,
+              std::vector<std::string>{"The backup of Harbour is cancelled.\nWhat was written of "
+                                       "it is removed."});
+
+    sink->shown.clear();
+    prompts.pathAnswers = {std::nullopt};
+    backUpHarbour();
+    EXPECT_TRUE(prompts.pathAnswers.empty());
+    EXPECT_TRUE(sink->shown.empty()) << sink->All();
+}
+
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
     databases().CreateTaskDatabase("Harbour", "9", 0);
     CBackupDlg dialog;
