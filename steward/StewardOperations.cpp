@@ -167,17 +167,19 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     // The restore goes into a new database; an existing task is replaced only by a complete one.
     const std::string name = databases_.MakeTaskDatabase(description, kind);
     bool restored = false;
+    bool cancelled = false;
     try {
         CTableDump dump(file, name, progress);
         restored = dump.RestoreTables();
-        if (dump.Cancelled()) {
-            ShowMessageText(CancelledRestoreMessage(description, replaced.has_value()));
-        }
+        cancelled = dump.Cancelled();
     } catch (const CException& e) {
         ShowExceptionMessage(e);
     }
     if (!restored) {
         databases_.DiscardTaskDatabase(name);
+        if (cancelled) {
+            ShowMessageText(CancelledRestoreMessage(description, replaced.has_value()));
+        }
         return false;
     }
     try {
