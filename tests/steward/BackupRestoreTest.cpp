@@ -131,17 +131,6 @@ TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
 }
 
-// Counts the steps of a full backup and never cancels.
-class CountingMonitor : public FullBackupMonitor {
-public:
-    void Start(int files) override { total = files; }
-    bool Cancelled() override { return cancelAfter >= 0 && steps >= cancelAfter; }
-    void Step() override { ++steps; }
-    int total = 0;
-    int steps = 0;
-    int cancelAfter = -1;
-};
-
 TEST_F(BackupRestoreTest, AFullBackupRestoredIntoAnEmptyProgramFolderBringsBackEverything) {
     const std::string meas1 = databases().CreateTaskDatabase("North", "11", 0);
     const std::string meas2 = databases().CreateTaskDatabase("South", "12", 0);

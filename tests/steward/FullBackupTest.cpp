@@ -31,17 +31,6 @@ private:
     bool mounted_ = false;
 };
 
-// Counts the files; cancels between files after a number of them when told to.
-class QuietMonitor : public FullBackupMonitor {
-public:
-    void Start(int files) override { total = files; }
-    bool Cancelled() override { return cancelAfter >= 0 && steps >= cancelAfter; }
-    void Step() override { ++steps; }
-    int total = 0;
-    int steps = 0;
-    int cancelAfter = -1;
-};
-
 // A full backup onto a small disk: a real tmpfs where the test may mount one, else a folder whose
 // free space is its capacity less the files on it.
 enum class SmallDiskKind { Tmpfs, Folder };
@@ -87,7 +76,7 @@ protected:
         FreeSpaceSource& space = tmpfs ? static_cast<FreeSpaceSource&>(statvfs) : filling;
         DiskSet smallDisks(prompts, space);
         StewardOperations smallOperations(databases(), smallDisks);
-        QuietMonitor monitor;
+        CountingMonitor monitor;
         return smallOperations.FullBackup(monitor);
     }
 
@@ -165,7 +154,7 @@ class FullBackupTest : public StewardFixture {};
 TEST_F(FullBackupTest, ACancelAtTheFirstDiskPromptEndsItQuietly) {
     databases().CreateTaskDatabase("Harbour", "1", 0);
     prompts.pathAnswers = {std::nullopt};
-    QuietMonitor monitor;
+    CountingMonitor monitor;
     const FullBackupResult result = operations.FullBackup(monitor);
     EXPECT_TRUE(result.cancelled);
     EXPECT_TRUE(result.failed.empty());
@@ -180,7 +169,7 @@ TEST_F(FullBackupTest, CancelBetweenFilesListsTheFilesNotWritten) {
     databases().CreateTaskDatabase("Bay", "1", 1);
     databases().CreateTaskDatabase("Harbour", "1", 0);
     prompts.pathAnswers = {disk1};
-    QuietMonitor monitor;
+    CountingMonitor monitor;
     monitor.cancelAfter = 2;
     const FullBackupResult result = operations.FullBackup(monitor);
     EXPECT_TRUE(result.cancelled);

@@ -28,8 +28,39 @@ class StewardDialogsTest : public StewardFixture {
 protected:
     static void Click(Dialog& dialog, int id) { dialog.Item<QPushButton>(id)->click(); }
 
+    // The main dialog on the screen, with the dialogs of the disk prompts and the real free space.
+    CStewardDlg& ShowMainDialog() {
+        mainDialog = std::make_unique<CStewardDlg>(screenDisks);
+        mainDialog->EnsureCreated();
+        mainDialog->show();
+        return *mainDialog;
+    }
+
+    // Backup from the main dialog: `choose` chooses in the Backup dialog, and the folder is typed
+    // into the Select drive/path dialog.
+    static void BackUpFromTheMainDialog(CStewardDlg& main, const std::function<void(CBackupDlg&)>& choose,
+                                        const std::string& folder) {
+        AnswerNextModal([&](QWidget* modal) {
+            auto* backup = dynamic_cast<CBackupDlg*>(modal);
+            ASSERT_NE(backup, nullptr);
+            choose(*backup);
+            AnswerNextModal([&](QWidget* second) {
+                auto* select = dynamic_cast<CSelectPathDlg*>(second);
+                ASSERT_NE(select, nullptr);
+                select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(folder));
+                Click(*select, DialogResult::Ok);
+            });
+            Click(*backup, DialogResult::Ok);
+        });
+        Click(main, 1015);
+    }
+
     RecordingMessageBoxSink boxes;
     ScopedMessageBoxSink scopedBoxes{boxes};
+    DialogDiskPrompts screenPrompts;
+    StatvfsFreeSpace screenSpace;
+    DiskSet screenDisks{screenPrompts, screenSpace};
+    std::unique_ptr<CStewardDlg> mainDialog;
 };
 
 // The user backs a task up, restores it under another description and deletes the copy, all
@@ -40,31 +71,19 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     Execute(
         harbour,
         "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) VALUES ('2026-05-01 10:00:00', 1, 2.5)");
-    DialogDiskPrompts screenPrompts;
-    StatvfsFreeSpace space;
-    DiskSet screenDisks(screenPrompts, space);
-    CStewardDlg main(screenDisks);
-    main.EnsureCreated();
-    main.show();
+    CStewardDlg& main = ShowMainDialog();
 
     std::vector<std::string> listed;
-    AnswerNextModal([&](QWidget* modal) {
-        auto* backup = dynamic_cast<CBackupDlg*>(modal);
-        ASSERT_NE(backup, nullptr);
-        auto* list = backup->Item<QListWidget>(1019);
-        for (int row = 0; row < list->count(); ++row) {
-            listed.push_back(list->item(row)->text().toStdString());
-        }
-        list->setCurrentRow(1);
-        AnswerNextModal([&](QWidget* second) {
-            auto* select = dynamic_cast<CSelectPathDlg*>(second);
-            ASSERT_NE(select, nullptr);
-            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk1));
-            Click(*select, DialogResult::Ok);
-        });
-        Click(*backup, DialogResult::Ok);
-    });
-    Click(main, 1015);
+    BackUpFromTheMainDialog(
+        main,
+        [&](CBackupDlg& backup) {
+            auto* list = backup.Item<QListWidget>(1019);
+            for (int row = 0; row < list->count(); ++row) {
+                listed.push_back(list->item(row)->text().toStdString());
+            }
+            list->setCurrentRow(1);
+        },
+        disk1);
     EXPECT_EQ(listed, (std::vector<std::string>{"Airport", "Harbour"}));
     ASSERT_TRUE(fs::exists(disk1 + "Harbour.MEA"));
     EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
@@ -112,12 +131,7 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
 TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk) {
     databases().CreateTaskDatabase("Harbour", "9", 0);
     databases().CreateTaskDatabase("Bay", "9", 1);
-    DialogDiskPrompts screenPrompts;
-    StatvfsFreeSpace space;
-    DiskSet screenDisks(screenPrompts, space);
-    CStewardDlg main(screenDisks);
-    main.EnsureCreated();
-    main.show();
+    CStewardDlg& main = ShowMainDialog();
     bool buttonsWaited = false;
     AnswerNextModal([&](QWidget* modal) {
         auto* select = dynamic_cast<CSelectPathDlg*>(modal);
@@ -142,25 +156,9 @@ TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk)
 TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQuestion) {
     Execute("SYSTEM", "INSERT INTO [Bank] ([ID], [Filter], [Bank], [GasName]) VALUES (1, 0, 1, 'CO2')");
     const TableValues banks = ReadAllTables("SYSTEM");
-    DialogDiskPrompts screenPrompts;
-    StatvfsFreeSpace space;
-    DiskSet screenDisks(screenPrompts, space);
-    CStewardDlg main(screenDisks);
-    main.EnsureCreated();
-    main.show();
-    AnswerNextModal([&](QWidget* modal) {
-        auto* backup = dynamic_cast<CBackupDlg*>(modal);
-        ASSERT_NE(backup, nullptr);
-        backup->Item<QRadioButton>(1022)->click();
-        AnswerNextModal([&](QWidget* second) {
-            auto* select = dynamic_cast<CSelectPathDlg*>(second);
-            ASSERT_NE(select, nullptr);
-            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk1));
-            Click(*select, DialogResult::Ok);
-        });
-        Click(*backup, DialogResult::Ok);
-    });
-    Click(main, 1015);
+    CStewardDlg& main = ShowMainDialog();
+    BackUpFromTheMainDialog(
+        main, [](CBackupDlg& backup) { backup.Item<QRadioButton>(1022)->click(); }, disk1);
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The backup of the filter information is complete:\n" +
                                                     disk1 + "SYSTEM.SYB"});
 
