@@ -55,9 +55,8 @@ BackupOutcome StewardOperations::WriteBackup(const std::string& fileName, const 
     }
 }
 
-BackupOutcome StewardOperations::BackUpSystem(DumpProgress* progress) {
+BackupOutcome StewardOperations::BackUpSystem(const std::string& description, DumpProgress* progress) {
     databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
-    const std::string description(SystemDatabaseName);
     const BackupHeader header{std::string(SystemDatabaseName), TaskKind::FilterInfo, description,
                               std::string(1, '1')};
     return WriteBackup(BackupFileName(description, TaskKind::FilterInfo), header,
@@ -66,10 +65,8 @@ BackupOutcome StewardOperations::BackUpSystem(DumpProgress* progress) {
 
 bool StewardOperations::BackupSystemFile(const std::string& description, const std::string& databaseName,
                                          DumpProgress* progress) {
-    // The filter information lives in the system database, whatever the caller names.
-    (void)description;
-    (void)databaseName;
-    lastOutcome_ = BackUpSystem(progress);
+    (void)databaseName; // the filter information lives in the system database, whatever the caller names
+    lastOutcome_ = BackUpSystem(description, progress);
     return lastOutcome_ == BackupOutcome::Written;
 }
 
@@ -239,10 +236,10 @@ FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
             notWrittenFrom(i);
             break;
         }
-        const BackupOutcome outcome = file.task == nullptr
-                                          ? BackUpSystem(monitor.FileProgress())
-                                          : BackUpTask(file.task->description, file.task->name, file.kind,
-                                                       file.task->serial, monitor.FileProgress());
+        const BackupOutcome outcome =
+            file.task == nullptr ? BackUpSystem(std::string(SystemDatabaseName), monitor.FileProgress())
+                                 : BackUpTask(file.task->description, file.task->name, file.kind,
+                                              file.task->serial, monitor.FileProgress());
         monitor.Step();
         if (outcome == BackupOutcome::Written) {
             anyWritten = true;

@@ -76,7 +76,7 @@ public:
 private:
     BackupOutcome WriteBackup(const std::string& fileName, const BackupHeader& header, CTableDump::Form form,
                               DumpProgress* progress);
-    BackupOutcome BackUpSystem(DumpProgress* progress);
+    BackupOutcome BackUpSystem(const std::string& description, DumpProgress* progress);
     BackupOutcome BackUpTask(const std::string& description, const std::string& name, int kind,
                              const std::string& serial, DumpProgress* progress);
     bool RestoreTask(CBackupFile& file, const BackupHeader& header, RestoreQuestions& questions,

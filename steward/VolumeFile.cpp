@@ -90,6 +90,16 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
     return text;
 }
 
+// Removes a file while it is still the one made (same disk and file number), not another file
+// that took its name since.
+void RemoveIfSame(const fs::path& path, dev_t device, ino_t inode) {
+    struct stat now {};
+    if (stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode) {
+        std::error_code error;
+        fs::remove(path, error);
+    }
+}
+
 } // namespace
 
 std::string NoRoomQuestion(const std::filesystem::path& folder) {
@@ -356,20 +366,6 @@ bool CVolumeFile::AskNextPart() {
         }
     }
 }
-
-namespace {
-
-// Removes a file while it is still the one made (same disk and file number), not another file
-// that took its name since.
-void RemoveIfSame(const fs::path& path, dev_t device, ino_t inode) {
-    struct stat now {};
-    if (stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode) {
-        std::error_code error;
-        fs::remove(path, error);
-    }
-}
-
-} // namespace
 
 void CVolumeFile::Discard() {
     file_.reset();
