@@ -158,11 +158,9 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
     common.windows[CalibrationTemplate::Graphic] = {
         [] { return std::make_unique<CGraphFrame>(); },
         [&connection](Document&) { return MakeGraphView(connection); }};
-    common.windows[CalibrationTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
-                                                    [&connection](Document&) {
-                                                        return std::make_unique<CNumView>(
-                                                            [&connection] { return connection.IsBusy(); });
-                                                    }};
+    common.windows[CalibrationTemplate::Numeric] = {
+        [] { return std::make_unique<CNumFrm>(); },
+        [&connection](Document&) { return MakeNumericView(connection); }};
     common.windows[CalibrationTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
         [windowLinks](Document&) { return MakeCalibrationCursorView(windowLinks); }};

@@ -6,7 +6,7 @@
 #include "DeviceContext.h"
 #include "DrawSurface.h"
 #include "GraphLayout.h"
-#include "ModalEditFlag.h"
+#include "MeasurementStore.h"
 #include "MulDiv.h"
 #include "NotificationHub.h"
 #include "PrintInfo.h"
@@ -48,16 +48,9 @@ constexpr int PressMargin = 5;
 constexpr std::chrono::seconds ActivationGrace{1};
 constexpr std::chrono::seconds ActivationSetBack{2};
 
-int PixelHeight(const QFont& font) {
-    if (font.pixelSize() > 0) {
-        return font.pixelSize();
-    }
-    return std::max(1, QFontMetrics(font).height());
-}
-
 } // namespace
 
-CGraphView::CGraphView(GraphViewLinks links) : links_(std::move(links)) {
+CGraphView::CGraphView(WindowViewLinks links) : links_(std::move(links)) {
     WindowSettings& settings = Settings();
     leftAxis_.SetSide(ValueAxis::LeftSide);
     rightAxis_.SetSide(ValueAxis::RightSide);
@@ -142,12 +135,8 @@ bool CGraphView::CursorWindowOpen() const {
     return CursorSourceInstance().IsCursorWindowOpen();
 }
 
-QFont CGraphView::ScreenFont() const {
-    return links_.screenFont ? links_.screenFont() : QApplication::font();
-}
-
 void CGraphView::ReloadData() {
-    dataBehind_ = false;
+    follower_.RangeRead();
     data_.AttachSettings(Settings());
     Settings().AnalyseWindowData(data_);
     if (CursorWindowOpen()) {
@@ -284,31 +273,23 @@ void CGraphView::TakeNewData() {
     // A window whose range the user moved back stays as it is, not even redrawn, where the
     // program's form says so.
     if (!GetWindowRangeForm().FollowsNewest(lastPlottedNumber_,
-                                            GetNotificationHub().GetLastRecord().GetNumber())) {
+                                            MeasurementStore::GetLastStored().GetNumber())) {
         return;
     }
+    // The cursors stay on the measurements they were set on while the range moves on.
     WindowSettings& settings = Settings();
-    // Cursors that were never set stay unset, instead of turning up on the newest measurements.
-    const bool cursorsSet = settings.GetCursorFrom() > 0 || settings.GetCursorTo() > 0;
-    if (cursorsSet &&
-        !(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
-        settings.ShiftCursors();
-    }
-    const NewestMeasurement newest = GetWindowChannelForm().Newest();
-    settings.MoveRangeEnd(newest.time, newest.number);
-    if (links_.connectionBusy && links_.connectionBusy()) {
-        dataBehind_ = true;
+    switch (follower_.TakeNewest(settings, data_, links_.ConnectionBusy())) {
+    case NewestTaken::Behind:
         return;
-    }
-    // The new record joins the kept ones; the range is read again only when the kept records are
-    // not complete or a record was missed.
-    if (!dataBehind_ && data_.AppendRecord(GetNotificationHub().GetLastRecord())) {
+    case NewestTaken::Appended:
         settings.AnalyseWindowData(data_);
         if (CursorWindowOpen()) {
             UpdateTaskViews(HintCursorChanged);
         }
-    } else {
+        break;
+    case NewestTaken::ReadAgain:
         ReloadData();
+        break;
     }
     // A drag under way keeps its two records; the bands come back after the repaint.
     if (!dragging_) {
@@ -359,7 +340,7 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
         dc.SelectFont(printerFont_);
         layoutDirty_ = true;
     } else {
-        dc.SelectFont(ScreenFont());
+        dc.SelectFont(links_.ScreenFont());
     }
     DrawSurface surface(dc);
     lineHeight_ = std::max(1, surface.TextExtent(LineHeightText).height());
@@ -610,9 +591,7 @@ bool CGraphView::OnPreparePrinting(PrintInfo& info) {
 }
 
 void CGraphView::OnBeginPrinting(DeviceContext& dc, PrintInfo&) {
-    printerFont_ = ScreenFont();
-    printerFont_.setPixelSize(
-        std::max(1, ScaleFontHeightToPrinter(PixelHeight(ScreenFont()), dc.LogPixelsY())));
+    printerFont_ = PrinterFont(links_.ScreenFont(), dc.LogPixelsY());
 }
 
 void CGraphView::OnEndPrinting(DeviceContext&, PrintInfo&) {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     ASSERT_EQ(view->Data().CachedRecords(), 10u);
     const auto arrive = [view](std::int32_t number, float value) { Arrive(*view, number, value); };
 
-    arrive(11, 50); // a record the database never saw: it can only come from the hub
+    arrive(11, 50);
     EXPECT_EQ(view->Settings().GetCursorFrom(), 0) << "cursors never set stay unset";
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
@@ -183,25 +184,28 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     EXPECT_EQ(view->LastPlottedNumber(), 11) << "nothing taken while the connection is busy";
     busy = false;
     arrive(13, 50); // the missed record makes the window read its range again
-    EXPECT_EQ(view->Data().CachedRecords(), 7u) << "measurements 4 to 10 of the database";
+    const std::vector<std::int32_t> fourToThirteen = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    EXPECT_EQ(KeptNumbers(*view), fourToThirteen) << "measurements 4 to 13 of the database";
+    EXPECT_EQ(view->LastPlottedNumber(), 13);
 
     GetNotificationHub().Post(NotifySequenceStopped);
-    EXPECT_EQ(view->Data().CachedRecords(), 7u);
+    EXPECT_EQ(KeptNumbers(*view), fourToThirteen);
 
-    // Set cursors move on with the data, but not those of the cursor source while a dialog edits.
+    // Set cursors stay on their measurements while the range moves on, also those of the cursor
+    // source while a dialog reads them.
     view->Settings().SetCursorFrom(5);
     view->Settings().SetCursorTo(8);
     arrive(14, 50);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 5);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
     CursorSourceInstance().SetCursorSource(&view->Definition());
     {
         ScopedModalEdit editing;
         arrive(15, 50);
     }
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 5);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
 }
 
 TEST_F(GraphViewTest, PrintsOnePageAndCopiesSvgWithABitmap) {
@@ -284,9 +288,11 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->Settings().GetCursorTo(), 6);
 
-    // The next measurement moves the set cursors on with the range; their marks stay drawn.
+    // The next measurement moves the range on; the set cursors stay on their measurements and
+    // their marks stay drawn.
     Arrive(*view, 12, 20);
-    EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
     EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
 }
 
@@ -342,7 +348,7 @@ TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBe
     Arrive(*view, 11, 50);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->LastPlottedNumber(), 11);
 
     // The user went back to measurements 1 to 6: the window stays and keeps its cursors.
@@ -350,9 +356,61 @@ TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBe
     Arrive(*view, 12, 50);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 1);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 6);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
     EXPECT_EQ(view->LastPlottedNumber(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// Graph over 21 to 40, Page Up (12 to 31), then measurement 41: the window moves to 22 to 41 and
+// shows every measurement of it, not 22 to 31 and a line on to 41.
+TEST_F(GraphViewTest, ANewMeasurementAfterTheRangeWasMovedBackShowsTheWholeRange) {
+    AddRows(11, {20, 30, 40, 50, 40, 30, 20, 10, 20, 30, 20, 30, 40, 50, 40,
+                 30, 20, 10, 20, 30, 20, 30, 40, 50, 40, 30, 20, 10, 20, 30});
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 21, 40);
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &pageUp);
+    ASSERT_EQ(view->Settings().GetRangeFirstNum(), 12);
+    Arrive(*view, 41, 25);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 22);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 41);
+    std::vector<std::int32_t> wanted(20);
+    std::iota(wanted.begin(), wanted.end(), 22);
+    EXPECT_EQ(KeptNumbers(*view), wanted);
+    // The axis scaling sees them all: the data range reaches 10 (measurement 28) and 50.
+    EXPECT_EQ(view->Settings().GetDataMin(0), 10.0f);
+    EXPECT_EQ(view->Settings().GetDataMax(0), 50.0f);
+}
+
+// The start of a sequence, a user event and an alarm stored with a new measurement are drawn as
+// soon as it arrives, exactly as after the window read its range again.
+TEST_F(GraphViewTest, ALiveMeasurementIsDrawnWithItsEventsAsAfterAReload) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    StartSequence();
+    GetMeasurementStore().SetPendingUserEvent(MeasEvent(EventUser, "door opened", 0.0f));
+    Arrive(*view, 11, 40, {MeasEvent(EventAlarm, "", 0.0f)});
+    Arrive(*view, 12, 30); // measurement 11 is no longer on the plot's right edge
+    ASSERT_TRUE(sink->shown.empty());
+    const QImage live = view->Surface().copy();
+    const MeasRecord& eleventh = view->Data().CachedRecord(view->Data().CachedRecords() - 2);
+    ASSERT_EQ(eleventh.GetNumber(), 11);
+    EXPECT_TRUE(eleventh.HasEvent(EventSequenceStarted));
+    EXPECT_TRUE(eleventh.HasEvent(EventUser));
+    EXPECT_TRUE(eleventh.HasEvent(EventAlarm));
+    // The grey start line and the user event's line stand at measurement 11.
+    const QRect column = ColumnOf(*view, view->RecordX(Numbered(11)));
+    EXPECT_GT(CountColor(live, column, 0x808080) + CountColor(live, column, 0xC00000), column.height() / 2);
+
+    view->ReloadData();
+    view->RedrawNow(true);
+    EXPECT_EQ(Differences(view->Surface(), live), std::vector<std::string>{});
 }
 
 } // namespace

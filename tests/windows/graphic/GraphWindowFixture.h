@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "MeasDocTemplate.h"
 #include "MeasRowsFixture.h"
+#include "MeasurementStore.h"
 #include "NotificationHub.h"
 #include "TaskViews.h"
 #include "WindowLayoutStore.h"
@@ -34,6 +35,10 @@ protected:
 
     void SetUp() override {
         MeasRowsFixture::SetUp();
+        // New measurements reach the windows as in the programs: stored first, then announced.
+        GetNotificationHub().Attach(&GetMeasurementStore());
+        GetNotificationHub().Attach(&GetCurrentSequence());
+        GetNotificationHub().Post(NotifyTaskChanged);
         AddRows(1, {10, 20, 30, 40, 50, 40, 30, 20, 10, 20});
         system().SetTaskOpen(true);
         mainFrame = std::make_unique<MainFrame>();
@@ -60,6 +65,10 @@ protected:
         app.CloseAllDocuments(true);
         mainFrame.reset();
         DeleteClosedWindows();
+        GetCurrentSequence().Settings().CloseTaskSequence();
+        GetMeasurementStore().CloseRecordsets();
+        GetNotificationHub().Detach(&GetCurrentSequence());
+        GetNotificationHub().Detach(&GetMeasurementStore());
         MeasRowsFixture::TearDown();
     }
 
@@ -117,13 +126,22 @@ protected:
         return record;
     }
 
-    // A new measurement as the hub hands it to the windows, then the window drawn.
-    static void Arrive(CGraphView& view, std::int32_t number, float value) {
-        MeasRecord record = Numbered(number);
+    // The task's sequence starts: its first measurement gets the start event.
+    static void StartSequence() {
+        GetCurrentSequence().Settings().LoadTaskSequence();
+        GetNotificationHub().Post(NotifySequenceStarted);
+    }
+
+    // A new measurement as the monitor connection hands it over: the store numbers and stores it
+    // (measurement number = last + 1) and the windows are told; then the window is drawn.
+    static void Arrive(CGraphView& view, std::int32_t number, float value,
+                       std::vector<MeasEvent> events = {}) {
+        MeasRecord record;
+        record.SetTime(TimeOf(number, 60));
         record.SetFilterValue(0, value);
-        GetCurrentSequence().Settings().SetLastMeasNo(number);
-        GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
-        GetNotificationHub().PostWithRecord(NotifyNewData, record);
+        record.Events() = std::move(events);
+        GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
+        ASSERT_EQ(MeasurementStore::GetLastStored().GetNumber(), number);
         view.RedrawNow(true);
     }
 
@@ -139,6 +157,14 @@ protected:
         QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton, buttons,
                           modifiers);
         QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    static std::vector<std::int32_t> KeptNumbers(const CGraphView& view) {
+        std::vector<std::int32_t> numbers;
+        for (std::size_t i = 0; i < view.Data().CachedRecords(); ++i) {
+            numbers.push_back(view.Data().CachedRecord(i).GetNumber());
+        }
+        return numbers;
     }
 
     // The pixels where two images of one size differ, as "x,y" texts.
@@ -169,5 +195,5 @@ protected:
     std::unique_ptr<MainFrame> mainFrame;
     CMeasDocTemplate* graphic = nullptr;
     CDBDoc* document = nullptr;
-    GraphViewLinks links;
+    WindowViewLinks links;
 };
