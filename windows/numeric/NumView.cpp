@@ -689,14 +689,14 @@ void CNumView::OnEditCopy() {
     // The whole table, not only the visible rows.
     CopyPictureToClipboard(extent_, ScreenLogPixelsY(), QStringLiteral("TarnPC Software"),
                            [this](DeviceContext& dc) {
-                               dc.SelectFont(font());
+                               dc.SelectFont(links_.ScreenFont());
                                DrawTable(dc, Clipboard);
                            });
 }
 
 void CNumView::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
     if (info == nullptr) {
-        dc.SelectFont(font());
+        dc.SelectFont(links_.ScreenFont());
         View::OnPrepareDC(dc, info);
         return;
     }
@@ -716,8 +716,7 @@ void CNumView::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
 }
 
 void CNumView::OnBeginPrinting(DeviceContext& dc, PrintInfo&) {
-    printerFont_ = font();
-    printerFont_.setPixelSize(std::max(1, QFontInfo(font()).pixelSize() * dc.LogPixelsY() / 100));
+    printerFont_ = PrinterFont(links_.ScreenFont(), dc.LogPixelsY());
 }
 
 void CNumView::OnPrint(DeviceContext& dc, PrintInfo&) {

@@ -477,4 +477,27 @@ TEST_F(NumericWindowTest, TheTableFollowsTheNewestRowAndADragKeepsItsRows) {
     EXPECT_TRUE(view->Surface() == afterDrag);
 }
 
+// The rows are as high as the program's screen font makes them, on the screen and after the
+// font was changed (hint 10), not as Qt's default font would.
+TEST_F(NumericWindowTest, TheTableTakesTheProgramsScreenFont) {
+    AddNumbered(5);
+    QFont font = QApplication::font();
+    font.setPixelSize(30);
+    WindowViewLinks links;
+    links.screenFont = [&font] { return font; };
+    auto view = Window(5, {0}, true, links);
+    const auto rowHeightOf = [&view](const QFont& f) {
+        return QFontMetrics(f, &view->Surface()).height() + CNumView::CellMargin;
+    };
+    EXPECT_EQ(view->RowHeight(), rowHeightOf(font));
+    EXPECT_NE(view->RowHeight(), rowHeightOf(QApplication::font()));
+
+    font.setPixelSize(14);
+    view->OnUpdate(nullptr, HintFontChanged, nullptr);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->RowHeight(), rowHeightOf(font));
+    EXPECT_TRUE(CopiedPicture(*view).contains(QStringLiteral("font-size=\"14\"")))
+        << "the clipboard picture is drawn in the same font";
+}
+
 } // namespace
