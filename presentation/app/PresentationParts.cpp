@@ -125,7 +125,11 @@ void InstallPresentationForms(ExportPathChooser choosePath) {
     controls.intervalBetweenDays = PresentationString::IntervalBetweenDays;
     SetControlStringIds(controls);
     SetDataStringIds(DataStringIds{});
-    SetWindowStringIds(WindowStringIds{});
+    WindowStringIds windows;
+    windows.legalInterval = PresentationString::LegalInterval;
+    windows.selectAlarm = 0; // no Alarm Status window
+    windows.confirmActiveAlarm = 0;
+    SetWindowStringIds(windows);
 }
 
 PresentationParts PresentationProgramParts() {
