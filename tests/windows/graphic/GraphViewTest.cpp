@@ -414,3 +414,22 @@ TEST_F(GraphViewTest, ALiveMeasurementIsDrawnWithItsEventsAsAfterAReload) {
 }
 
 } // namespace
+
+namespace {
+
+// New windows, placed by the MDI area where they overlap least, lie wholly inside the area, so
+// every part of them can be seen.
+TEST_F(GraphViewTest, NewWindowsOpenInsideTheArea) {
+    const QRect area = mainFrame->MdiArea()->viewport()->rect();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ChildFrame* frame = graphic->CreateNewFrame(*document, mainFrame.get());
+        ASSERT_NE(frame, nullptr);
+        graphic->InitialUpdateFrame(frame, *document, true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(frame->geometry()));
+        EXPECT_GE(frame->width(), area.width() / 2) << "a good part of the area";
+    }
+}
+
+} // namespace
