@@ -423,6 +423,10 @@ int CGraphView::RecordX(const MeasRecord& record) const {
 }
 
 void CGraphView::DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) const {
+    // A cursor outside the range would mark (or erase) the axes and their labels beside the plot.
+    if (x < 0 || x > plotRect_.width()) {
+        return;
+    }
     const QColor colour = ColorFromValue(color);
     const int left = plotRect_.left() + x;
     dc.FillSolidRect(QRect(left, plotRect_.top(), 1, plotRect_.height()), colour);

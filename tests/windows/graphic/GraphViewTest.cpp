@@ -433,3 +433,34 @@ TEST_F(GraphViewTest, NewWindowsOpenInsideTheArea) {
 }
 
 } // namespace
+
+namespace {
+
+// A cursor whose measurement the range no longer holds leaves no mark beside the plot, on the
+// value axis's labels.
+TEST_F(GraphViewTest, ACursorOutsideTheRangeIsNotMarkedBesideThePlot) {
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    view->Settings().SetCursorFrom(3);
+    view->Settings().SetCursorTo(7);
+    ShowNumbers(*view, 1, 10);
+    ASSERT_EQ(view->Settings().GetLeftCursorRecord().GetNumber(), 3);
+    // Measurement 3 lies a few pixels left of the plot, over the left axis's labels.
+    view->Settings().SetRangeFirstNum(4);
+    view->Settings().SetRangeLastNum(100);
+    view->ReloadData();
+    view->RedrawNow(true);
+    const QRect plot = view->PlotRect();
+    const QRect beside(0, 0, plot.left() - 4, view->Surface().height());
+    const QImage before = view->Surface().copy(beside);
+    view->RedrawMode(CGraphView::StoredMarks);
+    EXPECT_EQ(CountColor(view->Surface(), beside, Navy), 0);
+    EXPECT_GT(CountColor(view->Surface(), ColumnOf(*view, view->RecordX(Numbered(7))), Navy), 0)
+        << "the cursor inside";
+    view->RedrawMode(CGraphView::EraseStoredMarks);
+    EXPECT_EQ(Differences(view->Surface().copy(beside), before), std::vector<std::string>{})
+        << "nothing erased beside the plot either";
+}
+
+} // namespace
