@@ -345,6 +345,9 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
     DrawSurface surface(dc);
     lineHeight_ = std::max(1, surface.TextExtent(LineHeightText).height());
     const WindowSettings& settings = Settings();
+    for (GraphAxis* axis : std::initializer_list<GraphAxis*>{&leftAxis_, &rightAxis_, &timeAxis_}) {
+        axis->SetGaps(surface.Scaled(GraphAxis::ScreenLabelGap), surface.Scaled(GraphAxis::ScreenAxisGap));
+    }
     if (layoutDirty_) {
         leftLegend_.SetLineHeight(lineHeight_);
         rightLegend_.SetLineHeight(lineHeight_);
@@ -357,8 +360,11 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
     }
     QSize area = ClientSize();
     if (dc.IsPrinting()) {
-        area = QSize(dc.HorzRes() * 8 / 10, dc.VertRes() * 8 / 10);
-        dc.SetViewportOrigin(QPoint(area.width() / 10, area.height() / 10));
+        // Four fifths of the page's width, and as much of its height, but no more than three
+        // quarters of that width: on a portrait page the graph keeps the shape of a landscape one.
+        const int width = dc.HorzRes() * 8 / 10;
+        area = QSize(width, std::min(dc.VertRes() * 8 / 10, width * 3 / 4));
+        dc.SetViewportOrigin(QPoint(width / 10, dc.VertRes() * 8 / 100));
     }
     const auto leftCurves = std::count_if(settings.Curves().begin(), settings.Curves().end(),
                                           [](const CurveEntry& curve) { return curve.GetAxis() == 0; });
@@ -396,7 +402,7 @@ void CGraphView::LayoutLegends(DrawSurface& surface, QSize& size) {
             rightLegend_.DrawRightEntry(surface, size);
         }
     }
-    const int taken = lineHeight_ / 2 + legendRows_ * lineHeight_ + LegendGap;
+    const int taken = lineHeight_ / 2 + legendRows_ * lineHeight_ + surface.Scaled(LegendGap);
     surface.MoveOrigin(0, taken);
     size.setHeight(size.height() - taken);
 }
@@ -405,7 +411,7 @@ void CGraphView::DrawAxesAndCurves(DrawSurface& surface, QSize size, int mode) {
     const QSize plot = DrawGraphAxes(surface, size, timeAxis_, leftAxis_, rightAxis_);
     const int x = surface.OriginX();
     const int y = surface.OriginY();
-    surface.Fill(1, 0, plot.width() - 1, 1, PlotTopColor);
+    surface.Fill(1, 0, plot.width() - 1, surface.Scaled(1), PlotTopColor);
     GetWindowViewForm().DrawOverGraph(plot.width(), plot.height(), Settings(), surface);
     DeviceContext& dc = surface.Dc();
     dc.IntersectClip(RectFromEdges(x + 1, y - 3, x + plot.width(), y + plot.height()));
@@ -429,8 +435,10 @@ void CGraphView::DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) c
     }
     const QColor colour = ColorFromValue(color);
     const int left = plotRect_.left() + x;
-    dc.FillSolidRect(QRect(left, plotRect_.top(), 1, plotRect_.height()), colour);
-    dc.FillSolidRect(QRect(left - MarkTickHalf, plotRect_.top(), 2 * MarkTickHalf + 1, 1), colour);
+    const int pixel = dc.IsPrinting() ? ScaleToDevice(1, dc.LogPixelsY()) : 1;
+    const int tickHalf = dc.IsPrinting() ? ScaleToDevice(MarkTickHalf, dc.LogPixelsY()) : MarkTickHalf;
+    dc.FillSolidRect(QRect(left, plotRect_.top(), pixel, plotRect_.height()), colour);
+    dc.FillSolidRect(QRect(left - tickHalf, plotRect_.top(), 2 * tickHalf + pixel, pixel), colour);
 }
 
 void CGraphView::DrawStoredCursorMarks(DeviceContext& dc, std::uint32_t color) {

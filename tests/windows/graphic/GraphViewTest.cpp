@@ -1,6 +1,7 @@
 #include "GraphWindowFixture.h"
 #include "ModalEditFlag.h"
 #include "NotificationHub.h"
+#include "PrintedPage.h"
 #include "QtTestApplication.h"
 #include "ScopedRangeForm.h"
 #include "StandardCommands.h"
@@ -461,6 +462,94 @@ TEST_F(GraphViewTest, ACursorOutsideTheRangeIsNotMarkedBesideThePlot) {
     view->RedrawMode(CGraphView::EraseStoredMarks);
     EXPECT_EQ(Differences(view->Surface().copy(beside), before), std::vector<std::string>{})
         << "nothing erased beside the plot either";
+}
+
+} // namespace
+
+namespace {
+
+// A graph printed at a printer's resolution, portrait or landscape: every text (axis labels,
+// legend, event letters) stands wholly on the page, nothing of it cut off, no two overlap; the
+// curves are drawn with lines a printer shows; the graph is no taller than wide.
+TEST_F(GraphViewTest, APrintedGraphIsLaidOutForThePage) {
+    AddEvent(TimeOf(5, 60), EventUser);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* name;
+        bool numbers;
+        std::int64_t first, last; // numbers, or seconds after measurement 1
+    } ranges[] = {{"numbers 1 to 10", true, 1, 10},
+                  {"numbers 1 to 10000", true, 1, 10000},
+                  {"one hour", false, 0, 3600},
+                  {"ten minutes", false, 0, 600},
+                  {"ten days", false, 0, 10 * 86400}};
+    const struct {
+        int dpi;
+        bool landscape;
+    } printers[] = {{300, false}, {600, false}, {1200, false}, {600, true}};
+    for (const auto& range : ranges) {
+        for (const auto& printer : printers) {
+            SCOPED_TRACE(std::string(range.name) + ", " + std::to_string(printer.dpi) + " dpi" +
+                         (printer.landscape ? ", landscape" : ""));
+            ShowNumbers(*view, 1, 10);
+            WindowSettings& settings = view->Settings();
+            settings.SetNumberMode(range.numbers);
+            if (range.numbers) {
+                settings.SetRangeFirstNum(static_cast<std::int32_t>(range.first));
+                settings.SetRangeLastNum(static_cast<std::int32_t>(range.last));
+            } else {
+                settings.SetRangeFirstTime(TimeOf(1, 60) + range.first);
+                settings.SetRangeLastTime(TimeOf(1, 60) + range.last);
+            }
+            view->ReloadData();
+            // A4: 210 × 297 mm.
+            QSize page(printer.dpi * 210 * 10 / 254, printer.dpi * 297 * 10 / 254);
+            if (printer.landscape) {
+                page.transpose();
+            }
+            PrintedPage printed(page, printer.dpi);
+            QPainter painter(&printed);
+            ASSERT_TRUE(view->PrintOn(painter, page, printer.dpi, {}));
+            painter.end();
+
+            const std::vector<PrintedPage::Text>& texts = printed.Texts();
+            ASSERT_GT(texts.size(), 8u);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const PrintedPage::Text& text = texts[i];
+                const std::string name = text.text.toStdString();
+                EXPECT_TRUE(printed.Page().contains(text.box)) << name << " leaves the page";
+                EXPECT_NEAR(text.visible.width(), text.box.width(), 0.5) << name << " is cut off";
+                EXPECT_NEAR(text.visible.height(), text.box.height(), 0.5) << name << " is cut off";
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const QRectF both = text.box.intersected(texts[j].box);
+                    EXPECT_TRUE(both.width() < 1.0 || both.height() < 1.0)
+                        << name << " overlaps " << texts[j].text.toStdString();
+                }
+            }
+            // The time axis's labels run along the width, the value axis's along the height.
+            double left = page.width();
+            double right = 0;
+            double top = page.height();
+            double bottom = 0;
+            for (const PrintedPage::Text& text : texts) {
+                left = std::min(left, text.box.left());
+                right = std::max(right, text.box.right());
+                top = std::min(top, text.box.top());
+                bottom = std::max(bottom, text.box.bottom());
+            }
+            EXPECT_LE(bottom - top, right - left) << "the graph is stretched over the page";
+            const double printerPixel = printer.dpi / 80.0;
+            bool curveSeen = false;
+            for (const PrintedPage::Line& line : printed.Lines()) {
+                if (line.color == ColorFromValue(Red)) {
+                    curveSeen = true;
+                    EXPECT_GE(line.width, printerPixel - 0.5) << "a hairline curve";
+                }
+            }
+            EXPECT_TRUE(curveSeen);
+        }
+    }
 }
 
 } // namespace
