@@ -35,10 +35,7 @@ protected:
 
     void SetUp() override {
         MeasRowsFixture::SetUp();
-        // New measurements reach the windows as in the programs: stored first, then announced.
-        GetNotificationHub().Attach(&GetMeasurementStore());
-        GetNotificationHub().Attach(&GetCurrentSequence());
-        GetNotificationHub().Post(NotifyTaskChanged);
+        AttachMeasurementStore();
         AddRows(1, {10, 20, 30, 40, 50, 40, 30, 20, 10, 20});
         system().SetTaskOpen(true);
         mainFrame = std::make_unique<MainFrame>();
@@ -65,10 +62,7 @@ protected:
         app.CloseAllDocuments(true);
         mainFrame.reset();
         DeleteClosedWindows();
-        GetCurrentSequence().Settings().CloseTaskSequence();
-        GetMeasurementStore().CloseRecordsets();
-        GetNotificationHub().Detach(&GetCurrentSequence());
-        GetNotificationHub().Detach(&GetMeasurementStore());
+        DetachMeasurementStore();
         MeasRowsFixture::TearDown();
     }
 
@@ -126,22 +120,10 @@ protected:
         return record;
     }
 
-    // The task's sequence starts: its first measurement gets the start event.
-    static void StartSequence() {
-        GetCurrentSequence().Settings().LoadTaskSequence();
-        GetNotificationHub().Post(NotifySequenceStarted);
-    }
-
-    // A new measurement as the monitor connection hands it over: the store numbers and stores it
-    // (measurement number = last + 1) and the windows are told; then the window is drawn.
+    // A new measurement handed over and stored, then the window drawn.
     static void Arrive(CGraphView& view, std::int32_t number, float value,
                        std::vector<MeasEvent> events = {}) {
-        MeasRecord record;
-        record.SetTime(TimeOf(number, 60));
-        record.SetFilterValue(0, value);
-        record.Events() = std::move(events);
-        GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
-        ASSERT_EQ(MeasurementStore::GetLastStored().GetNumber(), number);
+        HandOver(number, value, std::move(events));
         view.RedrawNow(true);
     }
 
@@ -160,11 +142,7 @@ protected:
     }
 
     static std::vector<std::int32_t> KeptNumbers(const CGraphView& view) {
-        std::vector<std::int32_t> numbers;
-        for (std::size_t i = 0; i < view.Data().CachedRecords(); ++i) {
-            numbers.push_back(view.Data().CachedRecord(i).GetNumber());
-        }
-        return numbers;
+        return MeasRowsFixture::KeptNumbers(view.Data());
     }
 
     // The pixels where two images of one size differ, as "x,y" texts.

@@ -31,44 +31,17 @@ protected:
     void SetUp() override {
         MeasRowsFixture::SetUp();
         GetCurrentSequence().Settings().SetFilterActive(0, true);
-        // New measurements reach the windows as in the programs: stored first, then announced.
-        GetNotificationHub().Attach(&GetMeasurementStore());
-        GetNotificationHub().Attach(&GetCurrentSequence());
-        GetNotificationHub().Post(NotifyTaskChanged);
+        AttachMeasurementStore();
     }
     void TearDown() override {
         CursorSourceInstance().SetCursorWindowOpen(false);
-        GetCurrentSequence().Settings().CloseTaskSequence();
-        GetMeasurementStore().CloseRecordsets();
-        GetNotificationHub().Detach(&GetCurrentSequence());
-        GetNotificationHub().Detach(&GetMeasurementStore());
+        DetachMeasurementStore();
         GetCurrentSequence().Settings() = SequenceSettings();
         MeasRowsFixture::TearDown();
     }
 
-    // The task's sequence starts: its first measurement gets the start event.
-    static void StartSequence() {
-        GetCurrentSequence().Settings().LoadTaskSequence();
-        GetNotificationHub().Post(NotifySequenceStarted);
-    }
-
-    // A new measurement as the monitor connection hands it over: the store numbers and stores it
-    // (measurement number = last + 1) and the windows are told.
-    static void Arrive(std::int32_t number, float value, std::vector<MeasEvent> events = {}) {
-        MeasRecord record;
-        record.SetTime(TimeOf(number, 60));
-        record.SetFilterValue(0, value);
-        record.Events() = std::move(events);
-        GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
-        ASSERT_EQ(MeasurementStore::GetLastStored().GetNumber(), number);
-    }
-
     static std::vector<std::int32_t> KeptNumbers(CNumView& view) {
-        std::vector<std::int32_t> numbers;
-        for (std::size_t i = 0; i < view.Data().CachedRecords(); ++i) {
-            numbers.push_back(view.Data().CachedRecord(i).GetNumber());
-        }
-        return numbers;
+        return MeasRowsFixture::KeptNumbers(view.Data());
     }
 
     static std::vector<std::int32_t> Sequence(std::int32_t first, std::int32_t last) {
@@ -256,7 +229,7 @@ TEST_F(NumericWindowTest, DraggingSelectsTheCursorsAndDrawsTheirLines) {
 TEST_F(NumericWindowTest, ANewMeasurementJoinsTheKeptRecordsAndTheStopReadsTheRangeAgain) {
     AddNumbered(10);
     auto view = Window(10, {0});
-    Arrive(11, 42.0f);
+    HandOver(11, 42.0f);
     view->RedrawNow(true);
     EXPECT_EQ(view->LastNumber(), 11);
     EXPECT_EQ(view->Data().CachedRecord(view->Data().CachedRecords() - 1).GetFilterValue(0), 42.0f);
@@ -278,11 +251,11 @@ TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOnTheirMeasurements) {
     CursorSourceInstance().SetCursorSource(&view->Definition());
     {
         const ScopedModalEdit modal;
-        Arrive(11, 1.0f);
+        HandOver(11, 1.0f);
         EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
         EXPECT_EQ(view->Settings().GetCursorTo(), 5);
     }
-    Arrive(12, 1.0f);
+    HandOver(12, 1.0f);
     EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->Settings().GetCursorTo(), 5);
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
@@ -338,7 +311,7 @@ TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCurso
     auto view = Window(10, {0});
     view->Settings().SetCursorFrom(3);
     view->Settings().SetCursorTo(5);
-    Arrive(11, 1.0f);
+    HandOver(11, 1.0f);
     view->RedrawNow(true);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
     EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
@@ -346,9 +319,9 @@ TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCurso
 
     // Measurement 13 after a missed 12: the table shows 11, so it reads 2 to 11 again and stays.
     GetNotificationHub().Detach(view.get());
-    Arrive(12, 1.0f);
+    HandOver(12, 1.0f);
     GetNotificationHub().Attach(view.get());
-    Arrive(13, 1.0f);
+    HandOver(13, 1.0f);
     EXPECT_EQ(view->LastNumber(), 0) << "read again, not yet drawn";
     view->RedrawNow(true);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
@@ -393,7 +366,7 @@ TEST_F(NumericWindowTest, ANewMeasurementAfterTheRangeWasMovedBackShowsTheWholeR
     QTest::keyClick(view.get(), Qt::Key_PageUp, Qt::ControlModifier);
     view->RedrawNow(true);
     ASSERT_EQ(view->Settings().GetRangeLastNum(), 151);
-    Arrive(201, 20.1f);
+    HandOver(201, 20.1f);
     view->RedrawNow(true);
     EXPECT_EQ(KeptNumbers(*view), Sequence(102, 201));
     EXPECT_EQ(view->LastNumber(), 201);
@@ -411,9 +384,9 @@ TEST_F(NumericWindowTest, AMeasurementTakenWhileTheConnectionWasBusyIsNotLost) {
     view->ReloadData();
     view->RedrawNow(true);
     busy = true;
-    Arrive(11, 1.1f);
+    HandOver(11, 1.1f);
     busy = false;
-    Arrive(12, 1.2f);
+    HandOver(12, 1.2f);
     view->RedrawNow(true);
     EXPECT_EQ(KeptNumbers(*view), Sequence(5, 12));
 }
@@ -425,7 +398,7 @@ TEST_F(NumericWindowTest, ALiveRowIsDrawnWithItsEventsAsAfterAReload) {
     auto view = Window(10, {0});
     StartSequence();
     GetMeasurementStore().SetPendingUserEvent(MeasEvent(EventUser, "door opened", 0.0f));
-    Arrive(11, 2.0f, {MeasEvent(EventAlarm, "", 0.0f)});
+    HandOver(11, 2.0f, {MeasEvent(EventAlarm, "", 0.0f)});
     ASSERT_TRUE(sink->shown.empty());
     view->RedrawNow(true);
     const QImage live = view->Surface().copy();
@@ -448,7 +421,7 @@ TEST_F(NumericWindowTest, TheTableFollowsTheNewestRowAndADragKeepsItsRows) {
     auto view = Window(60, {0});
     const int h = view->RowHeight();
     ASSERT_EQ(view->ScrollPosition().y(), 0);
-    Arrive(61, 6.1f);
+    HandOver(61, 6.1f);
     view->RedrawNow(true);
     EXPECT_EQ(view->ScrollPosition().y(), view->TotalSize().height() - view->ClientSize().height());
     EXPECT_EQ(view->FindNearestRow(view->ClientSize().height() - h).GetNumber(), 61);
@@ -463,7 +436,7 @@ TEST_F(NumericWindowTest, TheTableFollowsTheNewestRowAndADragKeepsItsRows) {
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     const int scrolled = view->ScrollPosition().y();
-    Arrive(62, 6.2f);
+    HandOver(62, 6.2f);
     view->RedrawNow(true);
     EXPECT_EQ(view->AnchorRecord().GetNumber(), 55);
     EXPECT_EQ(view->MovingRecord().GetNumber(), 58);

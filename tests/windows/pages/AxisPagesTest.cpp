@@ -30,6 +30,16 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
+    // "Define..." with the colour chosen in the colour dialog.
+    static void DefineColour(COYAxisPage& page, const QColor& colour) {
+        AnswerNextModal([colour](QWidget* modal) {
+            auto* dialog = qobject_cast<QColorDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(colour);
+            dialog->accept();
+        });
+        QTest::mouseClick(page.Item(1029), Qt::LeftButton);
+    }
     static std::vector<std::pair<int, int>> FiltersAndAxes(const WindowSettings& s) {
         std::vector<std::pair<int, int>> result;
         for (const CurveEntry& curve : s.Curves()) {
@@ -119,13 +129,7 @@ TEST_F(AxisPages, RemovingInsertingAndAUserColour) {
     EXPECT_EQ(List(left)->count(), 0);
 
     // "Define..." makes a user colour; Add New takes it, the list draws its sample in it.
-    AnswerNextModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(QColor(10, 20, 30));
-        dialog->accept();
-    });
-    QTest::mouseClick(left.Item(1029), Qt::LeftButton);
+    DefineColour(left, QColor(10, 20, 30));
     EXPECT_EQ(left.EditedCurve().GetColorNum(), CurveEntry::UserColorNum);
     EXPECT_EQ(ControlOf<CColorComboBox>(left, 1028)->count(), 8);
     EXPECT_EQ(ControlOf<CColorComboBox>(left, 1028)->currentIndex(), 7);
@@ -213,13 +217,7 @@ TEST_F(AxisPages, ADefinedColourIsTheSelectedCurvesColourAfterOk) {
         ASSERT_EQ(List(left)->currentRow(), 0);
         auto* colours = ControlOf<CColorComboBox>(left, 1028);
         if (round == 0) {
-            AnswerNextModal([](QWidget* modal) {
-                auto* dialog = qobject_cast<QColorDialog*>(modal);
-                ASSERT_NE(dialog, nullptr);
-                dialog->setCurrentColor(QColor(10, 20, 30));
-                dialog->accept();
-            });
-            QTest::mouseClick(left.Item(1029), Qt::LeftButton);
+            DefineColour(left, QColor(10, 20, 30));
             EXPECT_EQ(List(left)->Entry(0).GetColorNum(), CurveEntry::UserColorNum);
             ClickOk(sheet);
             EXPECT_FALSE(sheet.isVisible());
