@@ -77,7 +77,10 @@ public:
         return true;
     }
     std::optional<IntervalSequence> SequenceOfInterval(const MarkedInterval& interval) override {
+        // The span concentrations in mg/m³ take the molecular weight of the span gas from the
+        // connected monitor's working values.
         CalibrationSequenceSettings lookup;
+        lookup.SetMonitor(&connection_);
         MeasRecord start;
         start.SetNumber(interval.startNumber);
         start.SetTime(interval.startTime);
