@@ -4,11 +4,13 @@
 #include "TransactionClient.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QLabel;
 class QProgressBar;
+class CommandTransaction;
 class ProgressTransaction;
 
 // Which of the one-time retrievals have succeeded during this program run.
@@ -75,5 +77,9 @@ void SetRetrievalTextIds(const RetrievalTextIds& ids);
 bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done);
 // The monitor's message check ("Retrieving UA-numbers..."), once per program run.
 bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done);
+// The same retrieval with a program's own form of the UA-number transaction.
+using RetrievalTransaction =
+    std::function<std::shared_ptr<CommandTransaction>(GasMonitor&, CompletionTarget&)>;
+bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done, const RetrievalTransaction& create);
 // The identification, then the filter information with its progress dialog, once per run.
 bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done);

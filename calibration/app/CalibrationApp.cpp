@@ -23,7 +23,6 @@
 #include "TaskOpening.h"
 #include "TaskViews.h"
 #include "TextReportView.h"
-#include "TransactionDialogs.h"
 
 #include <QApplication>
 
@@ -64,9 +63,7 @@ public:
         : connection_(connection), sequence_(sequence), dialogs_(dialogs) {}
 
     bool IsOffline() override { return connection_.IsOffline(); }
-    bool RetrieveUaNumbers() override {
-        return ::RetrieveUaNumbers(connection_.GetMonitor(), connection_.Retrievals());
-    }
+    bool RetrieveUaNumbers() override { return connection_.RetrieveUaNumbers(); }
     bool LoadTaskSequenceSettings() override {
         try {
             sequence_.LoadTaskSequence();

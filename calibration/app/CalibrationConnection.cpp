@@ -9,6 +9,7 @@
 #include "MeasurementStore.h"
 #include "Messages.h"
 #include "SystemDatabase.h"
+#include "TransferDialogs.h"
 
 namespace {
 
@@ -45,11 +46,15 @@ bool CalibrationConnection::EnsureConnected(bool offlineAllowed) {
         }
         SetOffline();
     }
-    if (!IsOffline() && !RetrieveUaNumbers(GetMonitor(), Retrievals())) {
+    if (!IsOffline() && !RetrieveUaNumbers()) {
         return false;
     }
     SetReady();
     return true;
+}
+
+bool CalibrationConnection::RetrieveUaNumbers() {
+    return RetrieveCalibrationUaNumbers(GetMonitor(), Retrievals());
 }
 
 bool CalibrationConnection::CheckFilterConfiguration(const std::string& serialNumber) {

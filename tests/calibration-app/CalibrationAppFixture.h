@@ -151,6 +151,28 @@ protected:
         return started;
     }
 
+    // The program ends as it is (its connection and open task with it); the monitor and the
+    // program folder stay for the next start.
+    void EndProgramRun() {
+        app.reset();
+        connection.reset();
+        GetMeasurementStore().CloseRecordsets();
+        sequence.Settings().CloseTaskSequence();
+        system().CloseSystemDatabase();
+        system().SetTaskOpen(false);
+    }
+
+    // The lines the program sent to the monitor that read a bank's values.
+    std::vector<std::string> BankReads() const {
+        std::vector<std::string> reads;
+        for (const std::string& line : monitor.ReceivedLines()) {
+            if (line.starts_with("C_P? ")) {
+                reads.push_back(line);
+            }
+        }
+        return reads;
+    }
+
     bool Enabled(int command) const { return app->GetMainFrame()->CommandAction(command)->isEnabled(); }
     void RefreshCommands() { app->GetMainFrame()->UpdateCommandUi(); }
 

@@ -251,12 +251,7 @@ TEST_F(CalibrationAppTest, AnAbortedSequenceReportsTheCommunicationError) {
 TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
     { StartWithTask("Offline later"); }
     const std::string name = system().GetTaskName();
-    app.reset();
-    connection.reset();
-    GetMeasurementStore().CloseRecordsets();
-    sequence.Settings().CloseTaskSequence();
-    system().CloseSystemDatabase();
-    system().SetTaskOpen(false);
+    EndProgramRun();
     messages.Clear();
 
     setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
@@ -318,12 +313,7 @@ TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
                             [](const std::string& line) { return line.find(",G_N") != std::string::npos; }),
               0);
 
-    app.reset();
-    connection.reset();
-    GetMeasurementStore().CloseRecordsets();
-    sequence.Settings().CloseTaskSequence();
-    system().CloseSystemDatabase();
-    system().SetTaskOpen(false);
+    EndProgramRun();
     monitor.WithState([](MonitorState& state) { state.uaNumbers[1] = "2222"; });
 
     CCalibrationApp& calibration = MakeApp();
@@ -337,6 +327,43 @@ TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
     ASSERT_TRUE(sets.OpenBankSet(current));
     EXPECT_EQ(sets.GetSetUaNumber(1), "2222");
     EXPECT_EQ(connection->GetMonitor().Setup().channels[1].uaNumber.Str(), "2222");
+}
+
+// A later program run finds the monitor known and its optical filters unchanged: New and Open
+// read the UA numbers and the system gains, and take the banks from the stored filter information
+// without reading them again.
+TEST_F(CalibrationAppTest, ALaterProgramRunTakesTheStoredFilterInformationOfAnUnchangedMonitor) {
+    StartWithTask("First");
+    const std::string first = system().GetTaskName();
+    const MonitorSetup stored = connection->GetMonitor().GetSetup();
+    const std::vector<std::string> uaAndGainReads = {"SE? UA_N,F_A", "SE? UA_N,F_B", "SE? UA_N,F_C",
+                                                     "SE? UA_N,F_D", "SE? UA_N,F_E", "F_M? 1",
+                                                     "F_M? 4",       "F_M? 6",       "F_M? 10"};
+    for (const bool open : {false, true}) {
+        EndProgramRun();
+        messages.Clear();
+        monitor.ClearReceived();
+        CCalibrationApp& calibration = MakeApp();
+        ASSERT_TRUE(calibration.InitInstance());
+        newDescription = "Second";
+        openTask = TaskListEntry{"First", first, "T0001234"};
+        calibration.DispatchCommand(open ? Std::FileOpen : Std::FileNew);
+
+        ASSERT_TRUE(system().IsTaskOpen()) << open;
+        EXPECT_TRUE(messages.Shown().empty()) << open; // no "Filter configuration has changed"
+        EXPECT_TRUE(BankReads().empty()) << open;
+        const std::vector<std::string> lines = monitor.ReceivedLines();
+        for (const std::string& read : uaAndGainReads) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), read), lines.end()) << read;
+        }
+        const GasMonitor& model = connection->GetMonitor();
+        for (std::size_t filter = 0; filter < GasFilterCount; ++filter) {
+            EXPECT_EQ(model.Setup().channels[filter].uaNumber.Str(), stored.channels[filter].uaNumber.Str());
+            EXPECT_EQ(model.Setup().channels[filter].banks[2].spanFactor1,
+                      stored.channels[filter].banks[2].spanFactor1);
+        }
+        EXPECT_EQ(model.GetMonitorValue(4), 22.5f);
+    }
 }
 
 // Print all Banks prints the report of the monitor's banks through the print dialog, also with
