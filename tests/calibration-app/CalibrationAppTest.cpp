@@ -105,7 +105,7 @@ TEST_F(CalibrationAppTest, NewTaskMakesACalibrationTaskOfTheConnectedMonitor) {
     // The task carries the monitor's serial and UA numbers; the monitor's filter information is
     // stored as its current banks; the working values are those of the active banks.
     EXPECT_EQ(sequence.Settings().GetTaskSerialNum(), "T0001234");
-    EXPECT_EQ(sequence.Settings().GetUaNumberText(0), "UA1312");
+    EXPECT_EQ(sequence.Settings().GetUaNumberText(0), "UA0936");
     CORecBankSet sets;
     EXPECT_GE(sets.FindBankSet(BankSetCurrent, "T0001234"), 0);
     EXPECT_EQ(connection->GetMonitor().GetCalibrationValues().banks[0].spanFactor1,
@@ -268,7 +268,7 @@ TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
     EXPECT_FALSE(Enabled(Cmd::StartSequence));
     EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
     // The stored filter configuration serves offline.
-    EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "1312");
+    EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "0936");
 }
 
 // Exit takes the main window away at once while the sequence is running on the worker; what the

@@ -163,11 +163,11 @@ TEST_F(BankDialogsTest, ASingleBankUploadIsDescribedAndStoredAlone) {
     for (int i = 0; i < filters->count(); ++i) {
         filterItems << filters->itemText(i);
     }
-    EXPECT_EQ(filterItems, (QStringList{"A: UA1312", "B: UA0984", "C: UA1022", "D: UA1053", "W: WF0815"}));
+    EXPECT_EQ(filterItems, (QStringList{"A: UA0936", "B: UA0984", "C: UA1022", "D: UA1053", "W: WF0815"}));
 
     dialog.Item<QRadioButton>(COUploadBanksDlg::SingleBank)->click();
     EXPECT_TRUE(filters->isEnabled());
-    EXPECT_EQ(description->text(), "07-05-01:  A: UA1312, 1: CO2");
+    EXPECT_EQ(description->text(), "07-05-01:  A: UA0936, 1: CO2");
     Choose(filters, 1);
     EXPECT_EQ(banks->GetSelData(), 3); // the filter's active bank
     EXPECT_EQ(banks->itemText(1), "2: CO");

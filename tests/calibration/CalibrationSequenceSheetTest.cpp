@@ -313,7 +313,7 @@ TEST_F(CalibrationSequenceSheetTest, TheGasPageChoosesTheBankOfTheWorkingValues)
     ASSERT_EQ(comboA->count(), 5);
     EXPECT_EQ(comboA->itemText(0), QStringLiteral("CO2 work")) << "the working name of the active bank";
     EXPECT_EQ(comboA->itemText(2), QStringLiteral("CO"));
-    EXPECT_EQ(page->Item<QLabel>(COGasPage::UaLabelIds[0])->text(), QStringLiteral("UA1312"));
+    EXPECT_EQ(page->Item<QLabel>(COGasPage::UaLabelIds[0])->text(), QStringLiteral("UA0936"));
     EXPECT_EQ(page->Item<QLabel>(COGasPage::BankLabelIds[0])->text(), QStringLiteral("1:"));
     EXPECT_FALSE(page->Item(COGasPage::GasComboIds[4])->isVisibleTo(page)) << "E has no optical filter";
     // "Advanced" shows the per-filter times of the installed filters.
