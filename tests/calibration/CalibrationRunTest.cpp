@@ -243,6 +243,30 @@ TEST_F(CalibrationRunTest, ACalibrationErrorEndsTheRunKeepingEarlierResults) {
                                                      "Two-Point Span (high) (Filter: B)"}));
 }
 
+// A two-point span whose low concentration is 0 cannot be fitted: the run ends there without the
+// result dialog, as after any failed fit.
+TEST_F(CalibrationRunTest, ATwoPointSpanWithALowConcentrationOfZeroEndsTheRun) {
+    Values().water.offsetFactor = 0.0f;
+    Values().banks[0].offsetFactor = 0.0f;
+    Values().banks[0].humidityFactor = 0.0f;
+    intervals.zeroPoint = Interval(1, {0, 0, 0, 0, 0, 0});
+    intervals.spanLow[0] = Interval(2, {1.0, 0, 0, 0, 0, 0});
+    intervals.spanHigh[0] = Interval(3, {2.0, 0, 0, 0, 0, 0});
+    intervals.spanHigh[4] = Interval(4, {0, 0, 0, 0, 0.5, 0});
+    host.sequences[2] = {0, 0, 0.0, false};
+    host.sequences[3] = {0, 100.0, 0, false};
+    host.sequences[4] = {0, 100.0, 0, false};
+    Run();
+    EXPECT_EQ(host.messageTexts,
+              std::vector<std::string>{"Unable to calculate two-point span values for filter A\n"
+                                       "The measurements cannot be fitted to the response "
+                                       "curve"});
+    EXPECT_TRUE(host.results.empty());
+    EXPECT_TRUE(Values().banks[0].zeroDate.IsSet());
+    EXPECT_EQ(Values().banks[0].spanFactor1, NoValue);
+    EXPECT_EQ(Values().banks[4].spanFactor1, NoValue);
+}
+
 TEST_F(CalibrationRunTest, SpanFlagsAndAnIntervalOutsideEverySequence) {
     Values().water.offsetFactor = 0.0f;
     for (const int filter : {0, 1, 4}) {
