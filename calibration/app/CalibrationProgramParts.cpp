@@ -117,8 +117,7 @@ CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connecti
     };
     links.monitor = &connection;
     links.viewSequenceSheet = [&connection, &sequence](CalibrationSequenceSettings& shown) {
-        return RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()),
-                                           DialogParent()) == DialogResult::Ok;
+        RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()), DialogParent());
     };
     return links;
 }
