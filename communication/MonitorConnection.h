@@ -156,7 +156,7 @@ protected:
     // known yet has its filter information read first) and remembers the serial number; false,
     // with the message, when none can be loaded.
     bool LoadStoredConfiguration(const std::string& serialNumber, CORecBankSet& bankSet);
-    void SetOffline() { offline_ = 1; }
+    void SetOffline(bool offline = true) { offline_ = offline ? 1 : 0; }
     void SetReady() { ready_ = 1; }
     void SetConnected(bool connected) { connected_ = connected ? 1 : 0; }
 

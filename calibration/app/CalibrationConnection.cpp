@@ -35,7 +35,10 @@ bool CalibrationConnection::EnsureConnected(bool offlineAllowed) {
         SetConnected(GetMonitor().Connect());
     }
     const bool identified = IsConnected() && RunMonitorIdDialog();
-    if (!identified) {
+    if (identified) {
+        // The monitor answers again: the program no longer works offline.
+        SetOffline(false);
+    } else {
         if (!offlineAllowed) {
             ShowMessage(CalibrationString::NoMonitorSerial);
             return false;

@@ -271,6 +271,37 @@ TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
     EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "0936");
 }
 
+// Working offline ends when the monitor answers again: New connects and identifies it, and then
+// Start and Calculate work with it.
+TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
+    { StartWithTask("Offline first"); }
+    const std::string name = system().GetTaskName();
+    EndProgramRun();
+    messages.Clear();
+    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+    CCalibrationApp& calibration = MakeApp();
+    ASSERT_TRUE(calibration.InitInstance());
+    openTask = TaskListEntry{"Offline first", name, "T0001234"};
+    messages.QueueAnswer(DialogResult::Yes);
+    calibration.DispatchCommand(Std::FileOpen);
+    ASSERT_TRUE(connection->IsOffline());
+
+    setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
+    messages.Clear();
+    newDescription = "Monitor back";
+    calibration.DispatchCommand(Std::FileNew);
+    ASSERT_TRUE(system().IsTaskOpen());
+    EXPECT_FALSE(connection->IsOffline());
+    RefreshCommands();
+    EXPECT_TRUE(Enabled(Cmd::StartSequence));
+    calibration.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    calibration.DispatchCommand(Cmd::StopSequence);
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    calibration.DispatchCommand(Cmd::Calculate);
+    EXPECT_TRUE(messages.Shown().empty()); // not "Unable to calculate without device present"
+}
+
 // Exit takes the main window away at once while the sequence is running on the worker; what the
 // worker hands over afterwards still completes, so the program's end stops the sequence and
 // closes it in the task.
