@@ -60,6 +60,11 @@ bool CalibrationConnection::RetrieveUaNumbers() {
     return RetrieveCalibrationUaNumbers(GetMonitor(), Retrievals());
 }
 
+bool CalibrationConnection::RetrieveFilterInfo() {
+    Retrievals().filterInfo = false;
+    return MonitorConnection::RetrieveFilterInfo();
+}
+
 bool CalibrationConnection::CheckFilterConfiguration(const std::string& serialNumber) {
     if (IsConfigurationLoaded(serialNumber)) {
         return true;

@@ -25,6 +25,7 @@
 #include "View.h"
 #include "WaitWithEvents.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <chrono>
@@ -171,6 +172,17 @@ protected:
             }
         }
         return reads;
+    }
+
+    // Clicks the visible button of a dialog with this text (without its "&").
+    static void ClickButton(QWidget* dialog, const QString& text) {
+        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text().remove(u'&') == text && button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
     }
 
     bool Enabled(int command) const { return app->GetMainFrame()->CommandAction(command)->isEnabled(); }

@@ -1,6 +1,7 @@
 #include "BankRecordsets.h"
 #include "CalibrationAppFixture.h"
 #include "CalibrationSequenceRecordset.h"
+#include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
 #include "QtTestApplication.h"
 #include "TaskRecordsets.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
@@ -395,6 +397,54 @@ TEST_F(CalibrationAppTest, ALaterProgramRunTakesTheStoredFilterInformationOfAnUn
         }
         EXPECT_EQ(model.GetMonitorValue(4), 22.5f);
     }
+}
+
+// Upload Banks with "All Banks" and the Gas page's "Reload Filter Info" read every bank from the
+// monitor, also after the filter information was read earlier in the run, and store what they
+// read as the monitor's current banks.
+TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMonitorAgain) {
+    MakeConnection();
+    const CalibrationParts program = CalibrationProgramParts(*connection, sequence);
+    CalibrationParts parts;
+    parts.common.dialogs.sequenceSettings = program.common.dialogs.sequenceSettings;
+    parts.dialogs.uploadBanks = program.dialogs.uploadBanks;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    calibration.DispatchCommand(Std::FileNew); // reads the filter information of the new monitor
+    ASSERT_TRUE(system().IsTaskOpen());
+    const auto currentBankB3 = [] {
+        CORecBankSet sets;
+        EXPECT_TRUE(sets.LoadBankSet(sets.FindBankSet(BankSetCurrent, "T0001234")));
+        return sets.BankSetSetup().channels[1].banks[2].spanFactor1;
+    };
+    const auto changeBankB3At = [this](const char* factor) {
+        monitor.WithState([factor](MonitorState& s) { s.parameters["F_B,3,C_CO_F_1"] = factor; });
+        monitor.ClearReceived();
+    };
+    const GasMonitor& model = connection->GetMonitor();
+    // Seventeen fields of each of the 25 gas banks and four of the water filter.
+    const std::size_t everyBank = 5u * 5u * 17u + 4u;
+
+    changeBankB3At("9.5");
+    AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    calibration.DispatchCommand(Cmd::UploadBanks);
+    EXPECT_EQ(BankReads().size(), everyBank);
+    EXPECT_EQ(model.Bank(1, 2).spanFactor1, 9.5f);
+    EXPECT_EQ(currentBankB3(), 9.5f);
+
+    changeBankB3At("7.25");
+    AnswerNextModal([](QWidget* modal) {
+        auto* sheet = dynamic_cast<CCalibrationSequenceSheet*>(modal);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        sheet->Page(1)->Item<QPushButton>(COGasPage::ReloadButton)->click();
+        ClickButton(sheet, QStringLiteral("Cancel"));
+    });
+    calibration.DispatchCommand(Cmd::SequenceSettings);
+    EXPECT_EQ(BankReads().size(), everyBank);
+    EXPECT_EQ(model.Bank(1, 2).spanFactor1, 7.25f);
+    EXPECT_EQ(currentBankB3(), 7.25f);
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // only the new monitor's note
 }
 
 // Print all Banks prints the report of the monitor's banks through the print dialog, also with

@@ -8,7 +8,6 @@
 #include "QtTestApplication.h"
 #include "SimFilterInformation.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -114,16 +113,6 @@ protected:
         Mouse(view, QEvent::MouseButtonRelease, numbers.second - 1);
         QCoreApplication::processEvents();
         EXPECT_TRUE(view.OnCommand(CalibrationWindowCommand::MarkInterval));
-    }
-
-    static void Click(QWidget* dialog, const QString& text) {
-        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-            if (button->text().remove(u'&') == text && button->isVisible()) {
-                button->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << text.toStdString();
     }
 
     std::atomic<Gas> gas{Gas::Zero};
@@ -237,7 +226,7 @@ TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks
     bool resultShown = false;
     AnswerNextModal([&](QWidget* dialog) {
         resultShown = dialog->windowTitle() == QStringLiteral("Calculation finished");
-        Click(dialog, QStringLiteral("OK"));
+        ClickButton(dialog, QStringLiteral("OK"));
     });
     calibration.DispatchCommand(Cmd::Calculate);
     EXPECT_TRUE(resultShown);
@@ -260,7 +249,7 @@ TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks
 
     // Download into the active banks: the monitor holds them, and so does its stored current set.
     const int bank = settings.GetActiveBank(0);
-    AnswerNextModal([&](QWidget* sheet) { Click(sheet, QStringLiteral("OK")); });
+    AnswerNextModal([&](QWidget* sheet) { ClickButton(sheet, QStringLiteral("OK")); });
     calibration.DispatchCommand(Cmd::DownloadValues);
     EXPECT_TRUE(messages.Shown().empty());
     const FilterBank& downloaded =
