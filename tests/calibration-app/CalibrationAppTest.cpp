@@ -5,6 +5,7 @@
 #include "DocTemplate.h"
 #include "QtTestApplication.h"
 #include "TaskRecordsets.h"
+#include "WindowSettings.h"
 
 #include <QAction>
 #include <QFile>
@@ -473,6 +474,30 @@ TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), windows);
     EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
+// Open closes the open task only once another task is chosen: cancelled, it leaves the task, its
+// window and its marked intervals as they were.
+TEST_F(CalibrationAppTest, OpenCancelledKeepsTheOpenTaskAndItsMarks) {
+    CCalibrationApp& calibration = StartWithTask("Kept");
+    sequence.Settings().SetCaliMode(CaliMode::ZeroPoint);
+    MeasRecord left;
+    left.SetNumber(1);
+    MeasRecord right;
+    right.SetNumber(2);
+    GetMarkedIntervals().StoreInterval(sequence.Settings(), left, right, WindowSettings());
+    ASSERT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
+    const std::string name = system().GetTaskName();
+    messages.Clear();
+
+    openTask = std::nullopt; // the dialog is cancelled
+    calibration.DispatchCommand(Std::FileOpen);
+
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(system().GetTaskName(), name);
+    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), 1u);
+    EXPECT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // A calibration sequence that the program could not close (it ended while measuring) is closed
