@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +26,9 @@ constexpr int BlankChangedValuesQuestionId = 224;
 constexpr int FilterChangedId = 225;
 constexpr int NothingToDownloadId = 229;
 constexpr const char* SetUnreadable = "Unable to read the stored banks.\nNothing was downloaded.";
+// The stored row's own Filter and Bank columns.
+constexpr const char* DamagedBankRow =
+    "Unable to download single bank\nThe stored bank is damaged (Filter %d, Bank %d)";
 constexpr const char* NotAllDownloaded =
     "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
 
@@ -211,6 +215,14 @@ void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, i
     FilterBank stored;
     if (!banks.LoadBankOfSet(setId, filter, bank, stored)) {
         UpdateTaskViews(HintEventsChanged);
+        return;
+    }
+    // A row of a gas filter's bank, or the water filter's one record.
+    const bool gasBank = filter >= 0 && filter < GasFilterCount && bank >= 0 && bank < BanksPerFilter;
+    if (!gasBank && !(filter == WaterFilterIndex && bank == 0)) {
+        char text[160];
+        std::snprintf(text, sizeof text, DamagedBankRow, filter, bank);
+        ShowMessageText(text);
         return;
     }
     sets_.OpenBankSet(setId);

@@ -380,6 +380,38 @@ TEST_F(BankDialogsTest, SingleBanksThatCannotGoAreRefusedWithoutSending) {
     EXPECT_EQ(StoredCurrentSet().channels[0].banks[1].offsetFactor, before.channels[0].banks[1].offsetFactor);
 }
 
+// A one-bank set whose [Bank] row names a filter or bank that does not exist is refused by name;
+// nothing is sent and nothing changes.
+TEST_F(BankDialogsTest, ADamagedSingleBankRowIsRefused) {
+    const MonitorSetup model = gasMonitor->GetSetup();
+    const MonitorSetup current = StoredCurrentSet();
+    const struct {
+        int filter;
+        int bank;
+    } damaged[] = {{9, 1}, {-1, 0}, {1, 5}, {2, -3}, {5, 2}};
+    for (const auto& row : damaged) {
+        const std::int32_t id = SaveSet(BankSetOneBank, "damaged", gasMonitor->GetSetup(), 1, 1);
+        {
+            CORecBank banks;
+            ASSERT_TRUE(banks.SeekBank(id, 1, 1));
+            banks.Edit();
+            banks.m_Filter = static_cast<std::int16_t>(row.filter);
+            banks.m_Bank = static_cast<std::int16_t>(row.bank);
+            banks.Update();
+        }
+        sink->shown.clear();
+        Download(id, true);
+        ASSERT_EQ(sink->shown.size(), 1u) << row.filter << "," << row.bank;
+        EXPECT_EQ(sink->shown[0].text, "Unable to download single bank\nThe stored bank is damaged (Filter " +
+                                           std::to_string(row.filter) + ", Bank " + std::to_string(row.bank) +
+                                           ")");
+        EXPECT_TRUE(ParameterLines(TakeLines()).empty());
+    }
+    EXPECT_EQ(gasMonitor->Setup().channels[1].banks[1].spanFactor1, model.channels[1].banks[1].spanFactor1);
+    EXPECT_EQ(StoredCurrentSet().channels[1].banks[1].offsetFactor,
+              current.channels[1].banks[1].offsetFactor);
+}
+
 TEST_F(BankDialogsTest, AFailedUploadSavesNothing) {
     const MonitorSetup before = gasMonitor->GetSetup();
     const MonitorSetup currentBefore = StoredCurrentSet();
