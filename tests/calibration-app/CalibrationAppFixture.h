@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
+#include "MenuBarUser.h"
 #include "MessageBoxSink.h"
 #include "MessageSink.h"
 #include "NotificationHub.h"
@@ -183,6 +184,11 @@ protected:
             }
         }
         ADD_FAILURE() << "no button " << text.toStdString();
+    }
+
+    // Picks a menu bar item as a user does ("Sequence", "Start...").
+    bool Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys) {
+        return PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way);
     }
 
     bool Enabled(int command) const { return app->GetMainFrame()->CommandAction(command)->isEnabled(); }

@@ -286,22 +286,22 @@ TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
     ASSERT_TRUE(calibration.InitInstance());
     openTask = TaskListEntry{"Offline first", name, "T0001234"};
     messages.QueueAnswer(DialogResult::Yes);
-    calibration.DispatchCommand(Std::FileOpen);
+    ASSERT_TRUE(Pick("File", "Open..."));
     ASSERT_TRUE(connection->IsOffline());
 
     setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
     messages.Clear();
     newDescription = "Monitor back";
-    calibration.DispatchCommand(Std::FileNew);
+    ASSERT_TRUE(Pick("File", "New"));
     ASSERT_TRUE(system().IsTaskOpen());
     EXPECT_FALSE(connection->IsOffline());
     RefreshCommands();
     EXPECT_TRUE(Enabled(Cmd::StartSequence));
-    calibration.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
     ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
-    calibration.DispatchCommand(Cmd::StopSequence);
+    ASSERT_TRUE(Pick("Sequence", "Stop", MenuWay::Mouse));
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
-    calibration.DispatchCommand(Cmd::Calculate);
+    ASSERT_TRUE(Pick("Values", "Calculate..."));
     EXPECT_TRUE(messages.Shown().empty()); // not "Unable to calculate without device present"
 }
 
@@ -381,7 +381,7 @@ TEST_F(CalibrationAppTest, ALaterProgramRunTakesTheStoredFilterInformationOfAnUn
         ASSERT_TRUE(calibration.InitInstance());
         newDescription = "Second";
         openTask = TaskListEntry{"First", first, "T0001234"};
-        calibration.DispatchCommand(open ? Std::FileOpen : Std::FileNew);
+        ASSERT_TRUE(Pick("File", open ? "Open..." : "New"));
 
         ASSERT_TRUE(system().IsTaskOpen()) << open;
         EXPECT_TRUE(messages.Shown().empty()) << open; // no "Filter configuration has changed"
@@ -411,7 +411,7 @@ TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMoni
     parts.dialogs.uploadBanks = program.dialogs.uploadBanks;
     CCalibrationApp& calibration = MakeApp(std::move(parts));
     ASSERT_TRUE(calibration.InitInstance());
-    calibration.DispatchCommand(Std::FileNew); // reads the filter information of the new monitor
+    ASSERT_TRUE(Pick("File", "New")); // reads the filter information of the new monitor
     ASSERT_TRUE(system().IsTaskOpen());
     const auto currentBankB3 = [] {
         CORecBankSet sets;
@@ -428,7 +428,7 @@ TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMoni
 
     changeBankB3At("9.5");
     AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
-    calibration.DispatchCommand(Cmd::UploadBanks);
+    ASSERT_TRUE(Pick("Bank", "Upload Banks from Gas Monitor..."));
     EXPECT_EQ(BankReads().size(), everyBank);
     EXPECT_EQ(model.Bank(1, 2).spanFactor1, 9.5f);
     EXPECT_EQ(currentBankB3(), 9.5f);
@@ -441,7 +441,7 @@ TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMoni
         sheet->Page(1)->Item<QPushButton>(COGasPage::ReloadButton)->click();
         ClickButton(sheet, QStringLiteral("Cancel"));
     });
-    calibration.DispatchCommand(Cmd::SequenceSettings);
+    ASSERT_TRUE(Pick("Sequence", "Settings...", MenuWay::Mouse));
     EXPECT_EQ(BankReads().size(), everyBank);
     EXPECT_EQ(model.Bank(1, 2).spanFactor1, 7.25f);
     EXPECT_EQ(currentBankB3(), 7.25f);
@@ -491,7 +491,7 @@ TEST_F(CalibrationAppTest, OpenCancelledKeepsTheOpenTaskAndItsMarks) {
     messages.Clear();
 
     openTask = std::nullopt; // the dialog is cancelled
-    calibration.DispatchCommand(Std::FileOpen);
+    ASSERT_TRUE(Pick("File", "Open..."));
 
     EXPECT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(system().GetTaskName(), name);
