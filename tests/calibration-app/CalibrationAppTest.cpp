@@ -448,6 +448,42 @@ TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMoni
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // only the new monitor's note
 }
 
+// The status window opens from the Window menu of every calibration window; a second pick brings
+// it forward.
+TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow) {
+    using namespace CalibrationTemplate;
+    MakeConnection();
+    CalibrationParts parts;
+    parts.common.windows[Status] = CalibrationProgramParts(*connection, sequence).common.windows[Status];
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    MainFrame& main = *calibration.GetMainFrame();
+    const auto kinds = [&main] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<int> ids;
+        for (ChildFrame* frame : main.ChildFrames()) {
+            ids.push_back(frame->Template()->ResourceId());
+        }
+        return ids;
+    };
+    for (const int window : {Graphic, Numeric, CursorValues}) {
+        if (window != Graphic) {
+            ASSERT_TRUE(Pick("Window", window == Numeric ? "New Numeric Window" : "Cursor Values"));
+        }
+        ASSERT_EQ(main.CurrentMenuId(), window);
+        ASSERT_TRUE(
+            Pick("Window", "Calibration  Status", window == Graphic ? MenuWay::Keys : MenuWay::Mouse));
+        EXPECT_EQ(main.CurrentMenuId(), Status);
+        ASSERT_TRUE(Pick("File", "Close"));
+    }
+    ASSERT_TRUE(Pick("Window", "Calibration  Status"));
+    ASSERT_TRUE(Pick("Window", "Calibration  Status"));
+    const std::vector<int> open = kinds();
+    EXPECT_EQ(std::count(open.begin(), open.end(), Status), 1);
+    EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
 // Print all Banks prints the report of the monitor's banks through the print dialog, also with
 // no task open; the report's hidden window is gone afterwards.
 TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
