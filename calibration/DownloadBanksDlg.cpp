@@ -29,6 +29,7 @@ constexpr const char* SetUnreadable = "Unable to read the stored banks.\nNothing
 // The stored row's own Filter and Bank columns.
 constexpr const char* DamagedBankRow =
     "Unable to download single bank\nThe stored bank is damaged (Filter %d, Bank %d)";
+constexpr const char* DownloadedText = "downloaded to the gas monitor";
 constexpr const char* NotAllDownloaded =
     "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
 
@@ -200,6 +201,7 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
     if (download.DownloadFilterInfo()) {
         LoadActiveBankValues(monitor_, settings_);
         StoreCurrentBanks(monitor_);
+        done_ = BankTransferDoneText(true, -1, -1, DownloadedText);
     } else {
         // Which banks arrived is not known: the model and the current set keep what they held.
         monitor_.SetSetup(before);
@@ -275,5 +277,6 @@ void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, i
     if (!water && bank == settings_.GetActiveBank(filter)) {
         monitor_.GetCalibrationValues().banks[static_cast<std::size_t>(filter)] = monitor_.Bank(filter, bank);
     }
+    done_ = BankTransferDoneText(false, filter, bank, DownloadedText);
     UpdateTaskViews(HintEventsChanged);
 }

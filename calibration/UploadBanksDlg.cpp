@@ -161,4 +161,5 @@ void COUploadBanksDlg::OnOK() {
         sets.SaveUploadedBanks(BankSetOneBank, description, filter, bank, connection_);
     }
     StoreCurrentBanks(monitor_);
+    done_ = BankTransferDoneText(type_ == 0, filter, bank, QStringLiteral("uploaded from the gas monitor"));
 }

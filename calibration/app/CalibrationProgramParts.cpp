@@ -17,6 +17,7 @@
 #include "DownloadBanksDlg.h"
 #include "DownloadSheet.h"
 #include "IntervalValuesDlg.h"
+#include "MainFrame.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
 #include "NewTaskDlg.h"
@@ -73,6 +74,14 @@ std::unique_ptr<View> MakeStatusView(CalibrationConnection& connection) {
     QObject::connect(view.get(), &QObject::destroyed,
                      [&connection] { connection.SetStatusWindowOpen(false); });
     return view;
+}
+
+// The main window's status bar tells what a bank dialog transferred.
+void ShowTransferDone(const QString& text) {
+    auto* frame = dynamic_cast<MainFrame*>(DialogParent());
+    if (frame != nullptr && !text.isEmpty()) {
+        frame->SetStatusText(text);
+    }
 }
 
 } // namespace
@@ -205,10 +214,12 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
     dialogs.uploadBanks = [&connection, &settings] {
         COUploadBanksDlg dialog(connection.GetMonitor(), connection, settings, DialogParent());
         dialog.DoModal();
+        ShowTransferDone(dialog.DoneText());
     };
     dialogs.downloadBanks = [&connection, &settings] {
         CODownloadBanksDlg dialog(connection.GetMonitor(), settings, DialogParent());
         dialog.DoModal();
+        ShowTransferDone(dialog.DoneText());
     };
     return parts;
 }

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
@@ -429,6 +430,8 @@ TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMoni
     changeBankB3At("9.5");
     AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
     ASSERT_TRUE(Pick("Bank", "Upload Banks from Gas Monitor..."));
+    EXPECT_EQ(calibration.GetMainFrame()->statusBar()->currentMessage(),
+              QStringLiteral("All banks uploaded from the gas monitor"));
     EXPECT_EQ(BankReads().size(), everyBank);
     EXPECT_EQ(model.Bank(1, 2).spanFactor1, 9.5f);
     EXPECT_EQ(currentBankB3(), 9.5f);

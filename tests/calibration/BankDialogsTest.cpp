@@ -106,8 +106,8 @@ protected:
     }
 
     // Runs the download dialog on the listed set with the id, as the user would: the type, the
-    // kinds of a single bank, the set selected, OK.
-    void Download(std::int32_t setId, bool single, std::array<bool, 3> kinds = {true, true, true}) {
+    // kinds of a single bank, the set selected, OK. Gives what the dialog tells it downloaded.
+    QString Download(std::int32_t setId, bool single, std::array<bool, 3> kinds = {true, true, true}) {
         CODownloadBanksDlg dialog(*gasMonitor, settings);
         dialog.EnsureCreated();
         dialog.Item<QRadioButton>(single ? CODownloadBanksDlg::SingleBank : CODownloadBanksDlg::AllBanks)
@@ -123,9 +123,10 @@ protected:
                 list->setCurrentRow(row);
             }
         }
-        ASSERT_NE(list->currentItem(), nullptr) << "set " << setId << " not listed";
+        EXPECT_NE(list->currentItem(), nullptr) << "set " << setId << " not listed";
         dialog.Item<QPushButton>(1)->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.DoneText();
     }
 
     std::unique_ptr<ModelConnection> connection;
@@ -186,6 +187,7 @@ TEST_F(BankDialogsTest, ASingleBankUploadIsDescribedAndStoredAlone) {
     description->setText("B2 after service");
     dialog.Item<QPushButton>(1)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.DoneText(), QStringLiteral("Filter B, bank 2 uploaded from the gas monitor"));
 
     // Bank 2 of B was read from the monitor, stored alone in a new set and in the current set.
     for (const std::string& line : ParameterLines(TakeLines())) {
@@ -266,7 +268,7 @@ TEST_F(BankDialogsTest, AllStoredBanksReachTheMonitorAndTheWorkingValues) {
     settings.SetActiveBank(0, 2);
     gasMonitor->Bank(0, 2).spanFactor1 = 9.0f; // the model differs from the set until the download
 
-    Download(id, false);
+    EXPECT_EQ(Download(id, false), QStringLiteral("All banks downloaded to the gas monitor"));
     EXPECT_TRUE(sink->shown.empty());
     EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].spanFactor1, 2.5f);
     EXPECT_EQ(StoredCurrentSet().channels[2].banks[4].humidityFactor, 0.125f);
@@ -331,7 +333,8 @@ TEST_F(BankDialogsTest, ASingleStoredBankSendsTheCheckedKinds) {
     const std::int32_t id = SaveSet(BankSetOneBank, "B2", setup, 1, 1);
     settings.SetActiveBank(1, 1);
 
-    Download(id, true, {true, false, true});
+    EXPECT_EQ(Download(id, true, {true, false, true}),
+              QStringLiteral("Filter B, bank 2 downloaded to the gas monitor"));
     Lines keys;
     for (const std::string& line : ParameterLines(TakeLines())) {
         keys.push_back(line.substr(0, line.rfind(',')));
@@ -373,7 +376,7 @@ TEST_F(BankDialogsTest, SingleBanksThatCannotGoAreRefusedWithoutSending) {
     const MonitorSetup before = StoredCurrentSet();
     for (const Case& c : cases) {
         sink->shown.clear();
-        Download(c.setId, true, c.kinds);
+        EXPECT_TRUE(Download(c.setId, true, c.kinds).isEmpty()) << c.what;
         EXPECT_EQ(sink->Ids(), std::vector<int>{c.message}) << c.what;
         EXPECT_TRUE(ParameterLines(TakeLines()).empty()) << c.what;
     }
@@ -428,6 +431,7 @@ TEST_F(BankDialogsTest, AFailedUploadSavesNothing) {
     monitor.ClearFaults();
     ASSERT_FALSE(sink->shown.empty());
     EXPECT_NE(sink->shown.back().text.find("Nothing was saved"), std::string::npos);
+    EXPECT_TRUE(dialog.DoneText().isEmpty());
     CORecBankSet sets;
     EXPECT_TRUE(sets.ReadBankSetList(BankSetOneBank, serial).empty());
     EXPECT_EQ(gasMonitor->Bank(1, 1).offsetFactor, before.channels[1].banks[1].offsetFactor);
