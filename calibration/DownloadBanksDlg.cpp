@@ -30,6 +30,9 @@ constexpr const char* SetUnreadable = "Unable to read the stored banks.\nNothing
 constexpr const char* DamagedBankRow =
     "Unable to download single bank\nThe stored bank is damaged (Filter %d, Bank %d)";
 constexpr const char* DownloadedText = "downloaded to the gas monitor";
+constexpr const char* DownloadCancelled =
+    "The download of the banks was cancelled; some banks may have reached the "
+    "gas monitor.\nThe stored current banks were left as they were.";
 constexpr const char* NotAllDownloaded =
     "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
 
@@ -205,7 +208,7 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
     } else {
         // Which banks arrived is not known: the model and the current set keep what they held.
         monitor_.SetSetup(before);
-        ShowMessageText(NotAllDownloaded);
+        ShowMessageText(download.Cancelled() ? DownloadCancelled : NotAllDownloaded);
     }
     UpdateTaskViews(HintEventsChanged);
 }

@@ -128,6 +128,7 @@ public:
     // MonitorFilterInfo (the bank sets).
     bool HasMonitorIdentity() const override;
     bool RetrieveFilterInfo() override;
+    bool FilterInfoCancelled() const override { return retrievals_.filterInfoCancelled; }
     MonitorSetup GetSetup() const override;
 
     // MeasurementControl (closing the task) and MonitorLink: the state is active.

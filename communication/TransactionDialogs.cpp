@@ -137,6 +137,7 @@ int TransactionProgressDialog::GetProgress() const {
 
 bool TransactionProgressDialog::RunTransaction(std::shared_ptr<ProgressTransaction> transaction) {
     running_ = transaction.get();
+    cancelled_ = false;
     const Transaction& running = *transaction;
     client_->Run(std::move(transaction));
     const bool succeeded = RunUntilCompleted(*this, running);
@@ -149,6 +150,7 @@ void TransactionProgressDialog::reject() {
     // Cancel aborts the upload; the dialog closes when the aborted transaction's completion
     // arrives.
     if (running_ != nullptr) {
+        cancelled_ = true;
         running_->RequestAbort();
     }
 }
@@ -177,5 +179,6 @@ bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done) {
     dialog.SetCaption(LoadStringText(TextIds().uploadingCaption));
     dialog.SetText(LoadStringText(TextIds().filterInfo));
     done.filterInfo = dialog.RunTransaction(monitor.CreateFilterInfoTransaction(dialog.Client()));
+    done.filterInfoCancelled = !done.filterInfo && dialog.Cancelled();
     return done.filterInfo;
 }

@@ -18,6 +18,7 @@ struct TransactionRetrievals {
     bool monitorId = false;
     bool uaNumbers = false;
     bool filterInfo = false;
+    bool filterInfoCancelled = false; // the last read of the filter information was cancelled
 };
 
 // The caption-less wait dialog: one line of text while one transaction runs; it closes with
@@ -54,6 +55,8 @@ public:
     bool RunTransaction(std::shared_ptr<ProgressTransaction> transaction);
     TransactionClient& Client();
     int GetProgress() const;
+    // The user cancelled the last transaction run.
+    bool Cancelled() const { return cancelled_; }
 
     void reject() override;
 
@@ -61,6 +64,7 @@ private:
     class DialogClient;
     std::unique_ptr<DialogClient> client_;
     ProgressTransaction* running_ = nullptr; // not owned
+    bool cancelled_ = false;
 };
 
 // The string ids of the retrievals' texts in the program's table. The defaults are the online

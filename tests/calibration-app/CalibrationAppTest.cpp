@@ -487,6 +487,41 @@ TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow)
     EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
 }
 
+// Cancel in the progress of an all-banks upload: the communication error the abort gives, then
+// that the upload was cancelled; no set is saved and the status bar claims nothing.
+TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
+    MakeConnection();
+    CalibrationParts parts;
+    parts.dialogs.uploadBanks = CalibrationProgramParts(*connection, sequence).dialogs.uploadBanks;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    messages.Clear();
+    const auto setCount = [] { return CORecBankSet().ReadBankSetList(BankSetUploaded, "T0001234").size(); };
+    const std::size_t sets = setCount();
+    bool cancelled = false;
+    AnswerNextModal([&cancelled](QWidget* upload) {
+        AnswerNextModal([&cancelled](QWidget* progress) {
+            ClickButton(progress, QStringLiteral("Cancel"));
+            cancelled = true;
+        });
+        ClickButton(upload, QStringLiteral("OK"));
+    });
+    ASSERT_TRUE(Pick("Bank", "Upload Banks from Gas Monitor..."));
+    ASSERT_TRUE(cancelled);
+    std::vector<QString> texts;
+    for (const MessageBoxRequest& shown : messages.Shown()) {
+        texts.push_back(shown.text);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<QString>{QStringLiteral("Communication error"),
+                                    QStringLiteral("The upload of the banks was cancelled.\nNothing was "
+                                                   "saved.")}));
+    EXPECT_EQ(setCount(), sets);
+    EXPECT_FALSE(
+        calibration.GetMainFrame()->statusBar()->currentMessage().contains(QStringLiteral("uploaded")));
+}
+
 // Print all Banks prints the report of the monitor's banks through the print dialog, also with
 // no task open; the report's hidden window is gone afterwards.
 TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {

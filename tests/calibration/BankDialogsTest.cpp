@@ -6,6 +6,7 @@
 #include "DataComboBox.h"
 #include "DownloadBanksDlg.h"
 #include "MonitorLinks.h"
+#include "QtTestApplication.h"
 #include "SimFault.h"
 #include "TransferFixture.h"
 #include "UploadBanksDlg.h"
@@ -454,6 +455,39 @@ TEST_F(BankDialogsTest, ASingleWaterBankSendsOnlyTheTickedFactor) {
     EXPECT_EQ(gasMonitor->Water().calibration.spanFactor, spanBefore);
     EXPECT_EQ(StoredCurrentSet().water.calibration.spanFactor, spanBefore);
     EXPECT_EQ(StoredCurrentSet().water.calibration.offsetFactor, 0.25f);
+}
+
+// Cancel in the progress of an all-banks download: the communication error the abort gives, then
+// that the download was cancelled; the model and the current set keep what they held.
+TEST_F(BankDialogsTest, ACancelledDownloadOfAllBanksSaysSo) {
+    MonitorSetup setup = gasMonitor->GetSetup();
+    setup.channels[2].banks[0].offsetFactor = 0.5f;
+    const std::int32_t id = SaveSet(BankSetUploaded, "all", setup);
+    const MonitorSetup before = gasMonitor->GetSetup();
+    const MonitorSetup currentBefore = StoredCurrentSet();
+    bool cancelled = false;
+    AnswerNextModal([&cancelled](QWidget* progress) {
+        for (auto* button : progress->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Cancel")) {
+                button->click();
+                cancelled = true;
+            }
+        }
+    });
+    EXPECT_TRUE(Download(id, false).isEmpty());
+    ASSERT_TRUE(cancelled);
+    std::vector<std::string> texts;
+    for (const auto& shown : sink->shown) {
+        texts.push_back(shown.text);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Communication error",
+                                        "The download of the banks was cancelled; some banks may have "
+                                        "reached the gas monitor.\nThe stored current banks were left as "
+                                        "they were."}));
+    EXPECT_EQ(gasMonitor->Bank(2, 0).offsetFactor, before.channels[2].banks[0].offsetFactor);
+    EXPECT_EQ(StoredCurrentSet().channels[2].banks[0].offsetFactor,
+              currentBefore.channels[2].banks[0].offsetFactor);
 }
 
 TEST_F(BankDialogsTest, AFailedBankDownloadLeavesTheModelAndTheCurrentSet) {
