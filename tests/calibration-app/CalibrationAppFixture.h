@@ -164,6 +164,22 @@ protected:
         system().SetTaskOpen(false);
     }
 
+    // A task made in an earlier program run, opened through the menu in a new run whose monitor
+    // does not answer, with offline work chosen.
+    CCalibrationApp& OpenTaskOffline(const std::string& description) {
+        { StartWithTask(description); }
+        const std::string name = system().GetTaskName();
+        EndProgramRun();
+        messages.Clear();
+        setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+        CCalibrationApp& started = MakeApp();
+        EXPECT_TRUE(started.InitInstance());
+        openTask = TaskListEntry{description, name, "T0001234"};
+        messages.QueueAnswer(DialogResult::Yes);
+        EXPECT_TRUE(Pick("File", "Open..."));
+        return started;
+    }
+
     // The lines the program sent to the monitor that read a bank's values.
     std::vector<std::string> BankReads() const {
         std::vector<std::string> reads;

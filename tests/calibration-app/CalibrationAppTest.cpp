@@ -253,17 +253,7 @@ TEST_F(CalibrationAppTest, AnAbortedSequenceReportsTheCommunicationError) {
 // Working offline there is no monitor to start: Start stays disabled instead of failing with a
 // communication error.
 TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
-    { StartWithTask("Offline later"); }
-    const std::string name = system().GetTaskName();
-    EndProgramRun();
-    messages.Clear();
-
-    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
-    CCalibrationApp& calibration = MakeApp();
-    ASSERT_TRUE(calibration.InitInstance());
-    openTask = TaskListEntry{"Offline later", name, "T0001234"};
-    messages.QueueAnswer(DialogResult::Yes);
-    calibration.DispatchCommand(Std::FileOpen);
+    OpenTaskOffline("Offline later");
 
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{211});
     ASSERT_TRUE(system().IsTaskOpen());
@@ -278,16 +268,7 @@ TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
 // Working offline ends when the monitor answers again: New connects and identifies it, and then
 // Start and Calculate work with it.
 TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
-    { StartWithTask("Offline first"); }
-    const std::string name = system().GetTaskName();
-    EndProgramRun();
-    messages.Clear();
-    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
-    CCalibrationApp& calibration = MakeApp();
-    ASSERT_TRUE(calibration.InitInstance());
-    openTask = TaskListEntry{"Offline first", name, "T0001234"};
-    messages.QueueAnswer(DialogResult::Yes);
-    ASSERT_TRUE(Pick("File", "Open..."));
+    OpenTaskOffline("Offline first");
     ASSERT_TRUE(connection->IsOffline());
 
     setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
