@@ -12,6 +12,7 @@
 #include "OnlineConnection.h"
 #include "OnlineMainFrame.h"
 #include "OpenManual.h"
+#include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "TaskDocumentLinks.h"
@@ -42,7 +43,8 @@ void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
 } // namespace
 
 TaskProgramApp::TaskProgramApp(OnlineConnection& connection, OnlineParts parts, TemplateIds ids)
-    : connection_(&connection), parts_(std::move(parts)), ids_(ids) {}
+    : connection_(&connection), parts_(std::move(parts)), ids_(ids),
+      sequenceStop_(std::make_unique<SequenceStopBeforeExit>(connection)) {}
 
 TaskProgramApp::TaskProgramApp(OnlineParts parts, TemplateIds ids) : parts_(std::move(parts)), ids_(ids) {}
 
@@ -81,6 +83,7 @@ void TaskProgramApp::AddTemplate(const TaskTemplateEntry& entry, const OnlineWin
 
 CMainFrame& TaskProgramApp::CreateMainFrame(std::unique_ptr<CMainFrame> frame) {
     frame_ = std::move(frame);
+    frame_->SetSequenceStop(sequenceStop_.get());
     frame_->LoadFrame();
     SetMainWindow(frame_.get());
     return *frame_;
@@ -126,6 +129,26 @@ void TaskProgramApp::AbandonMainWindow() {
 
 void TaskProgramApp::OnHelp() {
     OpenManual();
+}
+
+bool TaskProgramApp::PreTranslateEvent(QObject* receiver, QEvent* event) {
+    if (sequenceStop_ && sequenceStop_->HoldsBack(receiver, *event, MainWindow())) {
+        return true;
+    }
+    return Application::PreTranslateEvent(receiver, event);
+}
+
+bool TaskProgramApp::StopSequenceBeforeEnd(std::function<void()> endAfterwards) {
+    return !sequenceStop_ || sequenceStop_->StopFirst(std::move(endAfterwards));
+}
+
+void TaskProgramApp::EndWithoutClosing() {
+    CSplashWindow::HideSplashScreen();
+    if (frame_) {
+        frame_->hide();
+    }
+    SetMainWindow(nullptr);
+    QCoreApplication::quit();
 }
 
 bool TaskProgramApp::TaskOpen() const {
