@@ -62,6 +62,15 @@ void ChildFrame::FixClientSize(QSize clientSize) {
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
+    if (Document* document = GetActiveDocument(); document != nullptr && !document->CanCloseFrame(*this)) {
+        event->ignore();
+        return;
+    }
+    // Asking may have closed the document, and this window with it.
+    if (destroying_) {
+        event->ignore();
+        return;
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && view_ != nullptr && view_->GetDocument() != nullptr) {
         view_->GetDocument()->RemoveView(view_);
