@@ -15,6 +15,8 @@ namespace Std = StandardCommand;
 constexpr int StopEvent = 6;
 constexpr int AirPressureEvent = 1;
 constexpr int MainMenu = 128;
+constexpr std::chrono::milliseconds SlowReply{150};
+constexpr int SlowReplies = 12;
 
 // Closing the task's last window while it measures asks to stop the measurement. Cancel keeps
 // everything as it was; OK stops the measurement and closes the task with its windows. The
@@ -83,6 +85,44 @@ TEST_F(OnlineSession, ExitWhileMeasuringStopsTheSequenceBeforeTheWindowCloses) {
     const int last = GetCurrentSequence().Settings().GetLastMeasNo();
     EXPECT_EQ(EventTexts(StopEvent).size(), 1u);
     EXPECT_EQ(SequenceNumbers(), (std::vector<std::pair<int, int>>{{1, last}, {1, last}}));
+}
+
+// Opening a task while measuring asks to stop the measurement; with OK the sequence ends in its
+// own task before the chosen task is loaded. Reopening the measured task leaves it with its
+// sequence and one prepared sequence; a new task made while measuring gets nothing of the old one.
+TEST_F(OnlineSession, NewOrOpenWhileMeasuringEndsTheSequenceInItsOwnTask) {
+    StartProgram();
+    NewTask(QStringLiteral("First"));
+    MeasureFilterA();
+    StartNow();
+    messages.Clear();
+
+    // The monitor answers slowly: the stop takes longer than choosing the task.
+    monitor.InjectFault(SimFault::Slow(SlowReply, SlowReplies));
+    messages.QueueAnswer(DialogResult::Ok);
+    OpenTask(QStringLiteral("First"));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+    EXPECT_EQ(monitorConnection->GetState(), MonitorConnection::Idle);
+    const int first = GetCurrentSequence().Settings().GetLastMeasNo();
+    EXPECT_EQ(SequenceNumbers(), (std::vector<std::pair<int, int>>{{1, first}, {1, first}}));
+    EXPECT_EQ(EventTexts(StopEvent).size(), 1u);
+
+    StartNow();
+    messages.Clear();
+    monitor.InjectFault(SimFault::Slow(SlowReply, SlowReplies));
+    messages.QueueAnswer(DialogResult::Ok);
+    NewTask(QStringLiteral("Second"));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+    EXPECT_EQ(SequenceNumbers(), (std::vector<std::pair<int, int>>{{0, 0}}))
+        << "the new task's own sequence only";
+    EXPECT_TRUE(Events(StopEvent).empty());
+
+    OpenTask(QStringLiteral("First"));
+    const int second = GetCurrentSequence().Settings().GetLastMeasNo();
+    EXPECT_GT(second, first);
+    EXPECT_EQ(SequenceNumbers(),
+              (std::vector<std::pair<int, int>>{{1, first}, {first + 1, second}, {first + 1, second}}));
+    EXPECT_EQ(EventTexts(StopEvent).size(), 2u);
 }
 
 // The numeric window's row of the measurement, clicked as a user clicks it: both cursors go there.
