@@ -2,7 +2,7 @@
 #include "CalibrationAppFixture.h"
 #include "CalibrationSequenceRecordset.h"
 #include "DocTemplate.h"
-#include "MenuPicking.h"
+#include "MenuBarUser.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
 #include "TaskRecordsets.h"
@@ -292,7 +292,7 @@ TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItWithTheWindowShownThenEn
     CSplashWindow::HideSplashScreen(); // it would take the first click
     SequenceEndWitness atEnd(frame);
 
-    ASSERT_TRUE(PickMenuItem(frame, QStringLiteral("&File"), QStringLiteral("E&xit")));
+    ASSERT_TRUE(PickMenuItem(frame, QStringLiteral("File"), QStringLiteral("Exit")));
     calibration.DispatchCommand(Std::AppExit); // a second Exit while stopping
     ASSERT_TRUE(WaitFor([&] { return calibration.MainWindow() == nullptr; }));
     EXPECT_EQ(atEnd.ends, 1);

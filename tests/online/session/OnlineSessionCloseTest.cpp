@@ -30,7 +30,7 @@ TEST_F(OnlineSession, FileCloseOnTheLastWindowWhileMeasuringAsksToStop) {
     messages.Clear();
 
     messages.QueueAnswer(DialogResult::Cancel);
-    Pick(QStringLiteral("&File"), QStringLiteral("&Close"));
+    Pick(QStringLiteral("File"), QStringLiteral("Close"));
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     EXPECT_EQ(Frames().size(), 1u);
     EXPECT_TRUE(system().IsTaskOpen());
@@ -41,7 +41,7 @@ TEST_F(OnlineSession, FileCloseOnTheLastWindowWhileMeasuringAsksToStop) {
 
     messages.Clear();
     messages.QueueAnswer(DialogResult::Ok);
-    Pick(QStringLiteral("&File"), QStringLiteral("&Close"));
+    Pick(QStringLiteral("File"), QStringLiteral("Close"));
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
     EXPECT_TRUE(Frames().empty());
@@ -70,7 +70,7 @@ TEST_F(OnlineSession, ExitWhileMeasuringStopsTheSequenceBeforeTheWindowCloses) {
     SequenceEndWitness atEnd(Main());
 
     messages.QueueAnswer(DialogResult::Ok);
-    Pick(QStringLiteral("&File"), QStringLiteral("E&xit"));
+    Pick(QStringLiteral("File"), QStringLiteral("Exit"));
     ASSERT_TRUE(WaitWithEvents([&] { return monitorConnection->GetState() != MonitorConnection::Active; }));
     EXPECT_FALSE(Main().close()) << "the close button while stopping";
     ASSERT_TRUE(WaitWithEvents([&] { return !Main().isVisible(); }));
@@ -169,7 +169,7 @@ TEST_F(OnlineSession, AirPressureChangedWhileMeasuringIsKeptPerMeasurement) {
         Click(Control(dialog, 1027)); // mBar
         QTest::keyClick(Focus(dialog), Qt::Key_Return);
     });
-    Pick(QStringLiteral("&Options"), QStringLiteral("&Units..."));
+    Pick(QStringLiteral("Options"), QStringLiteral("Units..."));
     MeasureFilterA();
     const auto enterPressure = [this](const QString& text) {
         Answer([text](QWidget* modal) {
@@ -179,7 +179,7 @@ TEST_F(OnlineSession, AirPressureChangedWhileMeasuringIsKeptPerMeasurement) {
             Retype(sheet->Page(0)->Item(CSamplingPage::AirPressureEdit), text);
             QTest::keyClick(Focus(modal), Qt::Key_Return);
         });
-        Pick(QStringLiteral("&Sequence"), QStringLiteral("&Settings..."));
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
     };
     constexpr float IdlePressureMbar = 985.0f;
     constexpr float MeasuringPressureMbar = 1000.0f;
@@ -196,12 +196,12 @@ TEST_F(OnlineSession, AirPressureChangedWhileMeasuringIsKeptPerMeasurement) {
     const int changedAt = GetCurrentSequence().Settings().GetLastMeasNo();
     ASSERT_TRUE(
         WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= changedAt + 2; }));
-    Pick(QStringLiteral("&Sequence"), QStringLiteral("St&op"));
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
     const int last = GetCurrentSequence().Settings().GetLastMeasNo();
 
-    Pick(QStringLiteral("&Window"), QStringLiteral("New &Numeric Window"));
-    Pick(QStringLiteral("&Window"), QStringLiteral("C&ursor Values"));
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
     std::map<int, ChildFrame*> frames = Frames();
     auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
     auto* cursors = dynamic_cast<CCursorView*>(frames[OnlineTemplate::CursorValues]->GetActiveView());

@@ -3,7 +3,7 @@
 #include "ChildFrame.h"
 #include "GasPage.h"
 #include "MainFrame.h"
-#include "MenuPicking.h"
+#include "MenuBarUser.h"
 #include "MonitorConnection.h"
 #include "MonitorConnectionPort.h"
 #include "OnlineAppFixture.h"
@@ -67,7 +67,7 @@ protected:
     }
     // The control that has the keyboard focus in the modal window, once the window is active.
     static QWidget* Focus(QWidget* modal) {
-        QTest::qWaitForWindowActive(modal);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
         QWidget* focus = QApplication::focusWidget();
         return focus != nullptr ? focus : modal;
     }
@@ -105,7 +105,7 @@ protected:
             QTest::keyClicks(Focus(dialog), description);
             QTest::keyClick(Focus(dialog), Qt::Key_Return);
         });
-        Pick(QStringLiteral("&File"), QStringLiteral("&New"));
+        Pick(QStringLiteral("File"), QStringLiteral("New"));
         ASSERT_TRUE(system().IsTaskOpen());
     }
     // File > Open with the task chosen by a click in the list.
@@ -119,7 +119,7 @@ protected:
                               list->visualItemRect(found.front()).center());
             QTest::keyClick(list, Qt::Key_Return);
         });
-        Pick(QStringLiteral("&File"), QStringLiteral("&Open..."));
+        Pick(QStringLiteral("File"), QStringLiteral("Open..."));
         ASSERT_TRUE(system().IsTaskOpen());
     }
     // Sequence > Settings: on the Gas page filter A is measured with its first bank.
@@ -136,14 +136,14 @@ protected:
             QTest::keyClick(comboA, Qt::Key_Home);
             QTest::keyClick(comboA, Qt::Key_Return);
         });
-        Pick(QStringLiteral("&Sequence"), QStringLiteral("&Settings..."));
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
         ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
     }
     // Sequence > Start, now and without a planned stop; waits for three measurements.
     void StartNow() {
         const int before = GetCurrentSequence().Settings().GetLastMeasNo();
         Answer([](QWidget* dialog) { QTest::keyClick(Focus(dialog), Qt::Key_Return); });
-        Pick(QStringLiteral("&Sequence"), QStringLiteral("S&tart..."));
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
         ASSERT_TRUE(WaitForState(MonitorConnection::Active));
         ASSERT_TRUE(
             WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= before + 3; }));
