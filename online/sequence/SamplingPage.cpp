@@ -123,6 +123,10 @@ void CSamplingPage::SetAirPressureRange() {
                            ConvertPressure(PressureUnit::KiloPascal, unit, MaxAirPressureKpa));
 }
 
+bool CSamplingPage::OnKillActive() {
+    return readOnly_ || PropertyPage::OnKillActive();
+}
+
 bool CSamplingPage::OnSetActive() {
     SetModified(true);
     return PropertyPage::OnSetActive();

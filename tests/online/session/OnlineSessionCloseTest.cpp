@@ -1,12 +1,17 @@
+#include "AlarmListBox.h"
+#include "AlarmsPage.h"
+#include "AlarmsView.h"
 #include "CursorView.h"
 #include "NumView.h"
 #include "OnlineSessionFixture.h"
 #include "SamplingPage.h"
 #include "SequenceEndWitness.h"
+#include "SimCommandSet.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -123,6 +128,52 @@ TEST_F(OnlineSession, NewOrOpenWhileMeasuringEndsTheSequenceInItsOwnTask) {
     EXPECT_EQ(SequenceNumbers(),
               (std::vector<std::pair<int, int>>{{1, first}, {first + 1, second}, {first + 1, second}}));
     EXPECT_EQ(EventTexts(StopEvent).size(), 2u);
+}
+
+// OK on the sheet while measuring takes only the air pressure: an alarm that fired and latched
+// while the sheet was open stays latched and listed in the Alarm Status window.
+TEST_F(OnlineSession, OkOnTheSheetWhileMeasuringKeepsAnAlarmThatLatchedMeanwhile) {
+    static std::atomic<float> level{500.0f};
+    level = 500.0f;
+    monitor.WithState([](MonitorState& state) {
+        state.sampleSource = [](MonitorState& s) {
+            SimMeasurement sample = DefaultSample(s, std::time(nullptr));
+            sample.filters[0].value = level.load();
+            return sample;
+        };
+    });
+    StartProgram();
+    NewTask(QStringLiteral("Alarms"));
+    MeasureFilterA();
+    // An upper limit of 1000 on filter A.
+    Answer([](QWidget* modal) {
+        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(2));
+        Retype(sheet->Page(2)->Item(CAlarmsPage::LimitEdit), QStringLiteral("1000"));
+        Click(sheet->Page(2)->Item(CAlarmsPage::AddButton));
+        QTest::keyClick(sheet->Page(2)->Item(CAlarmsPage::AlarmList), Qt::Key_Return);
+    });
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
+    const std::vector<AlarmDefinition>& alarms = GetCurrentSequence().Settings().Alarms();
+    ASSERT_EQ(alarms.size(), 1u);
+    StartNow();
+    ASSERT_FALSE(alarms.front().IsAlarmLatched());
+
+    Answer([&alarms](QWidget* modal) {
+        level = 2000.0f;
+        EXPECT_TRUE(WaitWithEvents([&alarms] { return alarms.front().IsAlarmLatched(); }));
+        QTest::keyClick(Focus(modal), Qt::Key_Return);
+    });
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_TRUE(alarms.front().IsAlarmLatched());
+    EXPECT_TRUE(alarms.front().IsAlarmActive());
+    const std::map<int, ChildFrame*> frames = Frames();
+    ASSERT_EQ(frames.count(OnlineTemplate::Alarms), 1u);
+    auto* status = dynamic_cast<CAlarmsView*>(frames.at(OnlineTemplate::Alarms)->GetActiveView());
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->List().count(), 1);
 }
 
 // The numeric window's row of the measurement, clicked as a user clicks it: both cursors go there.
