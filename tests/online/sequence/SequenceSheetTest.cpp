@@ -20,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -421,6 +423,68 @@ TEST_F(SequenceSheetTest, AlarmsPageEditsTheListAndOkStoresIt) {
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_EQ(sequence().Alarms().size(), 1u);
     EXPECT_EQ(Stored().Alarms().size(), 1u);
+}
+
+// The controls edit the selected alarm. "Add New" appends a copy of what they show and selects it,
+// so the next change goes into the new alarm; "Insert Before" selects the inserted copy; "Remove"
+// selects the alarm before the removed one (none when the first went) and shows it, so a change
+// then goes into that alarm as it is.
+TEST_F(SequenceSheetTest, AlarmsPageSelectsTheAddedInsertedOrPreviousAlarm) {
+    COSequenceSheet sheet(sequence(), false, nullptr, 2);
+    Show(sheet);
+    PropertyPage* page = sheet.Page(2);
+    auto* list = static_cast<CAlarmListBox*>(page->Item(CAlarmsPage::AlarmList));
+    auto* limit = page->Item<QLineEdit>(CAlarmsPage::LimitEdit);
+    const auto limits = [list] {
+        std::vector<float> values;
+        for (const AlarmDefinition& alarm : list->Alarms()) {
+            values.push_back(std::round(alarm.GetAlarmLimit()));
+        }
+        return values;
+    };
+    // Typing a limit and leaving the edit writes it into the selected alarm.
+    const auto enterLimit = [&](const char* text) {
+        Type(limit, QString::fromLatin1(text));
+        list->setFocus();
+    };
+
+    enterLimit("10");
+    Press(page->Item(CAlarmsPage::AddButton));
+    EXPECT_EQ(list->currentRow(), 0);
+    enterLimit("20");
+    EXPECT_EQ(limits(), std::vector<float>{20}) << "the fields edit the selected alarm";
+    Press(page->Item(CAlarmsPage::MinimumRadio));
+    Press(page->Item(CAlarmsPage::AddButton));
+    EXPECT_EQ(list->currentRow(), 1) << "the added copy";
+    enterLimit("30");
+    Press(page->Item(CAlarmsPage::MaximumRadio));
+    EXPECT_EQ(limits(), (std::vector<float>{20, 30}));
+    EXPECT_TRUE(list->Alarms()[0].IsMinimumLimit());
+    EXPECT_FALSE(list->Alarms()[1].IsMinimumLimit());
+
+    Press(page->Item(CAlarmsPage::InsertButton));
+    EXPECT_EQ(list->currentRow(), 1) << "the inserted copy";
+    enterLimit("25");
+    EXPECT_EQ(limits(), (std::vector<float>{20, 25, 30}));
+
+    // Removing the second selects the first and shows it: a change keeps its other settings.
+    list->setCurrentRow(1);
+    Press(page->Item(CAlarmsPage::RemoveButton));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(limit->text(), QStringLiteral("20.00"));
+    EXPECT_TRUE(page->Item<QRadioButton>(CAlarmsPage::MinimumRadio)->isChecked());
+    enterLimit("15");
+    ASSERT_EQ(limits(), (std::vector<float>{15, 30}));
+    EXPECT_TRUE(list->Alarms()[0].IsMinimumLimit());
+
+    // Removing the first leaves none selected; a change then goes into no alarm.
+    list->setCurrentRow(0);
+    Press(page->Item(CAlarmsPage::RemoveButton));
+    EXPECT_EQ(list->currentRow(), -1);
+    enterLimit("40");
+    EXPECT_EQ(limits(), std::vector<float>{30});
+    EXPECT_TRUE(Boxes().empty());
+    sheet.reject();
 }
 
 TEST_F(SequenceSheetTest, AReadOnlyAlarmsPageIsDisabled) {
