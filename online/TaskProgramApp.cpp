@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -33,6 +36,18 @@ constexpr int SmallestFontPoints = 5;
 constexpr int LargestFontPoints = 20;
 constexpr std::chrono::milliseconds BusyMonitorWait{10000};
 constexpr std::chrono::milliseconds FinalWait{500};
+
+// The open window of the template, if any.
+ChildFrame* WindowOf(const MainFrame* main, int templateId) {
+    if (main != nullptr) {
+        for (ChildFrame* frame : main->ChildFrames()) {
+            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
+                return frame;
+            }
+        }
+    }
+    return nullptr;
+}
 
 void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
     QEventLoop loop;
@@ -220,13 +235,35 @@ void TaskProgramApp::OpenNewWindow(int templateId) {
 
 void TaskProgramApp::BringWindowForward(int templateId) {
     UpdateTaskViews(HintBringWindowUp);
-    if (const MainFrame* main = GetMainFrame()) {
-        for (ChildFrame* frame : main->ChildFrames()) {
-            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
-                frame->ActivateFrame();
-                return;
-            }
+    if (ChildFrame* frame = OpenWindowOf(templateId)) {
+        frame->ActivateFrame();
+    }
+}
+
+ChildFrame* TaskProgramApp::OpenWindowOf(int templateId) const {
+    return WindowOf(GetMainFrame(), templateId);
+}
+
+void TaskProgramApp::RaiseWindow(int templateId) {
+    UpdateTaskViews(HintBringWindowUp);
+    if (ChildFrame* frame = OpenWindowOf(templateId)) {
+        if (frame->isMinimized()) {
+            frame->showNormal();
         }
+        frame->raise();
+    }
+}
+
+void TaskProgramApp::KeepActiveWindow(const std::function<void()>& action) {
+    QMdiArea* area = GetMainFrame() != nullptr ? GetMainFrame()->MdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> active = area != nullptr ? area->activeSubWindow() : nullptr;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    action();
+    if (active != nullptr && area->activeSubWindow() != active) {
+        area->setActiveSubWindow(active);
+    }
+    if (focus != nullptr && QApplication::focusWidget() != focus) {
+        focus->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -143,6 +143,14 @@ protected:
     void ShowWindow(ChildFrame* frame);
     void OpenNewWindow(int templateId);
     void BringWindowForward(int templateId);
+    // The open window of the template, if any.
+    ChildFrame* OpenWindowOf(int templateId) const;
+    // Brings the open window of the template to the front of the others, as BringWindowForward,
+    // but without activating it.
+    void RaiseWindow(int templateId);
+    // Runs the action, then gives the activation among the task's windows and the keyboard focus
+    // back to the window and control that had them (which brings that window to the front).
+    void KeepActiveWindow(const std::function<void()>& action);
     // The Open command: closes the open task, connects (offline work allowed), asks for the task,
     // checks its monitor's filter configuration and opens it as the current task, with its stored
     // windows. closeSequence closes the program's current sequence; loadSequence loads the chosen
