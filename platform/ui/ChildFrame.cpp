@@ -10,6 +10,17 @@
 ChildFrame::ChildFrame() {
     setAttribute(Qt::WA_DeleteOnClose);
     AddCommand(StandardCommand::FileClose, [this] { close(); });
+    // Every window has one pane: the next and previous pane are the next and previous window.
+    AddCommand(StandardCommand::NextPane, [this] {
+        if (QMdiArea* area = mdiArea()) {
+            area->activateNextSubWindow();
+        }
+    });
+    AddCommand(StandardCommand::PreviousPane, [this] {
+        if (QMdiArea* area = mdiArea()) {
+            area->activatePreviousSubWindow();
+        }
+    });
 }
 
 ChildFrame::~ChildFrame() = default;

@@ -286,6 +286,34 @@ TEST_F(OnlineAppTest, ClosingWhilePausedOrDelayedAsksNothing) {
     }
 }
 
+// F6 and Shift+F6 (next and previous pane; each window is one pane) go to the next and the
+// previous window.
+TEST_F(OnlineAppTest, F6AndShiftF6GoToTheNextAndPreviousWindow) {
+    COnlineApp& online = StartWithTask();
+    CSplashWindow::HideSplashScreen();
+    for (const int command : {Cmd::NewGraphicWindow, Cmd::NewNumericWindow, Cmd::NewGraphicWindow}) {
+        online.DispatchCommand(command);
+    }
+    MainFrame& frame = *online.GetMainFrame();
+    const std::vector<ChildFrame*> windows = frame.ChildFrames();
+    ASSERT_EQ(windows.size(), 3u);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_EQ(frame.ActiveChildFrame(), windows[2]);
+    QTest::qWait(300); // the commands are brought up to date every 250 ms
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        ChildFrame* active;
+    } steps[] = {{Qt::NoModifier, windows[0]},
+                 {Qt::NoModifier, windows[1]},
+                 {Qt::ShiftModifier, windows[0]},
+                 {Qt::ShiftModifier, windows[2]}};
+    for (const auto& step : steps) {
+        QTest::keyClick(frame.windowHandle(), Qt::Key_F6, step.modifiers);
+        EXPECT_EQ(frame.ActiveChildFrame(), step.active);
+    }
+}
+
 TEST_F(OnlineAppTest, ExitWaitsLongerWhileTheMonitorIsBusy) {
     const struct {
         int state;
