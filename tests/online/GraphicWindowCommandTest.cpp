@@ -15,7 +15,20 @@
 
 namespace {
 
-using GraphicWindowCommandTest = OnlineAppFixture;
+class GraphicWindowCommandTest : public OnlineAppFixture {
+protected:
+    // The program with its own windows and dialogs, a task made by New with the description.
+    COnlineApp& StartWithNewTask(const char* description) {
+        OnlineParts parts = OnlineProgramParts();
+        parts.dialogs.newTask = [description] { return std::optional<std::string>(description); };
+        COnlineApp& started = MakeApp(std::move(parts));
+        EXPECT_TRUE(started.InitInstance());
+        CSplashWindow::HideSplashScreen();
+        started.DispatchCommand(StandardCommand::FileNew);
+        EXPECT_TRUE(system().IsTaskOpen());
+        return started;
+    }
+};
 
 std::vector<CGraphView*> GraphViews(const COnlineApp& app) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -39,12 +52,7 @@ long StoredWindows() {
 }
 
 TEST_F(GraphicWindowCommandTest, NewTaskOpensAGraphicWindowAndTheCommandAnotherOneThatTheTaskKeeps) {
-    OnlineParts parts = OnlineProgramParts();
-    parts.dialogs.newTask = [] { return std::optional<std::string>("Graphic test"); };
-    COnlineApp& app = MakeApp(std::move(parts));
-    ASSERT_TRUE(app.InitInstance());
-    app.DispatchCommand(StandardCommand::FileNew);
-    ASSERT_TRUE(system().IsTaskOpen());
+    COnlineApp& app = StartWithNewTask("Graphic test");
     EXPECT_EQ(GraphViews(app).size(), 1u) << "a task without stored windows shows one graphic window";
 
     app.DispatchCommand(OnlineCommand::NewGraphicWindow);
@@ -68,12 +76,7 @@ std::vector<int> CurveFilters(const WindowSettings& settings) {
 // The first window of a new task is made before the user chooses the gases: it shows the range up
 // to now, and its curves follow the gases of the sequence until the user sets its own.
 TEST_F(GraphicWindowCommandTest, WindowsOfANewTaskFollowTheGasesChosenInTheSequenceSettings) {
-    OnlineParts parts = OnlineProgramParts();
-    parts.dialogs.newTask = [] { return std::optional<std::string>("Gases later"); };
-    COnlineApp& app = MakeApp(std::move(parts));
-    ASSERT_TRUE(app.InitInstance());
-    CSplashWindow::HideSplashScreen();
-    app.DispatchCommand(StandardCommand::FileNew);
+    COnlineApp& app = StartWithNewTask("Gases later");
     app.DispatchCommand(OnlineCommand::NewNumericWindow);
     const std::vector<CGraphView*> graphs = GraphViews(app);
     ASSERT_EQ(graphs.size(), 1u);
@@ -122,12 +125,7 @@ QPoint PlotPointOf(const CGraphView& graph, int number) {
 // View > Zoom In of the online graphic window: the range starts at the earlier of the two cursors,
 // and its end stays where it was (the newest measurement of a window that follows them).
 TEST_F(GraphicWindowCommandTest, ZoomInStartsTheRangeAtTheEarlierCursorAndKeepsItsEnd) {
-    OnlineParts parts = OnlineProgramParts();
-    parts.dialogs.newTask = [] { return std::optional<std::string>("Zoom"); };
-    COnlineApp& app = MakeApp(std::move(parts));
-    ASSERT_TRUE(app.InitInstance());
-    CSplashWindow::HideSplashScreen();
-    app.DispatchCommand(StandardCommand::FileNew);
+    COnlineApp& app = StartWithNewTask("Zoom");
     const std::time_t newest = std::time(nullptr);
     const auto timeOf = [newest](int number) { return newest - (30 - number) * 60; };
     {

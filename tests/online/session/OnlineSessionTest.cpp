@@ -12,35 +12,15 @@ namespace {
 namespace Cmd = OnlineCommand;
 
 TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen) {
-    ASSERT_TRUE(app->InitInstance());
-    CSplashWindow::HideSplashScreen();
     // The monitor's identification is read once per run, in a wait window of its own.
-    ASSERT_TRUE(monitorConnection->EnsureConnected(false));
+    StartProgram();
 
     // New: the description typed into the dialog; the unknown monitor's filters are read.
-    Answer([](QWidget* dialog) {
-        QTest::keyClicks(Focus(dialog), QStringLiteral("Session"));
-        QTest::keyClick(Focus(dialog), Qt::Key_Return);
-    });
-    app->DispatchCommand(StandardCommand::FileNew);
-    ASSERT_TRUE(system().IsTaskOpen());
+    NewTask(QStringLiteral("Session"));
     ASSERT_EQ(Frames().size(), 1u) << "one graphic window";
 
     // Settings: on the Gas page filter A is measured with its first bank.
-    Answer([](QWidget* modal) {
-        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->SetActivePage(1));
-        QWidget* checkA = sheet->Page(1)->Item(CGasPage::CheckIds[0]);
-        checkA->setFocus();
-        QTest::keyClick(checkA, Qt::Key_Space);
-        QWidget* comboA = sheet->Page(1)->Item(CGasPage::GasComboIds[0]);
-        comboA->setFocus();
-        QTest::keyClick(comboA, Qt::Key_Home);
-        QTest::keyClick(comboA, Qt::Key_Return);
-    });
-    app->DispatchCommand(Cmd::SequenceSettings);
-    ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
+    MeasureFilterA();
     auto* graph = dynamic_cast<CGraphView*>(Frames().begin()->second->GetActiveView());
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->Settings().Curves().size(), 1u) << "the window took the chosen gas";
