@@ -19,14 +19,7 @@ class GraphicWindowCommandTest : public OnlineAppFixture {
 protected:
     // The program with its own windows and dialogs, a task made by New with the description.
     COnlineApp& StartWithNewTask(const char* description) {
-        OnlineParts parts = OnlineProgramParts();
-        parts.dialogs.newTask = [description] { return std::optional<std::string>(description); };
-        COnlineApp& started = MakeApp(std::move(parts));
-        EXPECT_TRUE(started.InitInstance());
-        CSplashWindow::HideSplashScreen();
-        started.DispatchCommand(StandardCommand::FileNew);
-        EXPECT_TRUE(system().IsTaskOpen());
-        return started;
+        return OnlineAppFixture::StartWithNewTask(OnlineProgramParts(), description);
     }
 };
 

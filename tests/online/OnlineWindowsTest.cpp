@@ -40,14 +40,7 @@ protected:
         parts.windows = OnlineProgramParts().windows;
         parts.windows.erase(OnlineTemplate::Status);
         parts.windows[OnlineTemplate::Graphic] = PlainWindowKind();
-        parts.dialogs.newTask = [] { return std::optional<std::string>("Window test"); };
-        COnlineApp& started = MakeApp(std::move(parts));
-        EXPECT_TRUE(started.InitInstance());
-        // The splash window takes the first key or click while it shows.
-        CSplashWindow::HideSplashScreen();
-        started.DispatchCommand(StandardCommand::FileNew);
-        EXPECT_TRUE(system().IsTaskOpen());
-        return started;
+        return StartWithNewTask(std::move(parts), "Window test");
     }
 };
 
