@@ -6,6 +6,7 @@
 #include "MenuBarUser.h"
 #include "MonitorConnection.h"
 #include "MonitorConnectionPort.h"
+#include "NewTaskDlg.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "ProgramParts.h"
@@ -62,9 +63,11 @@ protected:
     }
 
     // Answers the next modal window with the keys and clicks of the action, run on its focus.
+    // The answer waits as long as the waits for the monitor may take on a loaded machine.
     static void Answer(std::function<void(QWidget* modal)> action) {
-        AnswerNextModal([action = std::move(action)](QWidget* modal) { action(modal); });
+        AnswerNextModal([action = std::move(action)](QWidget* modal) { action(modal); }, AnswerTimeoutMs);
     }
+    static constexpr int AnswerTimeoutMs = 120000;
     // The control that has the keyboard focus in the modal window, once the window is active.
     static QWidget* Focus(QWidget* modal) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
@@ -102,8 +105,11 @@ protected:
     // File > New with the description typed into the dialog.
     void NewTask(const QString& description) {
         Answer([description](QWidget* dialog) {
-            QTest::keyClicks(Focus(dialog), description);
-            QTest::keyClick(Focus(dialog), Qt::Key_Return);
+            QWidget* edit = Control(dialog, CNewTaskDlg::DescriptionEdit);
+            ASSERT_NE(edit, nullptr);
+            Click(edit);
+            QTest::keyClicks(edit, description);
+            QTest::keyClick(edit, Qt::Key_Return);
         });
         Pick(QStringLiteral("File"), QStringLiteral("New"));
         ASSERT_TRUE(system().IsTaskOpen());
