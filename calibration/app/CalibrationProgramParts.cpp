@@ -32,6 +32,7 @@
 #include "UnitsDlg.h"
 #include "UploadBanksDlg.h"
 #include "WindowLayoutStore.h"
+#include "WindowStringIds.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ CalibrationSheetLinks SheetLinks(CalibrationConnection& connection,
 }
 
 // The texts that shared code loads under ids the calibration program uses otherwise.
-constexpr int MonitorIdTextId = 243;       // "Retrieving Gas Monitor ID..."
-constexpr int IntervalBetweenTextId = 244; // "Please enter an interval between %02d:%02d and %02d:%02d"
+constexpr int MonitorIdTextId = 243;            // "Retrieving Gas Monitor ID..."
+constexpr int IntervalBetweenTextId = 244;      // "Please enter an interval between %02d:%02d and %02d:%02d"
+constexpr int UnableToFindSequenceTextId = 214; // "Unable to find sequence"
 
 MonitorConnection::Settings ConnectionSettings() {
     MonitorConnection::Settings settings;
@@ -107,6 +109,11 @@ void InstallCalibrationStrings() {
     ControlStringIds controls;
     controls.intervalBetween = IntervalBetweenTextId;
     SetControlStringIds(controls);
+    WindowStringIds windows;
+    windows.unableToFindSequence = UnableToFindSequenceTextId;
+    windows.selectAlarm = 0; // no Alarm Status window
+    windows.confirmActiveAlarm = 0;
+    SetWindowStringIds(windows);
 }
 
 CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connection,
@@ -158,11 +165,9 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
     common.windows[CalibrationTemplate::Graphic] = {
         [] { return std::make_unique<CGraphFrame>(); },
         [&connection](Document&) { return MakeGraphView(connection); }};
-    common.windows[CalibrationTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
-                                                    [&connection](Document&) {
-                                                        return std::make_unique<CNumView>(
-                                                            [&connection] { return connection.IsBusy(); });
-                                                    }};
+    common.windows[CalibrationTemplate::Numeric] = {
+        [] { return std::make_unique<CNumFrm>(); },
+        [&connection](Document&) { return MakeNumericView(connection); }};
     common.windows[CalibrationTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
         [windowLinks](Document&) { return MakeCalibrationCursorView(windowLinks); }};
