@@ -72,7 +72,7 @@ ManualPages::ManualPages(QTextDocument& document, QPagedPaintDevice& device)
 void ManualPages::Paginate() {
     document_.documentLayout()->documentSize(); // the layout is lazy: this lays out all of it
     pieces_.clear();
-    pageTops_.clear();
+    pageStarts_.clear();
     squeeze_.reset();
     CollectPieces();
     KeepTogether();
@@ -164,7 +164,7 @@ void ManualPages::KeepTogether() {
 void ManualPages::CutIntoPages() {
     std::size_t start = 0;
     while (start < pieces_.size()) {
-        pageTops_.push_back(pieces_[start].top);
+        pageStarts_.push_back(start);
         std::size_t end = start + 1; // one past the last piece that fits
         while (end < pieces_.size() && !pieces_[end].chapter &&
                pieces_[end].foot - pieces_[start].top <= textHeight_) {
@@ -219,15 +219,23 @@ void ManualPages::NoteSqueeze(std::size_t start, std::size_t next) {
 // keeping its proportions.
 void ManualPages::ShrinkPicture(const QTextBlock& block, qreal excess) {
     shrunk_.push_back(block.blockNumber());
+    struct Picture {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Picture> pictures; // found before any is changed, which changes the fragments
     for (auto part = block.begin(); !part.atEnd(); ++part) {
         const QTextFragment fragment = part.fragment();
-        if (!fragment.charFormat().isImageFormat()) {
-            continue;
+        if (fragment.charFormat().isImageFormat()) {
+            pictures.push_back(
+                {fragment.position(), fragment.length(), fragment.charFormat().toImageFormat()});
         }
-        QTextImageFormat format = fragment.charFormat().toImageFormat();
+    }
+    for (auto& [position, length, format] : pictures) {
         const QImage picture =
             document_.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
-        if (picture.isNull() || picture.height() == 0) {
+        if (picture.isNull()) {
             continue;
         }
         const qreal height = format.hasProperty(QTextFormat::ImageHeight) ? format.height()
@@ -238,8 +246,8 @@ void ManualPages::ShrinkPicture(const QTextBlock& block, qreal excess) {
         format.setHeight(pixels);
         format.setWidth(std::round(qreal(pixels) * picture.width() / picture.height()));
         QTextCursor cursor(&document_);
-        cursor.setPosition(fragment.position());
-        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(format);
     }
 }
@@ -258,10 +266,17 @@ qreal ManualPages::LineTop(const QTextBlock& block, int line) const {
     return document_.documentLayout()->blockBoundingRect(block).top() + block.layout()->lineAt(line).y();
 }
 
+qreal ManualPages::PageTop(std::size_t page) const {
+    return pieces_[pageStarts_[page]].top;
+}
+
 ManualPages::Place ManualPages::PlaceOfLine(const QTextBlock& block, int line) const {
     const qreal top = LineTop(block, line);
-    const auto page = std::upper_bound(pageTops_.begin(), pageTops_.end(), top) - pageTops_.begin() - 1;
-    const qreal onPage = top - pageTops_[std::max<std::ptrdiff_t>(page, 0)] + margin_;
+    std::size_t page = 0;
+    while (page + 1 < pageStarts_.size() && PageTop(page + 1) <= top) {
+        ++page;
+    }
+    const qreal onPage = top - PageTop(page) + margin_;
     return {int(page), onPage, onPage + block.layout()->lineAt(line).height()};
 }
 
@@ -274,29 +289,57 @@ bool ManualPages::Print() const {
     if (!painter.isActive()) {
         return false;
     }
+    for (int page = 0; page < PageCount(); ++page) {
+        if (page > 0) {
+            device_.newPage();
+        }
+        PaintPage(painter, page);
+    }
+    return true;
+}
+
+void ManualPages::PaintPage(QPainter& painter, int page) const {
+    const Piece& first = pieces_[pageStarts_[page]];
+    const qreal bottom = std::size_t(page) + 1 < pageStarts_.size()
+                             ? PageTop(page + 1)
+                             : document_.documentLayout()->documentSize().height();
+    painter.save();
+    painter.translate(0, margin_ - first.top);
+    painter.setClipRect(QRectF(0, first.top, device_.width(), bottom - first.top));
+    // The layout draws the last line above its clip as well: out of sight, but in the page's text.
+    // A paragraph that goes on from the page before is drawn here line by line, and the layout
+    // draws from below it.
+    qreal rest = first.top;
+    if (!first.row && first.line > 0) {
+        rest = DrawParagraphFrom(painter, first.block, first.line, bottom);
+    }
+    if (rest < bottom) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, rest + 1, device_.width(), bottom - rest - 2);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document_.documentLayout()->draw(&painter, context);
+    }
+    painter.restore();
     const QFont numberFont = document_.defaultFont();
     const qreal numberBaseline = device_.height() - margin_ + QFontMetricsF(numberFont, &device_).ascent() +
                                  5 * device_.logicalDpiY() / 72.0;
-    const qreal end = document_.documentLayout()->documentSize().height();
-    for (std::size_t index = 0; index < pageTops_.size(); ++index) {
-        if (index > 0) {
-            device_.newPage();
-        }
-        const qreal top = pageTops_[index];
-        const qreal bottom = index + 1 < pageTops_.size() ? pageTops_[index + 1] : end;
-        const QRectF view(0, top, device_.width(), bottom - top);
-        painter.save();
-        painter.translate(0, margin_ - top);
-        painter.setClipRect(view);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = view;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document_.documentLayout()->draw(&painter, context);
-        painter.restore();
-        painter.setFont(numberFont);
-        const QString number = QString::number(index + 1);
-        painter.drawText(qRound(device_.width() - margin_ - painter.fontMetrics().horizontalAdvance(number)),
-                         qRound(numberBaseline), number);
+    painter.save();
+    painter.setFont(numberFont);
+    const QString number = QString::number(page + 1);
+    painter.drawText(qRound(device_.width() - margin_ - painter.fontMetrics().horizontalAdvance(number)),
+                     qRound(numberBaseline), number);
+    painter.restore();
+}
+
+// Draws the lines of the paragraph from the line on that begin above the bottom; returns the foot
+// of the paragraph.
+qreal ManualPages::DrawParagraphFrom(QPainter& painter, const QTextBlock& block, int line,
+                                     qreal bottom) const {
+    const QRectF place = document_.documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    painter.setPen(Qt::black);
+    for (; line < layout->lineCount() && LineTop(block, line) < bottom; ++line) {
+        layout->lineAt(line).draw(&painter, place.topLeft());
     }
-    return true;
+    return place.bottom();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 class QTextTable;
 
@@ -20,6 +21,7 @@ class QTextTable;
 // a page by a little is drawn that little smaller.
 class ManualPages {
 public:
+    // Sets the device's pages and the document's layout up and lays the document out.
     ManualPages(QTextDocument& document, QPagedPaintDevice& device);
 
     // Where a line is printed: its page (counted from 0), and its top and foot on that page in the
@@ -30,12 +32,14 @@ public:
         qreal foot = 0;
     };
 
-    int PageCount() const { return int(pageTops_.size()); }
+    int PageCount() const { return int(pageStarts_.size()); }
     Place PlaceOfLine(const QTextBlock& block, int line) const;
     // Where the text goes on each page, in the device's units.
     QRectF TextArea() const;
     // Paints every page onto the device; false when the device cannot be painted on.
     bool Print() const;
+    // Paints the page (counted from 0) as Print does, with the painter's origin at its corner.
+    void PaintPage(QPainter& painter, int page) const;
 
 private:
     // What a page break may not cut: a line of a paragraph (or a picture), or a row of a table.
@@ -65,6 +69,8 @@ private:
     void NoteSqueeze(std::size_t start, std::size_t next);
     void ShrinkPicture(const QTextBlock& block, qreal excess);
     qreal LineTop(const QTextBlock& block, int line) const;
+    qreal PageTop(std::size_t page) const; // in the long page
+    qreal DrawParagraphFrom(QPainter& painter, const QTextBlock& block, int line, qreal bottom) const;
 
     QTextDocument& document_;
     QPagedPaintDevice& device_;
@@ -73,7 +79,7 @@ private:
     qreal textHeight_ = 0;          // of a page, in the device's units
     qreal minimumLastPage_ = 0;     // what a chapter's last page holds at least: five lines
     std::vector<Piece> pieces_;
-    std::vector<qreal> pageTops_; // where each page begins in the long page
+    std::vector<std::size_t> pageStarts_; // the piece each page begins with
     std::optional<Squeeze> squeeze_;
     std::vector<int> shrunk_; // the blocks whose pictures were made smaller
 };
