@@ -3,15 +3,14 @@
 // the foot of a page, a row of a table torn over two pages, a picture on another page than the
 // paragraph that refers to it and its caption, or an empty band below a picture; no page is left
 // half empty before a chapter ends, no chapter ends on a page of one or two lines, and a page's text
-// (what a PDF viewer finds and copies) holds the lines of that page only.
+// is what it shows.
 #include "ManualPages.h"
 
 #include "ManualBlocks.h"
 #include "ManualDocument.h"
+#include "PrintedPage.h"
 
 #include <QFile>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -21,7 +20,6 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -45,57 +43,6 @@ QString WithoutSpace(const QString& text) {
     }
     return kept;
 }
-
-// A paint device that keeps the text drawn on it, whether or not the clip lets it show, as a PDF
-// keeps it in its text.
-class DrawnText : public QPaintDevice {
-public:
-    explicit DrawnText(const QPaintDevice& like) : like_(like) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    // The text, without white space.
-    const QString& Text() const { return engine_.text; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return like_.width();
-        case PdmHeight:
-            return like_.height();
-        case PdmWidthMM:
-            return like_.widthMM();
-        case PdmHeightMM:
-            return like_.heightMM();
-        case PdmDpiX:
-        case PdmPhysicalDpiX:
-            return like_.logicalDpiX();
-        case PdmDpiY:
-        case PdmPhysicalDpiY:
-            return like_.logicalDpiY();
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default: // colours and the pixel ratio
-            return metric == PdmNumColors ? INT_MAX : metric == PdmDepth ? 32 : 1;
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override {
-            text += WithoutSpace(item.text());
-        }
-        Type type() const override { return User; }
-        QString text;
-    };
-    const QPaintDevice& like_;
-    mutable Engine engine_;
-};
 
 class ManualPagesTest : public ::testing::Test {
 protected:
@@ -278,37 +225,36 @@ TEST_F(ManualPagesTest, AChapterEndsOnAPageOfMoreThanTwoLines) {
     }
 }
 
-// A line is in the text of its own page only: not also, out of sight, in that of the page before
-// or after it.
-TEST_F(ManualPagesTest, ALineIsInTheTextOfItsOwnPageOnly) {
-    std::vector<QString> pages;
+// A page's text (what a PDF viewer finds and copies) is what the page shows: no line of the page
+// before or after it drawn out of sight. Each line is printed on the page it is placed on.
+TEST_F(ManualPagesTest, APageHoldsNoTextOutOfSightAndEachLineOnItsOwnPage) {
+    std::vector<QString> texts;
     for (int page = 0; page < pages_->PageCount(); ++page) {
-        DrawnText drawn(*writer_);
-        QPainter painter(&drawn);
+        PrintedPage printed(QSize(writer_->width(), writer_->height()), writer_->logicalDpiY());
+        QPainter painter(&printed);
         pages_->PaintPage(painter, page);
         painter.end();
-        pages.push_back(drawn.Text());
+        QString text;
+        for (const PrintedPage::Text& drawn : printed.Texts()) {
+            EXPECT_FALSE(drawn.visible.isEmpty())
+                << "\"" << drawn.text.toStdString() << "\" out of sight on page " << page + 1;
+            text += WithoutSpace(drawn.text);
+        }
+        texts.push_back(text);
     }
     int lines = 0;
     for (const QTextBlock& block : blocks_) {
-        for (int line = 0; line < block.layout()->lineCount(); ++line) {
+        for (int line = 0; line < block.layout()->lineCount() && !IsPictureBlock(block); ++line) {
             const QTextLine textLine = block.layout()->lineAt(line);
             const QString text = WithoutSpace(block.text().mid(textLine.textStart(), textLine.textLength()));
-            if (text.size() < 40) {
-                continue; // short enough to be found elsewhere as well
-            }
-            ++lines;
-            const int page = pages_->PlaceOfLine(block, line).page;
-            EXPECT_TRUE(pages[page].contains(text)) << text.toStdString() << " on page " << page + 1;
-            for (const int other : {page - 1, page + 1}) {
-                if (other >= 0 && other < int(pages.size())) {
-                    EXPECT_FALSE(pages[other].contains(text))
-                        << text.toStdString() << " on page " << other + 1;
-                }
+            if (!text.isEmpty()) {
+                ++lines;
+                const int page = pages_->PlaceOfLine(block, line).page;
+                EXPECT_TRUE(texts[page].contains(text)) << text.toStdString() << " on page " << page + 1;
             }
         }
     }
-    EXPECT_GT(lines, 300);
+    EXPECT_GT(lines, 500);
 }
 
 TEST_F(ManualPagesTest, PrintsEveryPage) {
