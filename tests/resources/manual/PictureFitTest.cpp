@@ -61,25 +61,34 @@ int PictureMissingThePageBy(int fillers, qreal share) {
     return int(std::ceil((room / (1 - share) - under) / perPixel));
 }
 
+// The same picture after twenty lines, short of room on their page by the share of its height, and
+// alone, where it has room.
+struct ShortOfRoom {
+    explicit ShortOfRoom(qreal share)
+        : height(PictureMissingThePageBy(fillers, share)), crowded(fillers, height), alone(0, height) {}
+    static constexpr int fillers = 20;
+    const int height;
+    const PictureTrial crowded;
+    const PictureTrial alone;
+};
+
 TEST(PictureFitTest, APictureMissingThePageByALittleIsDrawnThatLittleSmallerBesideItsParagraph) {
-    const int height = PictureMissingThePageBy(20, 0.02);
-    const PictureTrial natural(0, height);
-    const PictureTrial trial(20, height);
-    EXPECT_EQ(trial.Place(trial.Picture()).page, 0);
-    EXPECT_EQ(trial.Place(trial.Paragraph(), 0).page, 0);
-    EXPECT_LT(trial.PictureHeight(), natural.PictureHeight());
-    EXPECT_GT(trial.PictureHeight(), 0.95 * natural.PictureHeight());
-    EXPECT_LE(trial.Place(trial.Picture()).foot, trial.Pages().TextArea().bottom());
+    const ShortOfRoom trial(0.02);
+    const PictureTrial& crowded = trial.crowded;
+    EXPECT_EQ(crowded.Place(crowded.Picture()).page, 0);
+    EXPECT_EQ(crowded.Place(crowded.Paragraph(), 0).page, 0);
+    EXPECT_LT(crowded.PictureHeight(), trial.alone.PictureHeight());
+    EXPECT_GT(crowded.PictureHeight(), 0.95 * trial.alone.PictureHeight());
+    EXPECT_LE(crowded.Place(crowded.Picture()).foot, crowded.Pages().TextArea().bottom());
 }
 
 TEST(PictureFitTest, APictureMissingThePageByMuchGoesOnWithTheLastLinesOfItsParagraphAtItsOwnSize) {
-    const int height = PictureMissingThePageBy(20, 0.2);
-    const PictureTrial natural(0, height);
-    const PictureTrial trial(20, height);
-    EXPECT_EQ(trial.Place(trial.Picture()).page, 1);
-    EXPECT_EQ(trial.Place(trial.Paragraph(), 0).page, 1);
-    EXPECT_EQ(trial.Place(trial.Paragraph(), 1).page, 1);
-    EXPECT_DOUBLE_EQ(trial.PictureHeight(), natural.PictureHeight());
+    const ShortOfRoom trial(0.2);
+    const PictureTrial& crowded = trial.crowded;
+    EXPECT_EQ(crowded.Place(crowded.Picture()).page, 1);
+    EXPECT_EQ(crowded.Place(crowded.Paragraph(), 0).page, 1);
+    EXPECT_EQ(crowded.Place(crowded.Paragraph(), 1).page, 1);
+    EXPECT_DOUBLE_EQ(crowded.PictureHeight(), trial.alone.PictureHeight());
 }
 
 } // namespace
