@@ -17,6 +17,7 @@
 #include "DownloadBanksDlg.h"
 #include "DownloadSheet.h"
 #include "IntervalValuesDlg.h"
+#include "MainFrame.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
 #include "NewTaskDlg.h"
@@ -77,6 +78,14 @@ std::unique_ptr<View> MakeStatusView(CalibrationConnection& connection) {
     return view;
 }
 
+// The main window's status bar tells what a bank dialog transferred.
+void ShowTransferDone(const QString& text) {
+    auto* frame = dynamic_cast<MainFrame*>(DialogParent());
+    if (frame != nullptr && !text.isEmpty()) {
+        frame->SetStatusText(text);
+    }
+}
+
 } // namespace
 
 CalibrationCurrentSequence& GetCalibrationSequence() {
@@ -124,8 +133,7 @@ CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connecti
     };
     links.monitor = &connection;
     links.viewSequenceSheet = [&connection, &sequence](CalibrationSequenceSettings& shown) {
-        return RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()),
-                                           DialogParent()) == DialogResult::Ok;
+        RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()), DialogParent());
     };
     return links;
 }
@@ -211,10 +219,12 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
     dialogs.uploadBanks = [&connection, &settings] {
         COUploadBanksDlg dialog(connection.GetMonitor(), connection, settings, DialogParent());
         dialog.DoModal();
+        ShowTransferDone(dialog.DoneText());
     };
     dialogs.downloadBanks = [&connection, &settings] {
         CODownloadBanksDlg dialog(connection.GetMonitor(), settings, DialogParent());
         dialog.DoModal();
+        ShowTransferDone(dialog.DoneText());
     };
     return parts;
 }
