@@ -24,6 +24,21 @@ struct TypingCase {
     int caret;
 };
 
+// Puts the case's text and selection into the edit, presses its key and checks the outcome.
+void RunTypingCase(QLineEdit& edit, const TypingCase& c, Qt::KeyboardModifiers modifiers) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.selectionStart) + " length " +
+                 std::to_string(c.selectionLength) + " key " + c.typed);
+    edit.setText(QString::fromLatin1(c.text));
+    if (c.selectionLength > 0) {
+        edit.setSelection(c.selectionStart, c.selectionLength);
+    } else {
+        edit.setCursorPosition(c.selectionStart);
+    }
+    QTest::keyClick(&edit, Qt::Key(c.key), modifiers);
+    EXPECT_EQ(edit.text().toStdString(), c.expected);
+    EXPECT_EQ(edit.cursorPosition(), c.caret);
+}
+
 using Typing = ControlsFixture;
 
 TEST_F(Typing, DateFieldsTakeDigitsAndKeepTheirSeparators) {
@@ -42,16 +57,7 @@ TEST_F(Typing, DateFieldsTakeDigitsAndKeepTheirSeparators) {
         {"97--31", 3, 0, Qt::Key_1, "1", "97-1-31", 4},
     };
     for (const TypingCase& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.selectionStart) + " key " + c.typed);
-        edit->setText(QString::fromLatin1(c.text));
-        if (c.selectionLength > 0) {
-            edit->setSelection(c.selectionStart, c.selectionLength);
-        } else {
-            edit->setCursorPosition(c.selectionStart);
-        }
-        QTest::keyClick(edit, Qt::Key(c.key), Qt::NoModifier);
-        EXPECT_EQ(edit->text().toStdString(), c.expected);
-        EXPECT_EQ(edit->cursorPosition(), c.caret);
+        RunTypingCase(*edit, c, Qt::NoModifier);
     }
 }
 
@@ -76,17 +82,7 @@ TEST_F(Typing, ControlBackspaceAndDeleteRemoveOnlyDigits) {
         {hoursMinutes, {"10:05", 3, 0, Qt::Key_Backspace, "", "10:05", 3}},
     };
     for (const auto& [edit, c] : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.selectionStart) + " length " +
-                     std::to_string(c.selectionLength));
-        edit->setText(QString::fromLatin1(c.text));
-        if (c.selectionLength > 0) {
-            edit->setSelection(c.selectionStart, c.selectionLength);
-        } else {
-            edit->setCursorPosition(c.selectionStart);
-        }
-        QTest::keyClick(edit, Qt::Key(c.key), Qt::ControlModifier);
-        EXPECT_EQ(edit->text().toStdString(), c.expected);
-        EXPECT_EQ(edit->cursorPosition(), c.caret);
+        RunTypingCase(*edit, c, Qt::ControlModifier);
     }
 }
 
