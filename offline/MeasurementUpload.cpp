@@ -173,7 +173,7 @@ void MeasurementUpload::StoreRecord(MeasRecord record) {
     }
     if (firstRecord_ && !continuing_) {
         firstRecord_ = false;
-        if (sequence.GetLastMeasTime() >= record.GetTime()) {
+        if (lastMeasurement_ >= record.GetTime()) {
             RefuseOlderSequence();
             return;
         }

@@ -17,15 +17,14 @@ class UploadMeasurementsTransaction;
 // measurement by the measurement store. At the end the sequence is closed and the next one
 // appended.
 //
-// The first record must be later than the last measurement of the task's sequence; otherwise
-// the upload is aborted and nothing of it is stored (checked before the record reaches the
-// measurement store, so neither the store nor the current sequence takes it). An upload that
-// ends early (the link failed, or Cancel) keeps the records stored, says how many of the
-// monitor's records that are, and leaves the sequence open: the next upload of the same
-// sequence continues after its last record. The monitor is set back to its own units when the
-// upload ended after it had switched them. The measurement
-// store's own alarm evaluation is off while uploading: only the alarms the monitor logged become
-// alarm events.
+// The first record must be later than the task's last measurement; otherwise the upload is
+// aborted and nothing of it is stored (checked before the record reaches the measurement store,
+// so neither the store nor the current sequence takes it). An upload that ends early (the link
+// failed, or Cancel) keeps the records stored, says how many of the monitor's records that are,
+// and leaves the sequence open: the next upload of the same sequence continues after its last
+// record. The monitor is set back to its own units when the upload ended after it had switched
+// them. The measurement store's own alarm evaluation is off while uploading: only the alarms the
+// monitor logged become alarm events.
 class MeasurementUpload final : public TransactionClient {
 public:
     enum State : int { Idle = 0, DelayedStart = 1, Starting = 2, Pausing = 5, Paused = 6 };
@@ -48,6 +47,8 @@ public:
         continuing_ = true;
         lastStored_ = lastStored;
     }
+    // The time of the task's last measurement: the first record must be later.
+    void SetLastMeasurement(std::time_t time) { lastMeasurement_ = time; }
     // The records of the monitor the task's sequence holds after the upload.
     int GetStoredCount() const { return alreadyStored_ + storedNow_; }
 
@@ -94,6 +95,7 @@ private:
     bool busy_ = false; // storing further up the stack
     bool continuing_ = false;
     std::time_t lastStored_ = 0;
+    std::time_t lastMeasurement_ = 0;
     int alreadyStored_ = 0; // passed over as stored by the upload that ended early
     int storedNow_ = 0;
 };

@@ -102,6 +102,21 @@ protected:
         });
     }
 
+    // Records at the given times with the values of Log, the offline start at start.
+    void LogAt(std::time_t start, const std::vector<std::time_t>& times) {
+        monitor.WithState([start, &times](MonitorState& state) {
+            state.logging.start = start;
+            state.logging.stop = start + 24 * 3600;
+            state.logging.records.clear();
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                SimLoggedRecord record;
+                record.time = times[i];
+                record.filters[LoggedA].value = static_cast<float>(i + 1);
+                state.logging.records.push_back(record);
+            }
+        });
+    }
+
     void Upload(const UploadTarget& target) {
         SequenceUpload upload(*connection, {});
         upload.OnUploadSequence(target);
@@ -279,6 +294,52 @@ TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
     EXPECT_EQ(sink->Ids(), std::vector<int>{228});
     EXPECT_EQ(StoredMeasurements().size(), 16u);
     EXPECT_EQ(StoredSequences().size(), 3u);
+}
+
+// The monitor's sequence must be newer than the task's last measurement, not than the empty
+// sequence every task holds after its last one (whose times lie two minutes later): a sequence
+// started a minute after the last measurement is taken with every record, one started at it or
+// before is refused before anything is read.
+TEST_F(SequenceUploadTest, TheMonitorsSequenceMustBeNewerThanTheTasksLastMeasurement) {
+    const auto at = [](int hour, int minute, int second) {
+        return LocalTime(2026, 3, 2, hour, minute) + second;
+    };
+    struct Case {
+        const char* name;
+        std::time_t last;       // the task's last measurement
+        std::time_t start;      // the monitor's offline start
+        std::time_t firstTime;  // its first logged record
+        std::vector<int> shown; // the messages
+    };
+    const Case cases[] = {
+        {"a minute after the last", at(16, 22, 51), at(16, 24, 0), at(16, 24, 30), {}},
+        {"the next minute", at(16, 22, 0), at(16, 23, 0), at(16, 23, 10), {}},
+        {"in the last measurement's minute", at(16, 22, 51), at(16, 22, 0), at(16, 23, 30), {228}},
+        {"at the last measurement", at(16, 22, 0), at(16, 22, 0), at(16, 23, 0), {228}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogAt(at(16, 0, 0), {c.last - 600, c.last});
+        sink->shown.clear();
+        UploadToNewTask();
+        ASSERT_EQ(StoredMeasurements().size(), 2u);
+
+        LogAt(c.start, {c.firstTime, c.firstTime + 60});
+        sink->shown.clear();
+        UploadToExistingTask();
+        EXPECT_EQ(sink->Ids(), c.shown);
+        const std::vector<StoredMeas> rows = StoredMeasurements();
+        if (c.shown.empty()) {
+            ASSERT_EQ(rows.size(), 4u);
+            EXPECT_EQ(rows[2].number, 3);
+            EXPECT_EQ(rows[2].time, c.firstTime);
+            EXPECT_EQ(StoredSequences().size(), 3u);
+        } else {
+            EXPECT_EQ(rows.size(), 2u);
+            EXPECT_EQ(StoredSequences().size(), 2u);
+        }
+        system().SetTaskName({});
+    }
 }
 
 // Refusals that leave the task as it was: a locked filter whose bank changed in the monitor
