@@ -125,6 +125,13 @@ void MeasurementStore::Update(Subject* subject) {
     }
 }
 
+void MeasurementStore::ResumeSequence(const MeasRecord& lastStored) {
+    FinishRecordChange();
+    startPending_ = false;
+    storedInSequence_ = true;
+    LastStored() = lastStored;
+}
+
 void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
     if (code == NotifyNewMeasurement) {
         FinishRecordChange();

@@ -44,6 +44,12 @@ public:
     // database, and the current sequence is read again from it.
     bool CloseSequence(AppendingSequence* appendTo);
 
+    // The task's current sequence goes on after measurements it stored before (an upload of the
+    // monitor's memory continued after it ended early): the sequence counts as having stored
+    // them, the last being lastStored, so that its stop event goes with that one when no further
+    // measurement comes.
+    void ResumeSequence(const MeasRecord& lastStored);
+
     // Closes [Meas] and [Event] with their connections (when the task is closed).
     void CloseRecordsets();
     // 0 when every record received is stored, else the number of records still waiting.

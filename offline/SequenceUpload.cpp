@@ -188,7 +188,7 @@ void SequenceUpload::UploadIntoTask() {
     sequence.SaveSequence();
     MeasurementUpload upload(connection_, parent_);
     if (unfinished_) {
-        upload.SetContinuation(unfinished_->GetTime());
+        upload.SetContinuation(*unfinished_);
     } else if (lastMeasurement_) {
         upload.SetLastMeasurement(lastMeasurement_->GetTime());
     }
@@ -198,5 +198,10 @@ void SequenceUpload::UploadIntoTask() {
         // What the store and the sequence hold in memory went ahead of the task.
         GetNotificationHub().Post(NotifyTaskChanged);
         sequence.ReloadAfterFailedChange();
+        return;
+    }
+    if (!upload.ResultText().empty()) {
+        ShowMessageText(upload.ResultText(), MessageButtons::Ok,
+                        upload.IsComplete() ? MessageIcon::Information : MessageIcon::Automatic);
     }
 }

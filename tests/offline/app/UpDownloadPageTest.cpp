@@ -137,7 +137,9 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     const std::time_t firstStart = LocalTime(2026, 3, 1, 23, 50);
     const SimLoggingMemory first = MeasureAlone(firstStart, 20);
     UploadToNewTask(QStringLiteral("Night by the river"));
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"Upload finished: all 20 logged measurements of the gas "
+                                       "monitor are stored in the task."});
     ASSERT_EQ(TaskList()->count(), 2) << "the new task is listed";
     EXPECT_FALSE(connection->IsConnected());
 
@@ -179,8 +181,10 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
         TaskList()->findItems(QStringLiteral("Night by the river"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     TaskList()->setCurrentItem(found.front());
+    sink->shown.clear();
     Press(page->Item(CUpDownloadPage::UploadButton));
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 5 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
     expectUploaded(second, 21);
     EXPECT_EQ(StoredEvents(EventSequenceStarted).size(), 2u);
 
