@@ -65,6 +65,10 @@ MainFrame::MainFrame()
 }
 
 MainFrame::~MainFrame() {
+    // Qt's base destructor hides and deletes the child windows after this frame's members are
+    // gone, and the MDI area reports each activation change on the way: stop listening first.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    updateTimer_->stop();
     if (Application* app = Application::Instance(); app != nullptr && app->GetMainFrame() == this) {
         app->SetMainWindow(nullptr, nullptr);
     }
@@ -86,6 +90,19 @@ std::vector<ChildFrame*> MainFrame::ChildFrames() const {
 
 void MainFrame::AddMenuResource(int menuId, MenuResource menu) {
     menus_[menuId] = std::move(menu);
+    // A menu given anew is made anew; the old popups go once no event is handled in them.
+    if (const auto built = menuBarEntries_.find(menuId); built != menuBarEntries_.end()) {
+        const QList<QAction*> entries = built->second;
+        menuBarEntries_.erase(built);
+        if (currentMenuId_ == menuId) {
+            ShowMenu(menuId);
+        }
+        for (QAction* entry : entries) {
+            if (QMenu* popup = entry->menu()) {
+                popup->deleteLater();
+            }
+        }
+    }
 }
 
 void MainFrame::LoadMenu(int menuId) {
@@ -101,24 +118,48 @@ void MainFrame::ShowMenu(int menuId) {
     if (found == menus_.end()) {
         return;
     }
-    menuBar()->clear();
-    for (const QPointer<QMenu>& popup : menuPopups_) {
-        delete popup.data();
+    // The menu bar's menus are made once per menu and then only swapped: a command picked from a
+    // menu may switch the menu bar (by activating another window) while that menu still handles
+    // the pick, so no menu may go away here.
+    auto entries = menuBarEntries_.find(menuId);
+    if (entries == menuBarEntries_.end()) {
+        entries = menuBarEntries_.emplace(menuId, MakeMenuBarEntries(found->second)).first;
+    } else {
+        LabelCommands(found->second);
     }
-    menuPopups_.clear();
-    for (const MenuItem& item : found->second) {
+    QMenuBar* bar = menuBar();
+    for (QAction* action : bar->actions()) {
+        bar->removeAction(action);
+    }
+    bar->addActions(entries->second);
+    currentMenuId_ = menuId;
+}
+
+QList<QAction*> MainFrame::MakeMenuBarEntries(const MenuResource& menu) {
+    QList<QAction*> entries;
+    for (const MenuItem& item : menu) {
         if (item.separator) {
             continue;
         }
         if (item.id != 0) {
-            menuBar()->addAction(CommandAction(item.id));
+            entries.append(CommandAction(item.id));
             continue;
         }
-        QMenu* popup = menuBar()->addMenu(item.text);
-        menuPopups_.emplace_back(popup);
+        auto* popup = new QMenu(item.text, menuBar());
         AddMenuItems(popup, item.items);
+        entries.append(popup->menuAction());
     }
-    currentMenuId_ = menuId;
+    return entries;
+}
+
+void MainFrame::LabelCommands(const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.id != 0 && !item.separator) {
+            commandTexts_[item.id] = item.text;
+            CommandAction(item.id)->setText(MenuLabel(item.text));
+        }
+        LabelCommands(item.items);
+    }
 }
 
 void MainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {

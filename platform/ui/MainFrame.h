@@ -4,6 +4,7 @@
 #include "MenuResource.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -67,6 +68,10 @@ protected:
 private:
     void OnSubWindowActivated();
     void ShowMenu(int menuId);
+    // The menu bar's entries of the menu: its popups, made now, and its commands.
+    QList<QAction*> MakeMenuBarEntries(const MenuResource& menu);
+    // Gives the commands of the items the texts these items name them by.
+    void LabelCommands(const std::vector<MenuItem>& items);
     void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
     // The open windows at the end of the Window menu, numbered, the active one checked.
     void ListWindows(QMenu* menu);
@@ -82,5 +87,6 @@ private:
     int currentMenuId_ = 0;
     QString programTitle_;
     QPointer<ChildFrame> lastActive_;
-    std::vector<QPointer<QMenu>> menuPopups_;
+    // The menu bar's entries of each menu shown so far, by menu id.
+    std::map<int, QList<QAction*>> menuBarEntries_;
 };
