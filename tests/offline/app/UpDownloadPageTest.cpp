@@ -115,7 +115,10 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     ASSERT_EQ(sequence().Alarms().size(), 1u);
 
     Press(page->Item(CUpDownloadPage::DownloadButton));
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Download finished: the gas monitor has the sequence "
+                                                      "settings."});
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_EQ(sink->shown[0].icon, MessageIcon::Information);
     EXPECT_FALSE(connection->IsConnected());
     const std::string name = std::string("F_") + static_cast<char>('A' + filter);
     ASSERT_TRUE(WaitFor([&] {
@@ -136,6 +139,7 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     // The monitor measures alone across midnight; the upload makes a new task of it.
     const std::time_t firstStart = LocalTime(2026, 3, 1, 23, 50);
     const SimLoggingMemory first = MeasureAlone(firstStart, 20);
+    sink->shown.clear();
     UploadToNewTask(QStringLiteral("Night by the river"));
     EXPECT_EQ(sink->Texts(),
               std::vector<std::string>{"Upload finished: all 20 logged measurements of the gas "
