@@ -182,16 +182,6 @@ protected:
         return result;
     }
 
-    // The task's first [Sequence] row.
-    static std::optional<SequenceRow> FirstSequenceRow() {
-        SequenceRow row;
-        CORecSequence first;
-        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
-        first.m_strFilter = "[NumCount] = 1";
-        first.Open();
-        return first.IsEOF() ? std::nullopt : std::optional<SequenceRow>(row);
-    }
-
     // The (type, time) of every stored event of the given types, in time order.
     static std::vector<std::pair<int, std::time_t>> StoredEvents(std::initializer_list<int> types) {
         CORecEvent events;
