@@ -12,6 +12,7 @@
 #include "TaskNames.h"
 #include "TextTable.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -203,6 +204,13 @@ void CORecMeas::ExchangeColumns(CFieldExchange& fx, std::time_t& time, std::int3
     for (int i = 0; i < valueSlots_; ++i) {
         fx.Single(names[i], values[static_cast<std::size_t>(i)]);
     }
+}
+
+bool EventTextFits(std::string_view text) {
+    // Every character has one leading byte; continuation bytes are 10xxxxxx.
+    const auto characters = static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return characters <= MaxEventTextLength;
 }
 
 void CORecEvent::DoFieldExchange(CFieldExchange& fx) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AlarmDefinition;
@@ -156,6 +157,13 @@ struct EventRow {
 };
 
 // [Event]: the events of the measurements, sorted by time.
+// The longest event text, in characters: the declared size of [Event](EventText). The dialogs
+// in which a user event is typed take no longer text.
+inline constexpr std::size_t MaxEventTextLength = 255;
+
+// Whether a text (UTF-8) fits the event text column.
+bool EventTextFits(std::string_view text);
+
 class CORecEvent : public TaskRecordset {
 public:
     CORecEvent() { m_strSort = "[EventTime]"; }

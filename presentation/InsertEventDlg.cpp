@@ -1,8 +1,10 @@
 #include "InsertEventDlg.h"
 
 #include "CursorSource.h"
+#include "MessageBoxSink.h"
 #include "OpenManual.h"
 #include "StandardCommands.h"
+#include "TaskRecordsets.h"
 #include "TaskViews.h"
 #include "UserEventWrite.h"
 
@@ -67,6 +69,11 @@ void COInsertEventDlg::OnInitDialog() {
 
 void COInsertEventDlg::OnOK() {
     if (!UpdateData(true)) {
+        return;
+    }
+    if (!EventTextFits(text_.toStdString())) {
+        MessageBoxById(StringTooLong);
+        edit_->setFocus();
         return;
     }
     const MeasRecord record = CursorSourceInstance().GetLeftCursor();

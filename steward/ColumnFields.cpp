@@ -2,6 +2,7 @@
 
 #include "DbException.h"
 #include "OdbcHandle.h"
+#include "OdbcStatement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,26 +37,27 @@ void CColumnField::BindInput(SQLHSTMT statement, SQLUSMALLINT number, SQLSMALLIN
               statement, Name());
 }
 
-CTextField::CTextField(ColumnDescriptor descriptor)
-    : CColumnField(std::move(descriptor)), buffer_(SlotBytes) {}
+CTextField::CTextField(ColumnDescriptor descriptor) : CColumnField(std::move(descriptor)), parameter_(256) {}
 
-void CTextField::WriteValue(std::string& line, std::size_t slot) const {
-    if (FetchedNull(slot)) {
+void CTextField::WriteValue(std::string& line, std::size_t /*slot*/) const {
+    if (fetchedNull_) {
         ::WriteValue(line, Descriptor(), BackupValue());
         return;
     }
-    const SQLLEN length = Indicator(slot);
-    if (length == SQL_NO_TOTAL || length > static_cast<SQLLEN>(MaxBytes) || length < 0) {
-        throw BackupFormatError("Column " + Name() + ": a text longer than " + std::to_string(MaxBytes) +
-                                " bytes");
-    }
-    std::string_view text(&buffer_[slot * SlotBytes], static_cast<std::size_t>(length));
-    text = TrimRight(text);
+    const std::string_view text = TrimRight(fetched_);
     line += '"';
     EscapeValue(line, text);
     // The closing quote goes before the separator EscapeValue appended.
     line.back() = '"';
     line += kValueSeparator;
+}
+
+void CTextField::BindColumn(SQLHSTMT /*statement*/, SQLUSMALLINT number) {
+    column_ = number; // read after each fetch
+}
+
+void CTextField::AfterFetch(const OdbcHandle& statement) {
+    fetchedNull_ = !GetTextData(statement, column_, fetched_);
 }
 
 void CTextField::ReadValue(std::string_view& rest) {
@@ -65,20 +67,26 @@ void CTextField::ReadValue(std::string_view& rest) {
         SetNull();
         return;
     }
-    if (text->size() > MaxBytes) {
-        throw BackupFormatError("Column " + Name() + ": a text longer than " + std::to_string(MaxBytes) +
-                                " bytes");
+    if (text->size() >= parameter_.size()) {
+        // The buffer moves: the insert is told where it went.
+        parameter_.resize(std::max(text->size() + 1, parameter_.size() * 2));
+        BindText();
     }
-    std::memcpy(buffer_.data(), text->data(), text->size());
+    std::memcpy(parameter_.data(), text->data(), text->size());
     SetLength(static_cast<SQLLEN>(text->size()));
 }
 
-void CTextField::BindColumn(SQLHSTMT statement, SQLUSMALLINT number) {
-    Bind(statement, number, SQL_C_CHAR, buffer_.data(), SlotBytes);
+void CTextField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
+    insert_ = statement;
+    column_ = number;
+    BindText();
 }
 
-void CTextField::BindParameter(SQLHSTMT statement, SQLUSMALLINT number) {
-    BindInput(statement, number, SQL_C_CHAR, SQL_VARCHAR, MaxBytes, buffer_.data(), SlotBytes);
+void CTextField::BindText() {
+    if (insert_ != SQL_NULL_HANDLE) {
+        BindInput(insert_, column_, SQL_C_CHAR, SQL_VARCHAR, parameter_.size() - 1, parameter_.data(),
+                  static_cast<SQLLEN>(parameter_.size()));
+    }
 }
 
 template <class Number, SQLSMALLINT CType, SQLSMALLINT SqlType>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackupRow.h"
+#include "OdbcHandle.h"
 
 #include <memory>
 #include <sql.h>
@@ -12,7 +13,8 @@
 // One column of a table as it travels between the database and the row lines of a backup file.
 // A field is bound to the column of a query and to the parameter of an insert (the value read
 // from a row line, in slot 0). A query fetches blocks of rows: the field holds one slot per row
-// of a block.
+// of a block. A field whose values have no fixed size (text) is not bound but read after each
+// fetch of a single row.
 class CColumnField {
 public:
     explicit CColumnField(ColumnDescriptor descriptor) : indicators_(1), descriptor_(std::move(descriptor)) {}
@@ -34,10 +36,15 @@ public:
 
     // Makes room for a number of slots (at least one); the values held are lost.
     void SetSlots(std::size_t count);
+    // Whether the value is read after each fetch rather than bound. Such columns come after
+    // the bound ones in a query, which then fetches one row at a time.
+    virtual bool ReadAfterFetch() const { return false; }
     // Binds the slots to a result column of a query (column-wise binding), or slot 0 to a
     // parameter of an insert.
     virtual void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) = 0;
     virtual void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) = 0;
+    // Reads the value of the row just fetched, for a field that is read after each fetch.
+    virtual void AfterFetch(const OdbcHandle& /*statement*/) {}
 
 protected:
     bool FetchedNull(std::size_t slot) const { return indicators_[slot] == SQL_NULL_DATA; }
@@ -58,23 +65,27 @@ private:
     ColumnDescriptor descriptor_;
 };
 
-// char and varchar columns: texts with trailing white space removed, between double quotes.
+// char and varchar columns: texts with trailing white space removed, between double quotes. A
+// text of any length is read in pieces and written whole.
 class CTextField : public CColumnField {
 public:
     explicit CTextField(ColumnDescriptor descriptor);
     void WriteValue(std::string& line, std::size_t slot) const override;
     void ReadValue(std::string_view& rest) override;
+    bool ReadAfterFetch() const override { return true; }
     void BindColumn(SQLHSTMT statement, SQLUSMALLINT number) override;
     void BindParameter(SQLHSTMT statement, SQLUSMALLINT number) override;
-
-    // The longest text in bytes a field takes.
-    static constexpr std::size_t MaxBytes = 8191;
+    void AfterFetch(const OdbcHandle& statement) override;
 
 private:
-    static constexpr std::size_t SlotBytes = MaxBytes + 1;
-    void ResizeValues(std::size_t count) override { buffer_.assign(count * SlotBytes, '\0'); }
+    void ResizeValues(std::size_t) override {}
+    void BindText();
 
-    std::vector<char> buffer_;
+    std::string fetched_; // the value of the row fetched last
+    bool fetchedNull_ = false;
+    std::vector<char> parameter_; // the value of the row to insert; grows with the longest text
+    SQLHSTMT insert_ = SQL_NULL_HANDLE;
+    SQLUSMALLINT column_ = 0; // the query's or the insert's number of the column
 };
 
 // A number column held in one ODBC value: the integer columns LONG (32 bits), INT (16 bits) and

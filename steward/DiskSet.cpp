@@ -15,6 +15,7 @@ void DiskSet::Reset() {
     diskNumber_ = 1;
     path_.clear();
     ask_ = true;
+    cancelled_ = false;
 }
 
 std::string DiskSet::GetPath() {
@@ -30,6 +31,7 @@ bool DiskSet::AskForDisk() {
         diskNumber_ == 1 ? "Please insert a disk\nin the selected drive" : InsertDiskMessage(diskNumber_);
     // The folder chosen last is offered first, also in a later backup run.
     std::optional<std::string> chosen = prompts_.SelectPath(message, lastPath_);
+    cancelled_ = !chosen;
     if (!chosen) {
         return false;
     }

@@ -22,6 +22,8 @@ public:
 
     // The disk prompt; OK stores the chosen path and returns true, Cancel keeps the path.
     bool AskForDisk();
+    // Whether the last disk prompt was cancelled.
+    bool PromptCancelled() const { return cancelled_; }
 
     // Free bytes on the disk of the path, less one.
     std::uint64_t GetFreeSpace() const;
@@ -44,4 +46,5 @@ private:
     std::string lastPath_;
     int diskNumber_ = 1;
     bool ask_ = true;
+    bool cancelled_ = false;
 };

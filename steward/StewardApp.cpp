@@ -144,12 +144,23 @@ void CStewardDlg::OnBackup() {
     if (dialog.DoModal() != DialogResult::Ok) {
         return;
     }
-    CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Backup"));
-    if (dialog.systemChosen) {
-        operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress);
-    } else {
-        operations_.BackupTaskFile(dialog.description, dialog.databaseName, dialog.chosenKind, dialog.serial,
-                                   &progress);
+    bool written = false;
+    {
+        CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Backup"));
+        written = dialog.systemChosen
+                      ? operations_.BackupSystemFile("SYSTEM", "SYSTEM", &progress)
+                      : operations_.BackupTaskFile(dialog.description, dialog.databaseName, dialog.chosenKind,
+                                                   dialog.serial, &progress);
+    }
+    const std::string what = dialog.systemChosen ? std::string("the filter information") : dialog.description;
+    if (written) {
+        std::string text = "The backup of " + what + " is complete:";
+        for (const std::string& part : operations_.LastParts()) {
+            text += "\n" + part;
+        }
+        ShowMessageText(text);
+    } else if (operations_.LastOutcome() == BackupOutcome::Stopped) {
+        ShowMessageText("The backup of " + what + " is cancelled.\nWhat was written of it is removed.");
     }
 }
 
@@ -159,8 +170,16 @@ void CStewardDlg::OnRestore() {
         return;
     }
     DialogRestoreQuestions questions(this);
-    CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Restore"));
-    operations_.RestoreFile(*file, questions, &progress);
+    bool restored = false;
+    {
+        CProgressDlg progress(1, this, CProgressDlg::Use::SingleFile, QStringLiteral("Restore"));
+        restored = operations_.RestoreFile(*file, questions, &progress);
+    }
+    if (restored) {
+        ShowMessageText(operations_.LastRestoredKind() == TaskKind::FilterInfo
+                            ? std::string("The filter information is restored.")
+                            : "The task " + operations_.LastRestoredDescription() + " is restored.");
+    }
 }
 
 void CStewardDlg::OnDelete() {
@@ -174,9 +193,13 @@ void CStewardDlg::OnFullBackup() {
     for (const int id : buttons) {
         Item(id)->setEnabled(false);
     }
+    FullBackupResult result;
     {
         CProgressDlg progress(1, this);
-        operations_.FullBackup(progress);
+        result = operations_.FullBackup(progress);
+    }
+    if (!result.cancelled && result.failed.empty()) {
+        ShowMessageText("The full backup is complete.");
     }
     for (const int id : buttons) {
         Item(id)->setEnabled(true);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -224,6 +225,10 @@ void CSelectPathDlg::CreateControls() {
     combo_ = new QComboBox(this);
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
+    // The folders offered are suggested in a list under the field; what was typed stays as it is
+    // until the user chooses one of them.
+    combo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     combo_->setMinimumWidth(320);
     Bind(1000, combo_);
     auto* label = new QLabel(QStringLiteral("Select drive/&path:"), this);

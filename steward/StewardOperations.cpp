@@ -12,13 +12,24 @@ std::string InUseMessage(const std::string& description) {
     return "The task " + description + " is open in another program.\nClose it there and try again.";
 }
 
+// A restore of a task that the user cancelled at the prompt for a further disk.
+std::string CancelledRestoreMessage(const std::string& description, bool replacing) {
+    std::string text = "The restore of " + description + " is cancelled.";
+    if (replacing) {
+        text += "\nThe task " + description + " is kept as it was.";
+    }
+    return text;
+}
+
 } // namespace
 
-bool StewardOperations::WriteBackup(const std::string& fileName, const BackupHeader& header,
-                                    CTableDump::Form form, DumpProgress* progress) {
+BackupOutcome StewardOperations::WriteBackup(const std::string& fileName, const BackupHeader& header,
+                                             CTableDump::Form form, DumpProgress* progress) {
+    lastParts_.clear();
     CBackupFile file(disks_);
     if (!file.Open(fileName, true)) {
-        return false; // the first disk prompt was cancelled, or the file could not be made (shown)
+        // The first disk prompt was cancelled, or the file could not be made (shown).
+        return file.WriteStop() == CVolumeFile::Stop::NoDisk ? BackupOutcome::NoDisk : BackupOutcome::Failed;
     }
     bool written = false;
     try {
@@ -28,33 +39,52 @@ bool StewardOperations::WriteBackup(const std::string& fileName, const BackupHea
         ShowExceptionMessage(e);
     }
     const bool closed = file.Close();
-    return written && closed && file.AtEnd();
+    if (written && closed && file.AtEnd()) {
+        lastParts_ = file.PartPaths();
+        return BackupOutcome::Written;
+    }
+    // What is on the disks is not a backup: nothing of it stays.
+    file.Discard();
+    switch (file.WriteStop()) {
+    case CVolumeFile::Stop::NoDisk:
+        return BackupOutcome::NoDisk;
+    case CVolumeFile::Stop::ByUser:
+        return BackupOutcome::Stopped;
+    default:
+        return BackupOutcome::Failed;
+    }
 }
 
-bool StewardOperations::BackupSystemFile(const std::string& description, const std::string& databaseName,
-                                         DumpProgress* progress) {
+BackupOutcome StewardOperations::BackUpSystem(const std::string& description, DumpProgress* progress) {
     databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
-    (void)databaseName; // the filter information lives in the system database, whatever the caller names
     const BackupHeader header{std::string(SystemDatabaseName), TaskKind::FilterInfo, description,
                               std::string(1, '1')};
     return WriteBackup(BackupFileName(description, TaskKind::FilterInfo), header,
                        CTableDump::Form::FilterInfo, progress);
 }
 
-bool StewardOperations::BackupTaskFile(const std::string& description, const std::string& name, int kind,
-                                       const std::string& serial, DumpProgress* progress) {
+bool StewardOperations::BackupSystemFile(const std::string& description, const std::string& databaseName,
+                                         DumpProgress* progress) {
+    (void)databaseName; // the filter information lives in the system database, whatever the caller names
+    lastOutcome_ = BackUpSystem(description, progress);
+    return lastOutcome_ == BackupOutcome::Written;
+}
+
+BackupOutcome StewardOperations::BackUpTask(const std::string& description, const std::string& name, int kind,
+                                            const std::string& serial, DumpProgress* progress) {
+    lastParts_.clear();
     if (!databases_.TaskDatabaseExists(name)) {
         ShowMessageText("The selected task does not refer to a valid database");
-        return false;
+        return BackupOutcome::Failed;
     }
     if (kind != 0 && kind != 1) {
         ShowMessageText("Unhandled task type");
-        return false;
+        return BackupOutcome::Failed;
     }
     try {
         databases_.CreateDataSource(kind == 1 ? CaliTaskSource : MeasTaskSource, name);
     } catch (const CException&) {
-        return false; // shown
+        return BackupOutcome::Failed; // shown
     }
     BackupHeader header;
     header.databaseName = name;
@@ -62,6 +92,12 @@ bool StewardOperations::BackupTaskFile(const std::string& description, const std
     header.remark = description;
     header.serial = serial;
     return WriteBackup(BackupFileName(description, header.kind), header, CTableDump::Form::Task, progress);
+}
+
+bool StewardOperations::BackupTaskFile(const std::string& description, const std::string& name, int kind,
+                                       const std::string& serial, DumpProgress* progress) {
+    lastOutcome_ = BackUpTask(description, name, kind, serial, progress);
+    return lastOutcome_ == BackupOutcome::Written;
 }
 
 bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& questions,
@@ -78,6 +114,10 @@ bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& q
             databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
             CTableDump dump(file, std::string(SystemDatabaseName), progress);
             restored = dump.RestoreFilterInfo();
+            if (dump.Cancelled()) {
+                ShowMessageText("The restore of the filter information is cancelled.\nThe filter information "
+                                "is kept as it was.");
+            }
         } else {
             restored = RestoreTask(file, *header, questions, progress);
         }
@@ -85,6 +125,12 @@ bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& q
         ShowExceptionMessage(e);
     }
     (void)file.Close();
+    if (restored) {
+        restoredKind_ = header->kind;
+        if (header->kind == TaskKind::FilterInfo) {
+            restoredDescription_.clear();
+        }
+    }
     return restored;
 }
 
@@ -118,14 +164,19 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     // The restore goes into a new database; an existing task is replaced only by a complete one.
     const std::string name = databases_.MakeTaskDatabase(description, kind);
     bool restored = false;
+    bool cancelled = false;
     try {
         CTableDump dump(file, name, progress);
         restored = dump.RestoreTables();
+        cancelled = dump.Cancelled();
     } catch (const CException& e) {
         ShowExceptionMessage(e);
     }
     if (!restored) {
         databases_.DiscardTaskDatabase(name);
+        if (cancelled) {
+            ShowMessageText(CancelledRestoreMessage(description, replaced.has_value()));
+        }
         return false;
     }
     try {
@@ -140,6 +191,7 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     if (replaced) {
         databases_.DeleteTask(replaced->name, kind);
     }
+    restoredDescription_ = description;
     return true;
 }
 
@@ -155,32 +207,60 @@ FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
         result.failed.push_back("the task lists");
         return result; // shown
     }
-    monitor.Start(static_cast<int>(calibration.size() + measurement.size() + 1));
-    const std::string system(SystemDatabaseName);
-    if (!BackupSystemFile(system, system, monitor.FileProgress())) {
-        result.failed.push_back(BackupFileName(system, TaskKind::FilterInfo));
-    }
-    monitor.Step();
+    // The files in the order they are written.
+    struct File {
+        std::string name;
+        const TaskListEntry* task;
+        int kind;
+    };
+    std::vector<File> files{
+        {BackupFileName(std::string(SystemDatabaseName), TaskKind::FilterInfo), nullptr, 2}};
     for (const auto& [tasks, kind] : {std::pair{&calibration, 1}, std::pair{&measurement, 0}}) {
         for (const TaskListEntry& task : *tasks) {
-            if (monitor.Cancelled()) {
-                result.cancelled = true;
-                break;
-            }
-            if (!BackupTaskFile(task.description, task.name, kind, task.serial, monitor.FileProgress())) {
-                result.failed.push_back(BackupFileName(task.description, kind == 1 ? TaskKind::Calibration
-                                                                                   : TaskKind::Measurement));
-            }
-            monitor.Step();
+            files.push_back(
+                {BackupFileName(task.description, kind == 1 ? TaskKind::Calibration : TaskKind::Measurement),
+                 &task, kind});
         }
-        if (result.cancelled) {
+    }
+    monitor.Start(static_cast<int>(files.size()));
+    bool anyWritten = false;
+    const auto notWrittenFrom = [&](std::size_t first) {
+        for (std::size_t rest = first; rest < files.size(); ++rest) {
+            result.failed.push_back(files[rest].name);
+        }
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const File& file = files[i];
+        if (i > 0 && monitor.Cancelled()) {
+            result.cancelled = true;
+            notWrittenFrom(i);
             break;
         }
+        const BackupOutcome outcome =
+            file.task == nullptr ? BackUpSystem(std::string(SystemDatabaseName), monitor.FileProgress())
+                                 : BackUpTask(file.task->description, file.task->name, file.kind,
+                                              file.task->serial, monitor.FileProgress());
+        monitor.Step();
+        if (outcome == BackupOutcome::Written) {
+            anyWritten = true;
+            continue;
+        }
+        if (outcome == BackupOutcome::Failed) {
+            result.failed.push_back(file.name); // the others are still written
+            continue;
+        }
+        // The user cancelled at a disk prompt: the run ends, quietly when nothing was tried yet.
+        result.cancelled = true;
+        if (outcome == BackupOutcome::NoDisk && !anyWritten && result.failed.empty()) {
+            return result;
+        }
+        notWrittenFrom(i);
+        break;
     }
     if (!result.failed.empty()) {
         std::string text = "The full backup is not complete. These files were not written:";
-        for (const std::string& file : result.failed) {
-            text += "\n" + file;
+        for (const std::string& name : result.failed) {
+            text += "\n" + name;
         }
         ShowMessageText(text);
     }

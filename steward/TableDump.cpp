@@ -141,6 +141,7 @@ bool CTableDump::Stop(const std::string& reason) {
 bool CTableDump::Restore(Form form) {
     form_ = form;
     stopReason_.clear();
+    cancelled_ = false;
     try {
         TransactionScope transaction(database_);
         if (!ReadSections(form)) {
@@ -271,6 +272,12 @@ bool CTableDump::ReadSections(Form form) {
             }
             return true;
         case BackupTag::Data:
+            if (value.empty() && file_.NextPartCancelled()) {
+                // The user has not got the next disk: the caller says so.
+                cancelled_ = true;
+                stopReason_ = "Cancelled at the prompt for the next disk";
+                return false;
+            }
             return Stop(value.empty() ? "The backup file ends before its end marker #EOB:"
                                       : "The line \"" + value.substr(0, 60) + "\" cannot be read");
         default:

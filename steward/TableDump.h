@@ -38,13 +38,16 @@ public:
 
     // Reads the table sections that follow the header into the database, in one transaction
     // that is committed only when the file's end marker "#EOB:" was reached. Every early stop
-    // is shown with its reason and leaves the database as it was.
+    // leaves the database as it was and is shown with its reason, except a Cancel at the prompt
+    // for the next disk (Cancelled), which the caller reports.
     bool Restore(Form form);
     bool RestoreTables() { return Restore(Form::Task); }
     bool RestoreFilterInfo() { return Restore(Form::FilterInfo); }
 
     // Why the last restore or backup stopped; empty after success.
     const std::string& StopReason() const { return stopReason_; }
+    // Whether the last restore stopped because the user cancelled the prompt for the next disk.
+    bool Cancelled() const { return cancelled_; }
 
 private:
     bool WriteTable(const std::string& table);
@@ -63,6 +66,7 @@ private:
     CTableRecordset recordset_;
     Form form_ = Form::Task;
     std::string stopReason_;
+    bool cancelled_ = false;
     std::uint64_t totalRows_ = 0;
     std::uint64_t rowsDone_ = 0;
 };

@@ -18,9 +18,9 @@ std::string Bracketed(std::string_view name) {
 
 namespace {
 
-// Rows a fetch reads at once: texts take 8 KB a slot, so tables with text columns take few.
+// Rows a fetch reads at once where every column is bound; a table with columns read after the
+// fetch (texts, of any length) is read a row at a time.
 constexpr std::size_t NumberBlockRows = 256;
-constexpr std::size_t TextBlockRows = 8;
 
 // The declared type without its size: VARCHAR(255) is VARCHAR of length 255.
 std::string DeclaredTypeWord(const std::string& typeName) {
@@ -61,18 +61,26 @@ std::uint64_t CTableRecordset::CountRows() {
 
 void CTableRecordset::OpenForReading() {
     Close();
+    // The bound columns come first: the others are read after them, in the query's order.
+    readOrder_.clear();
+    for (const bool afterFetch : {false, true}) {
+        for (const auto& field : fields_) {
+            if (field->ReadAfterFetch() == afterFetch) {
+                readOrder_.push_back(field.get());
+            }
+        }
+    }
     std::string sql = "SELECT ";
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        sql += (i == 0 ? "" : ", ") + Bracketed(fields_[i]->Name());
+    for (std::size_t i = 0; i < readOrder_.size(); ++i) {
+        sql += (i == 0 ? "" : ", ") + Bracketed(readOrder_[i]->Name());
     }
     if (fields_.empty()) {
         sql += "NULL";
     }
     sql += " FROM " + Bracketed(table_);
-    const bool hasText = std::any_of(fields_.begin(), fields_.end(), [](const auto& field) {
-        return field->Descriptor().kind == ColumnKind::Text;
-    });
-    blockRows_ = hasText ? TextBlockRows : NumberBlockRows;
+    const bool readsAfterFetch = std::any_of(fields_.begin(), fields_.end(),
+                                             [](const auto& field) { return field->ReadAfterFetch(); });
+    blockRows_ = readsAfterFetch ? 1 : NumberBlockRows;
     for (const auto& field : fields_) {
         field->SetSlots(blockRows_);
     }
@@ -84,8 +92,8 @@ void CTableRecordset::OpenForReading() {
               statement_, "Unable to set the block size");
     CheckOdbc(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0), statement_,
               "Unable to set the fetched-rows counter");
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        fields_[i]->BindColumn(h, static_cast<SQLUSMALLINT>(i + 1));
+    for (std::size_t i = 0; i < readOrder_.size(); ++i) {
+        readOrder_[i]->BindColumn(h, static_cast<SQLUSMALLINT>(i + 1));
     }
     CheckOdbc(SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), statement_,
               ("Unable to read table " + table_).c_str());
@@ -98,6 +106,9 @@ std::size_t CTableRecordset::FetchBlock() {
         return 0;
     }
     CheckOdbc(rc, statement_, ("Unable to read a row of table " + table_).c_str());
+    for (CColumnField* field : readOrder_) {
+        field->AfterFetch(statement_);
+    }
     return static_cast<std::size_t>(std::min<SQLULEN>(fetched_, blockRows_));
 }
 

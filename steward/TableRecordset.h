@@ -29,7 +29,7 @@ public:
     std::uint64_t CountRows();
     // Starts reading the rows.
     void OpenForReading();
-    // The rows of a block: many where the table has no text column, a few where it has.
+    // The rows of a block: many where the table has no text column, one where it has.
     std::size_t BlockRows() const { return blockRows_; }
     // Fetches the next rows into the slots (BlockRows() at most); the number of rows fetched,
     // 0 at the end. Throws CDBException.
@@ -51,6 +51,7 @@ private:
     CDatabase& database_;
     std::string table_;
     std::vector<std::unique_ptr<CColumnField>> fields_;
+    std::vector<CColumnField*> readOrder_;
     std::vector<CColumnField*> insertOrder_;
     OdbcHandle statement_;
     std::size_t blockRows_ = 1;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -89,6 +90,16 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
     return text;
 }
 
+// Removes a file while it is still the one made (same disk and file number), not another file
+// that took its name since.
+void RemoveIfSame(const fs::path& path, dev_t device, ino_t inode) {
+    struct stat now {};
+    if (stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode) {
+        std::error_code error;
+        fs::remove(path, error);
+    }
+}
+
 } // namespace
 
 std::string NoRoomQuestion(const std::filesystem::path& folder) {
@@ -107,6 +118,9 @@ CVolumeFile::~CVolumeFile() = default;
 bool CVolumeFile::Open(const std::string& name, bool forWrite) {
     forWrite_ = forWrite;
     failed_ = false;
+    stop_ = Stop::None;
+    nextPartCancelled_ = false;
+    parts_.clear();
     lineCount_ = 0;
     if (forWrite) {
         name_ = name;
@@ -121,7 +135,11 @@ bool CVolumeFile::Open(const std::string& name, bool forWrite) {
 }
 
 bool CVolumeFile::OpenForWrite() {
-    return ChooseTarget() && CreatePart();
+    if (!ChooseTarget()) {
+        stop_ = Stop::NoDisk;
+        return false;
+    }
+    return CreatePart();
 }
 
 bool CVolumeFile::ChooseTarget() {
@@ -159,10 +177,16 @@ bool CVolumeFile::ChooseTarget() {
 }
 
 bool CVolumeFile::CreatePart() {
-    file_.reset(std::fopen((folder_ / name_).c_str(), "wb"));
+    const fs::path path = folder_ / name_;
+    file_.reset(std::fopen(path.c_str(), "wb"));
     if (!file_) {
         return Fail(errno);
     }
+    struct stat made {};
+    if (fstat(fileno(file_.get()), &made) == 0) {
+        parts_.push_back({path, made.st_dev, made.st_ino});
+    }
+    lineCount_ = 0;
     return true;
 }
 
@@ -170,12 +194,15 @@ bool CVolumeFile::OpenNextPart(std::uint64_t needed) {
     for (;;) {
         // The disk prompt; Cancel keeps the previous disk, whose free space is measured anew.
         if (!ChooseTarget()) {
+            stop_ = Stop::ByUser;
             return false;
         }
         if (budget_ >= needed) {
             return CreatePart();
         }
-        if (!disks_.Prompts().AskYesNo(NoRoomQuestion(folder_))) {
+        // After Cancel the user has no other disk: the backup stops without a further question.
+        if (disks_.PromptCancelled() || !disks_.Prompts().AskYesNo(NoRoomQuestion(folder_))) {
+            stop_ = Stop::ByUser;
             return false;
         }
         disks_.AskAgain();
@@ -211,11 +238,18 @@ bool CVolumeFile::WriteLine(std::string_view line) {
     }
     bytes += "\r\n";
     if (budget_ < bytes.size()) {
+        // A part that would stay empty is not left behind: it goes to the next disk as it is.
+        const bool emptyPart = lineCount_ == 0;
         if (!ClosePart()) {
             return false;
         }
+        if (emptyPart) {
+            RemoveLastPart();
+        }
         disks_.NextDisk();
-        MakeNextPartName(disks_.GetDiskNumber());
+        if (!emptyPart) {
+            MakeNextPartName(disks_.GetDiskNumber());
+        }
         if (!OpenNextPart(bytes.size())) {
             open_ = false;
             failed_ = true;
@@ -244,7 +278,7 @@ bool CVolumeFile::ReadLine(std::string& line) {
         if (std::ferror(file_.get())) {
             return Fail(errno);
         }
-        if (!AskNextPart()) {
+        if (!nextPartAllowed_ || !AskNextPart()) {
             return false;
         }
     }
@@ -315,6 +349,7 @@ bool CVolumeFile::AskNextPart() {
         const std::optional<std::string> chosen =
             disks_.Prompts().SelectPath(InsertDiskMessage(number), FolderText(usedFolder));
         if (!chosen) {
+            nextPartCancelled_ = true;
             return false;
         }
         const fs::path folder(*chosen);
@@ -332,6 +367,30 @@ bool CVolumeFile::AskNextPart() {
     }
 }
 
+void CVolumeFile::Discard() {
+    file_.reset();
+    open_ = false;
+    for (const MadePart& part : parts_) {
+        RemoveIfSame(part.path, part.device, part.inode);
+    }
+    parts_.clear();
+}
+
+std::vector<std::string> CVolumeFile::PartPaths() const {
+    std::vector<std::string> paths;
+    for (const MadePart& part : parts_) {
+        paths.push_back(part.path.string());
+    }
+    return paths;
+}
+
+void CVolumeFile::RemoveLastPart() {
+    if (!parts_.empty()) {
+        RemoveIfSame(parts_.back().path, parts_.back().device, parts_.back().inode);
+        parts_.pop_back();
+    }
+}
+
 void CVolumeFile::MakeNextPartName(int number) {
     name_ = ContinuationName(name_, number);
 }
@@ -342,6 +401,7 @@ bool CVolumeFile::Fail(int code) {
     open_ = false;
     if (forWrite_) {
         failed_ = true;
+        stop_ = Stop::Failure;
     }
     ReportFileError(fileError_);
     return false;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
 // The last failed file operation: the system's error number and the file.
 struct FileError {
@@ -25,10 +27,19 @@ std::string NoRoomQuestion(const std::filesystem::path& folder);
 // A line-oriented Windows-1252 text file with CR LF line ends that may span several
 // disks. Writing keeps a budget of the bytes still free on the disk and continues in
 // the next part (NAME.002, NAME.003 ... by the run's disk number) on the next disk when
-// a line does not fit; a line is never split. Reading asks for the next part when the
-// current one is used up. Lines are UTF-8 in memory.
+// a line does not fit; a line is never split, and no part is left empty (a first line
+// that does not fit takes the first part to the next disk). Reading asks for the next
+// part when the current one is used up. Lines are UTF-8 in memory.
 class CVolumeFile {
 public:
+    // Why writing stopped.
+    enum class Stop {
+        None,
+        NoDisk,  // the user cancelled before a part was made
+        ByUser,  // the user cancelled a disk prompt, or would not take another disk
+        Failure, // a file error (reported)
+    };
+
     explicit CVolumeFile(DiskSet& disks);
     CVolumeFile(const CVolumeFile&) = delete;
     CVolumeFile& operator=(const CVolumeFile&) = delete;
@@ -49,6 +60,20 @@ public:
     // Closes the file. False when a write, the flush or the close failed (reported),
     // so a truncated backup is never taken for a complete one.
     [[nodiscard]] bool Close();
+
+    // Writing: closes the file and removes every part it made (a file that was not written
+    // whole). A part is removed only while it is the file made, not another of its name.
+    void Discard();
+
+    // Writing: the parts made so far, in order.
+    std::vector<std::string> PartPaths() const;
+    // Writing: why the file could not be written.
+    Stop WriteStop() const { return stop_; }
+    // Reading: whether the user cancelled the prompt for the next part.
+    bool NextPartCancelled() const { return nextPartCancelled_; }
+    // Reading: whether the end of a part asks for the next one (by default), or ends the
+    // reading (a file whose first lines must be in its first part).
+    void SetNextPartAllowed(bool allowed) { nextPartAllowed_ = allowed; }
 
     bool IsOpen() const { return open_; }
     const std::string& Name() const { return name_; }
@@ -80,6 +105,15 @@ private:
     void MakeNextPartName(int number);
     bool Fail(int code);
     void ReportFileError(const FileError& error);
+    // Removes the part made last (an empty one) and forgets it.
+    void RemoveLastPart();
+
+    // A part this file made: its path and its identity on the disk.
+    struct MadePart {
+        std::filesystem::path path;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
 
     DiskSet& disks_;
     std::unique_ptr<std::FILE, FileCloser> file_;
@@ -91,6 +125,10 @@ private:
     bool open_ = false;
     bool forWrite_ = false;
     bool failed_ = false;
+    Stop stop_ = Stop::None;
+    bool nextPartCancelled_ = false;
+    bool nextPartAllowed_ = true;
+    std::vector<MadePart> parts_;
     FileError fileError_;
     std::string lineBytes_; // the line being written, in the file's encoding
 };

@@ -3,12 +3,14 @@
 #include "CursorSource.h"
 #include "DbException.h"
 #include "MeasurementStore.h"
+#include "MessageBoxSink.h"
 #include "ModalEditFlag.h"
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
 #include "TaskChange.h"
+#include "TaskDialogIds.h"
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
 
@@ -178,6 +180,11 @@ void CUserEventDlg::Label() {
 void CUserEventDlg::OnOK() {
     UpdateData(true);
     const std::string text = text_.toStdString();
+    if (!EventTextFits(text)) {
+        MessageBoxById(TaskString::StringTooLong);
+        textEdit_->setFocus();
+        return;
+    }
     switch (choice_) {
     case ChoicePrevious:
         WriteOrDelete(MeasurementStore::GetLastStored().GetTime(), text, ValueAtPrevious);

@@ -19,8 +19,9 @@ struct UserEventCursor {
 };
 
 // "User Event": a text attached as a user event to the measurement at the cursor, to the last
-// stored measurement or to the next one to be stored; an empty text removes the event there. The
-// labels follow the notification hub while the dialog is open.
+// stored measurement or to the next one to be stored; an empty text removes the event there, a
+// text longer than the event column takes is refused ("String too long"). The labels follow the
+// notification hub while the dialog is open.
 class CUserEventDlg : public SettingsDialog {
 public:
     enum Control { AtCursor = 1022, PreviousMeasurement = 1139, NextMeasurement = 1140, EventText = 1125 };

@@ -54,6 +54,7 @@ std::vector<CatalogColumn> CatalogColumns(CDatabase& database, const std::string
         column.name = statement.GetText(4);
         column.sqlType = static_cast<short>(statement.GetInteger(5));
         column.typeName = statement.GetText(6);
+        column.columnSize = static_cast<long>(statement.GetInteger(7));
         column.kind = FieldKindOfTypeName(column.typeName);
         columns.push_back(std::move(column));
     }

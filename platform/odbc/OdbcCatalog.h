@@ -13,6 +13,7 @@ struct CatalogColumn {
     std::string name;
     short sqlType = 0;             // as the driver reports it
     std::string typeName;          // the declared type
+    long columnSize = 0;           // the declared size: characters of a text column
     std::optional<FieldKind> kind; // none for a type outside the six kinds
 };
 

@@ -80,6 +80,29 @@ void BindParameter(const OdbcHandle& statement, SQLUSMALLINT number, const DbVal
 
 } // namespace
 
+bool GetTextData(const OdbcHandle& statement, SQLUSMALLINT column, std::string& text) {
+    text.clear();
+    char chunk[512];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(statement.get(), column, SQL_C_CHAR, chunk, sizeof chunk, &indicator);
+        if (rc == SQL_NO_DATA) {
+            return true; // the whole text was read by the calls before
+        }
+        CheckOdbc(rc, statement, "Unable to read a column");
+        if (indicator == SQL_NULL_DATA) {
+            return false;
+        }
+        // A piece that filled the buffer ends with the terminator; more follows.
+        const bool truncated =
+            rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof chunk));
+        text.append(chunk, truncated ? sizeof chunk - 1 : static_cast<std::size_t>(indicator));
+        if (!truncated) {
+            return true;
+        }
+    }
+}
+
 OdbcStatement::OdbcStatement(SQLHDBC connection) : statement_(SQL_HANDLE_STMT, connection) {}
 
 void OdbcStatement::Execute(const std::string& sql, const std::vector<DbValue>& parameters) {
@@ -123,24 +146,7 @@ DbValue OdbcStatement::Get(SQLUSMALLINT column, FieldKind kind) {
     case FieldKind::Text:
     case FieldKind::Date: {
         std::string text;
-        char chunk[512];
-        for (;;) {
-            const SQLRETURN rc =
-                SQLGetData(statement_.get(), column, SQL_C_CHAR, chunk, sizeof chunk, &indicator);
-            if (rc == SQL_NO_DATA) {
-                break;
-            }
-            CheckOdbc(rc, statement_, "Unable to read a column");
-            if (indicator == SQL_NULL_DATA) {
-                break;
-            }
-            const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
-                                   (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof chunk));
-            text.append(chunk, truncated ? sizeof chunk - 1 : static_cast<std::size_t>(indicator));
-            if (!truncated) {
-                break;
-            }
-        }
+        indicator = GetTextData(statement_, column, text) ? 0 : SQL_NULL_DATA;
         value.isNull = indicator == SQL_NULL_DATA;
         if (kind == FieldKind::Text) {
             value.text = std::move(text);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Reads a character column of the current row with SQLGetData, in pieces, however long its
+// text: false for NULL. Throws CDBException.
+bool GetTextData(const OdbcHandle& statement, SQLUSMALLINT column, std::string& text);
+
 // One statement on a connection: executes SQL with bound parameters and reads result
 // columns as the column kinds of the stored tables.
 class OdbcStatement {

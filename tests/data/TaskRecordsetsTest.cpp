@@ -3,7 +3,9 @@
 #include "DataFixture.h"
 #include "DbException.h"
 #include "DbTime.h"
+#include "OdbcCatalog.h"
 #include "QueryWithReconnect.h"
+#include "TaskNames.h"
 
 #include <bit>
 
@@ -57,6 +59,31 @@ TEST_F(TaskRecordsetsTest, AUserEventIsReplacedWhileOtherEventsAreAdded) {
     EXPECT_TRUE(events.DeleteUserEvent(t)); // nothing left to delete
     EXPECT_EQ(AllEvents().size(), 3u);
     EXPECT_TRUE(sink->shown.empty());
+}
+
+// The dialogs take event texts up to the size the task's [Event] table declares, counted in
+// characters, not bytes.
+TEST_F(TaskRecordsetsTest, AnEventTextFitsTheDeclaredSizeOfItsColumn) {
+    CDatabase database;
+    database.Open(ConnectString("TESTTASK"));
+    long declared = 0;
+    for (const CatalogColumn& column : CatalogColumns(database, "Event")) {
+        if (column.name == "EventText") {
+            declared = column.columnSize;
+        }
+    }
+    EXPECT_EQ(declared, static_cast<long>(MaxEventTextLength));
+    const std::string euro = "\xE2\x82\xAC";
+    std::string euros;
+    for (std::size_t i = 0; i < MaxEventTextLength; ++i) {
+        euros += euro;
+    }
+    EXPECT_TRUE(EventTextFits(""));
+    EXPECT_TRUE(EventTextFits(std::string(MaxEventTextLength, 'x')));
+    EXPECT_TRUE(EventTextFits(euros));
+    EXPECT_FALSE(EventTextFits(std::string(MaxEventTextLength + 1, 'x')));
+    EXPECT_FALSE(EventTextFits(euros + "x"));
+    EXPECT_FALSE(EventTextFits(std::string(10'000, 'x')));
 }
 
 TEST_F(TaskRecordsetsTest, ReadEventsAtStopsAtTheFirstRowOfAnotherTime) {

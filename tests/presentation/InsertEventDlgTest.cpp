@@ -3,9 +3,13 @@
 #include "CursorSource.h"
 #include "DataFixture.h"
 #include "DbTime.h"
+#include "MessageBoxSink.h"
+#include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "WindowDefinition.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -95,6 +99,46 @@ TEST_F(InsertEventDlgTest, OkWritesDeletesOrCancelKeepsTheUserEvent) {
         EXPECT_EQ(Rows(), c.rows);
     }
     EXPECT_TRUE(sink->shown.empty());
+}
+
+// A text longer than the event column takes is refused with "String too long" and the dialog
+// stays open with the text; the stored user event is kept. The longest that fits is written.
+TEST_F(InsertEventDlgTest, ATextLongerThanTheEventColumnIsRefused) {
+    using Row = std::tuple<int, std::string, float>;
+    RecordingMessageBoxSink boxes;
+    ScopedMessageBoxSink scopedBoxes(boxes);
+    const struct {
+        int characters;
+        bool refused;
+    } lengths[] = {{10'000, true}, {256, true}, {255, false}};
+    for (const auto& length : lengths) {
+        SCOPED_TRACE(length.characters);
+        boxes.Clear();
+        COInsertEventDlg dialog;
+        dialog.EnsureCreated();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* edit = dialog.Item<QPlainTextEdit>(COInsertEventDlg::EventText);
+        const QString text(length.characters, QLatin1Char('n'));
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        for (QPushButton* push : dialog.findChildren<QPushButton*>()) {
+            if (push->text() == QLatin1String("OK")) {
+                QTest::mouseClick(push, Qt::LeftButton);
+            }
+        }
+        if (length.refused) {
+            EXPECT_EQ(boxes.ShownIds(), std::vector<int>{COInsertEventDlg::StringTooLong});
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(edit->toPlainText(), text);
+            EXPECT_EQ(Rows(), (std::vector<Row>{{0, "old note", 0.0f}, {2, "alarm on A", 0.0f}}));
+        } else {
+            EXPECT_TRUE(boxes.Shown().empty());
+            EXPECT_EQ(dialog.result(), DialogResult::Ok);
+            EXPECT_EQ(Rows(), (std::vector<Row>{{0, text.toStdString(), 0.0f}, {2, "alarm on A", 0.0f}}));
+        }
+    }
 }
 
 TEST_F(InsertEventDlgTest, AFailedWriteIsShownAndStoresNothing) {

@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "#DBTYPE:MEAS\r\n#DBNAME:ABCDEFGH\r\n#VERSION:1.0\r\n#REMARK:x\r\n#SERIALNR:1\r\n"},
         HeaderCase{"RemarkAfterSerial",
                    "#DBNAME:ABCDEFGH\r\n#DBTYPE:MEAS\r\n#VERSION:1.0\r\n#SERIALNR:1\r\n#REMARK:x\r\n"},
-        HeaderCase{"NotABackup", "Dear diary,\r\ntoday\r\n"},
+        HeaderCase{"NotABackup", "Dear diary,\r\ntoday\r\n"}, HeaderCase{"Empty", ""},
+        HeaderCase{"BlankLinesOnly", "\r\n  \r\n\r\n"},
         HeaderCase{"NameThatIsNoTaskName",
                    "#DBNAME:X;DRIVER=Other\r\n#DBTYPE:MEAS\r\n#VERSION:1.0\r\n#REMARK:x\r\n#SERIALNR:1\r\n"}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });

@@ -77,6 +77,38 @@ TEST_F(BackupRestoreTest, ATaskBackedUpAndRestoredEqualsTheOriginalValueByValue)
     }
 }
 
+// A user event far longer than its column's declared size (written by an older program or
+// directly into the database) travels whole, between events of ordinary length.
+TEST_F(BackupRestoreTest, ATaskHoldingAVeryLongUserEventIsBackedUpAndRestoredWhole) {
+    const std::string name = databases().CreateTaskDatabase("Long note", "4711", 0);
+    // 10,000 characters with the separator, the escape, quotes, line breaks and characters of
+    // two and three bytes among them.
+    std::string note;
+    std::size_t characters = 0;
+    while (characters < 10'000) {
+        const std::string piece =
+            " pump \\ valve; \"\xC2\xB5g/m\xC2\xB3 \xE2\x82\xAC\r\n" + std::to_string(characters);
+        note += piece;
+        characters += piece.size() - 4; // two characters of two bytes, one of three
+    }
+    const std::string longest(70'000, 'x');
+    for (const std::string& text :
+         {std::string("before"), note, std::string("between"), longest, std::string("after")}) {
+        Execute(name, "INSERT INTO [Event] ([EventTime], [EventType], [EventText]) VALUES (?, 0, ?)",
+                {DbValue::Text("2026-05-01 10:00:00"), DbValue::Text(text)});
+    }
+    const TableValues original = ReadAllTables(name);
+    ASSERT_EQ(original.at("Event").at(1).at(2), note);
+
+    const std::string file = BackUp("Long note", name, 0);
+    EXPECT_TRUE(backup_test::ReadBytes(file).ends_with("#EOB:\r\n"));
+    descriptions.answers = {"Long note again"};
+    ASSERT_TRUE(operations.RestoreFile(file, descriptions)) << Said();
+    const std::optional<TaskListEntry> copy = databases().FindTask("Long note again", 0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ReadAllTables(copy->name), original);
+}
+
 TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     const std::string name = databases().CreateTaskDatabase("Long", "1", 0);
     FillTask(name, 300);
@@ -98,17 +130,6 @@ TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     EXPECT_EQ(ReadAllTables(databases().FindTask("Long again", 0)->name), ReadAllTables(name));
     EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
 }
-
-// Counts the steps of a full backup and never cancels.
-class CountingMonitor : public FullBackupMonitor {
-public:
-    void Start(int files) override { total = files; }
-    bool Cancelled() override { return cancelAfter >= 0 && steps >= cancelAfter; }
-    void Step() override { ++steps; }
-    int total = 0;
-    int steps = 0;
-    int cancelAfter = -1;
-};
 
 TEST_F(BackupRestoreTest, AFullBackupRestoredIntoAnEmptyProgramFolderBringsBackEverything) {
     const std::string meas1 = databases().CreateTaskDatabase("North", "11", 0);

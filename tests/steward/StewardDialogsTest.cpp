@@ -9,6 +9,7 @@
 #include "StewardFixture.h"
 #include "SystemDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -27,8 +28,39 @@ class StewardDialogsTest : public StewardFixture {
 protected:
     static void Click(Dialog& dialog, int id) { dialog.Item<QPushButton>(id)->click(); }
 
+    // The main dialog on the screen, with the dialogs of the disk prompts and the real free space.
+    CStewardDlg& ShowMainDialog() {
+        mainDialog = std::make_unique<CStewardDlg>(screenDisks);
+        mainDialog->EnsureCreated();
+        mainDialog->show();
+        return *mainDialog;
+    }
+
+    // Backup from the main dialog: `choose` chooses in the Backup dialog, and the folder is typed
+    // into the Select drive/path dialog.
+    static void BackUpFromTheMainDialog(CStewardDlg& main, const std::function<void(CBackupDlg&)>& choose,
+                                        const std::string& folder) {
+        AnswerNextModal([&](QWidget* modal) {
+            auto* backup = dynamic_cast<CBackupDlg*>(modal);
+            ASSERT_NE(backup, nullptr);
+            choose(*backup);
+            AnswerNextModal([&](QWidget* second) {
+                auto* select = dynamic_cast<CSelectPathDlg*>(second);
+                ASSERT_NE(select, nullptr);
+                select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(folder));
+                Click(*select, DialogResult::Ok);
+            });
+            Click(*backup, DialogResult::Ok);
+        });
+        Click(main, 1015);
+    }
+
     RecordingMessageBoxSink boxes;
     ScopedMessageBoxSink scopedBoxes{boxes};
+    DialogDiskPrompts screenPrompts;
+    StatvfsFreeSpace screenSpace;
+    DiskSet screenDisks{screenPrompts, screenSpace};
+    std::unique_ptr<CStewardDlg> mainDialog;
 };
 
 // The user backs a task up, restores it under another description and deletes the copy, all
@@ -39,34 +71,24 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     Execute(
         harbour,
         "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) VALUES ('2026-05-01 10:00:00', 1, 2.5)");
-    DialogDiskPrompts screenPrompts;
-    StatvfsFreeSpace space;
-    DiskSet screenDisks(screenPrompts, space);
-    CStewardDlg main(screenDisks);
-    main.EnsureCreated();
-    main.show();
+    CStewardDlg& main = ShowMainDialog();
 
     std::vector<std::string> listed;
-    AnswerNextModal([&](QWidget* modal) {
-        auto* backup = dynamic_cast<CBackupDlg*>(modal);
-        ASSERT_NE(backup, nullptr);
-        auto* list = backup->Item<QListWidget>(1019);
-        for (int row = 0; row < list->count(); ++row) {
-            listed.push_back(list->item(row)->text().toStdString());
-        }
-        list->setCurrentRow(1);
-        AnswerNextModal([&](QWidget* second) {
-            auto* select = dynamic_cast<CSelectPathDlg*>(second);
-            ASSERT_NE(select, nullptr);
-            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(disk1));
-            Click(*select, DialogResult::Ok);
-        });
-        Click(*backup, DialogResult::Ok);
-    });
-    Click(main, 1015);
+    BackUpFromTheMainDialog(
+        main,
+        [&](CBackupDlg& backup) {
+            auto* list = backup.Item<QListWidget>(1019);
+            for (int row = 0; row < list->count(); ++row) {
+                listed.push_back(list->item(row)->text().toStdString());
+            }
+            list->setCurrentRow(1);
+        },
+        disk1);
     EXPECT_EQ(listed, (std::vector<std::string>{"Airport", "Harbour"}));
     ASSERT_TRUE(fs::exists(disk1 + "Harbour.MEA"));
     EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
+    EXPECT_EQ(sink->shown,
+              std::vector<std::string>{"The backup of Harbour is complete:\n" + disk1 + "Harbour.MEA"});
 
     main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "Harbour.MEA"); });
     std::string proposed;
@@ -83,6 +105,8 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     const std::optional<TaskListEntry> copy = databases().FindTask("Harbour copy", 0);
     ASSERT_TRUE(copy);
     EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(harbour));
+    ASSERT_FALSE(sink->shown.empty());
+    EXPECT_EQ(sink->shown.back(), "The task Harbour copy is restored.");
 
     int remaining = -1;
     AnswerNextModal([&](QWidget* modal) {
@@ -107,12 +131,7 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
 TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk) {
     databases().CreateTaskDatabase("Harbour", "9", 0);
     databases().CreateTaskDatabase("Bay", "9", 1);
-    DialogDiskPrompts screenPrompts;
-    StatvfsFreeSpace space;
-    DiskSet screenDisks(screenPrompts, space);
-    CStewardDlg main(screenDisks);
-    main.EnsureCreated();
-    main.show();
+    CStewardDlg& main = ShowMainDialog();
     bool buttonsWaited = false;
     AnswerNextModal([&](QWidget* modal) {
         auto* select = dynamic_cast<CSelectPathDlg*>(modal);
@@ -128,6 +147,71 @@ TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk)
         EXPECT_TRUE(backup_test::ReadBytes(disk3 + file).ends_with("#EOB:\r\n")) << file;
     }
     EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
+}
+
+// The filter information backed up and restored from the main dialog: each says that it is done;
+// the restore replaces the banks without a question (the tasks' restore asks before it replaces
+// a task; the filter information's does not).
+TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQuestion) {
+    Execute("SYSTEM", "INSERT INTO [Bank] ([ID], [Filter], [Bank], [GasName]) VALUES (1, 0, 1, 'CO2')");
+    const TableValues banks = ReadAllTables("SYSTEM");
+    CStewardDlg& main = ShowMainDialog();
+    BackUpFromTheMainDialog(
+        main, [](CBackupDlg& backup) { backup.Item<QRadioButton>(1022)->click(); }, disk1);
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The backup of the filter information is complete:\n" +
+                                                    disk1 + "SYSTEM.SYB"});
+
+    Execute("SYSTEM", "UPDATE [Bank] SET [GasName] = 'CH4'");
+    sink->shown.clear();
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "SYSTEM.SYB"); });
+    QWidget* asked = nullptr;
+    AnswerNextModal(
+        [&](QWidget* modal) {
+            asked = modal;
+            modal->close();
+        },
+        1000);
+    Click(main, 1016);
+    EXPECT_EQ(asked, nullptr);
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The filter information is restored."});
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ReadAllTables("SYSTEM"), banks);
+    QTest::qWait(1100); // the watch for an unexpected dialog has ended
+}
+
+// The disk fills and the user has no second one: Cancel at its prompt ends the backup, which
+// says so and leaves nothing on the disk. Cancel at the first prompt ends it without a word.
+TEST_F(StewardDialogsTest, ACancelledBackupSaysSoAndLeavesNothing) {
+    databases().CreateTaskDatabase("Harbour", "9", 0);
+    backup_test::FillingDisks filling;
+    filling.capacity[disk1] = 200;
+    DiskSet smallDisks(prompts, filling);
+    CStewardDlg main(smallDisks);
+    main.EnsureCreated();
+    main.show();
+    const auto backUpHarbour = [&] {
+        AnswerNextModal([&](QWidget* modal) {
+            auto* backup = dynamic_cast<CBackupDlg*>(modal);
+            ASSERT_NE(backup, nullptr);
+            backup->Item<QListWidget>(1019)->setCurrentRow(0);
+            Click(*backup, DialogResult::Ok);
+        });
+        Click(main, 1015);
+    };
+    prompts.pathAnswers = {disk1, std::nullopt};
+    backUpHarbour();
+    EXPECT_TRUE(prompts.pathAnswers.empty());
+    EXPECT_TRUE(fs::is_empty(disk1));
+    EXPECT_EQ(sink->shown,
+              std::vector<std::string>{"The backup of Harbour is cancelled.\nWhat was written of "
+                                       "it is removed."});
+
+    sink->shown.clear();
+    prompts.pathAnswers = {std::nullopt};
+    backUpHarbour();
+    EXPECT_TRUE(prompts.pathAnswers.empty());
+    EXPECT_TRUE(sink->shown.empty()) << sink->All();
 }
 
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
@@ -170,6 +254,39 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesOnlyAReachableFolder) {
     EXPECT_TRUE(boxes.Shown()[0].text.startsWith(
         QString::fromStdString("The directory " + disk1 + "missing/ is not valid")));
     EXPECT_EQ(QDir::currentPath(), workingDirectory);
+}
+
+// The remembered folder small2 may be offered while the user types small, but OK takes what was
+// typed; the offer is taken only when the user chooses it.
+TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion) {
+    const std::string small = folder.Disk("small");
+    const std::string small2 = folder.Disk("small2");
+    const std::string typed = small.substr(0, small.size() - 1);
+    for (const bool chooseOffer : {false, true}) {
+        SCOPED_TRACE(chooseOffer);
+        CSelectPathDlg dialog;
+        dialog.path = small2;
+        AnswerNextModal([&](QWidget*) {
+            auto* edit = dialog.Item<QComboBox>(1000)->lineEdit();
+            // Keys go where the user's keys go: to the list of offers while it is shown.
+            const auto keyTarget = [edit]() -> QWidget* {
+                QWidget* popup = QApplication::activePopupWidget();
+                return popup != nullptr ? popup : edit;
+            };
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QString::fromStdString(typed));
+            if (chooseOffer) {
+                QTest::keyClick(keyTarget(), Qt::Key_Down);
+            }
+            QTest::keyClick(keyTarget(), Qt::Key_Return);
+            if (dialog.isVisible()) {
+                QTest::keyClick(keyTarget(), Qt::Key_Return);
+            }
+        });
+        ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);
+        EXPECT_EQ(dialog.path, chooseOffer ? small2 : small);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(StewardDialogsTest, TheRestoreDialogRefusesAnEmptyDescription) {

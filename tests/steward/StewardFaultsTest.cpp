@@ -62,7 +62,8 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"truncated", "#TABLE:OpenColumns", "", true, "ends before its end marker"},
+        {"truncated, the next disk not given", "#TABLE:OpenColumns", "", true,
+         "The restore of Site is cancelled.\nThe task Site is kept as it was."},
         {"corrupt row", "2.500000e+000", "2.5x", false, "Table Meas, row 2"},
         {"column layout", "#COLUMN:MeasNo;LONG", "#COLUMN:MeasNumber;LONG", false, "do not match"},
         {"column kind", "#COLUMN:MeasNo;LONG", "#COLUMN:MeasNo;REAL", false, "REAL in the file"},
@@ -87,6 +88,60 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
         EXPECT_EQ(ReadAllTables(site), siteValues);
         EXPECT_EQ(DataFiles(), filesBefore);
         prompts.pathAnswers.clear();
+    }
+}
+
+// A backup on two disks whose second disk the user has not got: Cancel at its prompt says that
+// the restore is cancelled and keeps the task it was to replace; a restore under a new
+// description adds nothing.
+TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
+    MakeSite();
+    const auto whole = static_cast<std::uint64_t>(fs::file_size(siteFile));
+    fs::remove(siteFile);
+    disks.Reset();
+    freeSpace.bytes[disk1] = whole / 2;
+    prompts.pathAnswers = {disk1, disk2};
+    ASSERT_TRUE(operations.BackupTaskFile("Site", site, 0, "4711")) << Said();
+    ASSERT_TRUE(fs::exists(disk2 + "Site.002"));
+    const std::vector<std::string> filesBefore = DataFiles();
+    struct Case {
+        const char* description;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Site", "The restore of Site is cancelled.\nThe task Site is kept as it was.\n--\n"},
+        {"Site 2", "The restore of Site 2 is cancelled.\n--\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        ForgetSaid();
+        prompts.pathRequests.clear();
+        prompts.pathAnswers = {std::nullopt};
+        descriptions.answers = {c.description};
+        sink->answers = {MessageAnswer::Yes}; // overwrite Site
+        EXPECT_FALSE(operations.RestoreFile(disk1 + "Site.MEA", descriptions));
+        ASSERT_EQ(prompts.pathRequests.size(), 1u);
+        EXPECT_EQ(prompts.pathRequests[0].message, "Please insert disk 2\n in the selected drive");
+        const std::string said = Said();
+        const std::string overwrite = "Site does allready exist!\n Do you wish to overwrite?\n--\n";
+        EXPECT_EQ(said, c.description == std::string("Site") ? overwrite + c.said : c.said);
+        EXPECT_EQ(databases().GetTaskLists(0).size(), 1u);
+        EXPECT_EQ(databases().FindTask("Site", 0)->name, site);
+        EXPECT_EQ(ReadAllTables(site), siteValues);
+        EXPECT_EQ(DataFiles(), filesBefore);
+    }
+}
+
+// An empty file, or one of blank lines only, is not a backup: it is said at once, without a
+// prompt for a further disk.
+TEST_F(StewardFaultsTest, AnEmptyFileIsNoBackup) {
+    for (const std::string& bytes : {std::string(), std::string("\r\n\r\n")}) {
+        ForgetSaid();
+        backup_test::WriteBytes(disk2 + "Empty.MEA", bytes);
+        EXPECT_FALSE(operations.RestoreFile(disk2 + "Empty.MEA", descriptions));
+        EXPECT_EQ(Said(), "Empty.MEA is not a valid backup ver. 1.0 file\n--\n");
+        EXPECT_TRUE(prompts.pathRequests.empty());
+        EXPECT_TRUE(descriptions.proposals.empty());
     }
 }
 
@@ -120,7 +175,8 @@ TEST_F(StewardFaultsTest, AFailedFilterInformationRestoreKeepsTheLiveBanks) {
     const Case cases[] = {
         {"#TABLE:BankSet", "#TABLE:Banks", "table Banks where the database has table BankSet"},
         {"\"current\";", "\"current\";x;", "Error while restoring system database!\n\nTable BankSet, row 1"},
-        {"#EOB:", "", "ends before its end marker"},
+        {"#EOB:", "",
+         "The restore of the filter information is cancelled.\nThe filter information is kept as it was."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -242,8 +298,9 @@ public:
 };
 
 // A disk that fills during a backup: after a cancelled disk prompt the disk is measured again;
-// the backup goes on there when the line fits, asks for another disk or stops when it does not,
-// and a stopped backup is never reported as written.
+// the backup goes on there when the line fits and stops when it does not; a disk chosen that has
+// no room gives the question whether to insert another. A stopped backup is never reported as
+// written and leaves no part of itself.
 TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
     MakeSite();
     struct Case {
@@ -263,10 +320,11 @@ TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
          {},
          true,
          {d1 + "Site.MEA", d1 + "Site.002"}},
-        {"still full, user stops", {301, 10}, {d1, std::nullopt}, {false}, false, {d1 + "Site.MEA"}},
+        {"still full after cancel", {301, 10}, {d1, std::nullopt}, {}, false, {}},
+        {"still full, user stops", {301, 10}, {d1, d1}, {false}, false, {}},
         {"still full, another disk",
          {301, 10, 4000},
-         {d1, std::nullopt, d3},
+         {d1, d1, d3},
          {true},
          true,
          {d1 + "Site.MEA", d3 + "Site.002"}},
@@ -292,8 +350,15 @@ TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
         }
         EXPECT_TRUE(prompts.pathAnswers.empty());
         EXPECT_TRUE(prompts.yesNoAnswers.empty());
-        const std::string last = backup_test::ReadBytes(c.parts.back());
-        EXPECT_EQ(last.ends_with("#EOB:\r\n"), c.written);
+        if (c.written) {
+            const std::string last = backup_test::ReadBytes(c.parts.back());
+            EXPECT_TRUE(last.ends_with("#EOB:\r\n"));
+            EXPECT_EQ(runOperations.LastParts(), c.parts);
+        } else {
+            EXPECT_TRUE(fs::is_empty(d1));
+            EXPECT_TRUE(fs::is_empty(d3));
+            EXPECT_EQ(runOperations.LastOutcome(), BackupOutcome::Stopped);
+        }
         prompts.pathRequests.clear();
         prompts.questions.clear();
     }

@@ -62,6 +62,17 @@ public:
     std::vector<std::string> proposals;
 };
 
+// Counts the files of a full backup; cancels between files after a number of them when told to.
+class CountingMonitor : public FullBackupMonitor {
+public:
+    void Start(int files) override { total = files; }
+    bool Cancelled() override { return cancelAfter >= 0 && steps >= cancelAfter; }
+    void Step() override { ++steps; }
+    int total = 0;
+    int steps = 0;
+    int cancelAfter = -1;
+};
+
 // Runs one statement on a database.
 inline void Execute(const std::string& databaseName, const std::string& sql,
                     const std::vector<DbValue>& parameters = {}) {

@@ -13,6 +13,8 @@
 #include "TimeEdit.h"
 #include "UserEventDlg.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -390,6 +392,39 @@ TEST_F(TaskDialogs, UserEventGoesWithTheNextMeasurementUntilOneArrived) {
         QTest::keyClick(dialog.Item(CUserEventDlg::EventText), Qt::Key_Return);
     }
     EXPECT_TRUE(GetMeasurementStore().GetPendingEvents().empty());
+
+    // A text longer than the event column takes is refused, pasted or typed, and nothing is kept;
+    // the longest that fits goes with the next measurement.
+    const struct {
+        int characters;
+        bool refused;
+    } lengths[] = {{10'000, true}, {256, true}, {255, false}};
+    for (const auto& length : lengths) {
+        SCOPED_TRACE(length.characters);
+        GetMeasurementStore().RemovePendingUserEvents();
+        CUserEventDlg dialog;
+        Show(dialog);
+        auto* edit = dialog.Item<QPlainTextEdit>(CUserEventDlg::EventText);
+        QGuiApplication::clipboard()->setText(QString(length.characters - 1, QLatin1Char('n')));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("e"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (length.refused) {
+            EXPECT_EQ(Boxes(), std::vector<int>{145});
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_TRUE(GetMeasurementStore().GetPendingEvents().empty());
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            EXPECT_TRUE(GetMeasurementStore().GetPendingEvents().empty());
+        } else {
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ(dialog.result(), DialogResult::Ok);
+            ASSERT_EQ(GetMeasurementStore().GetPendingEvents().size(), 1u);
+            EXPECT_EQ(GetMeasurementStore().GetPendingEvents()[0],
+                      MeasEvent(EventUser, std::string(254, 'n') + "e", 2.0f));
+        }
+    }
+    GetMeasurementStore().RemovePendingUserEvents();
 
     // The modal-edit flag is set while the dialog runs.
     int flagWhileOpen = -1;
