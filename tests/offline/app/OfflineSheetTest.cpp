@@ -119,14 +119,7 @@ TEST_F(OfflineSheetTest, SamplingPageShowsTheUnitsChosenInUnits) {
     const int frameAndMargins = 8;
     EXPECT_GE(average->width() - frameAndMargins, average->fontMetrics().horizontalAdvance(average->text()));
 
-    AnswerNextModal([](QWidget* dialog) {
-        auto* units = dynamic_cast<CUnitsDlg*>(dialog);
-        ASSERT_NE(units, nullptr);
-        Press(units->Item(1027)); // mBar
-        Press(units->Item(1036)); // ft
-        Press(units->Item(DialogResult::Ok));
-    });
-    Press(sheet->Item(DialogResult::Cancel));
+    ChooseUnits({1027, 1036}); // mBar, ft
     EXPECT_EQ(sampling->Item<QLineEdit>(CSamplingPage::AirPressureEdit)->text(), QStringLiteral("1013.00"));
     EXPECT_EQ(sampling->Item<QLabel>(-1)->text(), QStringLiteral("mBar"));
     EXPECT_EQ(sampling->Item<QLineEdit>(CSamplingPage::TubeLengthEdit)->text(), QStringLiteral("8.20"));

@@ -7,7 +7,6 @@
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
-#include "UnitsDlg.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -221,14 +220,7 @@ TEST_F(UpDownloadPageTest, PressureAndTubeLengthGivenInMmHgAndFeetComeBackInTheT
     const float molecularWeight = sequence().GetFilterMolWeight(gas);
     ShowSheet();
 
-    AnswerNextModal([](QWidget* dialog) {
-        auto* units = dynamic_cast<CUnitsDlg*>(dialog);
-        ASSERT_NE(units, nullptr);
-        Press(units->Item(1028)); // mmHg
-        Press(units->Item(1036)); // ft
-        Press(units->Item(DialogResult::Ok));
-    });
-    Press(sheet->Item(DialogResult::Cancel));
+    ChooseUnits({1028, 1036}); // mmHg, ft
     ASSERT_TRUE(sheet->SetActivePage(0));
     Type(sheet->Page(0)->Item(CSamplingPage::AirPressureEdit), QStringLiteral("745.5"));
     Type(sheet->Page(0)->Item(CSamplingPage::TubeLengthEdit), QStringLiteral("12"));
