@@ -4,9 +4,26 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Whether the run is the one a benchmark's figure is taken from.
+bool IsFigureRun(const benchmark::BenchmarkReporter::Run& run) {
+    if (run.error_occurred || run.iterations <= 0) {
+        return false;
+    }
+    if (run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate) {
+        return run.aggregate_name == "median";
+    }
+    return run.repetitions <= 1;
+}
+
+} // namespace
+
 void FigureReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
-        if (run.iterations > 0) {
+        // A time aggregate holds its statistic of the repetitions' times per iteration, scaled
+        // like a run's accumulated time.
+        if (IsFigureRun(run)) {
             seconds[run.run_name.function_name] =
                 run.real_accumulated_time / static_cast<double>(run.iterations);
         }

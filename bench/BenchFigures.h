@@ -6,7 +6,9 @@
 #include <vector>
 
 // Prints the runs as the console does and keeps every benchmark's seconds per iteration under
-// the name it was registered with (without the run options the report appends).
+// the name it was registered with (without the run options the report appends): the median
+// over its repetitions, or its only run when it is not repeated. Single repetitions and the
+// other aggregates (mean, standard deviation, coefficient of variation) are only printed.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

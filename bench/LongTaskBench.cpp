@@ -265,11 +265,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto ratio = [&reporter](const std::string& a, const std::string& b) {
-        const auto x = reporter.seconds.find(a);
-        const auto y = reporter.seconds.find(b);
-        return x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0
-                   ? -1.0
-                   : x->second / y->second;
+        return reporter.Ratio(a, b);
     };
     const auto milliseconds = [&reporter](const std::string& a) {
         const auto x = reporter.seconds.find(a);

@@ -1,5 +1,7 @@
 #include "BankTypeChoice.h"
 
+#include "CalibrationMessages.h"
+#include "FilterBank.h"
 #include "RadioGroup.h"
 
 #include <QGroupBox>
@@ -16,4 +18,15 @@ BankTypeChoice MakeBankTypeChoice(QWidget* parent, RadioGroup& group, const QStr
     choice.layout->addWidget(choice.allBanks);
     choice.layout->addWidget(choice.singleBank);
     return choice;
+}
+
+QString BankTransferDoneText(bool allBanks, int filter, int bank, const QString& done) {
+    if (allBanks) {
+        return QStringLiteral("All banks ") + done;
+    }
+    const QString letter(QChar::fromLatin1(FilterLetter(filter)));
+    if (filter == WaterFilterIndex) {
+        return QStringLiteral("Filter %1 ").arg(letter) + done;
+    }
+    return QStringLiteral("Filter %1, bank %2 ").arg(letter).arg(bank + 1) + done;
 }

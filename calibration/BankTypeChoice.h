@@ -18,3 +18,8 @@ struct BankTypeChoice {
 };
 
 BankTypeChoice MakeBankTypeChoice(QWidget* parent, RadioGroup& group, const QString& singleBankText);
+
+// What a bank dialog tells in the status bar when its transfer has finished: "All banks" or the
+// single bank ("Filter B, bank 2", "Filter W"), then what was done ("uploaded from the gas
+// monitor").
+QString BankTransferDoneText(bool allBanks, int filter, int bank, const QString& done);

@@ -1,5 +1,6 @@
 #include "BankValuesDlg.h"
 
+#include "MolecularWeightInput.h"
 #include "NumberText.h"
 #include "StandardCommands.h"
 
@@ -105,6 +106,7 @@ void CBankValuesDlg::DoDataExchange(DataExchange& dx) {
                 [&bank, text = name->text().left(MaxGasName).toStdString()] { bank.gasName.Assign(text); });
         }
         ExchangeFloat(dx, Edit(MolWeightIds[filter]), bank.molecularWeight);
+        ValidateMolecularWeight(dx, Edit(MolWeightIds[filter]));
         ExchangeFactor(dx, Edit(OffsetIds[filter]), bank.offsetFactor);
         ExchangeFactor(dx, Edit(HumidityIds[filter]), bank.humidityFactor);
         ExchangeFactor(dx, Edit(Span1Ids[filter]), bank.spanFactor1);

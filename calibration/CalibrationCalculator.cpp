@@ -234,14 +234,13 @@ bool CalibrationCalculator::CalculateTwoPointSpan(const IntervalAverage& high, c
     const double netLow = NetGasSignal(filter, low);
     const double correctedHigh = concentrationHigh * (1.0 - beta * Offset(high));
     const double correctedLow = concentrationLow * (1.0 - beta * Offset(low));
-    if (correctedLow == 0.0) {
-        Report(NoValidResultMessage(TwoPointName, letter));
-        return false;
-    }
 
     // The high signal that a linear response through the low point would give. A low
     // signal or a high concentration of 0 or less makes it 0 or less: a positive high
-    // signal then does not fit, and a high signal below it is left to the solver.
+    // signal then does not fit, and a high signal below it is left to the solver. A low
+    // concentration of 0 makes it unbounded (or, without a low signal, undefined): no
+    // ratio refuses the high point, and the solver cannot fit the curve through a low
+    // point at 0, which ends the run as any failed fit does.
     const double linearHigh = netLow * correctedHigh / correctedLow;
     if (netHigh > 1.15 * linearHigh) {
         Report(MakeCalibrationMessage(CalibrationMessageId::DoesNotFitCurve));

@@ -5,6 +5,7 @@
 #include "DataComboBox.h"
 #include "GasMonitorModel.h"
 #include "Messages.h"
+#include "MolecularWeightInput.h"
 #include "MonitorLinks.h"
 #include "SitCombos.h"
 
@@ -215,6 +216,7 @@ void COGasPage::DoDataExchange(DataExchange& dx) {
         if (installed[filter]) {
             float weight = 0.0f;
             ExchangeFloat(dx, molWeights_[filter], weight);
+            ValidateMolecularWeight(dx, molWeights_[filter]);
         }
     }
     for (int filter = 0; filter < GasFilters; ++filter) {

@@ -63,3 +63,10 @@ CalibrationMessage CurveNotSolvedMessage(char filterLetter) {
     return Literal("two-point span values", filterLetter,
                    "The measurements cannot be fitted to the response curve");
 }
+
+CalibrationMessage UnknownOpticalFilterMessage(char filterLetter, const std::string& uaNumber) {
+    return {0,
+            WithFilterLetter("Unable to calculate calibration values for filter %c\nIts optical filter UA" +
+                                 uaNumber + " is not in the table of optical filters",
+                             filterLetter)};
+}

@@ -34,6 +34,8 @@ CalibrationMessage InvalidAverageMessage(const char* calculation, char filterLet
 CalibrationMessage NoValidResultMessage(const char* calculation, char filterLetter);
 CalibrationMessage UnknownFilterMessage(const char* calculation, char filterLetter);
 CalibrationMessage CurveNotSolvedMessage(char filterLetter);
+// An optical filter the monitor reports that the table of optical filters does not hold.
+CalibrationMessage UnknownOpticalFilterMessage(char filterLetter, const std::string& uaNumber);
 
 inline char FilterLetter(int filter) {
     return filter == 5 ? 'W' : static_cast<char>('A' + filter);

@@ -21,6 +21,9 @@ constexpr int CalibrationTypeNotValid = 194;
 constexpr float MinAirPressureKpa = 50.0f;
 constexpr float MaxAirPressureKpa = 150.0f;
 constexpr float MaxWaterMgPerM3 = 1000000.0f;
+// The least water a water-vapour span takes, in the shown unit (two decimals): the span factor is
+// divided by the concentration. Any dew point stands for some water.
+constexpr float LeastSpanWater = 0.01f;
 constexpr float RangeTemperature = 20.0f; // °C
 constexpr float RangePressure = 101.33f;  // kPa
 
@@ -254,6 +257,9 @@ void CCalibrationPage::DoDataExchange(DataExchange& dx) {
         ShowMessage(CalibrationTypeNotValid);
         dx.Fail(Item(HumidityRadio));
     }
+    const bool spanNeedsWater = type == Humidity && waterSpan_->isChecked();
+    const bool dewPoint = GetSystemDatabase().GetHumidityUnit() == HumidityUnit::DewPoint;
+    water_->SetRange(spanNeedsWater && !dewPoint ? LeastSpanWater : 0.0f, water_->Maximum());
     water_->ValidateFloat(dx);
     high_->ValidateFloat(dx);
     low_->ValidateFloat(dx);

@@ -18,7 +18,10 @@ public:
     CalibrationRun(GasMonitorModel& monitor, const MarkedIntervalSet& intervals, CalibrationRunHost& host,
                    bool showIntervals)
         : monitor_(monitor), intervals_(intervals), host_(host), showIntervals_(showIntervals),
-          calculator_(monitor, [&host](const CalibrationMessage& message) { host.ShowMessage(message); }) {}
+          calculator_(monitor, [this](const CalibrationMessage& message) {
+              ++refusals_;
+              host_.ShowMessage(message);
+          }) {}
 
     void Run() {
         if (host_.IsOffline()) {
@@ -51,8 +54,12 @@ private:
         if (!interval.IsMarked()) {
             return;
         }
+        TellUnknownFilters();
         const IntervalAverage average = Show("Zero Point", interval, 0.0);
-        result_.zeroPoint = calculator_.CalculateZeroPoint(average);
+        const int refused = refusals_;
+        // "All Filters" only when no filter was left out.
+        result_.zeroPoint =
+            calculator_.CalculateZeroPoint(average) && refusals_ == refused && !AnyUnknownFilter();
     }
 
     void HumiditySpan() {
@@ -77,20 +84,29 @@ private:
         if (!interval.IsMarked()) {
             return;
         }
+        // A filter that cannot be calculated needs no zero point.
         for (int filter = 0; filter < GasFilterCount; ++filter) {
-            if (host_.IsFilterInstalled(filter) && IsNoValue(Values().banks[filter].offsetFactor)) {
+            if (host_.IsFilterInstalled(filter) && !IsUnknownFilter(filter) &&
+                IsNoValue(Values().banks[filter].offsetFactor)) {
                 Tell(CalibrationMessageId::HumidityInterferenceWithoutZeroPoint);
                 return;
             }
         }
+        TellUnknownFilters();
         const IntervalAverage average = Show("Humidity Interference", interval, 0.0);
-        result_.humidityInterference = calculator_.CalculateHumidityInterference(average);
+        const int refused = refusals_;
+        result_.humidityInterference =
+            calculator_.CalculateHumidityInterference(average) && refusals_ == refused && !AnyUnknownFilter();
     }
 
     void Span(int filter) {
         const MarkedInterval& high = intervals_.spanHigh[filter];
         const MarkedInterval& low = intervals_.spanLow[filter];
         if (!high.IsMarked()) {
+            return;
+        }
+        if (IsUnknownFilter(filter)) {
+            TellUnknownFilter(filter);
             return;
         }
         const FilterBank& bank = Values().banks[filter];
@@ -108,14 +124,15 @@ private:
             if (!highSequence) {
                 return;
             }
-            result_.crossRequested[filter] = highSequence->cross;
             const IntervalAverage lowAverage =
                 Show(WithFilter("Two-Point Span (low) (Filter: %c)", filter), low, lowSequence->spanLow);
             const IntervalAverage highAverage =
                 Show(WithFilter("Two-Point Span (high) (Filter: %c)", filter), high, highSequence->spanHigh);
+            const int refused = BeginSpan(filter, highSequence->cross);
             result_.twoPointSpan[filter] =
                 calculator_.CalculateTwoPointSpan(highAverage, lowAverage, filter, highSequence->spanHigh,
                                                   lowSequence->spanLow, highSequence->cross);
+            EndSpan(filter, highSequence->cross, result_.twoPointSpan[filter], refused);
             return;
         }
         if (factorsMissing) {
@@ -126,11 +143,60 @@ private:
         if (!highSequence) {
             return;
         }
-        result_.crossRequested[filter] = highSequence->cross;
         const IntervalAverage average =
             Show(WithFilter("Single Point Span (high) (Filter: %c)", filter), high, highSequence->spanHigh);
+        const int refused = BeginSpan(filter, highSequence->cross);
         result_.onePointSpan[filter] =
             calculator_.CalculateSingleSpan(average, filter, highSequence->spanHigh, highSequence->cross);
+        EndSpan(filter, highSequence->cross, result_.onePointSpan[filter], refused);
+    }
+
+    // A span with cross interference covers the other filters too. Gives the count of refusals
+    // before the span.
+    int BeginSpan(int filter, bool cross) {
+        if (cross) {
+            TellUnknownFilters(filter);
+        }
+        return refusals_;
+    }
+
+    // The cross interference is reported as done when the span was and no other filter was left
+    // out of it.
+    void EndSpan(int filter, bool cross, bool calculated, int refused) {
+        bool othersKnown = true;
+        for (int other = 0; other < GasFilterCount; ++other) {
+            othersKnown = othersKnown && (other == filter || !IsUnknownFilter(other));
+        }
+        result_.crossRequested[filter] = cross && calculated && refusals_ == refused && othersKnown;
+    }
+
+    // A filter the monitor reports whose optical filter is not in the table: nothing can be
+    // calculated for it. The user is told once per run, when a calculation would cover it.
+    bool IsUnknownFilter(int filter) {
+        return host_.IsFilterInstalled(filter) && !monitor_.HasKnownFilter(filter);
+    }
+    bool AnyUnknownFilter() {
+        for (int filter = 0; filter < GasFilterCount; ++filter) {
+            if (IsUnknownFilter(filter)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void TellUnknownFilters(int except = -1) {
+        for (int filter = 0; filter < GasFilterCount; ++filter) {
+            if (filter != except && IsUnknownFilter(filter)) {
+                TellUnknownFilter(filter);
+            }
+        }
+    }
+    void TellUnknownFilter(int filter) {
+        bool& told = unknownTold_[static_cast<std::size_t>(filter)];
+        if (!told) {
+            told = true;
+            host_.ShowMessage(
+                UnknownOpticalFilterMessage(FilterLetter(filter), monitor_.Channel(filter).uaNumber.Str()));
+        }
     }
 
     const CalibrationValues& Values() const { return monitor_.GetCalibrationValues(); }
@@ -153,6 +219,8 @@ private:
     const bool showIntervals_;
     CalibrationCalculator calculator_;
     CalculationResult result_;
+    int refusals_ = 0; // messages of the calculations that left a filter out
+    std::array<bool, GasFilterCount> unknownTold_{};
 };
 
 } // namespace

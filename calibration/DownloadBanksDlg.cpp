@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +26,13 @@ constexpr int BlankChangedValuesQuestionId = 224;
 constexpr int FilterChangedId = 225;
 constexpr int NothingToDownloadId = 229;
 constexpr const char* SetUnreadable = "Unable to read the stored banks.\nNothing was downloaded.";
+// The stored row's own Filter and Bank columns.
+constexpr const char* DamagedBankRow =
+    "Unable to download single bank\nThe stored bank is damaged (Filter %d, Bank %d)";
+constexpr const char* DownloadedText = "downloaded to the gas monitor";
+constexpr const char* DownloadCancelled =
+    "The download of the banks was cancelled; some banks may have reached the "
+    "gas monitor.\nThe stored current banks were left as they were.";
 constexpr const char* NotAllDownloaded =
     "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
 
@@ -196,10 +204,11 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
     if (download.DownloadFilterInfo()) {
         LoadActiveBankValues(monitor_, settings_);
         StoreCurrentBanks(monitor_);
+        done_ = BankTransferDoneText(true, -1, -1, DownloadedText);
     } else {
         // Which banks arrived is not known: the model and the current set keep what they held.
         monitor_.SetSetup(before);
-        ShowMessageText(NotAllDownloaded);
+        ShowMessageText(download.Cancelled() ? DownloadCancelled : NotAllDownloaded);
     }
     UpdateTaskViews(HintEventsChanged);
 }
@@ -211,6 +220,14 @@ void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, i
     FilterBank stored;
     if (!banks.LoadBankOfSet(setId, filter, bank, stored)) {
         UpdateTaskViews(HintEventsChanged);
+        return;
+    }
+    // A row of a gas filter's bank, or the water filter's one record.
+    const bool gasBank = filter >= 0 && filter < GasFilterCount && bank >= 0 && bank < BanksPerFilter;
+    if (!gasBank && !(filter == WaterFilterIndex && bank == 0)) {
+        char text[160];
+        std::snprintf(text, sizeof text, DamagedBankRow, filter, bank);
+        ShowMessageText(text);
         return;
     }
     sets_.OpenBankSet(setId);
@@ -263,5 +280,6 @@ void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, i
     if (!water && bank == settings_.GetActiveBank(filter)) {
         monitor_.GetCalibrationValues().banks[static_cast<std::size_t>(filter)] = monitor_.Bank(filter, bank);
     }
+    done_ = BankTransferDoneText(false, filter, bank, DownloadedText);
     UpdateTaskViews(HintEventsChanged);
 }

@@ -40,6 +40,8 @@ public:
     // banks of every changed filter blanked; the cross factors that refer to a changed filter
     // blanked in every bank of the unchanged filters, or of the one filter given.
     void BlankChangedFilters(int filter);
+    // What OK transferred, for the status bar; empty when nothing reached the monitor.
+    const QString& DoneText() const { return done_; }
 
 protected:
     void CreateControls() override;
@@ -61,6 +63,7 @@ private:
     std::array<std::string, GasFilterCount> monitorUaNumbers_;
     std::array<bool, GasFilterCount> changed_{};
     bool allUnchanged_ = true;
+    QString done_;
     RadioGroup typeGroup_;
     QCheckBox* zeroPointCheck_ = nullptr;
     QCheckBox* humidityCheck_ = nullptr;

@@ -15,7 +15,7 @@ namespace {
 constexpr int FootHeight = 3;
 constexpr int TickHalfWidth = 3;
 constexpr int TableLeft = 3;
-// Marks this far outside the plot are not drawn (their coordinates would not fit a device).
+// Marks this far outside the table are not drawn (their coordinates would not fit a device).
 constexpr double FarestX = 1e6;
 
 // One labelled interval in drawing order.
@@ -49,7 +49,8 @@ void DrawGraphMark(const MeasRecord& record, const std::string& label, int plotW
     const std::int64_t value = byNumber ? record.GetNumber() : static_cast<std::int64_t>(record.GetTime());
     const double position =
         std::trunc(static_cast<double>(value - first) / static_cast<double>(last - first) * plotWidth);
-    if (std::fabs(position) > FarestX) {
+    // A mark outside the range would fall on the axes and their labels beside the plot.
+    if (position < 0.0 || position > plotWidth) {
         return;
     }
     const int x = static_cast<int>(position);

@@ -50,3 +50,7 @@ std::vector<BankTransfer> DownloadCalibrationBanks(CalibrationDownloadWaitDialog
     }
     return failed;
 }
+
+bool RetrieveCalibrationUaNumbers(GasMonitor& monitor, TransactionRetrievals& done) {
+    return RetrieveUaNumbers(monitor, done, CreateCalibrationUaTransaction);
+}

@@ -40,6 +40,11 @@ public:
     bool DownloadFilterInfo();
 };
 
+// The calibration form of the UA-number retrieval ("Retrieving UA-numbers..."), once per program
+// run: the UA numbers of filters A to E (with their optical filters looked up) and the monitor
+// values 1, 4, 6 and 10.
+bool RetrieveCalibrationUaNumbers(GasMonitor& monitor, TransactionRetrievals& done);
+
 // One bank of a download of calibration values.
 struct BankTransfer {
     int filter = 0; // 0-4, 5 for the water filter

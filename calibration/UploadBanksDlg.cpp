@@ -23,6 +23,7 @@
 namespace {
 
 constexpr const char* NothingSaved = "The banks could not be read from the gas monitor.\nNothing was saved.";
+constexpr const char* UploadCancelled = "The upload of the banks was cancelled.\nNothing was saved.";
 
 } // namespace
 
@@ -150,7 +151,7 @@ void COUploadBanksDlg::OnOK() {
         // A read that broke off may have filled part of a bank: the model goes back to what it
         // held, and no set is made from it.
         monitor_.SetSetup(before);
-        ShowMessageText(NothingSaved);
+        ShowMessageText(type_ == 0 && connection_.FilterInfoCancelled() ? UploadCancelled : NothingSaved);
         return;
     }
     CORecBankSet sets;
@@ -161,4 +162,5 @@ void COUploadBanksDlg::OnOK() {
         sets.SaveUploadedBanks(BankSetOneBank, description, filter, bank, connection_);
     }
     StoreCurrentBanks(monitor_);
+    done_ = BankTransferDoneText(type_ == 0, filter, bank, QStringLiteral("uploaded from the gas monitor"));
 }

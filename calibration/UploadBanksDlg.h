@@ -39,6 +39,8 @@ public:
     // Writes the description that the choice suggests (replacing what was typed) and enables the
     // filter and bank choice for a single bank.
     void UpdateDescription();
+    // What OK transferred, for the status bar; empty when nothing was saved.
+    const QString& DoneText() const { return done_; }
 
 protected:
     void CreateControls() override;
@@ -53,6 +55,7 @@ private:
     Clock clock_;
     int type_ = 0; // 0 all banks, 1 single bank
     QString description_;
+    QString done_;
     RadioGroup typeGroup_;
     CDataComboBox* filterCombo_ = nullptr;
     CDataComboBox* bankCombo_ = nullptr;

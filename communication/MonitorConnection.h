@@ -128,6 +128,7 @@ public:
     // MonitorFilterInfo (the bank sets).
     bool HasMonitorIdentity() const override;
     bool RetrieveFilterInfo() override;
+    bool FilterInfoCancelled() const override { return retrievals_.filterInfoCancelled; }
     MonitorSetup GetSetup() const override;
 
     // MeasurementControl (closing the task) and MonitorLink: the state is active.
@@ -156,7 +157,7 @@ protected:
     // known yet has its filter information read first) and remembers the serial number; false,
     // with the message, when none can be loaded.
     bool LoadStoredConfiguration(const std::string& serialNumber, CORecBankSet& bankSet);
-    void SetOffline() { offline_ = 1; }
+    void SetOffline(bool offline = true) { offline_ = offline ? 1 : 0; }
     void SetReady() { ready_ = 1; }
     void SetConnected(bool connected) { connected_ = connected ? 1 : 0; }
 

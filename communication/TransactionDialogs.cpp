@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -32,14 +33,13 @@ bool RunUntilCompleted(QDialog& dialog, const Transaction& transaction) {
 }
 
 // Runs a transaction in a wait dialog once per program run: the flag records the success.
-bool RetrieveOnce(GasMonitor& monitor, bool& done, int textId,
-                  std::shared_ptr<CommandTransaction> (GasMonitor::*create)(CompletionTarget&)) {
+bool RetrieveOnce(GasMonitor& monitor, bool& done, int textId, const RetrievalTransaction& create) {
     if (done) {
         return true;
     }
     TransactionWaitDialog dialog(monitor, false, MainWindow());
     dialog.SetText(LoadStringText(textId));
-    done = dialog.RunTransaction((monitor.*create)(dialog.Client()));
+    done = dialog.RunTransaction(create(monitor, dialog.Client()));
     return done;
 }
 
@@ -137,6 +137,7 @@ int TransactionProgressDialog::GetProgress() const {
 
 bool TransactionProgressDialog::RunTransaction(std::shared_ptr<ProgressTransaction> transaction) {
     running_ = transaction.get();
+    cancelled_ = false;
     const Transaction& running = *transaction;
     client_->Run(std::move(transaction));
     const bool succeeded = RunUntilCompleted(*this, running);
@@ -149,16 +150,22 @@ void TransactionProgressDialog::reject() {
     // Cancel aborts the upload; the dialog closes when the aborted transaction's completion
     // arrives.
     if (running_ != nullptr) {
+        cancelled_ = true;
         running_->RequestAbort();
     }
 }
 
 bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done) {
-    return RetrieveOnce(monitor, done.monitorId, TextIds().monitorId, &GasMonitor::CreateGetIdTransaction);
+    return RetrieveOnce(monitor, done.monitorId, TextIds().monitorId,
+                        std::mem_fn(&GasMonitor::CreateGetIdTransaction));
 }
 
 bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done) {
-    return RetrieveOnce(monitor, done.uaNumbers, TextIds().uaNumbers, &GasMonitor::CreateCheckTransaction);
+    return RetrieveUaNumbers(monitor, done, std::mem_fn(&GasMonitor::CreateCheckTransaction));
+}
+
+bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done, const RetrievalTransaction& create) {
+    return RetrieveOnce(monitor, done.uaNumbers, TextIds().uaNumbers, create);
 }
 
 bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done) {
@@ -172,5 +179,6 @@ bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done) {
     dialog.SetCaption(LoadStringText(TextIds().uploadingCaption));
     dialog.SetText(LoadStringText(TextIds().filterInfo));
     done.filterInfo = dialog.RunTransaction(monitor.CreateFilterInfoTransaction(dialog.Client()));
+    done.filterInfoCancelled = !done.filterInfo && dialog.Cancelled();
     return done.filterInfo;
 }

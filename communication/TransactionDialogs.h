@@ -4,11 +4,13 @@
 #include "TransactionClient.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QLabel;
 class QProgressBar;
+class CommandTransaction;
 class ProgressTransaction;
 
 // Which of the one-time retrievals have succeeded during this program run.
@@ -16,6 +18,7 @@ struct TransactionRetrievals {
     bool monitorId = false;
     bool uaNumbers = false;
     bool filterInfo = false;
+    bool filterInfoCancelled = false; // the last read of the filter information was cancelled
 };
 
 // The caption-less wait dialog: one line of text while one transaction runs; it closes with
@@ -52,6 +55,8 @@ public:
     bool RunTransaction(std::shared_ptr<ProgressTransaction> transaction);
     TransactionClient& Client();
     int GetProgress() const;
+    // The user cancelled the last transaction run.
+    bool Cancelled() const { return cancelled_; }
 
     void reject() override;
 
@@ -59,6 +64,7 @@ private:
     class DialogClient;
     std::unique_ptr<DialogClient> client_;
     ProgressTransaction* running_ = nullptr; // not owned
+    bool cancelled_ = false;
 };
 
 // The string ids of the retrievals' texts in the program's table. The defaults are the online
@@ -75,5 +81,9 @@ void SetRetrievalTextIds(const RetrievalTextIds& ids);
 bool RetrieveMonitorId(GasMonitor& monitor, TransactionRetrievals& done);
 // The monitor's message check ("Retrieving UA-numbers..."), once per program run.
 bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done);
+// The same retrieval with a program's own form of the UA-number transaction.
+using RetrievalTransaction =
+    std::function<std::shared_ptr<CommandTransaction>(GasMonitor&, CompletionTarget&)>;
+bool RetrieveUaNumbers(GasMonitor& monitor, TransactionRetrievals& done, const RetrievalTransaction& create);
 // The identification, then the filter information with its progress dialog, once per run.
 bool RetrieveFilterInfo(GasMonitor& monitor, TransactionRetrievals& done);

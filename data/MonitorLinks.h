@@ -14,6 +14,8 @@ public:
     // Reads the filter information from the monitor into its model (with its progress dialog);
     // false when that failed or was cancelled.
     virtual bool RetrieveFilterInfo() = 0;
+    // The last read of the filter information was cancelled by the user.
+    virtual bool FilterInfoCancelled() const { return false; }
     // A copy of the monitor model's setup.
     virtual MonitorSetup GetSetup() const = 0;
 };

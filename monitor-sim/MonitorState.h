@@ -33,7 +33,7 @@ struct MonitorState {
     // Calibration parameters, keyed "F_A,1,G_N" (filter, bank, field) or "F_W,C_OF_F" (water).
     std::map<std::string, std::string, std::less<>> parameters;
     // UA numbers of the optical filters at positions A to E; underscores where none is installed.
-    std::array<std::string, 5> uaNumbers{"1312", "0978", "1102", "____", "____"};
+    std::array<std::string, 5> uaNumbers{"0936", "0984", "1022", "____", "____"};
     // Values read with "F_M? n", by index.
     std::map<int, float> monitorValues{{1, 101.3f}, {4, 22.5f}, {6, 1.0f}, {10, 0.0f}};
 

@@ -82,8 +82,8 @@ const char* SimGasName(int filter) {
 }
 
 void FillFilterInformation(MonitorState& state) {
-    // Position A holds a filter the PC's table does not know, E none.
-    state.uaNumbers = {"1312", "0984", "1022", "1053", "____"};
+    // Positions A to D hold optical filters of the PC's table, E none.
+    state.uaNumbers = {"0936", "0984", "1022", "1053", "____"};
     for (int filter = 0; filter < 5; ++filter) {
         for (int bank = 1; bank <= 5; ++bank) {
             FillBank(state, filter, bank);

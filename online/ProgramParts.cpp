@@ -61,11 +61,23 @@ QFont ProgramScreenFont() {
     return app != nullptr ? app->Fonts().screen : QApplication::font();
 }
 
-std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection) {
-    GraphViewLinks links;
+namespace {
+
+WindowViewLinks ConnectionViewLinks(const MonitorConnection& connection) {
+    WindowViewLinks links;
     links.screenFont = ProgramScreenFont;
     links.connectionBusy = [&connection] { return connection.IsBusy(); };
-    return std::make_unique<CGraphView>(std::move(links));
+    return links;
+}
+
+} // namespace
+
+std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection) {
+    return std::make_unique<CGraphView>(ConnectionViewLinks(connection));
+}
+
+std::unique_ptr<View> MakeNumericView(const MonitorConnection& connection) {
+    return std::make_unique<CNumView>(ConnectionViewLinks(connection));
 }
 
 WindowLayoutStore& ConnectedLayoutStore() {
@@ -137,9 +149,8 @@ OnlineParts OnlineProgramParts() {
     parts.windows[OnlineTemplate::Status] = {
         [] { return std::make_unique<CStatusFrm>(); },
         [](Document&) { return std::make_unique<CStatusView>(ConnectionStatusLinks(Connection())); }};
-    parts.windows[OnlineTemplate::Numeric] = {
-        [] { return std::make_unique<CNumFrm>(); },
-        [](Document&) { return std::make_unique<CNumView>([] { return Connection().IsBusy(); }); }};
+    parts.windows[OnlineTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
+                                              [](Document&) { return MakeNumericView(Connection()); }};
     // "View Settings..." of the cursor window waits for the sequence-settings sheet.
     parts.windows[OnlineTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },

@@ -32,9 +32,10 @@ void ViewSequenceSettings(SequenceSettings& settings);
 // The screen font of the running task program's windows.
 QFont ProgramScreenFont();
 
-// The pieces the task programs share: the graphic window's view with the program's screen font
-// and the connection, the status window's view of the connection, and the window layout store
-// that opens windows through the program's commands on the task's document.
+// The pieces the task programs share: the graphic and numeric windows' views with the program's
+// screen font and the connection, the status window's view of the connection, and the window
+// layout store that opens windows through the program's commands on the task's document.
 std::unique_ptr<View> MakeGraphView(const MonitorConnection& connection);
+std::unique_ptr<View> MakeNumericView(const MonitorConnection& connection);
 StatusLinks ConnectionStatusLinks(MonitorConnection& connection);
 WindowLayoutStore& ConnectedLayoutStore();

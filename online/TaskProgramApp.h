@@ -129,12 +129,16 @@ protected:
     void ShowWindow(ChildFrame* frame);
     void OpenNewWindow(int templateId);
     void BringWindowForward(int templateId);
+    // When the Open command closes the open task: before the dialog, or only once a task has
+    // been chosen (a cancelled Open then leaves the open task as it is).
+    enum class OpenTaskClosing { BeforeChoosing, AfterChoosing };
     // The Open command: closes the open task, connects (offline work allowed), asks for the task,
     // checks its monitor's filter configuration and opens it as the current task, with its stored
     // windows. closeSequence closes the program's current sequence; loadSequence loads the chosen
     // task's, throwing CException when it cannot: the failure is shown and no task is left open.
     void OpenTask(const std::function<void()>& closeSequence,
-                  const std::function<void(const TaskListEntry&)>& loadSequence);
+                  const std::function<void(const TaskListEntry&)>& loadSequence,
+                  OpenTaskClosing closing = OpenTaskClosing::BeforeChoosing);
     // The font dialog on the stored font; a chosen font is stored and the fonts made again. With
     // limits, a size in points is kept between 5 and 20.
     void ChooseFont(bool limitSize);

@@ -23,7 +23,6 @@
 #include "TaskOpening.h"
 #include "TaskViews.h"
 #include "TextReportView.h"
-#include "TransactionDialogs.h"
 
 #include <QApplication>
 
@@ -64,9 +63,7 @@ public:
         : connection_(connection), sequence_(sequence), dialogs_(dialogs) {}
 
     bool IsOffline() override { return connection_.IsOffline(); }
-    bool RetrieveUaNumbers() override {
-        return ::RetrieveUaNumbers(connection_.GetMonitor(), connection_.Retrievals());
-    }
+    bool RetrieveUaNumbers() override { return connection_.RetrieveUaNumbers(); }
     bool LoadTaskSequenceSettings() override {
         try {
             sequence_.LoadTaskSequence();
@@ -77,7 +74,10 @@ public:
         return true;
     }
     std::optional<IntervalSequence> SequenceOfInterval(const MarkedInterval& interval) override {
+        // The span concentrations in mg/m³ take the molecular weight of the span gas from the
+        // connected monitor's working values.
         CalibrationSequenceSettings lookup;
+        lookup.SetMonitor(&connection_);
         MeasRecord start;
         start.SetNumber(interval.startNumber);
         start.SetTime(interval.startTime);
@@ -292,6 +292,7 @@ void CCalibrationApp::OnNewTask() {
 
 void CCalibrationApp::OnOpenTask() {
     CalibrationSequenceSettings& settings = sequence_.Settings();
+    // The open task, its windows and its marked intervals stay until another task is chosen.
     OpenTask([&settings] { settings.CloseTaskSequence(); },
              [this, &settings](const TaskListEntry& task) {
                  settings.LoadTaskSequence();
@@ -302,7 +303,8 @@ void CCalibrationApp::OnOpenTask() {
                                          task.name + "): " + system.RepairFailureText());
                  }
                  LoadActiveBankValues(connection_.GetMonitor(), settings);
-             });
+             },
+             OpenTaskClosing::AfterChoosing);
 }
 
 void CCalibrationApp::OnStartSequence() {

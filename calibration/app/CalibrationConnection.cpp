@@ -9,6 +9,7 @@
 #include "MeasurementStore.h"
 #include "Messages.h"
 #include "SystemDatabase.h"
+#include "TransferDialogs.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ bool CalibrationConnection::EnsureConnected(bool offlineAllowed) {
         SetConnected(GetMonitor().Connect());
     }
     const bool identified = IsConnected() && RunMonitorIdDialog();
-    if (!identified) {
+    if (identified) {
+        // The monitor answers again: the program no longer works offline.
+        SetOffline(false);
+    } else {
         if (!offlineAllowed) {
             ShowMessage(CalibrationString::NoMonitorSerial);
             return false;
@@ -45,11 +49,20 @@ bool CalibrationConnection::EnsureConnected(bool offlineAllowed) {
         }
         SetOffline();
     }
-    if (!IsOffline() && !RetrieveUaNumbers(GetMonitor(), Retrievals())) {
+    if (!IsOffline() && !RetrieveUaNumbers()) {
         return false;
     }
     SetReady();
     return true;
+}
+
+bool CalibrationConnection::RetrieveUaNumbers() {
+    return RetrieveCalibrationUaNumbers(GetMonitor(), Retrievals());
+}
+
+bool CalibrationConnection::RetrieveFilterInfo() {
+    Retrievals().filterInfo = false;
+    return MonitorConnection::RetrieveFilterInfo();
 }
 
 bool CalibrationConnection::CheckFilterConfiguration(const std::string& serialNumber) {

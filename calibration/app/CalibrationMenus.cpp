@@ -28,13 +28,12 @@ MenuResource CalibrationWindowMenu(int templateId) {
         view.push_back(Item::Command(QStringLiteral("Zoom &In"), Cmd::ZoomIn));
         view.push_back(Item::Command(QStringLiteral("Zoom &Out"), Cmd::ZoomOut));
     }
+    // Every window menu offers the status window, which has no other way to open.
     std::vector<Item> window = {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
                                 Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
-                                Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues)};
-    if (templateId == CalibrationTemplate::Status) {
-        window.push_back(Item::Command(QStringLiteral("Calibration  &Status"), Cmd::CalibrationStatus));
-    }
-    window.push_back(Item::Separator());
+                                Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
+                                Item::Command(QStringLiteral("Calibration  &Status"), Cmd::CalibrationStatus),
+                                Item::Separator()};
     for (Item& item : WindowArrangeItems()) {
         window.push_back(std::move(item));
     }

@@ -17,6 +17,7 @@
 #include "DownloadBanksDlg.h"
 #include "DownloadSheet.h"
 #include "IntervalValuesDlg.h"
+#include "MainFrame.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
 #include "NewTaskDlg.h"
@@ -32,6 +33,7 @@
 #include "UnitsDlg.h"
 #include "UploadBanksDlg.h"
 #include "WindowLayoutStore.h"
+#include "WindowStringIds.h"
 
 namespace {
 
@@ -43,8 +45,9 @@ CalibrationSheetLinks SheetLinks(CalibrationConnection& connection,
 }
 
 // The texts that shared code loads under ids the calibration program uses otherwise.
-constexpr int MonitorIdTextId = 243;       // "Retrieving Gas Monitor ID..."
-constexpr int IntervalBetweenTextId = 244; // "Please enter an interval between %02d:%02d and %02d:%02d"
+constexpr int MonitorIdTextId = 243;            // "Retrieving Gas Monitor ID..."
+constexpr int IntervalBetweenTextId = 244;      // "Please enter an interval between %02d:%02d and %02d:%02d"
+constexpr int UnableToFindSequenceTextId = 214; // "Unable to find sequence"
 
 MonitorConnection::Settings ConnectionSettings() {
     MonitorConnection::Settings settings;
@@ -73,6 +76,14 @@ std::unique_ptr<View> MakeStatusView(CalibrationConnection& connection) {
     QObject::connect(view.get(), &QObject::destroyed,
                      [&connection] { connection.SetStatusWindowOpen(false); });
     return view;
+}
+
+// The main window's status bar tells what a bank dialog transferred.
+void ShowTransferDone(const QString& text) {
+    auto* frame = dynamic_cast<MainFrame*>(DialogParent());
+    if (frame != nullptr && !text.isEmpty()) {
+        frame->SetStatusText(text);
+    }
 }
 
 } // namespace
@@ -107,6 +118,11 @@ void InstallCalibrationStrings() {
     ControlStringIds controls;
     controls.intervalBetween = IntervalBetweenTextId;
     SetControlStringIds(controls);
+    WindowStringIds windows;
+    windows.unableToFindSequence = UnableToFindSequenceTextId;
+    windows.selectAlarm = 0; // no Alarm Status window
+    windows.confirmActiveAlarm = 0;
+    SetWindowStringIds(windows);
 }
 
 CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connection,
@@ -117,8 +133,7 @@ CalibrationWindowLinks CalibrationWindowLinksFor(CalibrationConnection& connecti
     };
     links.monitor = &connection;
     links.viewSequenceSheet = [&connection, &sequence](CalibrationSequenceSettings& shown) {
-        return RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()),
-                                           DialogParent()) == DialogResult::Ok;
+        RunCalibrationSequenceSheet(shown, true, SheetLinks(connection, sequence.Settings()), DialogParent());
     };
     return links;
 }
@@ -158,11 +173,9 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
     common.windows[CalibrationTemplate::Graphic] = {
         [] { return std::make_unique<CGraphFrame>(); },
         [&connection](Document&) { return MakeGraphView(connection); }};
-    common.windows[CalibrationTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
-                                                    [&connection](Document&) {
-                                                        return std::make_unique<CNumView>(
-                                                            [&connection] { return connection.IsBusy(); });
-                                                    }};
+    common.windows[CalibrationTemplate::Numeric] = {
+        [] { return std::make_unique<CNumFrm>(); },
+        [&connection](Document&) { return MakeNumericView(connection); }};
     common.windows[CalibrationTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
         [windowLinks](Document&) { return MakeCalibrationCursorView(windowLinks); }};
@@ -206,10 +219,12 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
     dialogs.uploadBanks = [&connection, &settings] {
         COUploadBanksDlg dialog(connection.GetMonitor(), connection, settings, DialogParent());
         dialog.DoModal();
+        ShowTransferDone(dialog.DoneText());
     };
     dialogs.downloadBanks = [&connection, &settings] {
         CODownloadBanksDlg dialog(connection.GetMonitor(), settings, DialogParent());
         dialog.DoModal();
+        ShowTransferDone(dialog.DoneText());
     };
     return parts;
 }

@@ -63,8 +63,9 @@ void ViewCalibrationSequenceSettings(const CalibrationWindowLinks& links) {
         ShowMessage(UnableToFindSequence);
         return;
     }
-    if (links.viewSequenceSheet && links.viewSequenceSheet(sequence)) {
-        sequence.SaveSequence();
+    // A read-only sheet changes nothing, so nothing is saved, OK or Cancel.
+    if (links.viewSequenceSheet) {
+        links.viewSequenceSheet(sequence);
     }
 }
 

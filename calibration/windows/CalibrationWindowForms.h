@@ -15,7 +15,8 @@ class CalibrationSequenceSettings;
 struct CalibrationWindowLinks {
     std::function<const CalibrationSequenceSettings&()> currentSequence;
     const CalibrationMonitorSource* monitor = nullptr;
-    std::function<bool(CalibrationSequenceSettings&)> viewSequenceSheet;
+    // Shows a sequence's settings read-only.
+    std::function<void(CalibrationSequenceSettings&)> viewSequenceSheet;
 };
 
 // Makes the measurement windows take their calibration forms: the signal and temperature values

@@ -156,7 +156,23 @@ bool View::PrintTo(QPrinter& printer, bool preview) {
         return false;
     }
     const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    DeviceContext dc(painter, page, printer.resolution(), true);
+    PrintPages(painter, page, printer.resolution(), info, [&printer] { printer.newPage(); });
+    painter.end();
+    return true;
+}
+
+bool View::PrintOn(QPainter& painter, QSize page, int resolution, const std::function<void()>& newPage) {
+    PrintInfo info;
+    if (!OnPreparePrinting(info)) {
+        return false;
+    }
+    PrintPages(painter, page, resolution, info, newPage);
+    return true;
+}
+
+void View::PrintPages(QPainter& painter, QSize page, int resolution, PrintInfo& info,
+                      const std::function<void()>& newPage) {
+    DeviceContext dc(painter, page, resolution, true);
     dc.SelectFont(font());
     OnBeginPrinting(dc, info);
     for (info.currentPage = info.minPage; info.currentPage <= info.maxPage; ++info.currentPage) {
@@ -165,14 +181,12 @@ bool View::PrintTo(QPrinter& printer, bool preview) {
         if (!info.continuePrinting) {
             break;
         }
-        if (info.currentPage != info.minPage) {
-            printer.newPage();
+        if (info.currentPage != info.minPage && newPage) {
+            newPage();
         }
         OnPrint(dc, info);
     }
     OnEndPrinting(dc, info);
-    painter.end();
-    return true;
 }
 
 void View::EnablePrintCommands() {

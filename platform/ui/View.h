@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <functional>
 
 class ChildFrame;
 class DeviceContext;
@@ -53,6 +54,10 @@ public:
     // OnPrepareDC and, while printing continues, OnPrint; finally OnEndPrinting. False when the
     // view refused or the printer could not be opened.
     bool PrintTo(QPrinter& printer, bool preview = false);
+    // Prints the view as on a printer whose pages have that size (in device units) and vertical
+    // resolution, onto the painter's device; newPage starts each page after the first. False when
+    // the view refused.
+    bool PrintOn(QPainter& painter, QSize page, int resolution, const std::function<void()>& newPage);
 
 protected:
     virtual void OnDraw(DeviceContext& dc) { (void)dc; }
@@ -81,6 +86,8 @@ protected:
         (void)info;
     }
     void OnFilePrint();
+    void PrintPages(QPainter& painter, QSize page, int resolution, PrintInfo& info,
+                    const std::function<void()>& newPage);
     void OnFilePrintPreview();
     virtual void OnSetFocus() {}
     virtual void OnKillFocus() {}

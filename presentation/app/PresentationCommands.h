@@ -38,6 +38,7 @@ namespace PresentationString {
 inline constexpr int UnableToOpenWindow = 134;
 inline constexpr int UnableToOpenSystemDatabase = 136;
 inline constexpr int DatabaseError = 148;
+inline constexpr int LegalInterval = 149;
 inline constexpr int IntervalBetweenDays = 150;
 inline constexpr int UnableToWriteFile = 152;
 inline constexpr int UnableToCreateFile = 153;

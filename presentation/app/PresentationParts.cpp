@@ -125,7 +125,11 @@ void InstallPresentationForms(ExportPathChooser choosePath) {
     controls.intervalBetweenDays = PresentationString::IntervalBetweenDays;
     SetControlStringIds(controls);
     SetDataStringIds(DataStringIds{});
-    SetWindowStringIds(WindowStringIds{});
+    WindowStringIds windows;
+    windows.legalInterval = PresentationString::LegalInterval;
+    windows.selectAlarm = 0; // no Alarm Status window
+    windows.confirmActiveAlarm = 0;
+    SetWindowStringIds(windows);
 }
 
 PresentationParts PresentationProgramParts() {
@@ -147,14 +151,14 @@ PresentationParts PresentationProgramParts() {
         dialog.DoModal();
     };
     parts.userEventPossible = UserEventPossible;
-    parts.windows[PresentationTemplate::Graphic] = {[] { return std::make_unique<CGraphFrame>(); },
-                                                    [](Document&) {
-                                                        GraphViewLinks links;
-                                                        links.screenFont = ProgramScreenFont;
-                                                        return std::make_unique<CGraphView>(std::move(links));
-                                                    }};
-    parts.windows[PresentationTemplate::Numeric] = {[] { return std::make_unique<CNumFrm>(); },
-                                                    [](Document&) { return std::make_unique<CNumView>(); }};
+    // No monitor: the windows take only the program's screen font.
+    const WindowViewLinks links{ProgramScreenFont, {}};
+    parts.windows[PresentationTemplate::Graphic] = {
+        [] { return std::make_unique<CGraphFrame>(); },
+        [links](Document&) { return std::make_unique<CGraphView>(links); }};
+    parts.windows[PresentationTemplate::Numeric] = {
+        [] { return std::make_unique<CNumFrm>(); },
+        [links](Document&) { return std::make_unique<CNumView>(links); }};
     parts.windows[PresentationTemplate::CursorValues] = {
         [] { return std::make_unique<CCursorFrm>(); },
         [](Document&) { return std::make_unique<CCursorView>(ViewSequenceSettings); }};

@@ -11,6 +11,7 @@
 #include "MainFrame.h"
 #include "MarkedIntervals.h"
 #include "MeasurementStore.h"
+#include "MenuBarUser.h"
 #include "MessageBoxSink.h"
 #include "MessageSink.h"
 #include "NotificationHub.h"
@@ -25,6 +26,7 @@
 #include "View.h"
 #include "WaitWithEvents.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <chrono>
@@ -149,6 +151,60 @@ protected:
         started.DispatchCommand(StandardCommand::FileNew);
         EXPECT_TRUE(system().IsTaskOpen());
         return started;
+    }
+
+    // The program ends as it is (its connection and open task with it); the monitor and the
+    // program folder stay for the next start.
+    void EndProgramRun() {
+        app.reset();
+        connection.reset();
+        GetMeasurementStore().CloseRecordsets();
+        sequence.Settings().CloseTaskSequence();
+        system().CloseSystemDatabase();
+        system().SetTaskOpen(false);
+    }
+
+    // A task made in an earlier program run, opened through the menu in a new run whose monitor
+    // does not answer, with offline work chosen.
+    CCalibrationApp& OpenTaskOffline(const std::string& description) {
+        { StartWithTask(description); }
+        const std::string name = system().GetTaskName();
+        EndProgramRun();
+        messages.Clear();
+        setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+        CCalibrationApp& started = MakeApp();
+        EXPECT_TRUE(started.InitInstance());
+        openTask = TaskListEntry{description, name, "T0001234"};
+        messages.QueueAnswer(DialogResult::Yes);
+        EXPECT_TRUE(Pick("File", "Open..."));
+        return started;
+    }
+
+    // The lines the program sent to the monitor that read a bank's values.
+    std::vector<std::string> BankReads() const {
+        std::vector<std::string> reads;
+        for (const std::string& line : monitor.ReceivedLines()) {
+            if (line.starts_with("C_P? ")) {
+                reads.push_back(line);
+            }
+        }
+        return reads;
+    }
+
+    // Clicks the visible button of a dialog with this text (without its "&").
+    static void ClickButton(QWidget* dialog, const QString& text) {
+        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text().remove(u'&') == text && button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    }
+
+    // Picks a menu bar item as a user does ("Sequence", "Start...").
+    bool Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys) {
+        return PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way);
     }
 
     bool Enabled(int command) const { return app->GetMainFrame()->CommandAction(command)->isEnabled(); }

@@ -1,14 +1,18 @@
 #include "BankRecordsets.h"
 #include "CalibrationAppFixture.h"
 #include "CalibrationSequenceRecordset.h"
+#include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
 #include "QtTestApplication.h"
 #include "TaskRecordsets.h"
+#include "WindowSettings.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <set>
@@ -105,7 +109,7 @@ TEST_F(CalibrationAppTest, NewTaskMakesACalibrationTaskOfTheConnectedMonitor) {
     // The task carries the monitor's serial and UA numbers; the monitor's filter information is
     // stored as its current banks; the working values are those of the active banks.
     EXPECT_EQ(sequence.Settings().GetTaskSerialNum(), "T0001234");
-    EXPECT_EQ(sequence.Settings().GetUaNumberText(0), "UA1312");
+    EXPECT_EQ(sequence.Settings().GetUaNumberText(0), "UA0936");
     CORecBankSet sets;
     EXPECT_GE(sets.FindBankSet(BankSetCurrent, "T0001234"), 0);
     EXPECT_EQ(connection->GetMonitor().GetCalibrationValues().banks[0].spanFactor1,
@@ -249,22 +253,7 @@ TEST_F(CalibrationAppTest, AnAbortedSequenceReportsTheCommunicationError) {
 // Working offline there is no monitor to start: Start stays disabled instead of failing with a
 // communication error.
 TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
-    { StartWithTask("Offline later"); }
-    const std::string name = system().GetTaskName();
-    app.reset();
-    connection.reset();
-    GetMeasurementStore().CloseRecordsets();
-    sequence.Settings().CloseTaskSequence();
-    system().CloseSystemDatabase();
-    system().SetTaskOpen(false);
-    messages.Clear();
-
-    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
-    CCalibrationApp& calibration = MakeApp();
-    ASSERT_TRUE(calibration.InitInstance());
-    openTask = TaskListEntry{"Offline later", name, "T0001234"};
-    messages.QueueAnswer(DialogResult::Yes);
-    calibration.DispatchCommand(Std::FileOpen);
+    OpenTaskOffline("Offline later");
 
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{211});
     ASSERT_TRUE(system().IsTaskOpen());
@@ -273,7 +262,29 @@ TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
     EXPECT_FALSE(Enabled(Cmd::StartSequence));
     EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
     // The stored filter configuration serves offline.
-    EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "1312");
+    EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "0936");
+}
+
+// Working offline ends when the monitor answers again: New connects and identifies it, and then
+// Start and Calculate work with it.
+TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
+    OpenTaskOffline("Offline first");
+    ASSERT_TRUE(connection->IsOffline());
+
+    setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
+    messages.Clear();
+    newDescription = "Monitor back";
+    ASSERT_TRUE(Pick("File", "New"));
+    ASSERT_TRUE(system().IsTaskOpen());
+    EXPECT_FALSE(connection->IsOffline());
+    RefreshCommands();
+    EXPECT_TRUE(Enabled(Cmd::StartSequence));
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    ASSERT_TRUE(Pick("Sequence", "Stop", MenuWay::Mouse));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    ASSERT_TRUE(Pick("Values", "Calculate..."));
+    EXPECT_TRUE(messages.Shown().empty()); // not "Unable to calculate without device present"
 }
 
 // Exit takes the main window away at once while the sequence is running on the worker; what the
@@ -318,12 +329,7 @@ TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
                             [](const std::string& line) { return line.find(",G_N") != std::string::npos; }),
               0);
 
-    app.reset();
-    connection.reset();
-    GetMeasurementStore().CloseRecordsets();
-    sequence.Settings().CloseTaskSequence();
-    system().CloseSystemDatabase();
-    system().SetTaskOpen(false);
+    EndProgramRun();
     monitor.WithState([](MonitorState& state) { state.uaNumbers[1] = "2222"; });
 
     CCalibrationApp& calibration = MakeApp();
@@ -337,6 +343,164 @@ TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
     ASSERT_TRUE(sets.OpenBankSet(current));
     EXPECT_EQ(sets.GetSetUaNumber(1), "2222");
     EXPECT_EQ(connection->GetMonitor().Setup().channels[1].uaNumber.Str(), "2222");
+}
+
+// A later program run finds the monitor known and its optical filters unchanged: New and Open
+// read the UA numbers and the system gains, and take the banks from the stored filter information
+// without reading them again.
+TEST_F(CalibrationAppTest, ALaterProgramRunTakesTheStoredFilterInformationOfAnUnchangedMonitor) {
+    StartWithTask("First");
+    const std::string first = system().GetTaskName();
+    const MonitorSetup stored = connection->GetMonitor().GetSetup();
+    const std::vector<std::string> uaAndGainReads = {"SE? UA_N,F_A", "SE? UA_N,F_B", "SE? UA_N,F_C",
+                                                     "SE? UA_N,F_D", "SE? UA_N,F_E", "F_M? 1",
+                                                     "F_M? 4",       "F_M? 6",       "F_M? 10"};
+    for (const bool open : {false, true}) {
+        EndProgramRun();
+        messages.Clear();
+        monitor.ClearReceived();
+        CCalibrationApp& calibration = MakeApp();
+        ASSERT_TRUE(calibration.InitInstance());
+        newDescription = "Second";
+        openTask = TaskListEntry{"First", first, "T0001234"};
+        ASSERT_TRUE(Pick("File", open ? "Open..." : "New"));
+
+        ASSERT_TRUE(system().IsTaskOpen()) << open;
+        EXPECT_TRUE(messages.Shown().empty()) << open; // no "Filter configuration has changed"
+        EXPECT_TRUE(BankReads().empty()) << open;
+        const std::vector<std::string> lines = monitor.ReceivedLines();
+        for (const std::string& read : uaAndGainReads) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), read), lines.end()) << read;
+        }
+        const GasMonitor& model = connection->GetMonitor();
+        for (std::size_t filter = 0; filter < GasFilterCount; ++filter) {
+            EXPECT_EQ(model.Setup().channels[filter].uaNumber.Str(), stored.channels[filter].uaNumber.Str());
+            EXPECT_EQ(model.Setup().channels[filter].banks[2].spanFactor1,
+                      stored.channels[filter].banks[2].spanFactor1);
+        }
+        EXPECT_EQ(model.GetMonitorValue(4), 22.5f);
+    }
+}
+
+// Upload Banks with "All Banks" and the Gas page's "Reload Filter Info" read every bank from the
+// monitor, also after the filter information was read earlier in the run, and store what they
+// read as the monitor's current banks.
+TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMonitorAgain) {
+    MakeConnection();
+    const CalibrationParts program = CalibrationProgramParts(*connection, sequence);
+    CalibrationParts parts;
+    parts.common.dialogs.sequenceSettings = program.common.dialogs.sequenceSettings;
+    parts.dialogs.uploadBanks = program.dialogs.uploadBanks;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New")); // reads the filter information of the new monitor
+    ASSERT_TRUE(system().IsTaskOpen());
+    const auto currentBankB3 = [] {
+        CORecBankSet sets;
+        EXPECT_TRUE(sets.LoadBankSet(sets.FindBankSet(BankSetCurrent, "T0001234")));
+        return sets.BankSetSetup().channels[1].banks[2].spanFactor1;
+    };
+    const auto changeBankB3At = [this](const char* factor) {
+        monitor.WithState([factor](MonitorState& s) { s.parameters["F_B,3,C_CO_F_1"] = factor; });
+        monitor.ClearReceived();
+    };
+    const GasMonitor& model = connection->GetMonitor();
+    // Seventeen fields of each of the 25 gas banks and four of the water filter.
+    const std::size_t everyBank = 5u * 5u * 17u + 4u;
+
+    changeBankB3At("9.5");
+    AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    ASSERT_TRUE(Pick("Bank", "Upload Banks from Gas Monitor..."));
+    EXPECT_EQ(calibration.GetMainFrame()->statusBar()->currentMessage(),
+              QStringLiteral("All banks uploaded from the gas monitor"));
+    EXPECT_EQ(BankReads().size(), everyBank);
+    EXPECT_EQ(model.Bank(1, 2).spanFactor1, 9.5f);
+    EXPECT_EQ(currentBankB3(), 9.5f);
+
+    changeBankB3At("7.25");
+    AnswerNextModal([](QWidget* modal) {
+        auto* sheet = dynamic_cast<CCalibrationSequenceSheet*>(modal);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        sheet->Page(1)->Item<QPushButton>(COGasPage::ReloadButton)->click();
+        ClickButton(sheet, QStringLiteral("Cancel"));
+    });
+    ASSERT_TRUE(Pick("Sequence", "Settings...", MenuWay::Mouse));
+    EXPECT_EQ(BankReads().size(), everyBank);
+    EXPECT_EQ(model.Bank(1, 2).spanFactor1, 7.25f);
+    EXPECT_EQ(currentBankB3(), 7.25f);
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // only the new monitor's note
+}
+
+// The status window opens from the Window menu of every calibration window; a second pick brings
+// it forward.
+TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow) {
+    using namespace CalibrationTemplate;
+    MakeConnection();
+    CalibrationParts parts;
+    parts.common.windows[Status] = CalibrationProgramParts(*connection, sequence).common.windows[Status];
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    MainFrame& main = *calibration.GetMainFrame();
+    const auto kinds = [&main] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<int> ids;
+        for (ChildFrame* frame : main.ChildFrames()) {
+            ids.push_back(frame->Template()->ResourceId());
+        }
+        return ids;
+    };
+    for (const int window : {Graphic, Numeric, CursorValues}) {
+        if (window != Graphic) {
+            ASSERT_TRUE(Pick("Window", window == Numeric ? "New Numeric Window" : "Cursor Values"));
+        }
+        ASSERT_EQ(main.CurrentMenuId(), window);
+        ASSERT_TRUE(
+            Pick("Window", "Calibration  Status", window == Graphic ? MenuWay::Keys : MenuWay::Mouse));
+        EXPECT_EQ(main.CurrentMenuId(), Status);
+        ASSERT_TRUE(Pick("File", "Close"));
+    }
+    ASSERT_TRUE(Pick("Window", "Calibration  Status"));
+    ASSERT_TRUE(Pick("Window", "Calibration  Status"));
+    const std::vector<int> open = kinds();
+    EXPECT_EQ(std::count(open.begin(), open.end(), Status), 1);
+    EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
+// Cancel in the progress of an all-banks upload: the communication error the abort gives, then
+// that the upload was cancelled; no set is saved and the status bar claims nothing.
+TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
+    MakeConnection();
+    CalibrationParts parts;
+    parts.dialogs.uploadBanks = CalibrationProgramParts(*connection, sequence).dialogs.uploadBanks;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    messages.Clear();
+    const auto setCount = [] { return CORecBankSet().ReadBankSetList(BankSetUploaded, "T0001234").size(); };
+    const std::size_t sets = setCount();
+    bool cancelled = false;
+    AnswerNextModal([&cancelled](QWidget* upload) {
+        AnswerNextModal([&cancelled](QWidget* progress) {
+            ClickButton(progress, QStringLiteral("Cancel"));
+            cancelled = true;
+        });
+        ClickButton(upload, QStringLiteral("OK"));
+    });
+    ASSERT_TRUE(Pick("Bank", "Upload Banks from Gas Monitor..."));
+    ASSERT_TRUE(cancelled);
+    std::vector<QString> texts;
+    for (const MessageBoxRequest& shown : messages.Shown()) {
+        texts.push_back(shown.text);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<QString>{QStringLiteral("Communication error"),
+                                    QStringLiteral("The upload of the banks was cancelled.\nNothing was "
+                                                   "saved.")}));
+    EXPECT_EQ(setCount(), sets);
+    EXPECT_FALSE(
+        calibration.GetMainFrame()->statusBar()->currentMessage().contains(QStringLiteral("uploaded")));
 }
 
 // Print all Banks prints the report of the monitor's banks through the print dialog, also with
@@ -365,6 +529,30 @@ TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), windows);
     EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
+}
+
+// Open closes the open task only once another task is chosen: cancelled, it leaves the task, its
+// window and its marked intervals as they were.
+TEST_F(CalibrationAppTest, OpenCancelledKeepsTheOpenTaskAndItsMarks) {
+    CCalibrationApp& calibration = StartWithTask("Kept");
+    sequence.Settings().SetCaliMode(CaliMode::ZeroPoint);
+    MeasRecord left;
+    left.SetNumber(1);
+    MeasRecord right;
+    right.SetNumber(2);
+    GetMarkedIntervals().StoreInterval(sequence.Settings(), left, right, WindowSettings());
+    ASSERT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
+    const std::string name = system().GetTaskName();
+    messages.Clear();
+
+    openTask = std::nullopt; // the dialog is cancelled
+    ASSERT_TRUE(Pick("File", "Open..."));
+
+    EXPECT_TRUE(system().IsTaskOpen());
+    EXPECT_EQ(system().GetTaskName(), name);
+    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), 1u);
+    EXPECT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // A calibration sequence that the program could not close (it ended while measuring) is closed

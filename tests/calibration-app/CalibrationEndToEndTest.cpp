@@ -4,16 +4,19 @@
 #include "CalibrationAppFixture.h"
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
+#include "OpticalFilterTable.h"
 #include "QtTestApplication.h"
+#include "SimFilterInformation.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -112,18 +115,57 @@ protected:
         EXPECT_TRUE(view.OnCommand(CalibrationWindowCommand::MarkInterval));
     }
 
-    static void Click(QWidget* dialog, const QString& text) {
-        for (auto* button : dialog->findChildren<QAbstractButton*>()) {
-            if (button->text().remove(u'&') == text && button->isVisible()) {
-                button->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << text.toStdString();
-    }
-
     std::atomic<Gas> gas{Gas::Zero};
 };
+
+// Filter A's values as the calculation must give them from the marked averages (volts, kelvin):
+// the optical filter's coefficients, the system gain and the span gas's concentration in mg/m³.
+struct ExpectedValues {
+    double offsetA = 0.0;
+    double offsetW = 0.0;
+    double humidityA = 0.0;
+    double spanA = 0.0;
+};
+
+ExpectedValues ExpectFromAverages(const MarkedIntervals& marks, const OpticalFilterEntry& filterA,
+                                  double systemGain, double spanMgPerM3) {
+    constexpr double Reference = 293.15;
+    constexpr double AlphaW = -0.0023;
+    const auto offsetFrom20 = [](const MeasRecord& average) {
+        return static_cast<double>(average.GetFilterValue(6)) - Reference;
+    };
+    const auto signal = [](const MeasRecord& average, int channel) {
+        return static_cast<double>(average.GetFilterValue(channel));
+    };
+    const auto factorA = [&](const MeasRecord& average) {
+        return filterA.alpha * offsetFrom20(average) + 1.0;
+    };
+    const auto factorW = [&](const MeasRecord& average) { return AlphaW * offsetFrom20(average) + 1.0; };
+    const double quotient = 213.5 / systemGain;
+    const double gain = quotient >= 0.3 && quotient <= 3.0 ? quotient : 1.0;
+
+    ExpectedValues expected;
+    const MeasRecord& zero = marks.ZeroPoint().average;
+    expected.offsetA = signal(zero, 0) / factorA(zero);
+    expected.offsetW = signal(zero, 5) / factorW(zero);
+    const auto humidityResponse = [&](const MeasRecord& average) {
+        const double w = std::max((signal(average, 5) - expected.offsetW * factorW(average)) * gain, 0.0);
+        const double t = offsetFrom20(average);
+        return w * (1.0 + filterA.humidityA * t) + filterA.humidityB * w * w * (1.0 + filterA.humidityC * t) +
+               filterA.humidityE * w * w * w * (1.0 + filterA.humidityD * t);
+    };
+    const MeasRecord& humid = marks.HumidityInterference().average;
+    expected.humidityA = (signal(humid, 0) - expected.offsetA * factorA(humid)) / humidityResponse(humid);
+    const MeasRecord& span = marks.SpanHigh(0).average;
+    const double netA =
+        signal(span, 0) - expected.offsetA * factorA(span) - expected.humidityA * humidityResponse(span);
+    expected.spanA = spanMgPerM3 * (1.0 - filterA.beta * offsetFrom20(span)) / netA;
+    return expected;
+}
+
+void ExpectRelativelyNear(double actual, double expected, const char* what) {
+    EXPECT_NEAR(actual, expected, std::abs(expected) * 1e-4) << what;
+}
 
 TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks) {
     CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
@@ -150,6 +192,10 @@ TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks
     settings.SetWaterSpan(false);
     settings.SetSpanFilter(0);
     settings.SetCaliHighConc(true);
+    // 500 ppm of filter A's gas at 101.3 kPa.
+    system().SetGasConcUnit(GasUnit::Ppm);
+    system().SetPressureUnit(PressureUnit::KiloPascal);
+    settings.SetAirPressure(101.3f);
     settings.SetConcSpanHigh(500.0f);
     const auto span = RunSequence(Gas::SpanA);
     EXPECT_TRUE(messages.Shown().empty());
@@ -180,7 +226,7 @@ TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks
     bool resultShown = false;
     AnswerNextModal([&](QWidget* dialog) {
         resultShown = dialog->windowTitle() == QStringLiteral("Calculation finished");
-        Click(dialog, QStringLiteral("OK"));
+        ClickButton(dialog, QStringLiteral("OK"));
     });
     calibration.DispatchCommand(Cmd::Calculate);
     EXPECT_TRUE(resultShown);
@@ -188,12 +234,22 @@ TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks
     const CalibrationValues& working = connection->GetMonitor().GetCalibrationValues();
     EXPECT_NEAR(working.banks[0].offsetFactor, 0.5f, 1e-4f);
     EXPECT_NEAR(working.water.offsetFactor, 0.8f, 1e-4f);
-    EXPECT_FALSE(IsNoValue(working.banks[0].humidityFactor));
-    EXPECT_FALSE(IsNoValue(working.banks[0].spanFactor1));
+    // The span gas in mg/m³ at 20 °C: ppm × molecular weight × pressure / (R × T).
+    const double molecularWeight = SimMolecularWeight(0);
+    const double spanMgPerM3 = 500.0 * molecularWeight * 101.3 * 1000.0 / (8314.3 * 293.15);
+    const ExpectedValues expected =
+        ExpectFromAverages(marks, *OpticalFilterTable::Instance().Find("0936"),
+                           connection->GetMonitor().GetMonitorValue(10), spanMgPerM3);
+    ExpectRelativelyNear(working.banks[0].offsetFactor, expected.offsetA, "offset factor A");
+    ExpectRelativelyNear(working.water.offsetFactor, expected.offsetW, "offset factor W");
+    ExpectRelativelyNear(working.banks[0].humidityFactor, expected.humidityA, "humidity factor A");
+    ExpectRelativelyNear(working.banks[0].spanFactor1, expected.spanA, "span factor 1 of A");
+    EXPECT_EQ(working.banks[0].molecularWeight, SimMolecularWeight(0));
+    EXPECT_NEAR(working.banks[0].concentrationHigh, spanMgPerM3, spanMgPerM3 * 1e-4);
 
     // Download into the active banks: the monitor holds them, and so does its stored current set.
     const int bank = settings.GetActiveBank(0);
-    AnswerNextModal([&](QWidget* sheet) { Click(sheet, QStringLiteral("OK")); });
+    AnswerNextModal([&](QWidget* sheet) { ClickButton(sheet, QStringLiteral("OK")); });
     calibration.DispatchCommand(Cmd::DownloadValues);
     EXPECT_TRUE(messages.Shown().empty());
     const FilterBank& downloaded =

@@ -6,6 +6,7 @@
 #include "DataComboBox.h"
 #include "DownloadBanksDlg.h"
 #include "MonitorLinks.h"
+#include "QtTestApplication.h"
 #include "SimFault.h"
 #include "TransferFixture.h"
 #include "UploadBanksDlg.h"
@@ -106,8 +107,8 @@ protected:
     }
 
     // Runs the download dialog on the listed set with the id, as the user would: the type, the
-    // kinds of a single bank, the set selected, OK.
-    void Download(std::int32_t setId, bool single, std::array<bool, 3> kinds = {true, true, true}) {
+    // kinds of a single bank, the set selected, OK. Gives what the dialog tells it downloaded.
+    QString Download(std::int32_t setId, bool single, std::array<bool, 3> kinds = {true, true, true}) {
         CODownloadBanksDlg dialog(*gasMonitor, settings);
         dialog.EnsureCreated();
         dialog.Item<QRadioButton>(single ? CODownloadBanksDlg::SingleBank : CODownloadBanksDlg::AllBanks)
@@ -123,9 +124,10 @@ protected:
                 list->setCurrentRow(row);
             }
         }
-        ASSERT_NE(list->currentItem(), nullptr) << "set " << setId << " not listed";
+        EXPECT_NE(list->currentItem(), nullptr) << "set " << setId << " not listed";
         dialog.Item<QPushButton>(1)->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.DoneText();
     }
 
     std::unique_ptr<ModelConnection> connection;
@@ -163,11 +165,11 @@ TEST_F(BankDialogsTest, ASingleBankUploadIsDescribedAndStoredAlone) {
     for (int i = 0; i < filters->count(); ++i) {
         filterItems << filters->itemText(i);
     }
-    EXPECT_EQ(filterItems, (QStringList{"A: UA1312", "B: UA0984", "C: UA1022", "D: UA1053", "W: WF0815"}));
+    EXPECT_EQ(filterItems, (QStringList{"A: UA0936", "B: UA0984", "C: UA1022", "D: UA1053", "W: WF0815"}));
 
     dialog.Item<QRadioButton>(COUploadBanksDlg::SingleBank)->click();
     EXPECT_TRUE(filters->isEnabled());
-    EXPECT_EQ(description->text(), "07-05-01:  A: UA1312, 1: CO2");
+    EXPECT_EQ(description->text(), "07-05-01:  A: UA0936, 1: CO2");
     Choose(filters, 1);
     EXPECT_EQ(banks->GetSelData(), 3); // the filter's active bank
     EXPECT_EQ(banks->itemText(1), "2: CO");
@@ -186,6 +188,7 @@ TEST_F(BankDialogsTest, ASingleBankUploadIsDescribedAndStoredAlone) {
     description->setText("B2 after service");
     dialog.Item<QPushButton>(1)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.DoneText(), QStringLiteral("Filter B, bank 2 uploaded from the gas monitor"));
 
     // Bank 2 of B was read from the monitor, stored alone in a new set and in the current set.
     for (const std::string& line : ParameterLines(TakeLines())) {
@@ -266,7 +269,7 @@ TEST_F(BankDialogsTest, AllStoredBanksReachTheMonitorAndTheWorkingValues) {
     settings.SetActiveBank(0, 2);
     gasMonitor->Bank(0, 2).spanFactor1 = 9.0f; // the model differs from the set until the download
 
-    Download(id, false);
+    EXPECT_EQ(Download(id, false), QStringLiteral("All banks downloaded to the gas monitor"));
     EXPECT_TRUE(sink->shown.empty());
     EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].spanFactor1, 2.5f);
     EXPECT_EQ(StoredCurrentSet().channels[2].banks[4].humidityFactor, 0.125f);
@@ -331,7 +334,8 @@ TEST_F(BankDialogsTest, ASingleStoredBankSendsTheCheckedKinds) {
     const std::int32_t id = SaveSet(BankSetOneBank, "B2", setup, 1, 1);
     settings.SetActiveBank(1, 1);
 
-    Download(id, true, {true, false, true});
+    EXPECT_EQ(Download(id, true, {true, false, true}),
+              QStringLiteral("Filter B, bank 2 downloaded to the gas monitor"));
     Lines keys;
     for (const std::string& line : ParameterLines(TakeLines())) {
         keys.push_back(line.substr(0, line.rfind(',')));
@@ -373,11 +377,43 @@ TEST_F(BankDialogsTest, SingleBanksThatCannotGoAreRefusedWithoutSending) {
     const MonitorSetup before = StoredCurrentSet();
     for (const Case& c : cases) {
         sink->shown.clear();
-        Download(c.setId, true, c.kinds);
+        EXPECT_TRUE(Download(c.setId, true, c.kinds).isEmpty()) << c.what;
         EXPECT_EQ(sink->Ids(), std::vector<int>{c.message}) << c.what;
         EXPECT_TRUE(ParameterLines(TakeLines()).empty()) << c.what;
     }
     EXPECT_EQ(StoredCurrentSet().channels[0].banks[1].offsetFactor, before.channels[0].banks[1].offsetFactor);
+}
+
+// A one-bank set whose [Bank] row names a filter or bank that does not exist is refused by name;
+// nothing is sent and nothing changes.
+TEST_F(BankDialogsTest, ADamagedSingleBankRowIsRefused) {
+    const MonitorSetup model = gasMonitor->GetSetup();
+    const MonitorSetup current = StoredCurrentSet();
+    const struct {
+        int filter;
+        int bank;
+    } damaged[] = {{9, 1}, {-1, 0}, {1, 5}, {2, -3}, {5, 2}};
+    for (const auto& row : damaged) {
+        const std::int32_t id = SaveSet(BankSetOneBank, "damaged", gasMonitor->GetSetup(), 1, 1);
+        {
+            CORecBank banks;
+            ASSERT_TRUE(banks.SeekBank(id, 1, 1));
+            banks.Edit();
+            banks.m_Filter = static_cast<std::int16_t>(row.filter);
+            banks.m_Bank = static_cast<std::int16_t>(row.bank);
+            banks.Update();
+        }
+        sink->shown.clear();
+        Download(id, true);
+        ASSERT_EQ(sink->shown.size(), 1u) << row.filter << "," << row.bank;
+        EXPECT_EQ(sink->shown[0].text, "Unable to download single bank\nThe stored bank is damaged (Filter " +
+                                           std::to_string(row.filter) + ", Bank " + std::to_string(row.bank) +
+                                           ")");
+        EXPECT_TRUE(ParameterLines(TakeLines()).empty());
+    }
+    EXPECT_EQ(gasMonitor->Setup().channels[1].banks[1].spanFactor1, model.channels[1].banks[1].spanFactor1);
+    EXPECT_EQ(StoredCurrentSet().channels[1].banks[1].offsetFactor,
+              current.channels[1].banks[1].offsetFactor);
 }
 
 TEST_F(BankDialogsTest, AFailedUploadSavesNothing) {
@@ -396,6 +432,7 @@ TEST_F(BankDialogsTest, AFailedUploadSavesNothing) {
     monitor.ClearFaults();
     ASSERT_FALSE(sink->shown.empty());
     EXPECT_NE(sink->shown.back().text.find("Nothing was saved"), std::string::npos);
+    EXPECT_TRUE(dialog.DoneText().isEmpty());
     CORecBankSet sets;
     EXPECT_TRUE(sets.ReadBankSetList(BankSetOneBank, serial).empty());
     EXPECT_EQ(gasMonitor->Bank(1, 1).offsetFactor, before.channels[1].banks[1].offsetFactor);
@@ -418,6 +455,39 @@ TEST_F(BankDialogsTest, ASingleWaterBankSendsOnlyTheTickedFactor) {
     EXPECT_EQ(gasMonitor->Water().calibration.spanFactor, spanBefore);
     EXPECT_EQ(StoredCurrentSet().water.calibration.spanFactor, spanBefore);
     EXPECT_EQ(StoredCurrentSet().water.calibration.offsetFactor, 0.25f);
+}
+
+// Cancel in the progress of an all-banks download: the communication error the abort gives, then
+// that the download was cancelled; the model and the current set keep what they held.
+TEST_F(BankDialogsTest, ACancelledDownloadOfAllBanksSaysSo) {
+    MonitorSetup setup = gasMonitor->GetSetup();
+    setup.channels[2].banks[0].offsetFactor = 0.5f;
+    const std::int32_t id = SaveSet(BankSetUploaded, "all", setup);
+    const MonitorSetup before = gasMonitor->GetSetup();
+    const MonitorSetup currentBefore = StoredCurrentSet();
+    bool cancelled = false;
+    AnswerNextModal([&cancelled](QWidget* progress) {
+        for (auto* button : progress->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Cancel")) {
+                button->click();
+                cancelled = true;
+            }
+        }
+    });
+    EXPECT_TRUE(Download(id, false).isEmpty());
+    ASSERT_TRUE(cancelled);
+    std::vector<std::string> texts;
+    for (const auto& shown : sink->shown) {
+        texts.push_back(shown.text);
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Communication error",
+                                        "The download of the banks was cancelled; some banks may have "
+                                        "reached the gas monitor.\nThe stored current banks were left as "
+                                        "they were."}));
+    EXPECT_EQ(gasMonitor->Bank(2, 0).offsetFactor, before.channels[2].banks[0].offsetFactor);
+    EXPECT_EQ(StoredCurrentSet().channels[2].banks[0].offsetFactor,
+              currentBefore.channels[2].banks[0].offsetFactor);
 }
 
 TEST_F(BankDialogsTest, AFailedBankDownloadLeavesTheModelAndTheCurrentSet) {

@@ -67,6 +67,7 @@ protected:
         twoPoint.twoPointSpan = 1;
         twoPoint.spanFactor1 = 1.5f;
         twoPoint.spanFactor2 = 0.25f;
+        twoPoint.concentrationLow = 36.5f;
         twoPoint.offsetFactor = -0.125f;
         twoPoint.humidityFactor = 0.0625f;
         twoPoint.crossFactors = {0.5f, NoValue, NoValue, 1.25f, 2.5f};
@@ -103,7 +104,7 @@ TEST_F(BankReportTest, ABankBlockShowsItsValuesLineByLine) {
         {6, "Type of Span Calibration|Two Point"},
         {7, "Conversion Factor|1.5000e+00"},
         {8, "Conversion Factor (low)|2.5000e-01"},
-        {9, "mg/m3|Concentration (low)|n/a"},
+        {9, "mg/m3|Concentration (low)|3.6500e+01"},
         {10, "Zero Point Calibration performed|26-12-01"},
         {11, "Concentration Offset factor|-1.2500e-01"},
         {13, "Hum. Interference Calibration performed|n/a"},

@@ -249,19 +249,38 @@ TEST_F(TwoPointSpanTest, FitsTheResponseCurveAndCalculatesCrossFromTheHighRecord
     EXPECT_TRUE(bank.crossDate.IsSet());
 }
 
+// A fit that fails raises CalibrationError: a high signal barely above the low one at five
+// times the concentration, and any low point at concentration 0, which no ratio refuses (its
+// linear expectation is unbounded) but no curve fits. A negative low signal there is refused by
+// the ratio.
 TEST_F(TwoPointSpanTest, AFailedFitRaisesCalibrationErrorAndStoresNothing) {
-    // High signal barely above the low one at five times the concentration.
-    EXPECT_THROW(calculator.CalculateTwoPointSpan(Signal(1.01), Signal(1.0), 0, 100.0, 20.0, true),
-                 CalibrationError);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].id, 0);
-    EXPECT_EQ(messages[0].text, "Unable to calculate two-point span values for filter A\n"
-                                "The measurements cannot be fitted to the response curve");
-    const FilterBank& bank = Values().banks[0];
-    EXPECT_EQ(bank.spanFactor1, NoValue);
-    EXPECT_EQ(bank.spanFactor2, NoValue);
-    EXPECT_FALSE(bank.spanDate.IsSet());
-    EXPECT_FALSE(bank.crossDate.IsSet());
+    const std::string notFitted = "Unable to calculate two-point span values for filter A\n"
+                                  "The measurements cannot be fitted to the response curve";
+    const struct {
+        double high;
+        double low;
+        double concentrationLow;
+        std::string message;
+    } cases[] = {
+        {1.01, 1.0, 20.0, notFitted},
+        {2.0, 1.0, 0.0, notFitted},
+        {2.0, 0.0, 0.0, notFitted},
+        {2.0, -1.0, 0.0, "Measurement does not fit curve"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        EXPECT_THROW(calculator.CalculateTwoPointSpan(Signal(c.high), Signal(c.low), 0, 100.0,
+                                                      c.concentrationLow, true),
+                     CalibrationError)
+            << c.high << " " << c.low << " " << c.concentrationLow;
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+        const FilterBank& bank = Values().banks[0];
+        EXPECT_EQ(bank.spanFactor1, NoValue);
+        EXPECT_EQ(bank.spanFactor2, NoValue);
+        EXPECT_FALSE(bank.spanDate.IsSet());
+        EXPECT_FALSE(bank.crossDate.IsSet());
+    }
 }
 
 // Every guarded fault: a message naming the filter, and the model unchanged.
@@ -315,9 +334,6 @@ TEST_F(CalibrationCalculatorTest, GuardedFaultsReportAndStoreNothing) {
          },
          "Unable to calculate one-point span values for filter A\nThe marked interval holds no valid "
          "average"},
-        {"two-point span, low concentration 0",
-         [&] { return calculator.CalculateTwoPointSpan(good, good, 0, 100.0, 0.0, false); },
-         "Unable to calculate two-point span values for filter A\nThe measured values give no valid result"},
         {"two-point span, catch-all filter",
          [&] { return calculator.CalculateTwoPointSpan(good, good, 2, 100.0, 20.0, false); },
          "Unable to calculate two-point span values for filter C\nNo known optical filter is installed"},

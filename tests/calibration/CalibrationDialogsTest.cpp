@@ -115,6 +115,31 @@ TEST_F(CalibrationDialogsTest, BankValuesTakeNumbersOrNotAvailable) {
     EXPECT_EQ(values().water.spanFactor, 2.5f);
 }
 
+// A molecular weight of 0 or below is refused with the range message; a bank without one (shown
+// as the no-value marker) stays as it is.
+TEST_F(CalibrationDialogsTest, BankValuesRefuseAMolecularWeightOfZeroOrBelow) {
+    values().banks[0].molecularWeight = 44.01f;
+    CBankValuesDlg dialog(values(), nullptr);
+    dialog.EnsureCreated();
+    auto* weight = dialog.Item<QLineEdit>(CBankValuesDlg::MolWeightIds[0]);
+    for (const char* text : {"0", "-16.04"}) {
+        Type(weight, QString::fromLatin1(text));
+        dialog.Item<QPushButton>(DialogResult::Ok)->click();
+        ASSERT_EQ(boxes.Shown().size(), 1u) << text;
+        EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Please enter a number between 0.01 and 1000."))
+            << text;
+        boxes.Clear();
+        EXPECT_EQ(dialog.result(), 0) << text;
+        EXPECT_EQ(values().banks[0].molecularWeight, 44.01f) << text;
+    }
+    Type(weight, QStringLiteral("16.04"));
+    dialog.Item<QPushButton>(DialogResult::Ok)->click();
+    EXPECT_EQ(dialog.result(), DialogResult::Ok);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(values().banks[0].molecularWeight, 16.04f);
+    EXPECT_EQ(values().banks[1].molecularWeight, NoValue);
+}
+
 TEST_F(CalibrationDialogsTest, CancelLeavesTheBankValues) {
     values().banks[3].offsetFactor = 0.25f;
     CBankValuesDlg dialog(values(), nullptr);

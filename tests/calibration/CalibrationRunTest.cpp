@@ -96,6 +96,60 @@ TEST_F(CalibrationRunTest, OnlyAZeroPointIntervalGivesOnlyTheZeroPoint) {
     }
 }
 
+// Filter D holds an optical filter that the table does not know: the user is told once, its
+// values stay, and the result claims neither "all filters" nor a span or cross interference that
+// left it out. Its missing zero point does not hold up the humidity interference of the others.
+TEST_F(CalibrationRunTest, AnOpticalFilterMissingFromTheTableIsNamedAndNotClaimedAsCalculated) {
+    host.installed[3] = true;
+    monitor.Channel(3).uaNumber.Assign("1312");
+    Values().banks[3].spanFactor1 = 7.0f;
+    intervals.zeroPoint = Interval(1, {0.5, 0.4, 0.3, 0.2, 0.6, 0.8});
+    intervals.humidityInterference = Interval(2, {0.52, 0.42, 0.3, 0.22, 0.62, 1.0});
+    intervals.spanHigh[0] = Interval(3, {0.7, 0.4, 0.3, 0.2, 0.6, 0.8});
+    intervals.spanHigh[3] = Interval(4, {0.5, 0.4, 0.3, 0.5, 0.6, 0.8});
+    intervals.spanHigh[4] = Interval(5, {0.5, 0.4, 0.3, 0.2, 0.9, 0.8});
+    host.sequences[3] = {0, 100.0, 0, true};
+    host.sequences[4] = {0, 100.0, 0, false};
+    host.sequences[5] = {0, 100.0, 0, false};
+    Run();
+
+    EXPECT_EQ(host.messageTexts,
+              std::vector<std::string>{"Unable to calculate calibration values for filter D\n"
+                                       "Its optical filter UA1312 is not in the table of "
+                                       "optical filters"});
+    ASSERT_EQ(host.results.size(), 1u);
+    const CalculationResult& result = host.results[0];
+    EXPECT_FALSE(result.zeroPoint);
+    EXPECT_FALSE(result.humidityInterference);
+    EXPECT_TRUE(result.onePointSpan[0]);
+    EXPECT_FALSE(result.crossRequested[0]); // D's cross factor is missing
+    EXPECT_FALSE(result.onePointSpan[3]);
+    EXPECT_TRUE(result.onePointSpan[4]);
+    // The others are calculated; D keeps what it had.
+    EXPECT_NEAR(Values().banks[0].offsetFactor, 0.5f, 1e-6f);
+    EXPECT_FALSE(IsNoValue(Values().banks[0].humidityFactor));
+    EXPECT_FALSE(IsNoValue(Values().banks[0].crossFactors[1]));
+    EXPECT_EQ(Values().banks[0].crossFactors[3], NoValue);
+    EXPECT_EQ(Values().banks[3].offsetFactor, NoValue);
+    EXPECT_EQ(Values().banks[3].humidityFactor, NoValue);
+    EXPECT_EQ(Values().banks[3].spanFactor1, 7.0f);
+}
+
+// Without an unknown filter the same run is complete.
+TEST_F(CalibrationRunTest, ACompleteRunClaimsEveryCalculation) {
+    intervals.zeroPoint = Interval(1, {0.5, 0.4, 0.3, 0.2, 0.6, 0.8});
+    intervals.humidityInterference = Interval(2, {0.52, 0.42, 0.3, 0.22, 0.62, 1.0});
+    intervals.spanHigh[0] = Interval(3, {0.7, 0.4, 0.3, 0.2, 0.6, 0.8});
+    host.sequences[3] = {0, 100.0, 0, true};
+    Run();
+    EXPECT_TRUE(host.messageTexts.empty());
+    ASSERT_EQ(host.results.size(), 1u);
+    EXPECT_TRUE(host.results[0].zeroPoint);
+    EXPECT_TRUE(host.results[0].humidityInterference);
+    EXPECT_TRUE(host.results[0].onePointSpan[0]);
+    EXPECT_TRUE(host.results[0].crossRequested[0]);
+}
+
 TEST_F(CalibrationRunTest, TheShownIntervalValuesAreUsedAsTheUserLeftThem) {
     intervals.zeroPoint = Interval(5, {0.5, 0.4, 0.3, 0.2, 0.6, 0.8});
     host.edit = [](IntervalAverage& average) { average.values[0] = 0.25; };
@@ -187,6 +241,30 @@ TEST_F(CalibrationRunTest, ACalibrationErrorEndsTheRunKeepingEarlierResults) {
     EXPECT_EQ(host.titles, (std::vector<std::string>{"Zero Point", "Single Point Span (high) (Filter: A)",
                                                      "Two-Point Span (low) (Filter: B)",
                                                      "Two-Point Span (high) (Filter: B)"}));
+}
+
+// A two-point span whose low concentration is 0 cannot be fitted: the run ends there without the
+// result dialog, as after any failed fit.
+TEST_F(CalibrationRunTest, ATwoPointSpanWithALowConcentrationOfZeroEndsTheRun) {
+    Values().water.offsetFactor = 0.0f;
+    Values().banks[0].offsetFactor = 0.0f;
+    Values().banks[0].humidityFactor = 0.0f;
+    intervals.zeroPoint = Interval(1, {0, 0, 0, 0, 0, 0});
+    intervals.spanLow[0] = Interval(2, {1.0, 0, 0, 0, 0, 0});
+    intervals.spanHigh[0] = Interval(3, {2.0, 0, 0, 0, 0, 0});
+    intervals.spanHigh[4] = Interval(4, {0, 0, 0, 0, 0.5, 0});
+    host.sequences[2] = {0, 0, 0.0, false};
+    host.sequences[3] = {0, 100.0, 0, false};
+    host.sequences[4] = {0, 100.0, 0, false};
+    Run();
+    EXPECT_EQ(host.messageTexts,
+              std::vector<std::string>{"Unable to calculate two-point span values for filter A\n"
+                                       "The measurements cannot be fitted to the response "
+                                       "curve"});
+    EXPECT_TRUE(host.results.empty());
+    EXPECT_TRUE(Values().banks[0].zeroDate.IsSet());
+    EXPECT_EQ(Values().banks[0].spanFactor1, NoValue);
+    EXPECT_EQ(Values().banks[4].spanFactor1, NoValue);
 }
 
 TEST_F(CalibrationRunTest, SpanFlagsAndAnIntervalOutsideEverySequence) {

@@ -147,6 +147,9 @@ TEST_F(CalibrationSequenceSheetTest, TheCalibrationTypeSetsTheModeAndShowsItsCon
         set(P::HumidityInterferenceCheck, c.interference);
         set(P::TwoPointCheck, c.twoPoint);
         page->Item<QRadioButton>(c.low ? P::MeasureLowRadio : P::MeasureHighRadio)->click();
+        if (c.waterSpan) {
+            Type(page->Item(P::WaterEdit), QStringLiteral("100")); // a span needs water
+        }
         auto* filters = dynamic_cast<CDataComboBox*>(page->Item(P::FilterCombo));
         ASSERT_EQ(filters->count(), 4) << "the installed gas filters A to D";
         EXPECT_EQ(filters->itemText(2), QStringLiteral("C: N2O"));
@@ -210,6 +213,65 @@ TEST_F(CalibrationSequenceSheetTest, BadValuesKeepTheSheetOpenOnTheirPage) {
     EXPECT_EQ(stored.chamberTime, 45);
     EXPECT_EQ(stored.flushMode, 1);
     EXPECT_FLOAT_EQ(stored.airPressure, 99.5f);
+}
+
+// A water-vapour span without water and a molecular weight of 0 or below would make the
+// calculation divide by zero or turn the span concentrations negative: each is refused with the
+// page's range message. A water concentration of 0 that no span uses stays accepted.
+TEST_F(CalibrationSequenceSheetTest, NoWaterForASpanAndNoPositiveMolecularWeightAreRefused) {
+    CCalibrationSequenceSheet sheet(sequence, false, Links());
+    Show(sheet);
+    PropertyPage* page = sheet.Page(0);
+    const auto check = [](PropertyPage* on, int id, bool checked) {
+        if (on->Item<QCheckBox>(id)->isChecked() != checked) {
+            on->Item<QCheckBox>(id)->click();
+        }
+    };
+    page->Item<QRadioButton>(CCalibrationPage::HumidityRadio)->click();
+    check(page, CCalibrationPage::HumidityInterferenceCheck, true);
+    check(page, CCalibrationPage::WaterSpanCheck, true);
+    Type(page->Item(CCalibrationPage::WaterEdit), QStringLiteral("0"));
+    Ok(sheet);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(
+        boxes.Shown()[0].text.startsWith(QStringLiteral("Please enter a valid float between 0.01 and ")))
+        << boxes.Shown()[0].text.toStdString();
+    Boxes();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.ActiveIndex(), 0);
+    Type(page->Item(CCalibrationPage::WaterEdit), QStringLiteral("0.01"));
+
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    QApplication::processEvents();
+    PropertyPage* gas = sheet.Page(1);
+    for (const char* refused : {"0", "-44.01", "1000.5"}) {
+        Type(gas->Item(COGasPage::MolWeightIds[0]), QString::fromLatin1(refused));
+        Ok(sheet);
+        ASSERT_EQ(boxes.Shown().size(), 1u) << refused;
+        EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Please enter a number between 0.01 and 1000."))
+            << refused;
+        Boxes();
+        EXPECT_TRUE(sheet.isVisible()) << refused;
+        EXPECT_EQ(sheet.ActiveIndex(), 1) << refused;
+    }
+    Type(gas->Item(COGasPage::MolWeightIds[0]), QStringLiteral("28.01"));
+    Ok(sheet);
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FLOAT_EQ(gasMonitor->GetCalibrationValues().banks[0].molecularWeight, 28.01f);
+    EXPECT_GT(Stored().humiSpan, 0.0f);
+
+    // Without the water-vapour span the concentration is not used: 0 is kept.
+    CCalibrationSequenceSheet again(sequence, false, Links());
+    Show(again);
+    ASSERT_TRUE(again.SetActivePage(0)); // it opens on the page it was closed on
+    PropertyPage* first = again.Page(0);
+    Type(first->Item(CCalibrationPage::WaterEdit), QStringLiteral("0"));
+    check(first, CCalibrationPage::WaterSpanCheck, false);
+    Ok(again);
+    EXPECT_EQ(again.result(), DialogResult::Ok);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Stored().humiSpan, 0.0f);
 }
 
 TEST_F(CalibrationSequenceSheetTest, CancelDiscardsTheCopyAndTheSheetOpensOnItsLastPage) {
@@ -313,7 +375,7 @@ TEST_F(CalibrationSequenceSheetTest, TheGasPageChoosesTheBankOfTheWorkingValues)
     ASSERT_EQ(comboA->count(), 5);
     EXPECT_EQ(comboA->itemText(0), QStringLiteral("CO2 work")) << "the working name of the active bank";
     EXPECT_EQ(comboA->itemText(2), QStringLiteral("CO"));
-    EXPECT_EQ(page->Item<QLabel>(COGasPage::UaLabelIds[0])->text(), QStringLiteral("UA1312"));
+    EXPECT_EQ(page->Item<QLabel>(COGasPage::UaLabelIds[0])->text(), QStringLiteral("UA0936"));
     EXPECT_EQ(page->Item<QLabel>(COGasPage::BankLabelIds[0])->text(), QStringLiteral("1:"));
     EXPECT_FALSE(page->Item(COGasPage::GasComboIds[4])->isVisibleTo(page)) << "E has no optical filter";
     // "Advanced" shows the per-filter times of the installed filters.

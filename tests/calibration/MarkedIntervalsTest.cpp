@@ -216,4 +216,23 @@ TEST_F(MarkedIntervalsTest, MarksAreDrawnInGreenIntoGraphsAndTables) {
     }
 }
 
+// A mark outside the window's range is not drawn: neither its line nor its label falls on the
+// value axis's labels left of the plot, or right of it.
+TEST_F(MarkedIntervalsTest, MarksOutsideTheRangeAreNotDrawnBesideThePlot) {
+    Cursors(11, 15);
+    marks.MarkInterval(); // "HIS" at 11 and 15
+    Cursors(31, 43);
+    marks.MarkInterval(); // "SLB" at 31 and 43
+    // A plot 400 × 200 at (50, 40) over the numbers 13 to 41: measurement 11 would lie at x -28,
+    // 43 at x 428.
+    GraphImage picture(500, 300);
+    window->Settings().SetRangeFirstNum(13);
+    window->Settings().SetRangeLastNum(41);
+    picture.surface.MoveOrigin(50, 40);
+    DrawMarkedIntervalsInGraph(marks, 400, 200, window->Settings(), picture.surface);
+    EXPECT_TRUE(picture.AllWhite(0, 0, 49, 299));
+    EXPECT_TRUE(picture.AllWhite(451, 0, 499, 299));
+    EXPECT_EQ(picture.Pixel(50 + 28, 100), MarkColor); // measurement 15 is inside
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 #include "SheetPageMemory.h"
 #include "StandardCommands.h"
 #include "TimeEdit.h"
+#include "WindowStringIds.h"
 #include "XAxisRangePage.h"
+#include "YAxisPage.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -35,6 +37,7 @@ protected:
     void SetUp() override {
         SequenceSpansFixture::SetUp();
         GetSheetPageMemory().Clear();
+        UseLegalIntervalMessage(PresentationLegalInterval);
         settings.SetNumberMode(true);
         settings.SetRangeFirstNum(11);
         settings.SetRangeLastNum(20);
@@ -43,6 +46,7 @@ protected:
         settings.SetAverageLength(10);
     }
     void TearDown() override {
+        SetWindowStringIds({});
         GetSheetPageMemory().Clear();
         SequenceSpansFixture::TearDown();
     }
@@ -78,6 +82,16 @@ protected:
         EXPECT_EQ(Text(page, COXAxisRangePage::ToTime), CTimeEdit::TimeText(to));
         EXPECT_EQ(Text(page, COXAxisRangePage::FirstNumber), QString::number(first));
         EXPECT_EQ(Text(page, COXAxisRangePage::LastNumber), QString::number(last));
+    }
+
+    // The presentation program numbers "Please enter a legal Interval" 149, the calibration
+    // program 153.
+    static constexpr int PresentationLegalInterval = 149;
+    static constexpr int CalibrationLegalInterval = 153;
+    static void UseLegalIntervalMessage(int id) {
+        WindowStringIds ids;
+        ids.legalInterval = id;
+        SetWindowStringIds(ids);
     }
 
     int LastId() const { return sink.Shown().empty() ? 0 : sink.Shown().back().stringId; }
@@ -203,6 +217,7 @@ TEST_F(IntervalRangePageTest, EachFormRefusesAnIllegalIntervalWithItsMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        UseLegalIntervalMessage(c.calibration ? CalibrationLegalInterval : PresentationLegalInterval);
         WindowSettings edited = settings;
         std::unique_ptr<WindowPropertiesSheet> sheet;
         COXAxisRangePage* page = nullptr;
@@ -247,6 +262,25 @@ TEST_F(IntervalRangePageTest, EachFormRefusesAnIllegalIntervalWithItsMessage) {
             sheet->reject();
         }
     }
+}
+
+// The axis pages refuse a maximum not above the minimum with the presentation program's own
+// message (149; its 153 is "Unable to create file").
+TEST_F(IntervalRangePageTest, TheAxisPageRefusesAnIllegalScaleWithTheProgramsMessage) {
+    RecordThreeSequences();
+    CPresentationGraphSheet sheet(settings);
+    Show(sheet);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    COYAxisPage& left = sheet.LeftAxisPage();
+    ControlOf<QRadioButton>(left, 1046)->setChecked(true);
+    ControlOf<QLineEdit>(left, 1076)->setText(QStringLiteral("5"));
+    ControlOf<QLineEdit>(left, 1075)->setText(QStringLiteral("5"));
+    ClickOk(sheet);
+    EXPECT_EQ(LastId(), PresentationLegalInterval);
+    ASSERT_FALSE(sink.Shown().empty());
+    EXPECT_EQ(sink.Shown().back().text, QStringLiteral("Please enter a legal Interval"));
+    EXPECT_TRUE(sheet.isVisible());
+    sheet.reject();
 }
 
 TEST_F(IntervalRangePageTest, AnUnreadableTimeOfTheUncheckedModeKeepsTheStoredTime) {

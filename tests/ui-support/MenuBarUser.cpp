@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QToolBar>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -126,11 +127,7 @@ bool ChooseMenuItem(QMenu& menu, const QString& item, MenuWay way) {
     // below touches it without a guard.
     const QPointer<QMenu> open(&menu);
     if (way == MenuWay::Keys) {
-        for (qsizetype i = 0; menu.activeAction() != target && i <= menu.actions().size(); ++i) {
-            QTest::keyClick(menu.windowHandle(), Qt::Key_Down);
-        }
-        if (menu.activeAction() != target) {
-            ADD_FAILURE() << "the arrow keys do not reach \"" << item.toStdString() << "\"";
+        if (!HighlightMenuItem(menu, item)) {
             return false;
         }
         QTest::keyPress(menu.windowHandle(), Qt::Key_Return);
@@ -167,4 +164,45 @@ QStringList MenuItemTexts(QMainWindow& window, const QString& title) {
     QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
     return texts;
+}
+
+bool HighlightMenuItem(QMenu& menu, const QString& item) {
+    QAction* target = FindItem(menu.actions(), item);
+    for (qsizetype i = 0; target != nullptr && menu.activeAction() != target && i <= menu.actions().size();
+         ++i) {
+        QTest::keyClick(menu.windowHandle(), Qt::Key_Down);
+    }
+    if (target == nullptr || menu.activeAction() != target) {
+        ADD_FAILURE() << "the arrow keys do not reach \"" << item.toStdString() << "\"";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void CollectWithoutPrompt(const QList<QAction*>& actions, const QString& path, QStringList& found) {
+    for (const QAction* action : actions) {
+        const QString here = path + QStringLiteral(" > ") + ReadableText(action->text());
+        if (action->menu() != nullptr) {
+            CollectWithoutPrompt(action->menu()->actions(), here, found);
+        } else if (!action->isSeparator() && action->data().isValid() && action->statusTip().isEmpty()) {
+            found.append(here);
+        }
+    }
+}
+
+} // namespace
+
+QStringList CommandsWithoutPrompt(QMainWindow& window) {
+    QStringList found;
+    for (const QAction* entry : window.menuBar()->actions()) {
+        if (entry->menu() != nullptr) {
+            CollectWithoutPrompt(entry->menu()->actions(), ReadableText(entry->text()), found);
+        }
+    }
+    for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+        CollectWithoutPrompt(bar->actions(), QStringLiteral("Tool bar"), found);
+    }
+    return found;
 }

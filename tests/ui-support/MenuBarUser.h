@@ -32,3 +32,12 @@ bool PickMenuItem(QMainWindow& window, const QString& title, const QString& item
 // The texts of the menu's items as the user reads them (separators left out), updated as the menu
 // updates them when it opens; the menu is opened and closed again by the keyboard.
 QStringList MenuItemTexts(QMainWindow& window, const QString& title);
+
+// Moves the open menu's highlight to the item with the arrow keys, as a user reading the prompts
+// does, without picking it; false (with a test failure) when the keys do not reach it.
+bool HighlightMenuItem(QMenu& menu, const QString& item);
+
+// The commands of every menu of the menu bar (submenus included) and of the tool bars whose
+// status-bar prompt is empty, as "Menu > Item" or "Tool bar > Button" (the window list's entries
+// are not commands).
+QStringList CommandsWithoutPrompt(QMainWindow& window);

@@ -2,15 +2,13 @@
 
 #include "CurrentSequence.h"
 #include "MessageBoxSink.h"
+#include "WindowStringIds.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
 namespace {
-
-constexpr int SelectAlarmMessage = 192;
-constexpr int ConfirmActiveAlarmMessage = 193;
 
 // A filled red triangle pointing down with its tip at (x, tipY) and its base halfWidth either side
 // of x, height units above the tip.
@@ -159,11 +157,11 @@ void CAlarmListBox::RemoveAllAlarms() {
 void CAlarmListBox::ConfirmAlarm() {
     const int selected = currentRow();
     if (selected < 0) {
-        MessageBoxById(SelectAlarmMessage);
+        MessageBoxById(GetWindowStringIds().selectAlarm);
         return;
     }
     if (alarms_[static_cast<std::size_t>(selected)].IsAlarmActive()) {
-        MessageBoxById(ConfirmActiveAlarmMessage);
+        MessageBoxById(GetWindowStringIds().confirmActiveAlarm);
         return;
     }
     std::vector<AlarmDefinition>& sequenceAlarms = GetCurrentSequence().Settings().Alarms();

@@ -15,6 +15,7 @@
 #include "UnitsConversion.h"
 #include "WindowChannelForm.h"
 #include "WindowDefinition.h"
+#include "WindowStringIds.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,12 +26,6 @@
 
 namespace {
 
-constexpr int CursorPosText = 131;
-constexpr int CursorValueText = 175;
-constexpr int LeftCursorLabelText = 176;
-constexpr int MinimumText = 178;
-constexpr int SlopeText = 181;
-constexpr int UnableToFindSequence = 201;
 constexpr int AlarmEventType = 2;
 constexpr int AirPressureEventType = 1;
 constexpr UnitCode KiloPascal = 2;
@@ -209,17 +204,17 @@ void CCursorView::ShowMode(bool cursorValueMode, bool canViewSettings) {
         ShowItems({RowMaximum(r), RowAverage(r), RowStdDev(r)}, statistics);
     }
     if (cursorValueMode) {
-        SetItemText(PositionLabel, LoadProgramString(CursorPosText));
-        SetItemText(FirstHeading, LoadProgramString(CursorValueText));
+        SetItemText(PositionLabel, LoadProgramString(GetWindowStringIds().cursorPosition));
+        SetItemText(FirstHeading, LoadProgramString(GetWindowStringIds().cursorValue));
     } else {
-        SetItemText(PositionLabel, LoadProgramString(LeftCursorLabelText));
-        SetItemText(FirstHeading, LoadProgramString(MinimumText));
+        SetItemText(PositionLabel, LoadProgramString(GetWindowStringIds().leftCursor));
+        SetItemText(FirstHeading, LoadProgramString(GetWindowStringIds().minimum));
         SetItemText(AverageHeading, QStringLiteral("Average"));
         SetItemText(MaximumHeading, QStringLiteral("Maximum"));
         SetItemText(StdDevHeading, QStringLiteral("Std. Dev."));
         // The slope column is never hidden; in cursor-value mode its heading stays as it was.
         if (slope_) {
-            SetItemText(SlopeHeading, LoadProgramString(SlopeText));
+            SetItemText(SlopeHeading, LoadProgramString(GetWindowStringIds().slope));
         }
     }
 }
@@ -286,7 +281,7 @@ void CCursorView::ViewSettingsOfSequence() {
     try {
         settings.LoadTaskSequence();
         if (!settings.FindSequenceAt(left)) {
-            MessageBoxById(UnableToFindSequence);
+            MessageBoxById(GetWindowStringIds().unableToFindSequence);
             return;
         }
     } catch (const CException& exception) {

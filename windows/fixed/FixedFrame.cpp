@@ -13,6 +13,8 @@ void FixedFrame::OnFrameCreated() {
     SizeFrameToForm();
     if (restored) {
         ApplyStoredShowState(false);
+    } else {
+        KeepInsideArea();
     }
 }
 
@@ -20,6 +22,20 @@ void FixedFrame::SizeFrameToForm() {
     if (const auto* form = dynamic_cast<FormView*>(GetActiveView())) {
         FixClientSize(form->FormSize());
     }
+}
+
+void FixedFrame::GrowToForm() {
+    const auto* form = dynamic_cast<FormView*>(GetActiveView());
+    if (form == nullptr || !IsFixedSize()) {
+        return;
+    }
+    const QSize client = form->size();
+    const QSize needed = form->FormSize();
+    if (needed.width() <= client.width() && needed.height() <= client.height()) {
+        return;
+    }
+    FixClientSize(needed.expandedTo(client));
+    KeepInsideArea();
 }
 
 void FixedFrame::StoreFramePlacement(WindowLayoutStore& store) const {

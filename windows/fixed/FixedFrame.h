@@ -15,9 +15,12 @@ public:
 
     explicit FixedFrame(Storing storing = Storing::CurrentRect);
 
-    // Places the frame as stored while restoring and sizes it to its form.
+    // Places the frame as stored while restoring and sizes it to its form; a new frame lies inside
+    // the MDI area.
     void OnFrameCreated() override;
     void SizeFrameToForm();
+    // Makes the frame larger when its form's texts no longer fit it, keeping it inside the area.
+    void GrowToForm();
     void StoreFramePlacement(WindowLayoutStore& store) const override;
 
 protected:

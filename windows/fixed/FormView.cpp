@@ -1,5 +1,7 @@
 #include "FormView.h"
 
+#include "FixedFrame.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +18,11 @@ FormView::FormView() : form_(new QWidget(viewport())) {
 
 QSize FormView::FormSize() const {
     if (QLayout* layout = form_->layout()) {
+        // The inner layouts first (the innermost first), so that a text changed just now counts.
+        const QList<QLayout*> inner = form_->findChildren<QLayout*>();
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
+            (*it)->activate();
+        }
         layout->activate();
         return layout->sizeHint().expandedTo(layout->minimumSize());
     }
@@ -32,6 +39,10 @@ void FormView::SetItemText(int id, const QString& text) const {
         edit->setPlainText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(item)) {
         line->setText(text);
+    }
+    // A longer text makes the fixed-size frame larger, so that nothing of it is cut off.
+    if (auto* frame = dynamic_cast<FixedFrame*>(GetParentFrame())) {
+        frame->GrowToForm();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "WindowLayoutStore.h"
 
 #include <QMdiArea>
+#include <algorithm>
 
 MeasurementFrame::MeasurementFrame() {
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { MoveToFront(); });
@@ -13,10 +14,27 @@ void MeasurementFrame::OnFrameCreated() {
         ApplyStoredShowState(true);
         return;
     }
-    // A new window takes a good part of the area, where the area places it.
+    // A new window takes a good part of the area, where the area placed it while it was smaller,
+    // but never beyond the area's edges.
     if (const QMdiArea* area = mdiArea()) {
         resize((area->viewport()->size() * 3 / 4).expandedTo(minimumSizeHint()));
     }
+    KeepInsideArea();
+}
+
+void MeasurementFrame::KeepInsideArea() {
+    const QMdiArea* area = mdiArea();
+    if (area == nullptr) {
+        return;
+    }
+    const QSize room = area->viewport()->size();
+    QRect rect = geometry();
+    if (!IsFixedSize()) {
+        rect.setSize(rect.size().boundedTo(room).expandedTo(minimumSize()));
+    }
+    rect.moveLeft(std::clamp(rect.left(), 0, std::max(0, room.width() - rect.width())));
+    rect.moveTop(std::clamp(rect.top(), 0, std::max(0, room.height() - rect.height())));
+    setGeometry(rect);
 }
 
 bool MeasurementFrame::TakeStoredPlacement(bool withSize) {

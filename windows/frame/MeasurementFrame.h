@@ -25,6 +25,9 @@ protected:
     bool TakeStoredPlacement(bool withSize);
     // Shows the frame minimized, or maximized when allowed, as its stored style says.
     void ApplyStoredShowState(bool maximizeAllowed);
+    // Moves the frame (and makes a resizable one smaller where it must) so that it lies wholly
+    // inside the visible MDI area.
+    void KeepInsideArea();
 
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

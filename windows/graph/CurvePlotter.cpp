@@ -25,6 +25,9 @@ struct CurveRun {
     bool joined = false; // the trace ends at the previous record
 };
 
+// The ticks of a sequence's start and stop at the top of the plot.
+constexpr int SequenceTickLength = 3;
+
 int AxisOf(const CurveEntry& curve) {
     return curve.GetAxis() == 0 ? 0 : 1;
 }
@@ -37,13 +40,13 @@ double ValueY(double value, double minimum, double maximum, int height) {
 
 CurvePlotter::CurvePlotter() = default;
 
-std::optional<QPen> CurvePen(int penStyle, std::uint32_t color) {
+std::optional<QPen> CurvePen(int penStyle, std::uint32_t color, int width) {
     static constexpr std::array<Qt::PenStyle, 5> styles{Qt::SolidLine, Qt::DashLine, Qt::DotLine,
                                                         Qt::DashDotLine, Qt::DashDotDotLine};
     if (penStyle < 0 || penStyle >= static_cast<int>(styles.size())) {
         return std::nullopt;
     }
-    return QPen(ColorFromValue(color), 1, styles[static_cast<std::size_t>(penStyle)]);
+    return QPen(ColorFromValue(color), width, styles[static_cast<std::size_t>(penStyle)]);
 }
 
 void CurvePlotter::SetPlotContext(const WindowSettings* settings, WindowData* data,
@@ -208,8 +211,9 @@ void CurvePlotter::DrawCurves(DrawSurface& surface, QSize size, std::int32_t& la
             continue;
         }
         const CurveEntry& curve = (*curves_)[j];
-        painter.setPen(CurvePen(curve.GetPenStyle(), curve.GetColor())
-                           .value_or(QPen(ColorFromValue(curve.GetColor()), 1)));
+        const int width = surface.Scaled(1);
+        painter.setPen(CurvePen(curve.GetPenStyle(), curve.GetColor(), width)
+                           .value_or(QPen(ColorFromValue(curve.GetColor()), width)));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
     painter.setPen(keptPen);
@@ -234,7 +238,7 @@ void CurvePlotter::DrawEventsAt(const MeasRecord& record, int x, int width, int 
         switch (style.kind) {
         case EventMarkStyle::Line:
             if (Shows(style.category)) {
-                surface.Fill(x, 0, 1, height, style.color);
+                surface.Fill(x, 0, surface.Scaled(1), height, style.color);
                 DrawGraphEventMark(style.text, style.color, x, width, height, surface);
             }
             break;
@@ -259,8 +263,9 @@ void CurvePlotter::DrawEventsAt(const MeasRecord& record, int x, int width, int 
             break;
         case EventMarkStyle::SequenceTick: {
             const bool stopped = event.GetEventType() == EventSequenceStopped;
-            surface.Fill(stopped ? x - 3 : x, 0, 3, 1, SequenceMarkColor);
-            surface.Fill(x, 0, 1, height, SequenceMarkColor);
+            const int tick = surface.Scaled(SequenceTickLength);
+            surface.Fill(stopped ? x - tick : x, 0, tick, surface.Scaled(1), SequenceMarkColor);
+            surface.Fill(x, 0, surface.Scaled(1), height, SequenceMarkColor);
             afterStop_ = afterStop_ || stopped;
             break;
         }

@@ -98,5 +98,6 @@ private:
 };
 
 // The pen of a curve or legend sample: the pen style 0-4 (solid, dash, dot, dash-dot,
-// dash-dot-dot), width 1, the colour (0xBBGGRR). No pen for an unknown style.
-std::optional<QPen> CurvePen(int penStyle, std::uint32_t color);
+// dash-dot-dot), the colour (0xBBGGRR), one pixel of the screen wide (scaled for a printer). No
+// pen for an unknown style.
+std::optional<QPen> CurvePen(int penStyle, std::uint32_t color, int width = 1);

@@ -64,7 +64,8 @@ void DrawGraphEventMark(const std::string& text, std::uint32_t color, int x, int
     const QFont previous = dc.Font();
     dc.SelectFont(surface.MarkFont());
     dc.SetTextColor(ColorFromValue(color));
-    surface.DrawTextInRect(text, x - MarkHalfWidth, -MarkHeight, x + MarkHalfWidth, 0,
+    const int halfWidth = surface.Scaled(MarkHalfWidth);
+    surface.DrawTextInRect(text, x - halfWidth, -surface.Scaled(MarkHeight), x + halfWidth, 0,
                            Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine);
     dc.SelectFont(previous);
     dc.IntersectClip(RectFromEdges(surface.OriginX() + 1, surface.OriginY(), surface.OriginX() + width,

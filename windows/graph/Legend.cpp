@@ -8,7 +8,7 @@ std::string Legend::Label(const CurveEntry& entry) const {
 }
 
 void Legend::DrawSample(DrawSurface& surface, int x0, int x1, int y) const {
-    const std::optional<QPen> pen = CurvePen(entry_->GetPenStyle(), entry_->GetColor());
+    const std::optional<QPen> pen = CurvePen(entry_->GetPenStyle(), entry_->GetColor(), surface.Scaled(1));
     if (!pen) {
         return;
     }
@@ -20,11 +20,12 @@ void Legend::DrawLeftEntry(DrawSurface& surface, QSize size) const {
     if (!entry_) {
         return;
     }
+    const int margin = surface.Scaled(Margin);
     const int h = GetLineHeight();
-    const int top = Margin + row_ * h;
+    const int top = margin + row_ * h;
     const int y = top + h / 2;
-    DrawSample(surface, Margin, Margin + h, y);
-    surface.DrawTextInRect(Label(*entry_), h + 2 * Margin, top, size.width() - Margin, top + h,
+    DrawSample(surface, margin, margin + h, y);
+    surface.DrawTextInRect(Label(*entry_), h + 2 * margin, top, size.width() - margin, top + h,
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
 }
 
@@ -32,13 +33,14 @@ void Legend::DrawRightEntry(DrawSurface& surface, QSize size) const {
     if (!entry_) {
         return;
     }
+    const int margin = surface.Scaled(Margin);
     const int h = GetLineHeight();
-    const int top = Margin + row_ * h;
+    const int top = margin + row_ * h;
     const int y = top + h / 2;
     const std::string label = Label(*entry_);
     const int w = size.width();
-    surface.DrawTextInRect(label, 0, top, w - Margin, top + h,
+    surface.DrawTextInRect(label, 0, top, w - margin, top + h,
                            Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
     const int t = surface.TextExtent(label).width();
-    DrawSample(surface, w - 2 * Margin - h - t, w - 2 * Margin - t, y);
+    DrawSample(surface, w - 2 * margin - h - t, w - 2 * margin - t, y);
 }

@@ -36,12 +36,16 @@ std::int64_t TimeAxis::ChooseTimeStep(int pixels) const {
 }
 
 std::vector<TimeTick> TimeAxis::GetTicks() const {
+    return GetTicks(ChooseTimeStep(pixelEnd_ - pixelStart_));
+}
+
+std::vector<TimeTick> TimeAxis::GetTicks(std::int64_t step) const {
     const std::int64_t start = settings_->GetRangeStart();
     const std::int64_t end = settings_->GetRangeEnd();
     const double pixels = pixelEnd_ - pixelStart_;
     const bool numbers = settings_->IsNumberMode();
     std::vector<TimeTick> ticks;
-    ForEachWholeTick(start, end, ChooseTimeStep(pixelEnd_ - pixelStart_), [&](std::int64_t t) {
+    ForEachWholeTick(start, end, step, [&](std::int64_t t) {
         if (numbers && t <= 0) {
             return;
         }
@@ -52,38 +56,75 @@ std::vector<TimeTick> TimeAxis::GetTicks() const {
     return ticks;
 }
 
+std::vector<std::string> TimeAxis::LabelLines(std::int64_t value) const {
+    if (settings_->IsNumberMode()) {
+        return {std::to_string(value)};
+    }
+    const auto time = static_cast<std::time_t>(value);
+    return {FormatLocalTime(time, "%y-%m-%d"), FormatLocalTime(time, "%H:%M:%S")};
+}
+
+std::int64_t TimeAxis::ChooseLabelStep(const DrawSurface& surface) const {
+    const auto& table = settings_->IsNumberMode() ? std::span<const std::int64_t>(NumberSteps)
+                                                  : std::span<const std::int64_t>(TimeSteps);
+    const auto labelWidth = [&](std::int64_t value) {
+        int width = 0;
+        for (const std::string& line : LabelLines(value)) {
+            width = std::max(width, surface.TextExtent(line).width());
+        }
+        return width;
+    };
+    const auto overlap = [&](std::int64_t step) {
+        const std::vector<TimeTick> ticks = GetTicks(step);
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            const int room = ticks[i].x - ticks[i - 1].x;
+            if (room < (labelWidth(ticks[i - 1].value) + labelWidth(ticks[i].value)) / 2 + LabelGap()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The labels measured as they are drawn may be wider than the label size the step was chosen
+    // for: fewer ticks then, the next larger step each time, until no two labels overlap.
+    std::int64_t step = ChooseTimeStep(pixelEnd_ - pixelStart_);
+    const std::int64_t range = settings_->GetRangeEnd() - settings_->GetRangeStart();
+    while (step > 0 && step <= range && overlap(step)) {
+        const auto larger =
+            std::find_if(table.begin(), table.end(), [step](std::int64_t s) { return s > step; });
+        step = larger != table.end() ? *larger : 2 * step;
+    }
+    return step;
+}
+
 QSize TimeAxis::ReserveTimeAxisHeight(DrawSurface& surface, int width, int height) const {
     const int textHeight = surface.TextExtent("8").height();
     const int tick = TickLength(surface);
     if (settings_->IsNumberMode()) {
-        return QSize(width, height - AxisGap - LabelGap - textHeight - tick);
+        return QSize(width, height - AxisGap() - LabelGap() - textHeight - tick);
     }
-    return QSize(width, height - 2 * textHeight - 3 * LabelGap - AxisGap - tick);
+    return QSize(width, height - 2 * textHeight - 3 * LabelGap() - AxisGap() - tick);
 }
 
 void TimeAxis::DrawTimeAxis(DrawSurface& surface, QSize& size) const {
     const int textHeight = surface.TextExtent("8").height();
     const int tick = TickLength(surface);
     const int axisY = ReserveTimeAxisHeight(surface, size.width(), size.height()).height();
-    const int labelTop = axisY + tick + AxisGap + LabelGap;
+    const int labelTop = axisY + tick + AxisGap() + LabelGap();
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
+    const int halfWidth = surface.Scaled(LabelHalfWidth);
+    const int height = surface.Scaled(LabelHeight);
 
-    surface.Dc().SelectPen(QPen(Qt::black, 1));
+    surface.Dc().SelectPen(QPen(Qt::black, surface.Scaled(1)));
     surface.Line(pixelStart_, axisY, pixelEnd_, axisY);
-    for (const TimeTick& tickAt : GetTicks()) {
+    for (const TimeTick& tickAt : GetTicks(ChooseLabelStep(surface))) {
         const int x = tickAt.x;
         surface.Line(x, axisY, x, axisY + tick);
-        if (settings_->IsNumberMode()) {
-            surface.DrawTextInRect(std::to_string(tickAt.value), x - LabelHalfWidth, labelTop,
-                                   x + LabelHalfWidth, labelTop + LabelHeight, flags);
-            continue;
+        int top = labelTop;
+        // The number, or the date and under it the time of day.
+        for (const std::string& line : LabelLines(tickAt.value)) {
+            surface.DrawTextInRect(line, x - halfWidth, top, x + halfWidth, labelTop + height, flags);
+            top += LabelGap() + textHeight;
         }
-        const auto time = static_cast<std::time_t>(tickAt.value);
-        surface.DrawTextInRect(FormatLocalTime(time, "%y-%m-%d"), x - LabelHalfWidth, labelTop,
-                               x + LabelHalfWidth, labelTop + LabelHeight, flags);
-        surface.DrawTextInRect(FormatLocalTime(time, "%H:%M:%S"), x - LabelHalfWidth,
-                               labelTop + LabelGap + textHeight, x + LabelHalfWidth, labelTop + LabelHeight,
-                               flags);
     }
     size.setHeight(axisY);
 }

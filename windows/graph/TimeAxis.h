@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class WindowSettings;
@@ -30,14 +31,22 @@ public:
     // The tick step (numbers or seconds) for an axis of that many pixels: the first table entry at
     // or above the smallest step that keeps the labels apart, else that step itself.
     std::int64_t ChooseTimeStep(int pixels) const;
-    // The ticks between the pixel range's ends (numbers only above 0).
+    // The step of ChooseTimeStep, made larger until the labels, as wide as the surface draws
+    // them, do not overlap.
+    std::int64_t ChooseLabelStep(const DrawSurface& surface) const;
+    // The ticks between the pixel range's ends (numbers only above 0), at ChooseTimeStep's step or
+    // at the step given.
     std::vector<TimeTick> GetTicks() const;
+    std::vector<TimeTick> GetTicks(std::int64_t step) const;
     // The size left above the axis and its labels.
     QSize ReserveTimeAxisHeight(DrawSurface& surface, int width, int height) const;
     // Draws the axis line, ticks and labels; the height becomes that of the area above the axis.
     void DrawTimeAxis(DrawSurface& surface, QSize& size) const;
 
 private:
+    // The lines of a tick's label: its number, or its date and its time of day.
+    std::vector<std::string> LabelLines(std::int64_t value) const;
+
     const WindowSettings* settings_ = nullptr;
     int pixelStart_ = 0;
     int pixelEnd_ = 0;

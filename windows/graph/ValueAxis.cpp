@@ -66,7 +66,7 @@ std::vector<ValueTick> ValueAxis::GetTicks(QSize size) const {
 
 int ValueAxis::GetLabelWidth(DrawSurface& surface, QSize size) const {
     int width = surface.TextExtent("8888").width();
-    const int extra = TickLength(surface) + 4 * LabelGap + AxisGap;
+    const int extra = TickLength(surface) + 4 * LabelGap() + AxisGap();
     for (const ValueTick& tick : GetTicks(size)) {
         width = std::max(width, surface.TextExtent(tick.label).width() + extra);
     }
@@ -76,17 +76,18 @@ int ValueAxis::GetLabelWidth(DrawSurface& surface, QSize size) const {
 void ValueAxis::DrawValueAxis(DrawSurface& surface, QSize& size) const {
     const int halfLabel = static_cast<int>(GetLabelSize() * 0.5);
     const int tick = TickLength(surface);
+    const int rectWidth = surface.Scaled(LabelRectWidth);
     const bool left = side_ == LeftSide;
     const int axisX = left ? GetLabelWidth(surface, size) : size.width() - GetLabelWidth(surface, size);
     const int labelLeft =
-        left ? axisX - AxisGap - LabelGap - tick - LabelRectWidth : axisX + tick + AxisGap + LabelGap;
+        left ? axisX - AxisGap() - LabelGap() - tick - rectWidth : axisX + tick + AxisGap() + LabelGap();
     const int alignment = (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine;
 
-    surface.Dc().SelectPen(QPen(Qt::black, 1));
+    surface.Dc().SelectPen(QPen(Qt::black, surface.Scaled(1)));
     surface.Line(axisX, halfLabel, axisX, size.height() + 1);
     for (const ValueTick& t : GetTicks(size)) {
         surface.Line(axisX, t.y, left ? axisX - tick : axisX + tick, t.y);
-        surface.DrawTextInRect(t.label, labelLeft, t.y - GetLabelSize(), labelLeft + LabelRectWidth,
+        surface.DrawTextInRect(t.label, labelLeft, t.y - GetLabelSize(), labelLeft + rectWidth,
                                t.y + GetLabelSize(), alignment);
     }
 

@@ -6,7 +6,7 @@
 #include "DeviceContext.h"
 #include "DrawSurface.h"
 #include "GraphLayout.h"
-#include "ModalEditFlag.h"
+#include "MeasurementStore.h"
 #include "MulDiv.h"
 #include "NotificationHub.h"
 #include "PrintInfo.h"
@@ -48,16 +48,9 @@ constexpr int PressMargin = 5;
 constexpr std::chrono::seconds ActivationGrace{1};
 constexpr std::chrono::seconds ActivationSetBack{2};
 
-int PixelHeight(const QFont& font) {
-    if (font.pixelSize() > 0) {
-        return font.pixelSize();
-    }
-    return std::max(1, QFontMetrics(font).height());
-}
-
 } // namespace
 
-CGraphView::CGraphView(GraphViewLinks links) : links_(std::move(links)) {
+CGraphView::CGraphView(WindowViewLinks links) : links_(std::move(links)) {
     WindowSettings& settings = Settings();
     leftAxis_.SetSide(ValueAxis::LeftSide);
     rightAxis_.SetSide(ValueAxis::RightSide);
@@ -142,12 +135,8 @@ bool CGraphView::CursorWindowOpen() const {
     return CursorSourceInstance().IsCursorWindowOpen();
 }
 
-QFont CGraphView::ScreenFont() const {
-    return links_.screenFont ? links_.screenFont() : QApplication::font();
-}
-
 void CGraphView::ReloadData() {
-    dataBehind_ = false;
+    follower_.RangeRead();
     data_.AttachSettings(Settings());
     Settings().AnalyseWindowData(data_);
     if (CursorWindowOpen()) {
@@ -284,31 +273,23 @@ void CGraphView::TakeNewData() {
     // A window whose range the user moved back stays as it is, not even redrawn, where the
     // program's form says so.
     if (!GetWindowRangeForm().FollowsNewest(lastPlottedNumber_,
-                                            GetNotificationHub().GetLastRecord().GetNumber())) {
+                                            MeasurementStore::GetLastStored().GetNumber())) {
         return;
     }
+    // The cursors stay on the measurements they were set on while the range moves on.
     WindowSettings& settings = Settings();
-    // Cursors that were never set stay unset, instead of turning up on the newest measurements.
-    const bool cursorsSet = settings.GetCursorFrom() > 0 || settings.GetCursorTo() > 0;
-    if (cursorsSet &&
-        !(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
-        settings.ShiftCursors();
-    }
-    const NewestMeasurement newest = GetWindowChannelForm().Newest();
-    settings.MoveRangeEnd(newest.time, newest.number);
-    if (links_.connectionBusy && links_.connectionBusy()) {
-        dataBehind_ = true;
+    switch (follower_.TakeNewest(settings, data_, links_.ConnectionBusy())) {
+    case NewestTaken::Behind:
         return;
-    }
-    // The new record joins the kept ones; the range is read again only when the kept records are
-    // not complete or a record was missed.
-    if (!dataBehind_ && data_.AppendRecord(GetNotificationHub().GetLastRecord())) {
+    case NewestTaken::Appended:
         settings.AnalyseWindowData(data_);
         if (CursorWindowOpen()) {
             UpdateTaskViews(HintCursorChanged);
         }
-    } else {
+        break;
+    case NewestTaken::ReadAgain:
         ReloadData();
+        break;
     }
     // A drag under way keeps its two records; the bands come back after the repaint.
     if (!dragging_) {
@@ -359,11 +340,14 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
         dc.SelectFont(printerFont_);
         layoutDirty_ = true;
     } else {
-        dc.SelectFont(ScreenFont());
+        dc.SelectFont(links_.ScreenFont());
     }
     DrawSurface surface(dc);
     lineHeight_ = std::max(1, surface.TextExtent(LineHeightText).height());
     const WindowSettings& settings = Settings();
+    for (GraphAxis* axis : std::initializer_list<GraphAxis*>{&leftAxis_, &rightAxis_, &timeAxis_}) {
+        axis->SetGaps(surface.Scaled(GraphAxis::ScreenLabelGap), surface.Scaled(GraphAxis::ScreenAxisGap));
+    }
     if (layoutDirty_) {
         leftLegend_.SetLineHeight(lineHeight_);
         rightLegend_.SetLineHeight(lineHeight_);
@@ -376,8 +360,11 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
     }
     QSize area = ClientSize();
     if (dc.IsPrinting()) {
-        area = QSize(dc.HorzRes() * 8 / 10, dc.VertRes() * 8 / 10);
-        dc.SetViewportOrigin(QPoint(area.width() / 10, area.height() / 10));
+        // Four fifths of the page's width, and as much of its height, but no more than three
+        // quarters of that width: on a portrait page the graph keeps the shape of a landscape one.
+        const int width = dc.HorzRes() * 8 / 10;
+        area = QSize(width, std::min(dc.VertRes() * 8 / 10, width * 3 / 4));
+        dc.SetViewportOrigin(QPoint(width / 10, dc.VertRes() * 8 / 100));
     }
     const auto leftCurves = std::count_if(settings.Curves().begin(), settings.Curves().end(),
                                           [](const CurveEntry& curve) { return curve.GetAxis() == 0; });
@@ -415,7 +402,7 @@ void CGraphView::LayoutLegends(DrawSurface& surface, QSize& size) {
             rightLegend_.DrawRightEntry(surface, size);
         }
     }
-    const int taken = lineHeight_ / 2 + legendRows_ * lineHeight_ + LegendGap;
+    const int taken = lineHeight_ / 2 + legendRows_ * lineHeight_ + surface.Scaled(LegendGap);
     surface.MoveOrigin(0, taken);
     size.setHeight(size.height() - taken);
 }
@@ -424,7 +411,7 @@ void CGraphView::DrawAxesAndCurves(DrawSurface& surface, QSize size, int mode) {
     const QSize plot = DrawGraphAxes(surface, size, timeAxis_, leftAxis_, rightAxis_);
     const int x = surface.OriginX();
     const int y = surface.OriginY();
-    surface.Fill(1, 0, plot.width() - 1, 1, PlotTopColor);
+    surface.Fill(1, 0, plot.width() - 1, surface.Scaled(1), PlotTopColor);
     GetWindowViewForm().DrawOverGraph(plot.width(), plot.height(), Settings(), surface);
     DeviceContext& dc = surface.Dc();
     dc.IntersectClip(RectFromEdges(x + 1, y - 3, x + plot.width(), y + plot.height()));
@@ -442,10 +429,16 @@ int CGraphView::RecordX(const MeasRecord& record) const {
 }
 
 void CGraphView::DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) const {
+    // A cursor outside the range would mark (or erase) the axes and their labels beside the plot.
+    if (x < 0 || x > plotRect_.width()) {
+        return;
+    }
     const QColor colour = ColorFromValue(color);
     const int left = plotRect_.left() + x;
-    dc.FillSolidRect(QRect(left, plotRect_.top(), 1, plotRect_.height()), colour);
-    dc.FillSolidRect(QRect(left - MarkTickHalf, plotRect_.top(), 2 * MarkTickHalf + 1, 1), colour);
+    const int pixel = dc.IsPrinting() ? ScaleToDevice(1, dc.LogPixelsY()) : 1;
+    const int tickHalf = dc.IsPrinting() ? ScaleToDevice(MarkTickHalf, dc.LogPixelsY()) : MarkTickHalf;
+    dc.FillSolidRect(QRect(left, plotRect_.top(), pixel, plotRect_.height()), colour);
+    dc.FillSolidRect(QRect(left - tickHalf, plotRect_.top(), 2 * tickHalf + pixel, pixel), colour);
 }
 
 void CGraphView::DrawStoredCursorMarks(DeviceContext& dc, std::uint32_t color) {
@@ -610,9 +603,7 @@ bool CGraphView::OnPreparePrinting(PrintInfo& info) {
 }
 
 void CGraphView::OnBeginPrinting(DeviceContext& dc, PrintInfo&) {
-    printerFont_ = ScreenFont();
-    printerFont_.setPixelSize(
-        std::max(1, ScaleFontHeightToPrinter(PixelHeight(ScreenFont()), dc.LogPixelsY())));
+    printerFont_ = PrinterFont(links_.ScreenFont(), dc.LogPixelsY());
 }
 
 void CGraphView::OnEndPrinting(DeviceContext&, PrintInfo&) {

@@ -3,6 +3,7 @@
 #include "CurvePlotter.h"
 #include "Legend.h"
 #include "MeasRecord.h"
+#include "NewestRecord.h"
 #include "StoredWindow.h"
 #include "Subject.h"
 #include "TimeAxis.h"
@@ -10,20 +11,13 @@
 #include "View.h"
 #include "WindowData.h"
 #include "WindowDefinition.h"
+#include "WindowViewLinks.h"
 
 #include <QFont>
 #include <QRect>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-
-// What a graphic window asks of its program: the screen font of the windows and whether the
-// monitor connection is busy handing out records. Either may be missing (default font, never
-// busy).
-struct GraphViewLinks {
-    std::function<QFont()> screenFont;
-    std::function<bool()> connectionBusy;
-};
 
 // The graphic window's view: the measurements of the open task as curves over measurement
 // number or time, with a legend above and a value axis on each side, following the newest
@@ -52,7 +46,7 @@ public:
     static constexpr int ScrollLast = 190;
 
     // Throws COException "Unable to open window" when every graphic window number is in use.
-    explicit CGraphView(GraphViewLinks links = {});
+    explicit CGraphView(WindowViewLinks links = {});
     ~CGraphView() override;
 
     WindowDefinition& Definition() { return definition_; }
@@ -115,7 +109,6 @@ private:
     void LayoutChanged();
     QSize ScrollSizeFor(QSize area) const;
     void UpdateScrollSizes();
-    QFont ScreenFont() const;
     bool CursorWindowOpen() const;
     // The point in the coordinates of the drawing (the scroll position added).
     QPoint DrawingPoint(const QPoint& viewportPoint) const;
@@ -129,7 +122,7 @@ private:
     void DrawDragCursor(DeviceContext& dc);
     void EraseDragCursor(DeviceContext& dc);
 
-    GraphViewLinks links_;
+    WindowViewLinks links_;
     WindowDefinition definition_{WindowKind::Graphic};
     bool drawing_ = false;
     int drawMode_ = WholeGraph;
@@ -148,8 +141,7 @@ private:
     bool layoutDirty_ = true;
     // The curves are still the default ones: they follow the gases of the sequence.
     bool defaultCurves_ = true;
-    // A new measurement arrived while the records could not be taken: the next one reloads.
-    bool dataBehind_ = false;
+    NewestRecordFollower follower_;
     Legend leftLegend_;
     Legend rightLegend_;
     ValueAxis leftAxis_;

@@ -73,8 +73,10 @@ const MeasRecord& WindowData::GetCurrent() const {
 }
 
 bool WindowData::AppendRecord(const MeasRecord& record) {
-    if (state_ != Complete || !settings_ ||
-        (!cache_.empty() && record.GetNumber() <= cache_.back().GetNumber())) {
+    // Only the measurement right after the last kept one: kept records that end earlier (the
+    // range was moved back, or a measurement was missed) would leave a gap before it.
+    if (state_ != Complete || !settings_ || cache_.empty() ||
+        record.GetNumber() != cache_.back().GetNumber() + 1) {
         return false;
     }
     Append(averager_.AverageAppended(record));

@@ -38,9 +38,10 @@ public:
     std::size_t CachedRecords() const { return cache_.size(); }
     const MeasRecord& CachedRecord(std::size_t index) const { return cache_.at(index); }
 
-    // Appends a record newer than every kept one (averaged like the pass would have) to a
-    // complete cache and drops the kept records that now lie before the settings' range start.
-    // False, with nothing changed, while no complete pass exists or when the record is not newer.
+    // Appends the measurement that follows the last kept one (averaged like the pass would have)
+    // to a complete cache and drops the kept records that now lie before the settings' range
+    // start. False, with nothing changed, while no complete pass exists, when nothing is kept, or
+    // when the record does not follow the last kept one: the range must then be read again.
     bool AppendRecord(const MeasRecord& record);
 
 private:

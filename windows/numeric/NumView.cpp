@@ -4,7 +4,7 @@
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "EventMarks.h"
-#include "ModalEditFlag.h"
+#include "MeasurementStore.h"
 #include "NotificationHub.h"
 #include "PrintInfo.h"
 #include "StandardCommands.h"
@@ -38,9 +38,14 @@ bool CursorWindowOpen() {
     return CursorSourceInstance().IsCursorWindowOpen();
 }
 
+// The height of a table of that many rows below its two heading rows.
+int VisibleRowsHeight(int rowHeight, std::size_t records) {
+    return rowHeight * static_cast<int>(records) + 5 * rowHeight / 2 + CNumView::CellMargin / 2;
+}
+
 } // namespace
 
-CNumView::CNumView(BusyTest busy) : busy_(std::move(busy)) {
+CNumView::CNumView(WindowViewLinks links) : links_(std::move(links)) {
     MakeColumnsOfCurves();
     setMouseTracking(false);
     autoScrollTimer_.setInterval(AutoScrollMs);
@@ -124,6 +129,7 @@ void CNumView::RangeCommand(void (WindowSettings::*operation)()) {
 }
 
 void CNumView::ReloadData() {
+    follower_.RangeRead();
     firstNumber_ = 0;
     lastNumber_ = 0;
     data_.AttachSettings(Settings());
@@ -208,39 +214,10 @@ void CNumView::OnSetFocus() {
 }
 
 void CNumView::Update(Subject*) {
-    NotificationHub& hub = GetNotificationHub();
-    switch (hub.GetState()) {
-    case NotifyNewData: {
-        // A table whose range the user moved back reads its unchanged range again, where the
-        // program's form says so, and keeps its cursors.
-        if (!GetWindowRangeForm().FollowsNewest(lastNumber_, hub.GetLastRecord().GetNumber())) {
-            ReloadData();
-            Invalidate(true);
-            break;
-        }
-        // While a modal dialog reads the cursors of this window, they stay where they are.
-        if (!(GetModalEditFlag() != 0 && CursorSourceInstance().GetCursorSource() == &definition_)) {
-            Settings().ShiftCursors();
-        }
-        const NewestMeasurement newest = GetWindowChannelForm().Newest();
-        Settings().MoveRangeEnd(newest.time, newest.number);
-        if (busy_ && busy_()) {
-            return;
-        }
-        // A live record joins the kept records; the range is read again only when it cannot.
-        if (data_.AppendRecord(hub.GetLastRecord())) {
-            if (CursorWindowOpen()) {
-                Settings().AnalyseWindowData(data_);
-                UpdateTaskViews(HintCursorChanged);
-            }
-        } else {
-            ReloadData();
-        }
-        anchor_ = Settings().GetLeftCursorRecord();
-        moving_ = Settings().GetRightCursorRecord();
-        Invalidate(true);
+    switch (GetNotificationHub().GetState()) {
+    case NotifyNewData:
+        TakeNewData();
         break;
-    }
     case NotifySequenceStopped:
         ReloadData();
         Invalidate(true);
@@ -248,6 +225,52 @@ void CNumView::Update(Subject*) {
     default:
         break;
     }
+}
+
+void CNumView::TakeNewData() {
+    // A table whose range the user moved back reads its unchanged range again, where the
+    // program's form says so.
+    if (!GetWindowRangeForm().FollowsNewest(lastNumber_, MeasurementStore::GetLastStored().GetNumber())) {
+        ReloadData();
+        Invalidate(true);
+        return;
+    }
+    // The cursors stay on the measurements they were set on while the range moves on.
+    switch (follower_.TakeNewest(Settings(), data_, links_.ConnectionBusy())) {
+    case NewestTaken::Behind:
+        return;
+    case NewestTaken::Appended:
+        if (CursorWindowOpen()) {
+            Settings().AnalyseWindowData(data_);
+            UpdateTaskViews(HintCursorChanged);
+        }
+        break;
+    case NewestTaken::ReadAgain:
+        ReloadData();
+        break;
+    }
+    if (dragging_) {
+        // The drag keeps its two rows; its marks come back after the repaint, where the rows
+        // are then.
+        selectionAfterRepaint_ = true;
+    } else {
+        anchor_ = Settings().GetLeftCursorRecord();
+        moving_ = Settings().GetRightCursorRecord();
+        ShowNewestRow();
+    }
+    Invalidate(true);
+}
+
+void CNumView::ShowNewestRow() {
+    if (data_.GetState() != WindowData::Complete) {
+        for (data_.ReadFirst(); !data_.IsAtEnd(); data_.ReadNext()) {
+        }
+    }
+    const int height = VisibleRowsHeight(rowHeight_, data_.CachedRecords());
+    if (height != TotalSize().height()) {
+        SetScrollSizes(QSize(TotalSize().width(), height));
+    }
+    ScrollToPosition(QPoint(ScrollPosition().x(), std::max(0, height - ClientSize().height())));
 }
 
 int CNumView::GetRowHeight(const DeviceContext& dc) const {
@@ -387,8 +410,7 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
     lastNumber_ = firstNumber_ + std::max(data_.GetRecordCount(), 0) - 1;
     GetWindowViewForm().DrawOverTable(firstNumber_, h, tableWidth_, dc, dc.Font());
 
-    const int height =
-        visibleRows ? h * static_cast<int>(records) + 5 * h / 2 + CellMargin / 2 : y + CellMargin / 2;
+    const int height = visibleRows ? VisibleRowsHeight(h, records) : y + CellMargin / 2;
     extent_ = QSize(3 * h + 2 * CellMargin + tableWidth_, height);
     if (!printing && mode == FullTable) {
         if (extent_ != TotalSize()) {
@@ -397,6 +419,11 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
         if (CursorWindowOpen()) {
             DrawCursorLines(dc);
         }
+        if (selectionAfterRepaint_ && dragging_) {
+            selectionShown_ = false;
+            DrawSelectionMarks(dc);
+        }
+        selectionAfterRepaint_ = false;
     }
     if (propertiesPending_ && !printing) {
         // A numeric window made by command asks for its settings once it has been drawn; the
@@ -662,14 +689,14 @@ void CNumView::OnEditCopy() {
     // The whole table, not only the visible rows.
     CopyPictureToClipboard(extent_, ScreenLogPixelsY(), QStringLiteral("TarnPC Software"),
                            [this](DeviceContext& dc) {
-                               dc.SelectFont(font());
+                               dc.SelectFont(links_.ScreenFont());
                                DrawTable(dc, Clipboard);
                            });
 }
 
 void CNumView::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
     if (info == nullptr) {
-        dc.SelectFont(font());
+        dc.SelectFont(links_.ScreenFont());
         View::OnPrepareDC(dc, info);
         return;
     }
@@ -689,8 +716,7 @@ void CNumView::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
 }
 
 void CNumView::OnBeginPrinting(DeviceContext& dc, PrintInfo&) {
-    printerFont_ = font();
-    printerFont_.setPixelSize(std::max(1, QFontInfo(font()).pixelSize() * dc.LogPixelsY() / 100));
+    printerFont_ = PrinterFont(links_.ScreenFont(), dc.LogPixelsY());
 }
 
 void CNumView::OnPrint(DeviceContext& dc, PrintInfo&) {

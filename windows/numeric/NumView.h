@@ -2,11 +2,13 @@
 
 #include "MeasRecord.h"
 #include "MeasurementFrame.h"
+#include "NewestRecord.h"
 #include "StoredWindow.h"
 #include "Subject.h"
 #include "View.h"
 #include "WindowData.h"
 #include "WindowDefinition.h"
+#include "WindowViewLinks.h"
 
 #include <QFont>
 #include <QTimer>
@@ -33,10 +35,7 @@ public:
     static constexpr int AutoScrollMs = 50;
     static constexpr int MaxTableHeight = 32767;
 
-    // Whether the monitor connection is busy (no reload then); none: never busy.
-    using BusyTest = std::function<bool()>;
-
-    explicit CNumView(BusyTest busy = {});
+    explicit CNumView(WindowViewLinks links = {});
     ~CNumView() override;
 
     WindowDefinition& Definition() { return definition_; }
@@ -87,6 +86,10 @@ protected:
 
 private:
     void AddCommands();
+    // Takes a new measurement of the running sequence (hub code 3).
+    void TakeNewData();
+    // Scrolls the table to its last row, the newest measurement.
+    void ShowNewestRow();
     void MakeColumnsOfCurves();
     void RangeCommand(void (WindowSettings::*operation)());
     void DrawTable(DeviceContext& dc, DrawMode mode);
@@ -102,7 +105,7 @@ private:
     void OnAutoScrollTimer();
 
     WindowDefinition definition_{WindowKind::Numeric};
-    BusyTest busy_;
+    WindowViewLinks links_;
     DrawMode drawMode_ = FullTable;
     bool followsHub_ = true;
     // The window was made by command and opens its properties sheet after its first full drawing.
@@ -119,6 +122,9 @@ private:
     MeasRecord moving_;
     int tableWidth_ = 0;
     bool selectionShown_ = false;
+    // A new measurement came during a drag: the next full drawing puts the selection marks back.
+    bool selectionAfterRepaint_ = false;
+    NewestRecordFollower follower_;
     QSize extent_;
     int printMargin_ = 0;
     int printPage_ = 0;

@@ -278,4 +278,6 @@ void CurvesPage::OnDefineColor() {
     }
     editedCurve_.SetUserColor(BgrFromColor(chosen));
     UpdateCurveControls(false);
+    // The selected curve takes the colour at once, as it takes one picked from the list.
+    UpdateCurveControls(true);
 }

@@ -2,6 +2,7 @@
 
 #include "BoundAccessor.h"
 #include "ControlMap.h"
+#include "ControlStringIds.h"
 #include "IntEdit.h"
 #include "IntervalEdit.h"
 #include "WindowSettings.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int NumberMessage = 156;
 constexpr std::int64_t SecondsPerMinute = 60;
 const QString TimeUnit = QStringLiteral("DD:HH:MM");
 const QString NumberUnit = QStringLiteral("measurements");
@@ -25,7 +25,7 @@ RollingAverageGroup::RollingAverageGroup(int timeEditId, int timeSpinId, std::in
 
 QGroupBox* RollingAverageGroup::Create(QWidget& page, ControlMap& controls) {
     auto* box = new QGroupBox(QStringLiteral("Rolling Average"), &page);
-    number_ = new CIntEdit(NumberMessage, box);
+    number_ = new CIntEdit(GetControlStringIds().numberBetween, box);
     time_ = new CIntervalEdit(true, box);
     averaging_ = new QCheckBox(QStringLiteral("&Rolling Average:"), box);
     label_ = new QLabel(TimeUnit, box);

@@ -1,6 +1,7 @@
 #include "XAxisPage.h"
 
 #include "BoundAccessor.h"
+#include "ControlStringIds.h"
 #include "FocusHandler.h"
 #include "IntEdit.h"
 #include "IntervalEdit.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int NumberModePosition = 1;
 constexpr int MaxNumberSpan = 100000;
-constexpr int NumberMessage = 156;
 
 } // namespace
 
@@ -27,7 +27,7 @@ void COXAxisPage::CreateControls() {
     auto* time = new QRadioButton(QStringLiteral("&Time"), this);
     auto* number = new QRadioButton(QStringLiteral("&Measurement Number"), this);
     timeInterval_ = new CIntervalEdit(true, this);
-    numberInterval_ = new CIntEdit(NumberMessage, this);
+    numberInterval_ = new CIntEdit(GetControlStringIds().numberBetween, this);
 
     auto* timeBox = new QGroupBox(this);
     auto* timeGrid = new QGridLayout(timeBox);

@@ -1,6 +1,7 @@
 #include "XAxisRangePage.h"
 
 #include "BoundAccessor.h"
+#include "ControlStringIds.h"
 #include "DateEdit.h"
 #include "FocusHandler.h"
 #include "IntEdit.h"
@@ -9,6 +10,7 @@
 #include "TaskSequenceSpans.h"
 #include "TimeEdit.h"
 #include "WindowSettings.h"
+#include "WindowStringIds.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr int NumberModePosition = 1;
-constexpr int NumberMessage = 156;
 const QString AllSequences = QStringLiteral("(All)");
 
 // A grid of the rows "From:" and "To:" below the radio button that heads the group.
@@ -71,8 +72,8 @@ void COXAxisRangePage::CreateControls() {
 
     auto* number = new QRadioButton(QStringLiteral("&Measurement Number"), this);
     auto* numberBox = new QGroupBox(this);
-    firstNumber_ = new CIntEdit(NumberMessage, numberBox);
-    lastNumber_ = new CIntEdit(NumberMessage, numberBox);
+    firstNumber_ = new CIntEdit(GetControlStringIds().numberBetween, numberBox);
+    lastNumber_ = new CIntEdit(GetControlStringIds().numberBetween, numberBox);
     QGridLayout* numberGrid = EndsGrid(*numberBox, *number);
     numberGrid->addWidget(new QLabel(QStringLiteral("Number:"), numberBox), 2, 0);
     numberGrid->addLayout(firstNumber_->MakeRow(), 2, 1);
@@ -178,7 +179,7 @@ void COXAxisRangePage::ValidateRange(DataExchange& dx) const {
         from_.ValidateDateTime(dx);
         to_.ValidateDateTime(dx);
         if (to_.GetDateTime() <= from_.GetDateTime()) {
-            MessageBoxById(form_.legalIntervalMessage);
+            MessageBoxById(GetWindowStringIds().legalInterval);
             dx.Fail(to_.Date());
         }
         return;
@@ -186,7 +187,7 @@ void COXAxisRangePage::ValidateRange(DataExchange& dx) const {
     firstNumber_->ValidateInt(dx);
     lastNumber_->ValidateInt(dx);
     if (lastNumber_->GetInt() < firstNumber_->GetInt()) {
-        MessageBoxById(form_.legalIntervalMessage);
+        MessageBoxById(GetWindowStringIds().legalInterval);
         dx.Fail(lastNumber_);
     }
 }

@@ -42,13 +42,11 @@ public:
     static constexpr std::int64_t MaxRollingTime = 12 * 3600;
 
     struct Form {
-        // The program's string id of "Please enter a legal Interval".
-        int legalIntervalMessage;
         // Whether the page has the "Rolling Average" group.
         bool rollingAverage;
     };
-    static constexpr Form CalibrationForm{153, false};
-    static constexpr Form PresentationForm{149, true};
+    static constexpr Form CalibrationForm{false};
+    static constexpr Form PresentationForm{true};
 
     explicit COXAxisRangePage(const Form& form);
     ~COXAxisRangePage() override;

@@ -3,6 +3,7 @@
 #include "FocusHandler.h"
 #include "MessageBoxSink.h"
 #include "WindowSettings.h"
+#include "WindowStringIds.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr float ScaleLimit = 100000.0f;
-constexpr int LegalIntervalMessage = 153;
 
 QGroupBox* CurveSetupBox(QWidget* page, const QString& title, QGridLayout*& setup, QGridLayout*& list) {
     auto* box = new QGroupBox(title, page);
@@ -99,7 +99,7 @@ void COYAxisPage::DoDataExchange(DataExchange& dx) {
         return;
     }
     if (!(typedMaximum > typedMinimum)) {
-        MessageBoxById(LegalIntervalMessage);
+        MessageBoxById(GetWindowStringIds().legalInterval);
         dx.Fail(maximum_);
     }
     ExchangeCurves(dx);

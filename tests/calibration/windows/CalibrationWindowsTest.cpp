@@ -303,6 +303,25 @@ TEST_F(CalibrationWindowsTest, CursorValuesShowTheSlopeAndViewSettingsOpensTheSe
     EXPECT_EQ(viewed.size(), 1u);
 }
 
+// The sheet of View Settings is read-only: closed with OK it saves nothing, and no database error
+// is shown for the looked-up sequence.
+TEST_F(CalibrationWindowsTest, ViewSettingsClosedWithOkSavesNothing) {
+    const std::unique_ptr<CGraphView> graph = Graph();
+    links.viewSequenceSheet = [](CalibrationSequenceSettings&) { return true; }; // OK
+    const std::unique_ptr<CCursorView> cursor = MakeCalibrationCursorView(links);
+    const std::vector<CalibrationSequenceRow> before = ReadSequences();
+    DragCursors(*graph, 22, 25);
+    cursor->OnViewSettings();
+    EXPECT_TRUE(sink->Ids().empty());
+    const std::vector<CalibrationSequenceRow> after = ReadSequences();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].numCount, before[i].numCount);
+        EXPECT_EQ(after[i].stopNum, before[i].stopNum);
+        EXPECT_EQ(after[i].caliMode, before[i].caliMode);
+    }
+}
+
 TEST_F(CalibrationWindowsTest, AxisAndColumnPagesOfferTheChannelsAndFallBackToSignalUnits) {
     WindowSettings settings;
     CCalibrationGraphSheet sheet(settings);

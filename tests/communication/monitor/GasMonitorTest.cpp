@@ -48,6 +48,8 @@ TEST_F(GasMonitorTest, IdentificationFillsTheModel) {
 }
 
 TEST_F(GasMonitorTest, FilterInformationFillsTheModelAndPointsEachChannelAtItsFilter) {
+    // Position A holds an optical filter that the table does not know.
+    monitor.WithState([](MonitorState& s) { s.uaNumbers[0] = "1312"; });
     ASSERT_TRUE(gasMonitor->Connect());
     int progressReports = 0;
     target.onProgress = [&](Transaction& t) {

@@ -89,7 +89,7 @@ TEST_F(MonitorCommandSetTest, BanksAndFilterInformationReadBack) {
     protocol.ReadWaterSpanFactor1(value);
     EXPECT_FLOAT_EQ(value, 1.0f);
     protocol.ReadUaNumber(0, ua);
-    EXPECT_EQ(ua, "1312");
+    EXPECT_EQ(ua, "0936");
     protocol.ReadUaNumber(4, ua);
     EXPECT_EQ(ua, "____");
     protocol.ReadMonitorValue(1, value);

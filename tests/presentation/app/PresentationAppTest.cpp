@@ -1,6 +1,7 @@
 #include "CursorView.h"
 #include "DBDoc.h"
 #include "InsertEventDlg.h"
+#include "MenuBarUser.h"
 #include "NumView.h"
 #include "PresentationAppFixture.h"
 #include "QtTestApplication.h"
@@ -8,8 +9,11 @@
 #include "TaskViews.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QStatusBar>
+#include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -362,6 +366,32 @@ TEST_F(PresentationAppTest, TheSequenceSheetShowsTheStoredGasesWithoutDisplayAve
     EXPECT_EQ(seen.nameA, QStringLiteral("Methane"));
     EXPECT_FALSE(seen.comboAShown);
     EXPECT_FALSE(seen.checkBShown);
+}
+
+} // namespace
+
+namespace {
+
+// The status bar says "Ready" and shows each command's prompt while the user moves over it in the
+// menus, Export Measurements' among them.
+TEST_F(PresentationAppTest, TheStatusBarSaysReadyAndShowsTheCommandsPrompts) {
+    StartApp();
+    MainFrame& frame = *app->GetMainFrame();
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "Ready");
+    EXPECT_EQ(CommandsWithoutPrompt(frame).join(QStringLiteral(", ")).toStdString(), "");
+    OpenTask(MakeTask("Stored run", 10));
+    ASSERT_EQ(FramesOf(Tpl::Graphic).size(), 1u);
+    EXPECT_EQ(CommandsWithoutPrompt(frame).join(QStringLiteral(", ")).toStdString(), "");
+
+    QMenu* file = OpenMenuBarMenu(frame, QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(HighlightMenuItem(*file, QStringLiteral("Export Measurements...")));
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              QStringLiteral("Export measurements from the current window"));
+    QTest::keyClick(file->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "Ready");
 }
 
 } // namespace

@@ -70,3 +70,51 @@ TEST_F(StatusWindowTest, ShowsTheStateAndTheLastMeasurementPerFilter) {
 }
 
 } // namespace
+
+#include "Application.h"
+#include "DBDoc.h"
+#include "MainFrame.h"
+#include "MeasDocTemplate.h"
+#include "TaskDocumentLinks.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+
+namespace {
+
+// The window opened in a main frame's MDI area, as the program opens it.
+TEST_F(StatusWindowTest, AnOpenedWindowLiesInTheAreaAndGrowsToALongerStateText) {
+    Application app;
+    MainFrame frame;
+    app.SetMainWindow(&frame);
+    auto made = std::make_unique<CMeasDocTemplate>(
+        135, QStringLiteral("Status "), [] { return std::make_unique<CStatusFrm>(); },
+        [this](Document&) { return std::make_unique<CStatusView>(Links()); }, TaskDocumentLinks{});
+    CMeasDocTemplate* status = made.get();
+    app.AddDocTemplate(std::move(made));
+    Document* document = status->CreateNewDocument();
+    frame.resize(640, 520);
+    frame.show();
+    QCoreApplication::processEvents();
+    ChildFrame* window = status->CreateNewFrame(*document, &frame);
+    ASSERT_NE(window, nullptr);
+    status->InitialUpdateFrame(window, *document, true);
+    QCoreApplication::processEvents();
+    const auto inside = [&] { return frame.MdiArea()->viewport()->rect().contains(window->geometry()); };
+    EXPECT_TRUE(inside());
+
+    auto* view = dynamic_cast<CStatusView*>(window->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    state = "Delayed start at 24-05-01 23:59:58";
+    connection.NotifyAll();
+    QCoreApplication::processEvents();
+    const QLabel* label = view->Item<QLabel>(CStatusView::StateText);
+    EXPECT_EQ(label->text().toStdString(), state);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole text has room";
+    EXPECT_LE(label->mapTo(view, QPoint(label->width(), 0)).x(), view->viewport()->width())
+        << "and is not cut at the window's edge";
+    EXPECT_TRUE(inside());
+    app.CloseAllDocuments(true);
+}
+
+} // namespace

@@ -204,6 +204,48 @@ TEST_F(AxisTest, EveryRangeDrawsAndReturns) {
     }
 }
 
+// A label size smaller than the labels drawn (a narrow font measured, a wide one drawn) would
+// crowd the labels: the axis takes fewer ticks until no two labels touch.
+TEST_F(AxisTest, TheTimeAxisTakesFewerTicksWhenItsLabelsWouldOverlap) {
+    GraphImage image(600, 100);
+    const struct {
+        const char* name;
+        bool numbers;
+        std::int64_t first, last;
+        int labelSize;
+    } cases[] = {{"one hour", false, 1714550400, 1714554000, 5}, {"numbers", true, 1, 100000, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.SetNumberMode(c.numbers);
+        settings.SetRangeFirstNum(static_cast<std::int32_t>(c.first));
+        settings.SetRangeLastNum(static_cast<std::int32_t>(c.last));
+        settings.SetRangeFirstTime(c.first);
+        settings.SetRangeLastTime(c.last);
+        time.SetLabelSize(c.labelSize);
+        time.SetPixelRange(0, 500);
+        const std::int64_t crowded = time.ChooseTimeStep(500);
+        const std::int64_t step = time.ChooseLabelStep(image.surface);
+        EXPECT_GT(step, crowded);
+        const std::vector<TimeTick> ticks = time.GetTicks(step);
+        ASSERT_GE(ticks.size(), 2u);
+        const auto width = [&](std::int64_t value) {
+            return image.surface.TextExtent(c.numbers ? std::to_string(value) : std::string("88:88:88"))
+                .width();
+        };
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            EXPECT_GE(ticks[i].x - ticks[i - 1].x, (width(ticks[i - 1].value) + width(ticks[i].value)) / 2);
+        }
+        // The step before it crowds them.
+        const std::vector<TimeTick> denser = time.GetTicks(step / 2);
+        bool touching = false;
+        for (std::size_t i = 1; i < denser.size(); ++i) {
+            touching = touching || denser[i].x - denser[i - 1].x <
+                                       (width(denser[i - 1].value) + width(denser[i].value)) / 2;
+        }
+        EXPECT_TRUE(touching);
+    }
+}
+
 TEST(PrinterScale, TicksAndTrianglesGrowWithThePrintersResolution) {
     GraphImage screen(10, 10);
     GraphImage printer(10, 10, true, 600);

@@ -4,6 +4,7 @@
 #include "GraphImage.h"
 #include "Legend.h"
 #include "MeasRowsFixture.h"
+#include "TaskRecordsets.h"
 #include "WindowData.h"
 #include "WindowSettings.h"
 
@@ -50,12 +51,34 @@ protected:
             settings.SetAutoScaleMax(axis, 50.0f);
         }
         settings.Curves() = std::move(curves);
+        // The first record comes from the task's database, the others follow it live.
+        if (!records.empty()) {
+            StoreRow(records.front());
+        }
         data.AttachSettings(settings);
-        settings.AnalyseWindowData(data); // the task holds no rows: the live records follow
-        for (const MeasRecord& record : records) {
-            ASSERT_TRUE(data.AppendRecord(record));
+        settings.AnalyseWindowData(data);
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            ASSERT_TRUE(data.AppendRecord(records[i]));
         }
         plotter.SetPlotContext(&settings, &data, &settings.Curves());
+    }
+
+    static void StoreRow(const MeasRecord& record) {
+        CORecMeas meas;
+        meas.Open(CRecordset::dynaset);
+        meas.AddNew();
+        meas.m_MeasTime = record.GetTime();
+        meas.m_MeasNo = record.GetNumber();
+        meas.m_FilterValues.fill(NoValue);
+        for (int slot = 0; slot < MeasRecord::SlotCount; ++slot) {
+            meas.m_FilterValues[static_cast<std::size_t>(slot)] = record.GetFilterValue(slot);
+        }
+        meas.Update();
+        CORecEvent events;
+        for (const MeasEvent& event : record.Events()) {
+            events.WriteEventText(record.GetTime(), event.GetText(), event.GetEventType(),
+                                  event.GetEventValue());
+        }
     }
 
     std::int32_t Draw(GraphImage& image, int cursorX1 = -1, int cursorX2 = -1) {
@@ -119,6 +142,7 @@ TEST_F(CurveTest, SegmentsBeyondOneEndOfTheAxisAreLeftOutOthersAreClipped) {
         EXPECT_EQ(image.HasColor(Red, 0, 0, Width, Height), c.drawn);
     }
     // The steep segment from 40 leaves the plot at its top near x = 0.
+    MakeTask(std::string("CLIPTSK") + task);
     Show(1, 2, {Rec(1, 40), Rec(2, 1e29f)});
     GraphImage image(Width + 1, Height + 1);
     Draw(image);

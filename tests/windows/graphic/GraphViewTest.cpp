@@ -1,6 +1,7 @@
 #include "GraphWindowFixture.h"
 #include "ModalEditFlag.h"
 #include "NotificationHub.h"
+#include "PrintedPage.h"
 #include "QtTestApplication.h"
 #include "ScopedRangeForm.h"
 #include "StandardCommands.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -170,7 +172,7 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     ASSERT_EQ(view->Data().CachedRecords(), 10u);
     const auto arrive = [view](std::int32_t number, float value) { Arrive(*view, number, value); };
 
-    arrive(11, 50); // a record the database never saw: it can only come from the hub
+    arrive(11, 50);
     EXPECT_EQ(view->Settings().GetCursorFrom(), 0) << "cursors never set stay unset";
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
@@ -183,25 +185,28 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     EXPECT_EQ(view->LastPlottedNumber(), 11) << "nothing taken while the connection is busy";
     busy = false;
     arrive(13, 50); // the missed record makes the window read its range again
-    EXPECT_EQ(view->Data().CachedRecords(), 7u) << "measurements 4 to 10 of the database";
+    const std::vector<std::int32_t> fourToThirteen = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    EXPECT_EQ(KeptNumbers(*view), fourToThirteen) << "measurements 4 to 13 of the database";
+    EXPECT_EQ(view->LastPlottedNumber(), 13);
 
     GetNotificationHub().Post(NotifySequenceStopped);
-    EXPECT_EQ(view->Data().CachedRecords(), 7u);
+    EXPECT_EQ(KeptNumbers(*view), fourToThirteen);
 
-    // Set cursors move on with the data, but not those of the cursor source while a dialog edits.
+    // Set cursors stay on their measurements while the range moves on, also those of the cursor
+    // source while a dialog reads them.
     view->Settings().SetCursorFrom(5);
     view->Settings().SetCursorTo(8);
     arrive(14, 50);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 5);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
     CursorSourceInstance().SetCursorSource(&view->Definition());
     {
         ScopedModalEdit editing;
         arrive(15, 50);
     }
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 5);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
 }
 
 TEST_F(GraphViewTest, PrintsOnePageAndCopiesSvgWithABitmap) {
@@ -284,9 +289,11 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->Settings().GetCursorTo(), 6);
 
-    // The next measurement moves the set cursors on with the range; their marks stay drawn.
+    // The next measurement moves the range on; the set cursors stay on their measurements and
+    // their marks stay drawn.
     Arrive(*view, 12, 20);
-    EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
     EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
 }
 
@@ -342,7 +349,7 @@ TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBe
     Arrive(*view, 11, 50);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->LastPlottedNumber(), 11);
 
     // The user went back to measurements 1 to 6: the window stays and keeps its cursors.
@@ -350,9 +357,199 @@ TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBe
     Arrive(*view, 12, 50);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 1);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 6);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
     EXPECT_EQ(view->LastPlottedNumber(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// Graph over 21 to 40, Page Up (12 to 31), then measurement 41: the window moves to 22 to 41 and
+// shows every measurement of it, not 22 to 31 and a line on to 41.
+TEST_F(GraphViewTest, ANewMeasurementAfterTheRangeWasMovedBackShowsTheWholeRange) {
+    AddRows(11, {20, 30, 40, 50, 40, 30, 20, 10, 20, 30, 20, 30, 40, 50, 40,
+                 30, 20, 10, 20, 30, 20, 30, 40, 50, 40, 30, 20, 10, 20, 30});
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 21, 40);
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &pageUp);
+    ASSERT_EQ(view->Settings().GetRangeFirstNum(), 12);
+    Arrive(*view, 41, 25);
+    EXPECT_EQ(view->Settings().GetRangeFirstNum(), 22);
+    EXPECT_EQ(view->Settings().GetRangeLastNum(), 41);
+    std::vector<std::int32_t> wanted(20);
+    std::iota(wanted.begin(), wanted.end(), 22);
+    EXPECT_EQ(KeptNumbers(*view), wanted);
+    // The axis scaling sees them all: the data range reaches 10 (measurement 28) and 50.
+    EXPECT_EQ(view->Settings().GetDataMin(0), 10.0f);
+    EXPECT_EQ(view->Settings().GetDataMax(0), 50.0f);
+}
+
+// The start of a sequence, a user event and an alarm stored with a new measurement are drawn as
+// soon as it arrives, exactly as after the window read its range again.
+TEST_F(GraphViewTest, ALiveMeasurementIsDrawnWithItsEventsAsAfterAReload) {
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    StartSequence();
+    GetMeasurementStore().SetPendingUserEvent(MeasEvent(EventUser, "door opened", 0.0f));
+    Arrive(*view, 11, 40, {MeasEvent(EventAlarm, "", 0.0f)});
+    Arrive(*view, 12, 30); // measurement 11 is no longer on the plot's right edge
+    ASSERT_TRUE(sink->shown.empty());
+    const QImage live = view->Surface().copy();
+    const MeasRecord& eleventh = view->Data().CachedRecord(view->Data().CachedRecords() - 2);
+    ASSERT_EQ(eleventh.GetNumber(), 11);
+    EXPECT_TRUE(eleventh.HasEvent(EventSequenceStarted));
+    EXPECT_TRUE(eleventh.HasEvent(EventUser));
+    EXPECT_TRUE(eleventh.HasEvent(EventAlarm));
+    // The grey start line and the user event's line stand at measurement 11.
+    const QRect column = ColumnOf(*view, view->RecordX(Numbered(11)));
+    EXPECT_GT(CountColor(live, column, 0x808080) + CountColor(live, column, 0xC00000), column.height() / 2);
+
+    view->ReloadData();
+    view->RedrawNow(true);
+    EXPECT_EQ(Differences(view->Surface(), live), std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace {
+
+// New windows, placed by the MDI area where they overlap least, lie wholly inside the area, so
+// every part of them can be seen.
+TEST_F(GraphViewTest, NewWindowsOpenInsideTheArea) {
+    const QRect area = mainFrame->MdiArea()->viewport()->rect();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ChildFrame* frame = graphic->CreateNewFrame(*document, mainFrame.get());
+        ASSERT_NE(frame, nullptr);
+        graphic->InitialUpdateFrame(frame, *document, true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(frame->geometry()));
+        EXPECT_GE(frame->width(), area.width() / 2) << "a good part of the area";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A cursor whose measurement the range no longer holds leaves no mark beside the plot, on the
+// value axis's labels.
+TEST_F(GraphViewTest, ACursorOutsideTheRangeIsNotMarkedBesideThePlot) {
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    view->Settings().SetCursorFrom(3);
+    view->Settings().SetCursorTo(7);
+    ShowNumbers(*view, 1, 10);
+    ASSERT_EQ(view->Settings().GetLeftCursorRecord().GetNumber(), 3);
+    // Measurement 3 lies a few pixels left of the plot, over the left axis's labels.
+    view->Settings().SetRangeFirstNum(4);
+    view->Settings().SetRangeLastNum(100);
+    view->ReloadData();
+    view->RedrawNow(true);
+    const QRect plot = view->PlotRect();
+    const QRect beside(0, 0, plot.left() - 4, view->Surface().height());
+    const QImage before = view->Surface().copy(beside);
+    view->RedrawMode(CGraphView::StoredMarks);
+    EXPECT_EQ(CountColor(view->Surface(), beside, Navy), 0);
+    EXPECT_GT(CountColor(view->Surface(), ColumnOf(*view, view->RecordX(Numbered(7))), Navy), 0)
+        << "the cursor inside";
+    view->RedrawMode(CGraphView::EraseStoredMarks);
+    EXPECT_EQ(Differences(view->Surface().copy(beside), before), std::vector<std::string>{})
+        << "nothing erased beside the plot either";
+}
+
+} // namespace
+
+namespace {
+
+// A graph printed at a printer's resolution, portrait or landscape: every text (axis labels,
+// legend, event letters) stands wholly on the page, nothing of it cut off, no two overlap; the
+// curves are drawn with lines a printer shows; the graph is no taller than wide.
+TEST_F(GraphViewTest, APrintedGraphIsLaidOutForThePage) {
+    AddEvent(TimeOf(5, 60), EventUser);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* name;
+        bool numbers;
+        std::int64_t first, last; // numbers, or seconds after measurement 1
+    } ranges[] = {{"numbers 1 to 10", true, 1, 10},
+                  {"numbers 1 to 10000", true, 1, 10000},
+                  {"one hour", false, 0, 3600},
+                  {"ten minutes", false, 0, 600},
+                  {"ten days", false, 0, 10 * 86400}};
+    const struct {
+        int dpi;
+        bool landscape;
+    } printers[] = {{300, false}, {600, false}, {1200, false}, {600, true}};
+    for (const auto& range : ranges) {
+        for (const auto& printer : printers) {
+            SCOPED_TRACE(std::string(range.name) + ", " + std::to_string(printer.dpi) + " dpi" +
+                         (printer.landscape ? ", landscape" : ""));
+            ShowNumbers(*view, 1, 10);
+            WindowSettings& settings = view->Settings();
+            settings.SetNumberMode(range.numbers);
+            if (range.numbers) {
+                settings.SetRangeFirstNum(static_cast<std::int32_t>(range.first));
+                settings.SetRangeLastNum(static_cast<std::int32_t>(range.last));
+            } else {
+                settings.SetRangeFirstTime(TimeOf(1, 60) + range.first);
+                settings.SetRangeLastTime(TimeOf(1, 60) + range.last);
+            }
+            view->ReloadData();
+            // A4: 210 × 297 mm.
+            QSize page(printer.dpi * 210 * 10 / 254, printer.dpi * 297 * 10 / 254);
+            if (printer.landscape) {
+                page.transpose();
+            }
+            PrintedPage printed(page, printer.dpi);
+            QPainter painter(&printed);
+            ASSERT_TRUE(view->PrintOn(painter, page, printer.dpi, {}));
+            painter.end();
+
+            const std::vector<PrintedPage::Text>& texts = printed.Texts();
+            ASSERT_GT(texts.size(), 8u);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const PrintedPage::Text& text = texts[i];
+                const std::string name = text.text.toStdString();
+                EXPECT_TRUE(printed.Page().contains(text.box)) << name << " leaves the page";
+                EXPECT_NEAR(text.visible.width(), text.box.width(), 0.5) << name << " is cut off";
+                EXPECT_NEAR(text.visible.height(), text.box.height(), 0.5) << name << " is cut off";
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const QRectF both = text.box.intersected(texts[j].box);
+                    EXPECT_TRUE(both.width() < 1.0 || both.height() < 1.0)
+                        << name << " overlaps " << texts[j].text.toStdString();
+                }
+            }
+            // The time axis's labels run along the width, the value axis's along the height.
+            double left = page.width();
+            double right = 0;
+            double top = page.height();
+            double bottom = 0;
+            for (const PrintedPage::Text& text : texts) {
+                left = std::min(left, text.box.left());
+                right = std::max(right, text.box.right());
+                top = std::min(top, text.box.top());
+                bottom = std::max(bottom, text.box.bottom());
+            }
+            EXPECT_LE(bottom - top, right - left) << "the graph is stretched over the page";
+            const double printerPixel = printer.dpi / 80.0;
+            bool curveSeen = false;
+            for (const PrintedPage::Line& line : printed.Lines()) {
+                if (line.color == ColorFromValue(Red)) {
+                    curveSeen = true;
+                    EXPECT_GE(line.width, printerPixel - 0.5) << "a hairline curve";
+                }
+            }
+            EXPECT_TRUE(curveSeen);
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "MeasDocTemplate.h"
 #include "MeasRowsFixture.h"
+#include "MeasurementStore.h"
 #include "NotificationHub.h"
 #include "TaskViews.h"
 #include "WindowLayoutStore.h"
@@ -34,6 +35,7 @@ protected:
 
     void SetUp() override {
         MeasRowsFixture::SetUp();
+        AttachMeasurementStore();
         AddRows(1, {10, 20, 30, 40, 50, 40, 30, 20, 10, 20});
         system().SetTaskOpen(true);
         mainFrame = std::make_unique<MainFrame>();
@@ -60,6 +62,7 @@ protected:
         app.CloseAllDocuments(true);
         mainFrame.reset();
         DeleteClosedWindows();
+        DetachMeasurementStore();
         MeasRowsFixture::TearDown();
     }
 
@@ -117,13 +120,10 @@ protected:
         return record;
     }
 
-    // A new measurement as the hub hands it to the windows, then the window drawn.
-    static void Arrive(CGraphView& view, std::int32_t number, float value) {
-        MeasRecord record = Numbered(number);
-        record.SetFilterValue(0, value);
-        GetCurrentSequence().Settings().SetLastMeasNo(number);
-        GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
-        GetNotificationHub().PostWithRecord(NotifyNewData, record);
+    // A new measurement handed over and stored, then the window drawn.
+    static void Arrive(CGraphView& view, std::int32_t number, float value,
+                       std::vector<MeasEvent> events = {}) {
+        HandOver(number, value, std::move(events));
         view.RedrawNow(true);
     }
 
@@ -139,6 +139,10 @@ protected:
         QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton, buttons,
                           modifiers);
         QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    static std::vector<std::int32_t> KeptNumbers(const CGraphView& view) {
+        return MeasRowsFixture::KeptNumbers(view.Data());
     }
 
     // The pixels where two images of one size differ, as "x,y" texts.
@@ -169,5 +173,5 @@ protected:
     std::unique_ptr<MainFrame> mainFrame;
     CMeasDocTemplate* graphic = nullptr;
     CDBDoc* document = nullptr;
-    GraphViewLinks links;
+    WindowViewLinks links;
 };

@@ -174,6 +174,33 @@ TEST_F(WindowDataTest, ALiveRecordJoinsTheCacheWithoutReadingTheRangeAgain) {
     EXPECT_FALSE(unread.AppendRecord(live));
 }
 
+// A live record joins only kept records that reach the measurement before it: after the range
+// was moved back (the kept records end earlier), the window has to read its range again.
+TEST_F(WindowDataTest, ALiveRecordJoinsOnlyKeptRecordsThatReachTheOneBeforeIt) {
+    AddRows(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const struct {
+        std::int32_t first, last; // the kept range
+        std::int32_t live;
+        bool joins;
+    } cases[] = {{3, 10, 11, true}, {3, 8, 11, false}, {3, 10, 12, false}, {3, 10, 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + " + " +
+                     std::to_string(c.live));
+        WindowSettings settings = NumberRange(c.first, c.last);
+        WindowData data;
+        Load(settings, data);
+        const std::vector<std::int32_t> kept = Numbers(data);
+        MeasRecord live;
+        live.SetNumber(c.live);
+        live.SetTime(TimeOf(c.live, 60));
+        settings.MoveRangeEnd(live.GetTime(), c.live);
+        EXPECT_EQ(data.AppendRecord(live), c.joins);
+        if (!c.joins) {
+            EXPECT_EQ(Numbers(data), kept) << "nothing changed";
+        }
+    }
+}
+
 TEST_F(WindowDataTest, ClosedDataReadsTheTaskCurrentAtTheNextAttach) {
     AddRows(1, {1, 2});
     WindowSettings settings = NumberRange(1, 10);

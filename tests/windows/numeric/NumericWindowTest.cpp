@@ -2,12 +2,15 @@
 #include "CursorSource.h"
 #include "DeviceContext.h"
 #include "MeasRowsFixture.h"
+#include "MeasurementStore.h"
 #include "ModalEditFlag.h"
 #include "NotificationHub.h"
 #include "NumView.h"
 #include "ScopedRangeForm.h"
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
+#include "TaskViews.h"
+#include "WindowViewLinks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,11 +31,23 @@ protected:
     void SetUp() override {
         MeasRowsFixture::SetUp();
         GetCurrentSequence().Settings().SetFilterActive(0, true);
+        AttachMeasurementStore();
     }
     void TearDown() override {
         CursorSourceInstance().SetCursorWindowOpen(false);
+        DetachMeasurementStore();
         GetCurrentSequence().Settings() = SequenceSettings();
         MeasRowsFixture::TearDown();
+    }
+
+    static std::vector<std::int32_t> KeptNumbers(CNumView& view) {
+        return MeasRowsFixture::KeptNumbers(view.Data());
+    }
+
+    static std::vector<std::int32_t> Sequence(std::int32_t first, std::int32_t last) {
+        std::vector<std::int32_t> numbers(static_cast<std::size_t>(last - first + 1));
+        std::iota(numbers.begin(), numbers.end(), first);
+        return numbers;
     }
 
     void AddNumbered(int count) {
@@ -49,8 +64,9 @@ protected:
     }
 
     // A shown window in number mode over measurements 1 to last with columns on the filters.
-    std::unique_ptr<CNumView> Window(int last, std::vector<int> filters, bool numberMode = true) {
-        auto view = std::make_unique<CNumView>();
+    std::unique_ptr<CNumView> Window(int last, std::vector<int> filters, bool numberMode = true,
+                                     WindowViewLinks links = {}) {
+        auto view = std::make_unique<CNumView>(std::move(links));
         WindowSettings& settings = view->Settings();
         settings.SetNumberMode(numberMode);
         settings.SetRangeLastNum(last);
@@ -162,7 +178,9 @@ TEST_F(NumericWindowTest, KeysScrollTheTableAndWithCtrlMoveTheRange) {
     QTest::keyClick(view.get(), Qt::Key_Home);
     EXPECT_EQ(position(), 0);
 
-    const auto range = [&] { return std::pair(view->Settings().GetRangeStart(), view->Settings().GetRangeEnd()); };
+    const auto range = [&] {
+        return std::pair(view->Settings().GetRangeStart(), view->Settings().GetRangeEnd());
+    };
     QTest::keyClick(view.get(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(range(), (std::pair<std::int64_t, std::int64_t>(201, 400)));
     QTest::keyClick(view.get(), Qt::Key_PageUp, Qt::ControlModifier);
@@ -208,32 +226,24 @@ TEST_F(NumericWindowTest, DraggingSelectsTheCursorsAndDrawsTheirLines) {
     EXPECT_EQ(view->Settings().GetCursorTo(), 9);
 }
 
-TEST_F(NumericWindowTest, ANewMeasurementJoinsTheKeptRecordsWithoutReadingTheRange) {
+TEST_F(NumericWindowTest, ANewMeasurementJoinsTheKeptRecordsAndTheStopReadsTheRangeAgain) {
     AddNumbered(10);
     auto view = Window(10, {0});
-    SequenceSettings& sequence = GetCurrentSequence().Settings();
-    sequence.SetLastMeasNo(11);
-    sequence.SetLastMeasTime(TimeOf(11, 60));
-    // Measurement 11 is not in the database: only the live path can show it.
-    MeasRecord record;
-    record.SetNumber(11);
-    record.SetTime(TimeOf(11, 60));
-    record.SetFilterValue(0, 42.0f);
-    NotificationHub& hub = GetNotificationHub();
-    hub.PostWithRecord(NotifyNewMeasurement, record);
-    hub.Post(NotifyNewData);
+    HandOver(11, 42.0f);
     view->RedrawNow(true);
     EXPECT_EQ(view->LastNumber(), 11);
     EXPECT_EQ(view->Data().CachedRecord(view->Data().CachedRecords() - 1).GetFilterValue(0), 42.0f);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
+    EXPECT_EQ(KeptNumbers(*view), Sequence(2, 11));
 
-    // Code 6 reads the range again.
-    hub.Post(NotifySequenceStopped);
+    // Code 6 reads the range again: the last row now has the stop event stored for it.
+    GetNotificationHub().Post(NotifySequenceStopped);
     view->RedrawNow(true);
-    EXPECT_EQ(view->LastNumber(), 10);
+    EXPECT_EQ(view->LastNumber(), 11);
+    EXPECT_TRUE(view->Data().CachedRecord(view->Data().CachedRecords() - 1).HasEvent(EventSequenceStopped));
 }
 
-TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOfTheCursorSourceWhileAModalDialogReadsThem) {
+TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOnTheirMeasurements) {
     AddNumbered(10);
     auto view = Window(10, {0});
     view->Settings().SetCursorFrom(3);
@@ -241,13 +251,13 @@ TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOfTheCursorSourceWhileAModalDia
     CursorSourceInstance().SetCursorSource(&view->Definition());
     {
         const ScopedModalEdit modal;
-        GetNotificationHub().Post(NotifyNewData);
+        HandOver(11, 1.0f);
         EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
         EXPECT_EQ(view->Settings().GetCursorTo(), 5);
     }
-    GetNotificationHub().Post(NotifyNewData);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    HandOver(12, 1.0f);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
 }
 
@@ -301,31 +311,24 @@ TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCurso
     auto view = Window(10, {0});
     view->Settings().SetCursorFrom(3);
     view->Settings().SetCursorTo(5);
-    NotificationHub& hub = GetNotificationHub();
-    const auto arrive = [&](std::int32_t number) {
-        MeasRecord record;
-        record.SetNumber(number);
-        record.SetTime(TimeOf(number, 60));
-        GetCurrentSequence().Settings().SetLastMeasNo(number);
-        GetCurrentSequence().Settings().SetLastMeasTime(record.GetTime());
-        hub.PostWithRecord(NotifyNewMeasurement, record);
-        hub.Post(NotifyNewData);
-    };
-    arrive(11);
+    HandOver(11, 1.0f);
     view->RedrawNow(true);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->LastNumber(), 11);
 
     // Measurement 13 after a missed 12: the table shows 11, so it reads 2 to 11 again and stays.
-    arrive(13);
+    GetNotificationHub().Detach(view.get());
+    HandOver(12, 1.0f);
+    GetNotificationHub().Attach(view.get());
+    HandOver(13, 1.0f);
     EXPECT_EQ(view->LastNumber(), 0) << "read again, not yet drawn";
     view->RedrawNow(true);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
-    EXPECT_EQ(view->LastNumber(), 10) << "the database holds 11 only in the live path";
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
+    EXPECT_EQ(view->LastNumber(), 11);
 }
 
 TEST_F(NumericWindowTest, PrintsTheTableOverSeveralPages) {
@@ -350,6 +353,124 @@ TEST_F(NumericWindowTest, FocusMakesTheWindowTheCursorSource) {
     EXPECT_EQ(CursorSourceInstance().GetCursorSource(), &view->Definition());
     view.reset();
     EXPECT_FALSE(CursorSourceInstance().HasCursorSource());
+}
+
+// Table over 101 to 200, Ctrl+Page Up (52 to 151), then measurement 201: the table moves to
+// 102 to 201 and holds every row of it, not 102 to 151 and 201.
+TEST_F(NumericWindowTest, ANewMeasurementAfterTheRangeWasMovedBackShowsTheWholeRange) {
+    AddNumbered(200);
+    auto view = Window(200, {0});
+    view->Settings().SetRangeFirstNum(101);
+    view->ReloadData();
+    view->RedrawNow(true);
+    QTest::keyClick(view.get(), Qt::Key_PageUp, Qt::ControlModifier);
+    view->RedrawNow(true);
+    ASSERT_EQ(view->Settings().GetRangeLastNum(), 151);
+    HandOver(201, 20.1f);
+    view->RedrawNow(true);
+    EXPECT_EQ(KeptNumbers(*view), Sequence(102, 201));
+    EXPECT_EQ(view->LastNumber(), 201);
+}
+
+// Measurement 11 arrives while the connection is busy handing out records, 12 after it: the table
+// holds every measurement up to 12.
+TEST_F(NumericWindowTest, AMeasurementTakenWhileTheConnectionWasBusyIsNotLost) {
+    AddNumbered(10);
+    bool busy = false;
+    WindowViewLinks links;
+    links.connectionBusy = [&busy] { return busy; };
+    auto view = Window(10, {0}, true, links);
+    view->Settings().SetRangeFirstNum(3);
+    view->ReloadData();
+    view->RedrawNow(true);
+    busy = true;
+    HandOver(11, 1.1f);
+    busy = false;
+    HandOver(12, 1.2f);
+    view->RedrawNow(true);
+    EXPECT_EQ(KeptNumbers(*view), Sequence(5, 12));
+}
+
+// The start of a sequence, a user event and an alarm stored with a new measurement are marked on
+// its row as soon as it arrives, exactly as after the window read its range again.
+TEST_F(NumericWindowTest, ALiveRowIsDrawnWithItsEventsAsAfterAReload) {
+    AddNumbered(10);
+    auto view = Window(10, {0});
+    StartSequence();
+    GetMeasurementStore().SetPendingUserEvent(MeasEvent(EventUser, "door opened", 0.0f));
+    HandOver(11, 2.0f, {MeasEvent(EventAlarm, "", 0.0f)});
+    ASSERT_TRUE(sink->shown.empty());
+    view->RedrawNow(true);
+    const QImage live = view->Surface().copy();
+    const MeasRecord& last = view->Data().CachedRecord(view->Data().CachedRecords() - 1);
+    ASSERT_EQ(last.GetNumber(), 11);
+    EXPECT_TRUE(last.HasEvent(EventSequenceStarted));
+    EXPECT_TRUE(last.HasEvent(EventUser));
+    EXPECT_TRUE(last.HasEvent(EventAlarm));
+
+    view->ReloadData();
+    view->RedrawNow(true);
+    EXPECT_TRUE(view->Surface() == live) << "the live row differs from the row read again";
+}
+
+// While measurements arrive the table shows the newest row, however long it is, and a drag under
+// way keeps its rows and marks.
+TEST_F(NumericWindowTest, TheTableFollowsTheNewestRowAndADragKeepsItsRows) {
+    AddNumbered(60);
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    auto view = Window(60, {0});
+    const int h = view->RowHeight();
+    ASSERT_EQ(view->ScrollPosition().y(), 0);
+    HandOver(61, 6.1f);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->ScrollPosition().y(), view->TotalSize().height() - view->ClientSize().height());
+    EXPECT_EQ(view->FindNearestRow(view->ClientSize().height() - h).GetNumber(), 61);
+
+    // A drag from the row of 55 to that of 58; measurement 62 comes before the button is let go.
+    const auto rowCentre = [&](int number) {
+        return QPoint(60, (number - view->FirstNumber() + 3) * h - view->ScrollPosition().y());
+    };
+    view->ForgetActivation();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, rowCentre(55));
+    QMouseEvent move(QEvent::MouseMove, rowCentre(58), view->viewport()->mapToGlobal(rowCentre(58)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    const int scrolled = view->ScrollPosition().y();
+    HandOver(62, 6.2f);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 55);
+    EXPECT_EQ(view->MovingRecord().GetNumber(), 58);
+    EXPECT_EQ(view->ScrollPosition().y(), scrolled) << "the rows stay under the mouse";
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rowCentre(58));
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 55);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 58);
+    // No mark of the drag is left behind: a fresh drawing gives the same picture.
+    const QImage afterDrag = view->Surface().copy();
+    view->RedrawNow(true);
+    EXPECT_TRUE(view->Surface() == afterDrag);
+}
+
+// The rows are as high as the program's screen font makes them, on the screen and after the
+// font was changed (hint 10), not as Qt's default font would.
+TEST_F(NumericWindowTest, TheTableTakesTheProgramsScreenFont) {
+    AddNumbered(5);
+    QFont font = QApplication::font();
+    font.setPixelSize(30);
+    WindowViewLinks links;
+    links.screenFont = [&font] { return font; };
+    auto view = Window(5, {0}, true, links);
+    const auto rowHeightOf = [&view](const QFont& f) {
+        return QFontMetrics(f, &view->Surface()).height() + CNumView::CellMargin;
+    };
+    EXPECT_EQ(view->RowHeight(), rowHeightOf(font));
+    EXPECT_NE(view->RowHeight(), rowHeightOf(QApplication::font()));
+
+    font.setPixelSize(14);
+    view->OnUpdate(nullptr, HintFontChanged, nullptr);
+    view->RedrawNow(true);
+    EXPECT_EQ(view->RowHeight(), rowHeightOf(font));
+    EXPECT_TRUE(CopiedPicture(*view).contains(QStringLiteral("font-size=\"14\"")))
+        << "the clipboard picture is drawn in the same font";
 }
 
 } // namespace

@@ -30,6 +30,16 @@ protected:
         combo->setCurrentIndex(index);
         emit combo->activated(index);
     }
+    // "Define..." with the colour chosen in the colour dialog.
+    static void DefineColour(COYAxisPage& page, const QColor& colour) {
+        AnswerNextModal([colour](QWidget* modal) {
+            auto* dialog = qobject_cast<QColorDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(colour);
+            dialog->accept();
+        });
+        QTest::mouseClick(page.Item(1029), Qt::LeftButton);
+    }
     static std::vector<std::pair<int, int>> FiltersAndAxes(const WindowSettings& s) {
         std::vector<std::pair<int, int>> result;
         for (const CurveEntry& curve : s.Curves()) {
@@ -119,13 +129,7 @@ TEST_F(AxisPages, RemovingInsertingAndAUserColour) {
     EXPECT_EQ(List(left)->count(), 0);
 
     // "Define..." makes a user colour; Add New takes it, the list draws its sample in it.
-    AnswerNextModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(QColor(10, 20, 30));
-        dialog->accept();
-    });
-    QTest::mouseClick(left.Item(1029), Qt::LeftButton);
+    DefineColour(left, QColor(10, 20, 30));
     EXPECT_EQ(left.EditedCurve().GetColorNum(), CurveEntry::UserColorNum);
     EXPECT_EQ(ControlOf<CColorComboBox>(left, 1028)->count(), 8);
     EXPECT_EQ(ControlOf<CColorComboBox>(left, 1028)->currentIndex(), 7);
@@ -194,6 +198,41 @@ TEST_F(AxisPages, ColumnsPageTakesFilterZeroForNoGasAndTheThirdUnitForAGas) {
     EXPECT_EQ(settings->Curves()[3].GetAxis(), CurveEntry::NotPlaced);
     EXPECT_EQ(GetSheetPageMemory().Page(SheetPageMemory::NumericSheet), 1);
     EXPECT_EQ(GetSheetPageMemory().Page(SheetPageMemory::GraphSheet), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A colour made with "Define..." is the selected curve's colour at once: OK keeps it, and the
+// sheet opened again shows it in the colour combo.
+TEST_F(AxisPages, ADefinedColourIsTheSelectedCurvesColourAfterOk) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "defined" : "shown again");
+        GetSheetPageMemory().SetPage(SheetPageMemory::GraphSheet, 1);
+        CGraphWindowSheet sheet(*settings);
+        Show(sheet);
+        COYAxisPage& left = sheet.LeftAxisPage();
+        ASSERT_EQ(sheet.ActivePage(), &left);
+        ASSERT_EQ(List(left)->currentRow(), 0);
+        auto* colours = ControlOf<CColorComboBox>(left, 1028);
+        if (round == 0) {
+            DefineColour(left, QColor(10, 20, 30));
+            EXPECT_EQ(List(left)->Entry(0).GetColorNum(), CurveEntry::UserColorNum);
+            ClickOk(sheet);
+            EXPECT_FALSE(sheet.isVisible());
+            const auto a = std::find_if(settings->Curves().begin(), settings->Curves().end(),
+                                        [](const CurveEntry& curve) { return curve.GetFilter() == 0; });
+            ASSERT_NE(a, settings->Curves().end());
+            EXPECT_EQ(a->GetColorNum(), CurveEntry::UserColorNum);
+            EXPECT_EQ(a->GetColor(), 0x1E140Au);
+        } else {
+            EXPECT_EQ(colours->count(), 8);
+            EXPECT_EQ(colours->currentIndex(), 7);
+            EXPECT_EQ(colours->itemData(7).value<std::uint32_t>(), 0x1E140Au);
+            sheet.reject();
+        }
+    }
 }
 
 } // namespace
