@@ -135,6 +135,10 @@ void CSamplingPage::paintEvent(QPaintEvent* event) {
     PropertyPage::paintEvent(event);
 }
 
+bool CSamplingPage::OnKillActive() {
+    return readOnly_ || PropertyPage::OnKillActive();
+}
+
 bool CSamplingPage::OnSetActive() {
     SetModified(true);
     return PropertyPage::OnSetActive();

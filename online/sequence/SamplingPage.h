@@ -58,6 +58,8 @@ public:
     void SetForm(Form form) { form_ = std::move(form); }
 
     bool OnSetActive() override;
+    // A read-only page takes nothing back, so its values are not checked when it is left.
+    bool OnKillActive() override;
 
 protected:
     void CreateControls() override;

@@ -1,137 +1,26 @@
 #include "CGraphView.h"
-#include "GasPage.h"
-#include "MainFrame.h"
-#include "MonitorConnection.h"
-#include "MonitorConnectionPort.h"
 #include "NumView.h"
-#include "OnlineAppFixture.h"
-#include "OnlineCommands.h"
-#include "ProgramParts.h"
-#include "QtTestApplication.h"
-#include "SequenceSheet.h"
-#include "SimFilterInformation.h"
-#include "SimulatedMonitor.h"
+#include "OnlineSessionFixture.h"
 #include "StatusView.h"
-#include "TaskRecordsets.h"
-#include "WaitWithEvents.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QTest>
-#include <cstdlib>
-#include <map>
 
 namespace {
 
 namespace Cmd = OnlineCommand;
 
-// The online program as a user drives it, by keys and clicks in its dialogs, against the
-// simulated monitor on a pseudo-terminal: the program's own windows and dialogs, with a
-// connection whose time-outs are short.
-class OnlineSession : public OnlineAppFixture {
-protected:
-    void SetUp() override {
-        OnlineAppFixture::SetUp();
-        setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
-        monitor.WithState([](MonitorState& state) {
-            FillFilterInformation(state);
-            state.samplingMinuteMs = 60;
-        });
-        monitor.Start();
-        MonitorConnection::Settings settings;
-        settings.linkTimeout = 300;
-        settings.monitor.retryPause = std::chrono::milliseconds(5);
-        settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
-        settings.recordPause = [](std::chrono::milliseconds) {};
-        monitorConnection = std::make_unique<MonitorConnection>(settings);
-        port = std::make_unique<MonitorConnectionPort>(*monitorConnection);
-        app = std::make_unique<COnlineApp>(*port, OnlineProgramParts());
-    }
-
-    void TearDown() override {
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.reset();
-        monitorConnection.reset();
-        monitor.Stop();
-        unsetenv("TARNPC_COM1");
-        OnlineAppFixture::TearDown();
-    }
-
-    // Answers the next modal window with the keys and clicks of the action, run on its focus.
-    static void Answer(std::function<void(QWidget* modal)> action) {
-        AnswerNextModal([action = std::move(action)](QWidget* modal) { action(modal); });
-    }
-    static QWidget* Focus(QWidget* modal) {
-        QWidget* focus = QApplication::focusWidget();
-        return focus != nullptr ? focus : modal;
-    }
-    static void Click(QWidget* control) {
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-    }
-    static QWidget* Control(QWidget* modal, int id) {
-        return modal->findChild<QWidget*>(QStringLiteral("control%1").arg(id));
-    }
-
-    bool WaitForState(int state) {
-        return WaitWithEvents([&] { return monitorConnection->GetState() == state; });
-    }
-    std::map<int, ChildFrame*> Frames() const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::map<int, ChildFrame*> frames;
-        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
-            frames[frame->Template()->ResourceId()] = frame;
-        }
-        return frames;
-    }
-    static std::vector<std::string> UserEvents() {
-        CORecEvent events;
-        events.m_strFilter = "EventType = 0";
-        events.Open();
-        std::vector<std::string> texts;
-        for (; !events.IsEOF(); events.MoveNext()) {
-            texts.push_back(events.m_EventText);
-        }
-        return texts;
-    }
-
-    SimulatedMonitor monitor;
-    std::unique_ptr<MonitorConnection> monitorConnection;
-    std::unique_ptr<MonitorConnectionPort> port;
-};
-
 TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen) {
-    ASSERT_TRUE(app->InitInstance());
-    CSplashWindow::HideSplashScreen();
     // The monitor's identification is read once per run, in a wait window of its own.
-    ASSERT_TRUE(monitorConnection->EnsureConnected(false));
+    StartProgram();
 
     // New: the description typed into the dialog; the unknown monitor's filters are read.
-    Answer([](QWidget* dialog) {
-        QTest::keyClicks(Focus(dialog), QStringLiteral("Session"));
-        QTest::keyClick(Focus(dialog), Qt::Key_Return);
-    });
-    app->DispatchCommand(StandardCommand::FileNew);
-    ASSERT_TRUE(system().IsTaskOpen());
+    NewTask(QStringLiteral("Session"));
     ASSERT_EQ(Frames().size(), 1u) << "one graphic window";
 
     // Settings: on the Gas page filter A is measured with its first bank.
-    Answer([](QWidget* modal) {
-        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->SetActivePage(1));
-        QWidget* checkA = sheet->Page(1)->Item(CGasPage::CheckIds[0]);
-        checkA->setFocus();
-        QTest::keyClick(checkA, Qt::Key_Space);
-        QWidget* comboA = sheet->Page(1)->Item(CGasPage::GasComboIds[0]);
-        comboA->setFocus();
-        QTest::keyClick(comboA, Qt::Key_Home);
-        QTest::keyClick(comboA, Qt::Key_Return);
-    });
-    app->DispatchCommand(Cmd::SequenceSettings);
-    ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
+    MeasureFilterA();
     auto* graph = dynamic_cast<CGraphView*>(Frames().begin()->second->GetActiveView());
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->Settings().Curves().size(), 1u) << "the window took the chosen gas";
