@@ -94,7 +94,7 @@ TEST_F(CommandRunnerTest, FailureAfterThreeTriesAbortsTheTransactionAndTheNextOn
     monitor.ClearReceived();
     const auto next = RunJob([](CommandListBuilder& builder) { builder.AddCheckMessage(); });
     EXPECT_FALSE(next->IsAborted());
-    EXPECT_EQ(monitor.ReceivedLines(), (Lines{"ID?", "A_M?", "A_M?"}));
+    EXPECT_EQ(LinesReceived(3), (Lines{"ID?", "A_M?", "A_M?"}));
 }
 
 // The message check after the handshake goes through the runner as well: when the monitor
@@ -111,14 +111,15 @@ TEST_F(CommandRunnerTest, AGarbledMessageCheckAfterTheHandshakeFailsTheCommand) 
         builder.Add(Bind(protocol, &MonitorProtocol::QueryExecutionState, std::ref(state)));
     });
     EXPECT_TRUE(failed->IsAborted());
-    EXPECT_EQ(monitor.ReceivedLines(), (Lines{"EX_S?", "ID?", "A_M?", "A_M?", "A_M?"}));
+    // A loaded machine may let the reply reads time out before the monitor has taken the lines.
+    EXPECT_EQ(LinesReceived(5), (Lines{"EX_S?", "ID?", "A_M?", "A_M?", "A_M?"}));
     EXPECT_TRUE(runner.ReidentifyPending());
 
     *garbled = false;
     monitor.ClearReceived();
     const auto next = RunJob([](CommandListBuilder& builder) { builder.AddCheckMessage(); });
     EXPECT_FALSE(next->IsAborted());
-    EXPECT_EQ(monitor.ReceivedLines(), (Lines{"ID?", "A_M?", "A_M?"}));
+    EXPECT_EQ(LinesReceived(3), (Lines{"ID?", "A_M?", "A_M?"}));
 }
 
 TEST_F(CommandRunnerTest, ScanErrorOfACommandAbortsOnlyItsTransaction) {
