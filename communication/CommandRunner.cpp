@@ -11,7 +11,9 @@ void CommandRunner::RunCommand(BoundCommand& command) {
 
 void CommandRunner::Run(BoundCommand& command) {
     for (int tries = 0;;) {
-        if (reidentify_) {
+        // The handshake's own message check runs through here as well: its failures are tried
+        // again without another handshake inside this one.
+        if (reidentify_ && !reidentifying_) {
             Reidentify();
         }
         try {
@@ -37,9 +39,16 @@ void CommandRunner::Run(BoundCommand& command) {
 void CommandRunner::Reidentify() {
     protocol_.IdentifyMonitor(); // a failure leaves Run with the flag still set
     reidentify_ = 0;
+    struct Reidentifying {
+        explicit Reidentifying(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Reidentifying() { flag_ = false; }
+        Reidentifying(const Reidentifying&) = delete;
+        Reidentifying& operator=(const Reidentifying&) = delete;
+        bool& flag_;
+    } const reidentifying(reidentifying_);
     LinkBuffer dropped;
     try {
-        CheckMessage(dropped);
+        CheckMessage(dropped); // a check that fails three times leaves with DeviceTarnException
     } catch (const TryAgainException&) {
         // the message was read and acknowledged; it is dropped
     }

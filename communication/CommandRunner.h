@@ -47,6 +47,7 @@ private:
 
     MonitorProtocol& protocol_;
     int reidentify_ = 0;
+    bool reidentifying_ = false;      // the handshake's message check is running
     std::vector<BoundCommand*> list_; // run order; not owned
     std::size_t replayPosition_ = 0;  // shared by nested replays, as the list's own position
     int tryAgainCount_ = 0;           // every TryAgainException since it last reached the limit

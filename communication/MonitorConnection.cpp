@@ -31,6 +31,8 @@ constexpr int GasNameMismatchTextId = 208;
 constexpr int MolWeightMismatchTextId = 209;
 constexpr int GasInfoReloadTextId = 57654;
 
+constexpr std::chrono::milliseconds SequenceEndCheckPeriod{20};
+
 constexpr int BaudRate = 9600;
 constexpr int DataBits = 7;
 constexpr int EvenParity = 2;
@@ -267,6 +269,23 @@ void MonitorConnection::Stop() {
         NotifyAll();
         sequence_->Stop();
     }
+}
+
+void MonitorConnection::StopMeasurement() {
+    Stop();
+    if (processing_ || state_ != Stopping) {
+        return;
+    }
+    WaitCursor wait;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [this, &loop] {
+        if (state_ != Stopping) {
+            loop.quit();
+        }
+    });
+    check.start(SequenceEndCheckPeriod);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MonitorConnection::StopIfMeasuring() {

@@ -133,7 +133,11 @@ public:
 
     // MeasurementControl (closing the task) and MonitorLink: the state is active.
     bool IsMeasuring() const override { return state_ == Active; }
-    void StopMeasurement() override { Stop(); }
+    // Stops the sequence and waits, under the wait cursor and without taking keys or clicks,
+    // until it has ended with its records, its stop event and the next sequence stored. Called
+    // while records are being handed over further up the stack, it cannot wait: the sequence
+    // then ends once that hand-over returns.
+    void StopMeasurement() override;
 
 protected:
     // What a program's form of the connection changes: the sequence transaction it runs, the

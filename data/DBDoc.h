@@ -15,6 +15,10 @@ public:
     bool OnOpenDocument(const QString& path) override;
     // The document closes only when the task closes (CloseOpenTask).
     bool CanCloseDocument() override { return CloseOpenTask(); }
+    // Closing the task's last window closes the task by the rule of its template: while
+    // measuring, only when the user agrees to stop the measurement (which then stops); declined,
+    // the window stays.
+    bool CanCloseFrame(ChildFrame& frame) override;
 
     // Closes the open task: while measuring, only when the user agrees to stop the measurement
     // (which is then stopped); saves the task's window layout and marks the task closed. False

@@ -125,6 +125,13 @@ void MeasurementStore::Update(Subject* subject) {
     }
 }
 
+void MeasurementStore::ResumeSequence(const MeasRecord& lastStored) {
+    FinishRecordChange();
+    startPending_ = false;
+    storedInSequence_ = true;
+    LastStored() = lastStored;
+}
+
 void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
     if (code == NotifyNewMeasurement) {
         FinishRecordChange();
@@ -162,7 +169,25 @@ void MeasurementStore::ShowStoreFailure(const std::string& text) {
     const int id = GetDataStringIds().databaseError;
     GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text +
                                    "\n\nThe measurement goes on: the measurements not stored yet are kept "
-                                   "and stored as soon as the database takes them."});
+                                   "and stored as soon as the database takes them while the task stays "
+                                   "open."});
+}
+
+void MeasurementStore::DiscardWaiting() {
+    FinishRecordChange();
+    const std::size_t lost = waiting_.size();
+    waiting_.clear();
+    written_ = 0;
+    failureShown_ = false;
+    if (lost == 0) {
+        return;
+    }
+    const std::string count = std::to_string(lost);
+    const int id = GetDataStringIds().databaseError;
+    GetMessageSink().Show(
+        {id, LoadStringText(id) + "\n\nThe task closes with " +
+                 (lost == 1 ? "1 measurement that could not be stored: it is lost."
+                            : count + " measurements that could not be stored: they are lost.")});
 }
 
 MeasurementStore::WaitingRecord MeasurementStore::Receive(MeasRecord& hubRecord) {

@@ -22,7 +22,8 @@
 // saves for it; the change is committed when the record has been delivered to every observer. A
 // record that cannot be stored (the disk full, the database locked) keeps its number and its
 // place and is stored with the next one once the database takes it; the failure is shown once,
-// not for every record, and the measurement goes on.
+// not for every record, and the measurement goes on. Records still waiting when the task closes
+// are lost, and the user is told how many.
 class MeasurementStore : public Observer, public DeliveryEndObserver {
 public:
     MeasurementStore();
@@ -43,6 +44,16 @@ public:
     // it could not be stored (the failure is shown once); the sequence then stays open in the
     // database, and the current sequence is read again from it.
     bool CloseSequence(AppendingSequence* appendTo);
+
+    // The task's current sequence goes on after measurements it stored before (an upload of the
+    // monitor's memory continued after it ended early): the sequence counts as having stored
+    // them, the last being lastStored, so that its stop event goes with that one when no further
+    // measurement comes.
+    void ResumeSequence(const MeasRecord& lastStored);
+
+    // The open task closes: the records still waiting can no longer be stored. Says how many
+    // measurements are lost when there are any, and forgets them.
+    void DiscardWaiting();
 
     // Closes [Meas] and [Event] with their connections (when the task is closed).
     void CloseRecordsets();

@@ -26,6 +26,7 @@ public:
     virtual ~MeasurementControl() = default;
     // The connection is measuring (its state is active).
     virtual bool IsMeasuring() const = 0;
-    // Stops the connection's measurement sequence.
+    // Stops the connection's measurement sequence and returns once it has ended, so that its end
+    // (stop event, next sequence) is stored in the task that is closing, not in the next one.
     virtual void StopMeasurement() = 0;
 };

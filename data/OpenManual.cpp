@@ -1,7 +1,7 @@
 #include "OpenManual.h"
 
 #include "DataStringIds.h"
-#include "Messages.h"
+#include "MessageSink.h"
 #include "ScreenWaitCursor.h"
 #include "SystemDatabase.h"
 #include "TextTable.h"
@@ -14,15 +14,20 @@ bool OpenManual() {
     const DataStringIds& ids = GetDataStringIds();
     const std::filesystem::path manual =
         GetSystemDatabase().GetBaseDirectory() / LoadStringText(ids.manualFileName);
+    std::error_code error;
+    const bool present = std::filesystem::is_regular_file(manual, error);
     bool opened = false;
-    {
+    if (present) {
         ScreenWaitCursor wait;
-        std::error_code error;
-        opened = std::filesystem::is_regular_file(manual, error) &&
-                 QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())));
+        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())));
     }
     if (!opened) {
-        ShowMessage(ids.unableToOpenManual);
+        // Where the manual is, so that the user can open it another way.
+        const std::string where = present ? "The manual is the file\n" + manual.string() +
+                                                "\nbut no program to show it could be started."
+                                          : "The manual's file\n" + manual.string() + "\nis missing.";
+        GetMessageSink().Show(
+            {ids.unableToOpenManual, LoadStringText(ids.unableToOpenManual) + "\n\n" + where});
     }
     return opened;
 }

@@ -80,6 +80,12 @@ void SequenceSettings::CopySamplingSettings(const SequenceSettings& other) {
     row_.reserved = from.reserved;
 }
 
+void SequenceSettings::CopyTaskGases(const SequenceSettings& other) {
+    global_.serialNumber = other.global_.serialNumber;
+    global_.gasNames = other.global_.gasNames;
+    global_.molWeights = other.global_.molWeights;
+}
+
 void SequenceSettings::SetFilterGasName(int n, const std::string& name) {
     if (IsGasFilter(n)) {
         global_.gasNames[static_cast<std::size_t>(n)] = name;

@@ -33,6 +33,10 @@ public:
     // Copies the sampling settings only (mode mask, interval, air pressure, averaging time, tube
     // length, flushing times, integration times, compensation and reserved flags).
     void CopySamplingSettings(const SequenceSettings& other);
+    // Copies what the task keeps of its gases and monitor ([Global]: the serial number, the frozen
+    // gas names and molecular weights), which AssignSequenceSettings leaves out; a copy that pages
+    // show needs them for its locked filters.
+    void CopyTaskGases(const SequenceSettings& other);
 
     // Plain fields.
     std::int32_t GetSequenceNumber() const override { return row_.numCount; }

@@ -3,6 +3,7 @@
 #include "COException.h"
 #include "DataStringIds.h"
 #include "DbException.h"
+#include "MeasurementStore.h"
 #include "Messages.h"
 #include "NotificationHub.h"
 #include "ProgramFolder.h"
@@ -307,6 +308,8 @@ bool SystemDatabase::CloseInterruptedSequence(SequenceRepairTarget& sequence) {
 void SystemDatabase::SetTaskOpen(bool open) {
     if (open) {
         GetNotificationHub().Post(NotifyTaskChanged);
+    } else if (taskOpen_) {
+        GetMeasurementStore().DiscardWaiting();
     }
     taskLock_.Release();
     if (open && !taskName_.empty()) {

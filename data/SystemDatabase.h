@@ -93,7 +93,8 @@ public:
     void SetActiveTaskChange(TaskChange* change) { activeChange_ = change; }
 
     // Opening the task first tells the notification hub (code 0) and holds the task file's shared
-    // lock while the task is open, so that Steward leaves the task alone; closing releases it.
+    // lock while the task is open, so that Steward leaves the task alone; closing releases it,
+    // after the measurement store has said how many measurements it could not store are lost.
     void SetTaskOpen(bool open);
     bool IsTaskOpen() const { return taskOpen_; }
 

@@ -5,6 +5,7 @@
 #include "QueryWithReconnect.h"
 #include "SequenceHelpers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -23,13 +24,11 @@ std::optional<SequenceSpan> FirstRow(const std::string& filter) {
     return std::nullopt;
 }
 
-// Whether [Meas] holds a measurement after the time (any measurement without one).
-bool MeasuredAfter(const std::optional<std::time_t>& time) {
+// Whether [Meas] holds a measurement numbered above the number.
+bool MeasuredAbove(std::int32_t number) {
     try {
         CORecMeas meas;
-        if (time) {
-            meas.m_strFilter = "[MeasTime] > " + FormatOdbcTime(*time);
-        }
+        meas.m_strFilter = "[MeasNo] > " + std::to_string(number);
         QueryWithReconnect(meas, CRecordset::snapshot);
         return !meas.IsEOF();
     } catch (const CException&) {
@@ -57,15 +56,18 @@ std::vector<SequenceSpan> ListRecorded() {
     } catch (const CException&) {
         // the listing ends here
     }
-    if (rows.empty()) {
-        return rows;
+    std::vector<SequenceSpan> recorded;
+    std::int32_t highest = 0; // the last measurement of the sequences before the row
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SequenceSpan& row = rows[i];
+        const bool ownNumbers = row.stopNum > highest;
+        const bool last = i + 1 == rows.size();
+        if (ownNumbers || (last && MeasuredAbove(highest))) {
+            recorded.push_back(row);
+        }
+        highest = std::max(highest, row.stopNum);
     }
-    const std::optional<std::time_t> previousStop =
-        rows.size() > 1 ? std::optional(rows[rows.size() - 2].stopTime) : std::nullopt;
-    if (!MeasuredAfter(previousStop)) {
-        rows.pop_back();
-    }
-    return rows;
+    return recorded;
 }
 
 std::optional<SequenceSpan> GoToSequence(int n) {

@@ -38,9 +38,11 @@ private:
 // failure ends a listing where it happened and makes a look-up find nothing.
 namespace TaskSequenceSpans {
 
-// The rows in NumCount order; the last row is left out when no measurement was stored after the
-// sequence before it (when it is the only one: none at all): that is the sequence prepared for
-// the next run. A last sequence that measured and was never closed stays in the list.
+// The rows in NumCount order that hold measurements of their own: their last measurement is
+// numbered above those of every row before them. So the sequence prepared for the next run, and
+// any row that repeats the numbers of the one before it, are left out. A last row without numbers
+// of its own stays when measurements numbered above the earlier rows exist: a sequence that
+// measured and was never closed.
 std::vector<SequenceSpan> ListRecorded();
 // The n-th row (from 1) in NumCount order; none for n below 1 or beyond the last row.
 std::optional<SequenceSpan> GoToSequence(int n);

@@ -71,6 +71,11 @@ bool MeasurementUpload::UploadMeasurements(const OptionalTime& start, const Opti
         ShowExceptionMessage(e);
         return false;
     }
+    if (continuing_) {
+        // The sequence's row was last saved with its first measurement.
+        sequence.SetLastMeasNo(lastStored_.GetNumber());
+        sequence.SetLastMeasTime(lastStored_.GetTime());
+    }
     if (!connection_.RunMonitorIdDialog() || !connection_.CheckSerialNumber()) {
         return false;
     }
@@ -78,7 +83,9 @@ bool MeasurementUpload::UploadMeasurements(const OptionalTime& start, const Opti
         return false;
     }
     const AlarmEvaluationOff alarmsOff;
-    if (!continuing_) {
+    if (continuing_) {
+        GetMeasurementStore().ResumeSequence(lastStored_);
+    } else {
         GetNotificationHub().Post(NotifySequenceStarted);
     }
     if (!finished_) {
@@ -107,6 +114,8 @@ bool MeasurementUpload::StartUpload(const OptionalTime& start, const OptionalTim
     recordsStored_ = false;
     aborted_ = false;
     firstRecord_ = true;
+    complete_ = false;
+    resultText_.clear();
     alreadyStored_ = 0;
     storedNow_ = 0;
     communicationFinished_ = false;
@@ -167,13 +176,13 @@ void MeasurementUpload::StoreRecord(MeasRecord record) {
         return;
     }
     SequenceSettings& sequence = GetCurrentSequence().Settings();
-    if (continuing_ && record.GetTime() <= lastStored_) {
+    if (continuing_ && record.GetTime() <= lastStored_.GetTime()) {
         ++alreadyStored_;
         return;
     }
     if (firstRecord_ && !continuing_) {
         firstRecord_ = false;
-        if (sequence.GetLastMeasTime() >= record.GetTime()) {
+        if (lastMeasurement_ >= record.GetTime()) {
             RefuseOlderSequence();
             return;
         }
@@ -219,20 +228,43 @@ void MeasurementUpload::OnUploadFinished() {
         return;
     }
     state_ = Idle;
-    const int logged = upload_ ? upload_->GetRecordCount() : 0;
-    const bool complete = upload_ && !upload_->IsAborted() && GetStoredCount() >= logged;
-    if (!aborted_ && !complete && (recordsStored_ || continuing_) && logged > 0) {
-        // The sequence stays open without its stop event, so that the next upload of it goes on
-        // after its last record.
-        ShowMessageText(std::to_string(GetStoredCount()) + " of " + std::to_string(logged) +
-                        " logged measurements stored.\nUpload the sequence into this task again to store "
-                        "the rest.");
+    if (aborted_) {
+        GetNotificationHub().Post(NotifySequenceStopped);
         return;
     }
-    if ((recordsStored_ || continuing_) && !aborted_) {
+    const bool counted = upload_ && upload_->WasCounted();
+    const int logged = counted ? upload_->GetRecordCount() : 0;
+    const bool sequenceHasRecords = recordsStored_ || continuing_;
+    // Every record the monitor holds is stored, also when the link failed or Cancel came after
+    // the last of them.
+    complete_ = counted && GetStoredCount() >= logged;
+    if (!complete_) {
+        if (sequenceHasRecords) {
+            // The sequence stays open without its stop event, so that the next upload of it goes
+            // on after its last record.
+            if (counted) {
+                resultText_ = std::to_string(GetStoredCount()) + " of " + std::to_string(logged) +
+                              " logged measurements stored.\nUpload the sequence into this task again to "
+                              "store the rest.";
+            }
+            return;
+        }
+        GetNotificationHub().Post(NotifySequenceStopped);
+        return;
+    }
+    if (sequenceHasRecords) {
         GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings());
     }
     GetNotificationHub().Post(NotifySequenceStopped);
+    if (logged > 0) {
+        resultText_ = "Upload finished: all " + std::to_string(logged) +
+                      " logged measurements of the gas monitor are stored in the task.";
+    } else if (continuing_) {
+        resultText_ = "Upload finished: the gas monitor holds no more logged measurements.\nThe task's "
+                      "sequence is closed with the measurements stored before.";
+    } else {
+        resultText_ = "Upload finished: the gas monitor holds no logged measurements.";
+    }
 }
 
 void MeasurementUpload::RestoreMonitorUnits() {

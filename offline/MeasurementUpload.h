@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 class MonitorConnection;
 class UploadMeasurementsTransaction;
@@ -17,15 +18,15 @@ class UploadMeasurementsTransaction;
 // measurement by the measurement store. At the end the sequence is closed and the next one
 // appended.
 //
-// The first record must be later than the last measurement of the task's sequence; otherwise
-// the upload is aborted and nothing of it is stored (checked before the record reaches the
-// measurement store, so neither the store nor the current sequence takes it). An upload that
-// ends early (the link failed, or Cancel) keeps the records stored, says how many of the
-// monitor's records that are, and leaves the sequence open: the next upload of the same
-// sequence continues after its last record. The monitor is set back to its own units when the
-// upload ended after it had switched them. The measurement
-// store's own alarm evaluation is off while uploading: only the alarms the monitor logged become
-// alarm events.
+// The first record must be later than the task's last measurement; otherwise the upload is
+// aborted and nothing of it is stored (checked before the record reaches the measurement store,
+// so neither the store nor the current sequence takes it). An upload that ends early (the link
+// failed, or Cancel) keeps the records stored, says how many of the monitor's records that are,
+// and leaves the sequence open: the next upload of the same sequence continues after its last
+// record. Once every record the monitor holds is stored (also when the link failed or Cancel
+// came after the last one), the sequence is closed, also by an upload that adds nothing. The monitor is set
+// back to its own units when the upload ended after it had switched them. The measurement store's own alarm
+// evaluation is off while uploading: only the alarms the monitor logged become alarm events.
 class MeasurementUpload final : public TransactionClient {
 public:
     enum State : int { Idle = 0, DelayedStart = 1, Starting = 2, Pausing = 5, Paused = 6 };
@@ -43,11 +44,14 @@ public:
     ~MeasurementUpload() override;
 
     // The task's sequence holds the first part of this very upload, which ended early with the
-    // record of lastStored: the records up to that time are passed over, the others are added.
-    void SetContinuation(std::time_t lastStored) {
+    // measurement lastStored (its number and time): the records up to that time are passed over,
+    // the others are added.
+    void SetContinuation(const MeasRecord& lastStored) {
         continuing_ = true;
         lastStored_ = lastStored;
     }
+    // The time of the task's last measurement: the first record must be later.
+    void SetLastMeasurement(std::time_t time) { lastMeasurement_ = time; }
     // The records of the monitor the task's sequence holds after the upload.
     int GetStoredCount() const { return alreadyStored_ + storedNow_; }
 
@@ -67,6 +71,12 @@ public:
     bool IsAborted() const { return aborted_; }
     bool HasStoredRecords() const { return recordsStored_; }
     const MeasRecord& GetLastRecord() const { return lastRecord_; }
+    // How the upload ended, for the user once the task has taken it: every record of the
+    // monitor stored, or how many are and that the next upload stores the rest. Empty when it
+    // did not start, or was refused or failed (which was said already).
+    const std::string& ResultText() const { return resultText_; }
+    // Every record the monitor holds is stored (else the result asks for another upload).
+    bool IsComplete() const { return complete_; }
     UploadProgressDialog& ProgressDialog() { return dialog_; }
 
 private:
@@ -93,7 +103,10 @@ private:
     bool finished_ = false;
     bool busy_ = false; // storing further up the stack
     bool continuing_ = false;
-    std::time_t lastStored_ = 0;
+    MeasRecord lastStored_;
+    std::time_t lastMeasurement_ = 0;
+    bool complete_ = false;
+    std::string resultText_;
     int alreadyStored_ = 0; // passed over as stored by the upload that ended early
     int storedNow_ = 0;
 };

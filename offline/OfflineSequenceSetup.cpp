@@ -32,8 +32,9 @@ void SetMeasTimeFromSeconds(SequenceSettings& sequence, int n, float seconds) {
 void SetFromMonitorSetup(SequenceSettings& sequence, const MonitorSetup& setup) {
     // The byte column cannot hold a longer interval: the longest it can hold is stored.
     sequence.SetSampleInterval(ByteValue(setup.samplingInterval));
-    sequence.SetSequenceAirPressure(
-        ConvertPressure(PressureUnit::KiloPascal, GetSystemDatabase().GetPressureUnit(), setup.airPressure));
+    // The monitor reports both in the units it was set to, which Download Settings sets to the
+    // current ones.
+    sequence.SetSequenceAirPressure(setup.airPressure);
     sequence.SetSequenceTubeLength(setup.tubeLength);
     sequence.SetChamberTime(ByteValue(setup.chamberFlushTime));
     sequence.SetTubeTime(ByteValue(setup.tubeFlushTime));

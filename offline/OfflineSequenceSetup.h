@@ -15,8 +15,9 @@ inline constexpr int LongestSampleInterval = 255;
 void SetMeasTimeFromSeconds(SequenceSettings& sequence, int n, float seconds);
 
 // The task's sequence takes the uploaded set-up: sampling interval (at most 255 minutes), air
-// pressure, tube length (in the current length unit), flushing times, sampling and compensation
-// modes, per-filter integration times (mode 3), use flags and, for the gas filters, active banks.
+// pressure and tube length (in the current pressure and length units, which the monitor was set
+// to), flushing times, sampling and compensation modes, per-filter integration times (mode 3),
+// use flags and, for the gas filters, active banks.
 void SetFromMonitorSetup(SequenceSettings& sequence, const MonitorSetup& setup);
 
 // The alarm's limit as the monitor holds it: gases and water vapour in mg/m³ at the

@@ -44,6 +44,9 @@ void UploadMeasurementsTransaction::Step() {
 
 void UploadMeasurementsTransaction::Finish() {
     const Lock lock = TakeLock();
+    if (phase_ == 0 && aborted_ == 0) {
+        counted_ = true;
+    }
     if (phase_ != 0 || recordCount_ <= 0 || aborted_ != 0) {
         ProgressTransaction::Finish();
         return;
@@ -68,6 +71,11 @@ int UploadMeasurementsTransaction::GetPhase() const {
 int UploadMeasurementsTransaction::GetRecordCount() const {
     const Lock lock = TakeLock();
     return recordCount_;
+}
+
+bool UploadMeasurementsTransaction::WasCounted() const {
+    const Lock lock = TakeLock();
+    return counted_;
 }
 
 UnitCode UploadMeasurementsTransaction::SavedConcentrationUnit() const {

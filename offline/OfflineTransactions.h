@@ -59,6 +59,8 @@ public:
 
     int GetPhase() const;
     int GetRecordCount() const;
+    // The monitor's records were counted (phase 0 ran through), so the record count holds.
+    bool WasCounted() const;
     // After the end: the monitor was switched to mg/m³ and not set back (the upload ended early);
     // the units to send back.
     bool UnitsNeedRestoring() const { return fields_.unitsChanged && !fields_.unitsRestored; }
@@ -74,6 +76,7 @@ private:
     // Guarded by the transaction lock (the fields are written by the running commands).
     RecordUploadFields fields_;
     int recordCount_ = 0;
+    bool counted_ = false;
     int phase_ = 0;
     RecordQueue records_;
 };

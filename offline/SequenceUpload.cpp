@@ -3,6 +3,7 @@
 #include "COException.h"
 #include "CurrentSequence.h"
 #include "DbException.h"
+#include "LastMeasurement.h"
 #include "MeasurementStore.h"
 #include "MeasurementUpload.h"
 #include "Messages.h"
@@ -37,27 +38,21 @@ private:
     MonitorConnection& connection_;
 };
 
-// The time of the task's last measurement when the task's current sequence was uploaded from a
-// monitor and has no stop event there: an upload that ended early left it open. None otherwise.
-std::optional<std::time_t> UnfinishedUploadEnd(const SequenceSettings& sequence) {
-    if (!sequence.IsOfflineSequence()) {
+// The task's last measurement when the task's current sequence was uploaded from a monitor and
+// has no stop event there: an upload that ended early left it open. None otherwise.
+std::optional<MeasRecord> UnfinishedUpload(const SequenceSettings& sequence,
+                                           const std::optional<MeasRecord>& last) {
+    if (!sequence.IsOfflineSequence() || !last) {
         return std::nullopt;
     }
-    CORecMeas last;
-    last.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
-    last.Open();
-    if (last.IsEOF()) {
-        return std::nullopt;
-    }
-    const std::time_t time = last.m_MeasTime;
     CORecEvent events;
-    events.m_strFilter = "[EventTime] = " + FormatOdbcTime(time) +
+    events.m_strFilter = "[EventTime] = " + FormatOdbcTime(last->GetTime()) +
                          " AND [EventType] = " + std::to_string(EventSequenceStopped);
     events.Open();
     if (!events.IsEOF()) {
         return std::nullopt;
     }
-    return time;
+    return last;
 }
 
 void CloseTask() {
@@ -80,7 +75,8 @@ void SequenceUpload::OnUploadSequence(const UploadTarget& target, const std::fun
         return;
     }
     const UploadEnd end(connection_);
-    unfinishedEnd_.reset();
+    lastMeasurement_.reset();
+    unfinished_.reset();
     if (target.newTask) {
         if (!CreateTask(target)) {
             return;
@@ -128,8 +124,9 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     try {
         sequence.OpenTaskSequence();
-        unfinishedEnd_ = UnfinishedUploadEnd(sequence);
-        if (!unfinishedEnd_) {
+        lastMeasurement_ = ReadLastMeasurement();
+        unfinished_ = UnfinishedUpload(sequence, lastMeasurement_);
+        if (!unfinished_) {
             OpenStoredTask(sequence, target.description);
         }
     } catch (const CException& e) {
@@ -144,17 +141,19 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
 bool SequenceUpload::CheckMonitorSequence() {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     const MonitorSetup& setup = connection_.GetMonitor().Setup();
-    if (unfinishedEnd_ && setup.plannedStart.time > *unfinishedEnd_) {
+    if (unfinished_ && setup.plannedStart.time > unfinished_->GetTime()) {
         // The monitor has logged a newer sequence since: the one that ended early is closed as
         // it is, and the new one follows it.
-        unfinishedEnd_.reset();
+        unfinished_.reset();
         SystemDatabase& system = GetSystemDatabase();
         if (!system.CloseInterruptedSequence(sequence)) {
             ShowMessageText(system.RepairFailureText());
             return false;
         }
     }
-    if (!unfinishedEnd_ && setup.plannedStart.time <= sequence.GetLastMeasTime()) {
+    // Compared with the task's last measurement: the task's current sequence is the empty one
+    // that follows it, its times only placeholders.
+    if (!unfinished_ && lastMeasurement_ && setup.plannedStart.time <= lastMeasurement_->GetTime()) {
         ShowMessage(SequenceOlderTextId);
         return false;
     }
@@ -188,8 +187,10 @@ void SequenceUpload::UploadIntoTask() {
     SetFromMonitorSetup(sequence, setup);
     sequence.SaveSequence();
     MeasurementUpload upload(connection_, parent_);
-    if (unfinishedEnd_) {
-        upload.SetContinuation(*unfinishedEnd_);
+    if (unfinished_) {
+        upload.SetContinuation(*unfinished_);
+    } else if (lastMeasurement_) {
+        upload.SetLastMeasurement(lastMeasurement_->GetTime());
     }
     upload.UploadMeasurements(setup.plannedStart, setup.plannedStop);
     if (!change->Commit()) {
@@ -197,5 +198,10 @@ void SequenceUpload::UploadIntoTask() {
         // What the store and the sequence hold in memory went ahead of the task.
         GetNotificationHub().Post(NotifyTaskChanged);
         sequence.ReloadAfterFailedChange();
+        return;
+    }
+    if (!upload.ResultText().empty()) {
+        ShowMessageText(upload.ResultText(), MessageButtons::Ok,
+                        upload.IsComplete() ? MessageIcon::Information : MessageIcon::Automatic);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasRecord.h"
+
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -46,8 +48,10 @@ private:
 
     MonitorConnection& connection_;
     std::function<bool()> ensureConnected_;
+    // The task's last measurement, if any.
+    std::optional<MeasRecord> lastMeasurement_;
     // The task's sequence holds the first part of the monitor's sequence from an upload that
-    // ended early, up to this time.
-    std::optional<std::time_t> unfinishedEnd_;
+    // ended early, up to this measurement.
+    std::optional<MeasRecord> unfinished_;
     QWidget* parent_;
 };

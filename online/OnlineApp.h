@@ -11,7 +11,11 @@ public:
 
     bool InitInstance() override;
 
+    // The Alarm Status command: opens the window, or brings the open one forward and activates it.
     void OnAlarmStatus();
+    // What an active alarm does: opens the Alarm Status window, or brings the open one to the
+    // front, without taking the active window or the keyboard focus from the user's window.
+    void BringUpAlarmStatus();
 
 private:
     void AttachObservers();

@@ -1,18 +1,17 @@
 #include "OnlineMainFrame.h"
 
-#include "CurrentSequence.h"
-#include "MeasurementStore.h"
 #include "MessageBoxSink.h"
-#include "NotificationHub.h"
 #include "OnlineCommands.h"
 #include "OnlineConnection.h"
 #include "OnlineMenus.h"
 #include "OnlineResources.h"
+#include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StringTable.h"
 #include "TaskDocumentLinks.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStatusBar>
 
 namespace {
@@ -22,8 +21,7 @@ constexpr int IdleMessage = 57345;
 } // namespace
 
 MainFrameForm OnlineFrameForm() {
-    return {LoadOnlineResources, OnlineSplashPicture(), OnlineIcon(),
-            [] { GetMeasurementStore().CloseSequence(&GetCurrentSequence().Settings()); }};
+    return {LoadOnlineResources, OnlineSplashPicture(), OnlineIcon()};
 }
 
 CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameForm form)
@@ -49,23 +47,27 @@ void CMainFrame::LoadFrame() {
 }
 
 bool CMainFrame::OnClose() {
-    if (connection_ != nullptr && connection_->GetState() == OnlineConnection::Active) {
-        if (MessageBoxById(OnlineString::StopMeasurementQuestion, MessageButtons::OkCancel) !=
-            DialogResult::Ok) {
-            return false;
-        }
-        // The monitor goes on measuring until the program ends; the task's sequence ends here:
-        // its stop event and the next sequence are stored as one change.
-        if (form_.closeSequence) {
-            form_.closeSequence();
-        }
-        GetNotificationHub().Post(NotifySequenceStopped);
+    // Closing again while the sequence is being stopped (a second Exit) changes nothing.
+    if (sequenceStop_ != nullptr && sequenceStop_->IsStopping()) {
+        return false;
+    }
+    if (connection_ != nullptr && connection_->GetState() == OnlineConnection::Active &&
+        MessageBoxById(OnlineString::StopMeasurementQuestion, MessageButtons::OkCancel) != DialogResult::Ok) {
+        return false;
+    }
+    // The sequence ends as every sequence ends (its stop event stored, the next sequence appended)
+    // while the window is still shown; the window closes when it has ended.
+    if (sequenceStop_ != nullptr && !sequenceStop_->StopFirst([window = QPointer<CMainFrame>(this)] {
+            if (window != nullptr) {
+                window->close();
+            }
+        })) {
+        return false;
     }
     if (layout_ != nullptr) {
         layout_->SaveOpenWindows();
     }
-    // The window goes before the documents close, so closing them asks nothing more; the
-    // monitor is stopped when the program ends.
+    // The window goes before the documents close, so closing them asks nothing more.
     hide();
     return true;
 }

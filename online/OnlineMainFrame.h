@@ -7,16 +7,14 @@
 
 class OnlineConnection;
 class OpenWindowsLayout;
+class SequenceStopBeforeExit;
 
 // What differs in the main frame between the programs that use it: its menus, toolbar and
-// accelerators, the splash picture and icon, and how the running sequence is closed when the
-// window closes while measuring.
+// accelerators, the splash picture and icon.
 struct MainFrameForm {
     std::function<void(MainFrame&)> loadResources;
     QPixmap splash;
     QPixmap icon;
-    // Stores the running sequence's end and appends the next sequence.
-    std::function<void()> closeSequence;
 };
 
 // The online program's form.
@@ -24,8 +22,9 @@ MainFrameForm OnlineFrameForm();
 
 // The main window of the online program (also used by calibration and presentation): the MDI
 // frame with menu 128, the toolbar and the status bar. It shows the splash window when it is
-// loaded. Closing it while measuring first asks whether to stop the measurement, and it saves the
-// task's windows whenever it closes.
+// loaded. Closing it while measuring first asks whether to stop the measurement; a running
+// sequence is then stopped with the window still shown, and the window closes once the sequence
+// has ended. It saves the task's windows whenever it closes.
 class CMainFrame : public MainFrame {
 public:
     // connection may be missing in a program that does not measure; layout when no windows are
@@ -36,6 +35,8 @@ public:
     // Loads menu 128 with the window menus, the toolbar and the accelerators, and shows the
     // splash window over the frame.
     void LoadFrame();
+    // What stops a running sequence before the window closes; none: the window closes at once.
+    void SetSequenceStop(SequenceStopBeforeExit* stop) { sequenceStop_ = stop; }
 
 protected:
     bool OnClose() override;
@@ -44,4 +45,5 @@ private:
     OnlineConnection* connection_;
     OpenWindowsLayout* layout_;
     MainFrameForm form_;
+    SequenceStopBeforeExit* sequenceStop_ = nullptr;
 };

@@ -108,6 +108,8 @@ void AddStandardAccelerators(MainFrame& frame) {
         {Std::EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},
         {Std::EditPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
         {Std::EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+        {Std::NextPane, QKeySequence(Qt::Key_F6)},
+        {Std::PreviousPane, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
         {Std::ContextHelp, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
         {Std::Help, QKeySequence(Qt::Key_F1)},
     };

@@ -12,6 +12,7 @@
 #include "OnlineConnection.h"
 #include "OnlineMainFrame.h"
 #include "OpenManual.h"
+#include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "TaskDocumentLinks.h"
@@ -22,6 +23,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -33,6 +37,18 @@ constexpr int LargestFontPoints = 20;
 constexpr std::chrono::milliseconds BusyMonitorWait{10000};
 constexpr std::chrono::milliseconds FinalWait{500};
 
+// The open window of the template, if any.
+ChildFrame* WindowOf(const MainFrame* main, int templateId) {
+    if (main != nullptr) {
+        for (ChildFrame* frame : main->ChildFrames()) {
+            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
+                return frame;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
@@ -42,7 +58,8 @@ void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
 } // namespace
 
 TaskProgramApp::TaskProgramApp(OnlineConnection& connection, OnlineParts parts, TemplateIds ids)
-    : connection_(&connection), parts_(std::move(parts)), ids_(ids) {}
+    : connection_(&connection), parts_(std::move(parts)), ids_(ids),
+      sequenceStop_(std::make_unique<SequenceStopBeforeExit>(connection)) {}
 
 TaskProgramApp::TaskProgramApp(OnlineParts parts, TemplateIds ids) : parts_(std::move(parts)), ids_(ids) {}
 
@@ -81,6 +98,7 @@ void TaskProgramApp::AddTemplate(const TaskTemplateEntry& entry, const OnlineWin
 
 CMainFrame& TaskProgramApp::CreateMainFrame(std::unique_ptr<CMainFrame> frame) {
     frame_ = std::move(frame);
+    frame_->SetSequenceStop(sequenceStop_.get());
     frame_->LoadFrame();
     SetMainWindow(frame_.get());
     return *frame_;
@@ -126,6 +144,26 @@ void TaskProgramApp::AbandonMainWindow() {
 
 void TaskProgramApp::OnHelp() {
     OpenManual();
+}
+
+bool TaskProgramApp::PreTranslateEvent(QObject* receiver, QEvent* event) {
+    if (sequenceStop_ && sequenceStop_->HoldsBack(receiver, *event, MainWindow())) {
+        return true;
+    }
+    return Application::PreTranslateEvent(receiver, event);
+}
+
+bool TaskProgramApp::StopSequenceBeforeEnd(std::function<void()> endAfterwards) {
+    return !sequenceStop_ || sequenceStop_->StopFirst(std::move(endAfterwards));
+}
+
+void TaskProgramApp::EndWithoutClosing() {
+    CSplashWindow::HideSplashScreen();
+    if (frame_) {
+        frame_->hide();
+    }
+    SetMainWindow(nullptr);
+    QCoreApplication::quit();
 }
 
 bool TaskProgramApp::TaskOpen() const {
@@ -197,13 +235,35 @@ void TaskProgramApp::OpenNewWindow(int templateId) {
 
 void TaskProgramApp::BringWindowForward(int templateId) {
     UpdateTaskViews(HintBringWindowUp);
-    if (const MainFrame* main = GetMainFrame()) {
-        for (ChildFrame* frame : main->ChildFrames()) {
-            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
-                frame->ActivateFrame();
-                return;
-            }
+    if (ChildFrame* frame = OpenWindowOf(templateId)) {
+        frame->ActivateFrame();
+    }
+}
+
+ChildFrame* TaskProgramApp::OpenWindowOf(int templateId) const {
+    return WindowOf(GetMainFrame(), templateId);
+}
+
+void TaskProgramApp::RaiseWindow(int templateId) {
+    UpdateTaskViews(HintBringWindowUp);
+    if (ChildFrame* frame = OpenWindowOf(templateId)) {
+        if (frame->isMinimized()) {
+            frame->showNormal();
         }
+        frame->raise();
+    }
+}
+
+void TaskProgramApp::KeepActiveWindow(const std::function<void()>& action) {
+    QMdiArea* area = GetMainFrame() != nullptr ? GetMainFrame()->MdiArea() : nullptr;
+    const QPointer<QMdiSubWindow> active = area != nullptr ? area->activeSubWindow() : nullptr;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    action();
+    if (active != nullptr && area->activeSubWindow() != active) {
+        area->setActiveSubWindow(active);
+    }
+    if (focus != nullptr && QApplication::focusWidget() != focus) {
+        focus->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -18,6 +18,7 @@ class CMainFrame;
 class ChildFrame;
 class OnlineConnection;
 class OpenWindowsLayout;
+class SequenceStopBeforeExit;
 
 // How the windows of one template are made: its frame and its view.
 struct OnlineWindowKind {
@@ -99,6 +100,15 @@ public:
 
 protected:
     void OnHelp() override;
+    // While a running sequence is being stopped before the end, keys and clicks on the main
+    // window are not taken.
+    bool PreTranslateEvent(QObject* receiver, QEvent* event) override;
+
+    // Before the program ends: true when no sequence runs. Otherwise the running sequence is
+    // stopped with the main window still shown under the wait cursor, false is returned, and
+    // endAfterwards runs once the sequence has ended; a further request meanwhile is refused and
+    // starts no second stop.
+    bool StopSequenceBeforeEnd(std::function<void()> endAfterwards);
 
     // Registers the templates in the order of the table, each with its window kind of the parts.
     void AddTemplates(std::span<const TaskTemplateEntry> table);
@@ -112,6 +122,10 @@ protected:
     // Shows the main window, three quarters of the screen, with its commands brought up to date.
     void ShowMainFrame();
     void AbandonMainWindow();
+    // Ends the program without closing its main window the usual way (nothing is asked, no window
+    // layout saved): the window goes at once and the event loop ends. The window object lives on
+    // until the application goes, so nothing still running further up the stack loses it.
+    void EndWithoutClosing();
     CMainFrame* Frame() const { return frame_.get(); }
 
     bool TaskOpen() const;
@@ -129,6 +143,14 @@ protected:
     void ShowWindow(ChildFrame* frame);
     void OpenNewWindow(int templateId);
     void BringWindowForward(int templateId);
+    // The open window of the template, if any.
+    ChildFrame* OpenWindowOf(int templateId) const;
+    // Brings the open window of the template to the front of the others, as BringWindowForward,
+    // but without activating it.
+    void RaiseWindow(int templateId);
+    // Runs the action, then gives the activation among the task's windows and the keyboard focus
+    // back to the window and control that had them (which brings that window to the front).
+    void KeepActiveWindow(const std::function<void()>& action);
     // When the Open command closes the open task: before the dialog, or only once a task has
     // been chosen (a cancelled Open then leaves the open task as it is).
     enum class OpenTaskClosing { BeforeChoosing, AfterChoosing };
@@ -148,6 +170,7 @@ private:
     OnlineConnection* connection_ = nullptr;
     OnlineParts parts_;
     TemplateIds ids_;
+    std::unique_ptr<SequenceStopBeforeExit> sequenceStop_;
     std::unique_ptr<CMainFrame> frame_;
     CDBDoc* currentDocument_ = nullptr;
     WindowFonts fonts_;

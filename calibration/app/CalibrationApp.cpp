@@ -146,8 +146,7 @@ bool CCalibrationApp::InitInstance() {
     AddTemplates(TemplateTable);
     AddTemplate(ReportTemplate, report_);
 
-    MainFrameForm form{LoadCalibrationResources, CalibrationSplashPicture(), CalibrationIcon(),
-                       [this] { GetMeasurementStore().CloseSequence(&sequence_.Settings()); }};
+    MainFrameForm form{LoadCalibrationResources, CalibrationSplashPicture(), CalibrationIcon()};
     auto frame = std::make_unique<CMainFrame>(&Connection(), Parts().layout, std::move(form));
     frame->SetProgramTitle(QStringLiteral("Calibration"));
     CreateMainFrame(std::move(frame));
@@ -334,14 +333,15 @@ void CCalibrationApp::OnPrintAllBanks() {
 }
 
 void CCalibrationApp::OnExit() {
-    // The main window goes at once: nothing is asked and no window layout is saved. The worker's
-    // hand-overs from now on reach the connection directly, so a transfer or sequence still
-    // running completes; the program's end stops a running sequence.
+    // Once the Exit command's menu has returned: nothing is asked and no window layout is saved.
     QMetaObject::invokeMethod(
-        qApp,
-        [this] {
-            AbandonMainWindow();
-            QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
+        qApp, [this] { EndProgram(); }, Qt::QueuedConnection);
+}
+
+void CCalibrationApp::EndProgram() {
+    // A running sequence is stopped first, with the window shown; then this runs again.
+    if (!StopSequenceBeforeEnd([this] { EndProgram(); })) {
+        return;
+    }
+    EndWithoutClosing();
 }

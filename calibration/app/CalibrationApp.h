@@ -64,6 +64,7 @@ private:
     void OnCalculate(bool showIntervals);
     void OnPrintAllBanks();
     void OnExit();
+    void EndProgram();
 
     CalibrationConnection& connection_;
     CalibrationCurrentSequence& sequence_;

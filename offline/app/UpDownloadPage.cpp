@@ -3,6 +3,7 @@
 #include "CommunicationDlg.h"
 #include "CurrentSequence.h"
 #include "FilterConfiguration.h"
+#include "Messages.h"
 #include "MonitorConnection.h"
 #include "NewTaskDlg.h"
 #include "OfflineSequenceSetup.h"
@@ -157,5 +158,8 @@ void CUpDownloadPage::OnDownloadSettings() {
     TransactionProgressDialog dialog(monitor, false, this);
     dialog.SetCaption(LoadStringText(DownloadingCaptionId));
     dialog.SetText(LoadStringText(DownloadingTextId));
-    dialog.RunTransaction(CreateDownloadSettingsTransaction(monitor, dialog.Client()));
+    if (dialog.RunTransaction(CreateDownloadSettingsTransaction(monitor, dialog.Client()))) {
+        ShowMessageText("Download finished: the gas monitor has the sequence settings.", MessageButtons::Ok,
+                        MessageIcon::Information);
+    }
 }

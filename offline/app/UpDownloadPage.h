@@ -11,9 +11,9 @@ class QListWidget;
 
 // "Up/Download": sends the edited sequence settings to the monitor for measuring on its own
 // ("Download Settings"), and brings the monitor's logged sequence into a new task or into one of
-// the tasks of this monitor ("Upload Sequence"). The page connects to the monitor only while it
-// works, and the program cannot go on without one: when none answers, the Communication dialog
-// lets the user choose another port, and its Cancel ends the program.
+// the tasks of this monitor ("Upload Sequence"); each says when it has finished. The page
+// connects to the monitor only while it works, and the program cannot go on without one: when none answers,
+// the Communication dialog lets the user choose another port, and its Cancel ends the program.
 class CUpDownloadPage : public PropertyPage {
 public:
     static constexpr int TemplateId = 138;

@@ -9,6 +9,27 @@ bool IsDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+enum class Removal { None, Backward, Forward, Ignored };
+
+// What a key would remove in a line edit. Backspace and Delete, also with modifiers (Ctrl: a
+// word) and the platform's other bindings for them, remove one digit here; the line edit's
+// deletions to the end or of the whole line are not made at all. A Backspace that is the
+// platform's Undo stays Undo.
+Removal RemovalOf(const QKeyEvent& event) {
+    if ((event.key() == Qt::Key_Backspace && !event.matches(QKeySequence::Undo)) ||
+        event.matches(QKeySequence::Backspace) || event.matches(QKeySequence::DeleteStartOfWord)) {
+        return Removal::Backward;
+    }
+    if (event.key() == Qt::Key_Delete || event.matches(QKeySequence::Delete) ||
+        event.matches(QKeySequence::DeleteEndOfWord)) {
+        return Removal::Forward;
+    }
+    if (event.matches(QKeySequence::DeleteEndOfLine) || event.matches(QKeySequence::DeleteCompleteLine)) {
+        return Removal::Ignored;
+    }
+    return Removal::None;
+}
+
 } // namespace
 
 FieldEdit::FieldEdit(QWidget* parent, int fieldShift) : SpinEdit(parent), fieldShift_(fieldShift) {
@@ -62,14 +83,20 @@ void FieldEdit::RemoveDigits(bool forward) {
 }
 
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
-    if (plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+    const Removal removal = RemovalOf(*event);
+    switch (removal) {
+    case Removal::Backward:
+    case Removal::Forward:
         if (!SelectionHasNonDigit()) {
-            RemoveDigits(key == Qt::Key_Delete);
+            RemoveDigits(removal == Removal::Forward);
         }
         return;
+    case Removal::Ignored:
+        return;
+    case Removal::None:
+        break;
     }
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
     const QString typed = event->text();
     const bool character = plain && typed.size() == 1 && typed[0].isPrint();
     if (!character) {

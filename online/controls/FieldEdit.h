@@ -6,8 +6,9 @@
 // 0, 3 and 6, of which the caret chooses the one to step.
 //
 // Typing: a key is ignored while the selection holds anything but digits; a digit is inserted as
-// usual; Backspace and Delete remove the selection, or else the digit left or right of the caret
-// (never a separator); every other character is ignored.
+// usual; Backspace and Delete (also with Ctrl) remove the selection, or else the digit left or
+// right of the caret (never a separator); every other character is ignored, and so are the line
+// edit's deletions to the end or of the whole line.
 //
 // Selection guard: the edit keeps its caret when it gets the focus, and a failed validation does
 // not select its whole text, so the field under the caret stays the one that is stepped.

@@ -6,6 +6,10 @@
 #include "MessageBoxSink.h"
 #include "StringTable.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+
 namespace {
 
 constexpr std::int64_t Minute = 60;
@@ -31,6 +35,21 @@ int MinutesOfHour(std::int64_t seconds) {
 CIntervalEdit::CIntervalEdit(bool withDays, QWidget* parent)
     : FieldEdit(parent, withDays ? 0 : 3), withDays_(withDays) {
     setAlignment(Qt::AlignRight);
+}
+
+QSize CIntervalEdit::minimumSizeHint() const {
+    // Room for the whole text: a line edit's own hint holds only a character or two.
+    constexpr int CaretAndMargins = 6; // the line edit's side margins and the caret
+    const QSize base = FieldEdit::minimumSizeHint();
+    const QMargins text = textMargins();
+    const QMargins contents = contentsMargins();
+    const int inner = fontMetrics().horizontalAdvance(IntervalText(0, withDays_)) + CaretAndMargins +
+                      text.left() + text.right() + contents.left() + contents.right();
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int width =
+        style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, base.height()), this).width();
+    return {std::max(width, base.width()), base.height()};
 }
 
 QString CIntervalEdit::IntervalText(std::int64_t seconds, bool withDays) {

@@ -24,6 +24,9 @@ public:
     // with the bounds written as the text shows them); then the exchange fails on the edit.
     void ValidateInterval(DataExchange& dx, std::int64_t minSeconds, std::int64_t maxSeconds);
 
+    // Wide enough for the whole text however little room its layout has.
+    QSize minimumSizeHint() const override;
+
     void Up() override { Step(+1); }
     void Down() override { Step(-1); }
 

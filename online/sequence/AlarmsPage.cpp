@@ -142,8 +142,15 @@ void CAlarmsPage::CreateControls() {
         }
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        const QSignalBlocker blocker(list_);
-        list_->RemoveAlarm();
+        {
+            const QSignalBlocker blocker(list_);
+            list_->RemoveAlarm();
+        }
+        // The fields show the alarm selected now (the one before the removed one), so that they
+        // edit that alarm and not the removed one's copy.
+        if (list_->SelectedIndex() >= 0) {
+            OnListSelection();
+        }
     });
     connect(gas_, &QComboBox::activated, this, [this] {
         ModifySelected(false);

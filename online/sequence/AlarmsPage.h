@@ -14,7 +14,10 @@ class QCheckBox;
 class SequenceSettings;
 
 // "Alarms": the alarms of the sequence in a list; the controls above it show the selected alarm,
-// and every change in them is written into the selected entry at once. The list is the working
+// and every change in them is written into the selected entry at once. "Add New" appends a copy of
+// what the controls show and selects it, "Insert Before" puts the copy before the selected entry
+// and selects it, "Remove" selects the entry before the removed one (none when the first went)
+// and shows it. The list is the working
 // set while the sheet is open; the settings get it when the page is saved. While the monitor
 // measures, and on a read-only page, nothing can be changed.
 class CAlarmsPage : public PropertyPage {

@@ -56,7 +56,14 @@ void FlushingGroup::Init(ControlMap& controls) {
     SubclassEditSpin(controls, *tube_, TubeEdit, TubeSpin);
     tube_->SetRange(0, 120);
     tube_->SetExcludedRange(1, 2);
-    lengthUnit_->setText(QString::fromStdString(GetSystemDatabase().GetLengthUnitName()));
+    ShowLengthUnit();
+}
+
+void FlushingGroup::ShowLengthUnit() {
+    const QString name = QString::fromStdString(GetSystemDatabase().GetLengthUnitName());
+    if (lengthUnit_->text() != name) {
+        lengthUnit_->setText(name);
+    }
 }
 
 void FlushingGroup::Validate(DataExchange& dx) {

@@ -47,6 +47,8 @@ public:
     void Set(const Values& values);
 
     CFloatEdit* TubeLength() const { return tubeLength_; }
+    // The name of the current length unit beside the tube length.
+    void ShowLengthUnit();
 
 private:
     CFloatEdit* tubeLength_ = nullptr;

@@ -95,8 +95,8 @@ void CSamplingPage::OnInitDialog() {
     interval_->SetRange(1, 60);
     SubclassEditSpin(BindingMap(), *displayAverage_, DisplayAverageEdit, DisplayAverageSpin);
     SubclassEditSpin(BindingMap(), *airPressure_, AirPressureEdit, AirPressureSpin);
-    SetAirPressureRange();
     flushing_.Init(BindingMap());
+    ShowUnits();
     if (form_.digitsOnlyTubeLength) {
         AcceptDigitsOnly(flushing_.TubeLength());
     }
@@ -106,8 +106,6 @@ void CSamplingPage::OnInitDialog() {
     Controls().EnableItems({SamplingGroup, FlushingGroup::Group, DisplayGroup, CompensationGroup}, !locked);
     // While the monitor measures, the air pressure stays editable.
     Controls().EnableItems({PressureGroup}, !readOnly_);
-    const SystemDatabase& system = GetSystemDatabase();
-    Item<QLabel>(form_.pressureUnitText)->setText(QString::fromStdString(system.GetPressureUnitName()));
     // A program without a monitor (presentation) never averages for the display.
     if ((settings_.IsOfflineSequence() && readOnly_) || SequenceSettings::IsStoredFiltersOnly()) {
         Controls().ShowItems({DisplayGroup}, false);
@@ -117,10 +115,28 @@ void CSamplingPage::OnInitDialog() {
     }
 }
 
-void CSamplingPage::SetAirPressureRange() {
-    const int unit = GetSystemDatabase().GetPressureUnit();
+void CSamplingPage::ShowUnits() {
+    const SystemDatabase& system = GetSystemDatabase();
+    const int unit = system.GetPressureUnit();
     airPressure_->SetRange(ConvertPressure(PressureUnit::KiloPascal, unit, MinAirPressureKpa),
                            ConvertPressure(PressureUnit::KiloPascal, unit, MaxAirPressureKpa));
+    auto* pressureUnit = Item<QLabel>(form_.pressureUnitText);
+    const QString name = QString::fromStdString(system.GetPressureUnitName());
+    if (pressureUnit->text() != name) {
+        pressureUnit->setText(name);
+    }
+    flushing_.ShowLengthUnit();
+}
+
+void CSamplingPage::paintEvent(QPaintEvent* event) {
+    if (airPressure_ != nullptr) {
+        ShowUnits();
+    }
+    PropertyPage::paintEvent(event);
+}
+
+bool CSamplingPage::OnKillActive() {
+    return readOnly_ || PropertyPage::OnKillActive();
 }
 
 bool CSamplingPage::OnSetActive() {

@@ -58,14 +58,21 @@ public:
     void SetForm(Form form) { form_ = std::move(form); }
 
     bool OnSetActive() override;
+    // A read-only page takes nothing back, so its values are not checked when it is left.
+    bool OnKillActive() override;
 
 protected:
     void CreateControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
+    // Shows the current units first: the Units dialog may have changed them while the page was
+    // open (the offline program's sheet offers it).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void SetAirPressureRange();
+    // The air pressure's range and unit name and the tube length's unit name, in the current
+    // units.
+    void ShowUnits();
 
     SequenceSettings& settings_;
     bool readOnly_;

@@ -46,6 +46,8 @@ COSequenceSheet::COSequenceSheet(SequenceSettings& settings, bool readOnly, QWid
     : PropertySheet(Caption(settings), parent, StartPage(firstPage)), settings_(settings), edited_(settings),
       readOnly_(readOnly), pressureAtOpening_(GetCurrentSequence().Settings().GetSequenceAirPressure()),
       sampling_(edited_, readOnly), gas_(edited_, settings, readOnly), alarms_(edited_, readOnly) {
+    // The pages show the gases of locked filters as the task keeps them.
+    edited_.CopyTaskGases(settings);
     AddPage(sampling_);
     AddPage(gas_);
     if (!(readOnly && settings.IsOfflineSequence())) {
@@ -68,6 +70,8 @@ void COSequenceSheet::OnInitDialog() {
     ApplyButton()->setVisible(!readOnly_ && MonitorConnectionState() == MonitorConnection::Idle);
     HelpButton()->show();
     PropertySheet::OnInitDialog();
+    // Enabled from the start, also when the sheet opens on a page that marks no change.
+    ApplyButton()->setEnabled(true);
 }
 
 void COSequenceSheet::OnApply() {
@@ -94,13 +98,15 @@ void COSequenceSheet::done(int result) {
 }
 
 void COSequenceSheet::Commit() {
-    CommitSheetSettings(edited_, settings_);
     if (MonitorConnectionState() != MonitorConnection::Active) {
+        CommitSheetSettings(edited_, settings_);
         settings_.SaveSequence();
         return;
     }
-    // While measuring nothing is written; a changed air pressure goes to the monitor, and the old
-    // one is recorded with the next measurement.
+    // While measuring only the air pressure can change; the live alarms keep what the
+    // measurements made of them (active, latched), and nothing is written. A changed air pressure
+    // goes to the monitor, and the old one is recorded with the next measurement.
+    settings_.SetSequenceAirPressure(edited_.GetSequenceAirPressure());
     if (std::fabs(settings_.GetSequenceAirPressure() - pressureAtOpening_) > PressureTolerance) {
         const float oldKpa = ConvertPressure(GetSystemDatabase().GetPressureUnit(), PressureUnit::KiloPascal,
                                              pressureAtOpening_);

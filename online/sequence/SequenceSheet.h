@@ -11,12 +11,13 @@
 void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& settings);
 
 // "Sequence Settings (<name>)": the Sampling, Gas and Alarms pages on a copy of a sequence's
-// settings; a read-only sheet on a sequence uploaded by the offline program has no Alarms page.
-// OK writes the copy back and saves the sequence, or, while the monitor measures, sends a changed
-// air pressure to the monitor and records the old one as an event of the next measurement; then
-// the task's windows are told (hint 8). Cancel leaves the settings as they were, also after pages
-// were left. "Default..." exchanges the sampling settings with the measurement prototype. The
-// sheet opens on the page it was last closed on while the task stays open.
+// settings (with the task's gases); a read-only sheet on a sequence uploaded by the offline program
+// has no Alarms page. OK writes the copy back and saves the sequence, or, while the monitor
+// measures, takes only the air pressure (the live alarms keep their states), sends a changed one
+// to the monitor and records the old one as an event of the next measurement; then the task's
+// windows are told (hint 8). A read-only sheet's OK checks nothing. Cancel leaves the settings as they were,
+// also after pages were left. "Default..." exchanges the sampling settings with the measurement prototype.
+// The sheet opens on the page it was last closed on while the task stays open.
 class COSequenceSheet : public PropertySheet {
 public:
     static constexpr float PressureTolerance = 0.0001f;

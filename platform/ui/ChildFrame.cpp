@@ -10,6 +10,17 @@
 ChildFrame::ChildFrame() {
     setAttribute(Qt::WA_DeleteOnClose);
     AddCommand(StandardCommand::FileClose, [this] { close(); });
+    // Every window has one pane: the next and previous pane are the next and previous window.
+    AddCommand(StandardCommand::NextPane, [this] {
+        if (QMdiArea* area = mdiArea()) {
+            area->activateNextSubWindow();
+        }
+    });
+    AddCommand(StandardCommand::PreviousPane, [this] {
+        if (QMdiArea* area = mdiArea()) {
+            area->activatePreviousSubWindow();
+        }
+    });
 }
 
 ChildFrame::~ChildFrame() = default;
@@ -62,6 +73,15 @@ void ChildFrame::FixClientSize(QSize clientSize) {
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
+    if (Document* document = GetActiveDocument(); document != nullptr && !document->CanCloseFrame(*this)) {
+        event->ignore();
+        return;
+    }
+    // Asking may have closed the document, and this window with it.
+    if (destroying_) {
+        event->ignore();
+        return;
+    }
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && view_ != nullptr && view_->GetDocument() != nullptr) {
         view_->GetDocument()->RemoveView(view_);

@@ -10,7 +10,8 @@ class View;
 
 // An MDI child window: a frame in the main window's MDI area that holds one view. Its window kind
 // is its template, whose id is also the id of the menu shown while it is active. Close (57602)
-// closes the frame.
+// closes the frame, when its document agrees (CanCloseFrame); the next and previous pane (57680,
+// 57681) activate the next and previous window.
 class ChildFrame : public QMdiSubWindow, public CommandTarget {
 public:
     ChildFrame();

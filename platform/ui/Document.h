@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class ChildFrame;
 class DocTemplate;
 class View;
 
@@ -39,6 +40,12 @@ public:
     }
     // Asked before the template closes the document; false keeps the document and its windows.
     virtual bool CanCloseDocument() { return true; }
+    // Asked before the user closes one of the document's windows (File > Close, its close
+    // button); false keeps the window open.
+    virtual bool CanCloseFrame(ChildFrame& frame) {
+        (void)frame;
+        return true;
+    }
     // Closes every window on the document; the template then deletes it.
     virtual void OnCloseDocument();
 

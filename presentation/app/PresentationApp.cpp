@@ -67,7 +67,7 @@ bool CPresentationApp::InitInstance() {
     CSplashWindow::EnableSplashScreen(SplashWanted());
     AddTemplates(TemplateTable);
 
-    MainFrameForm form{LoadPresentationResources, PresentationSplashPicture(), PresentationIcon(), {}};
+    MainFrameForm form{LoadPresentationResources, PresentationSplashPicture(), PresentationIcon()};
     CMainFrame& frame =
         CreateMainFrame(std::make_unique<CMainFrame>(nullptr, Parts().layout, std::move(form)));
     frame.SetProgramTitle(QStringLiteral("Presentation"));

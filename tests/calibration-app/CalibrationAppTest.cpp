@@ -3,7 +3,9 @@
 #include "CalibrationSequenceRecordset.h"
 #include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
+#include "MenuBarUser.h"
 #include "QtTestApplication.h"
+#include "SequenceEndWitness.h"
 #include "TaskRecordsets.h"
 #include "WindowSettings.h"
 
@@ -287,28 +289,40 @@ TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
     EXPECT_TRUE(messages.Shown().empty()); // not "Unable to calculate without device present"
 }
 
-// Exit takes the main window away at once while the sequence is running on the worker; what the
-// worker hands over afterwards still completes, so the program's end stops the sequence and
-// closes it in the task.
-TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItSafely) {
+// Exit while a sequence runs asks nothing. The sequence is stopped while the main window is still
+// shown under the wait cursor; a second Exit meanwhile starts no second stop. Once the sequence
+// has ended (its stop event stored, the next sequence appended once), the window goes and the
+// program ends without waiting for the monitor any longer.
+TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItWithTheWindowShownThenEnds) {
     CCalibrationApp& calibration = StartWithTask();
     calibration.DispatchCommand(Cmd::StartSequence);
     ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
     messages.Clear();
+    monitor.ClearReceived();
+    MainFrame& frame = *calibration.GetMainFrame();
+    CSplashWindow::HideSplashScreen(); // it would take the first click
+    SequenceEndWitness atEnd(frame);
 
-    calibration.DispatchCommand(Std::AppExit);
+    ASSERT_TRUE(PickMenuItem(frame, QStringLiteral("File"), QStringLiteral("Exit")));
+    calibration.DispatchCommand(Std::AppExit); // a second Exit while stopping
     ASSERT_TRUE(WaitFor([&] { return calibration.MainWindow() == nullptr; }));
+    EXPECT_EQ(atEnd.ends, 1);
+    EXPECT_TRUE(atEnd.windowShown);
+    EXPECT_TRUE(atEnd.waitCursor);
+    EXPECT_EQ(connection->GetState(), MonitorConnection::Idle);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const std::vector<std::string> received = monitor.ReceivedLines();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "STOP_M"), 1);
     EXPECT_TRUE(messages.Shown().empty()); // nothing asked
-    // Samples handed over after the window went are still stored.
-    const int stored = GetMeasurementStore().GetLastStored().GetNumber();
-    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() > stored; }));
 
     EXPECT_EQ(calibration.ExitInstance(), 0);
-    EXPECT_EQ(connection->GetState(), MonitorConnection::Idle);
-    EXPECT_EQ(sleeps, (std::vector<long>{10000, 500}));
+    EXPECT_EQ(sleeps, (std::vector<long>{500}));
     const std::vector<CalibrationSequenceRow> rows = StoredSequences();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].stopNum, GetMeasurementStore().GetLastStored().GetNumber());
+    const std::vector<int> events = StoredEventTypes();
+    EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
     EXPECT_TRUE(messages.Shown().empty());
 }
 

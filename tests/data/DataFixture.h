@@ -6,6 +6,7 @@
 #include "TextTable.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 // Records the messages shown and answers each with a set answer.
@@ -21,6 +22,13 @@ public:
             ids.push_back(request.stringId);
         }
         return ids;
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& request : shown) {
+            texts.push_back(request.text);
+        }
+        return texts;
     }
 
     std::vector<MessageRequest> shown;

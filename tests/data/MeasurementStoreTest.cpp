@@ -1,7 +1,9 @@
 #include "MeasurementStore.h"
 
 #include "CurrentSequence.h"
+#include "OdbcStatement.h"
 #include "SequenceFixture.h"
+#include "TaskNames.h"
 
 #include <tuple>
 
@@ -131,6 +133,78 @@ TEST_F(MeasurementStoreTest, ADatabaseFailureIsReportedAndDeliveryGoesOn) {
     EXPECT_EQ(sink->shown[0].stringId, 148);
     EXPECT_EQ(current.Settings().GetLastMeasTime(), At("2024-05-01 10:00:00"));
     EXPECT_FALSE(hub.IsDelivering());
+}
+
+// Measurements the database refuses wait for it while the task stays open; a task that closes
+// with some still waiting says how many measurements are lost, once, and one whose waiting
+// measurements were stored meanwhile says nothing.
+TEST_F(MeasurementStoreTest, ClosingTheTaskWithMeasurementsWaitingSaysHowManyAreLost) {
+    struct Case {
+        const char* name;
+        int refused;      // measurements received while the database refuses them
+        bool takenLater;  // the database takes them again with one more measurement
+        std::string lost; // what closing the task says after "Database error"
+    };
+    const Case cases[] = {
+        {"three waiting", 3, false,
+         "The task closes with 3 measurements that could not be stored: they are lost."},
+        {"one waiting", 1, false, "The task closes with 1 measurement that could not be stored: it is lost."},
+        {"stored meanwhile", 2, true, ""},
+    };
+    MeasurementStore& programStore = GetMeasurementStore(); // the one the task's closing reaches
+    hub.Detach(&store);
+    hub.Attach(&programStore);
+    int minute = 0;
+    const auto measure = [&] {
+        MeasRecord record;
+        record.SetTime(At("2024-05-01 10:00:00") + 60 * minute++);
+        hub.PostWithRecord(NotifyNewMeasurement, record);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system().SetTaskOpen(true);
+        hub.Post(NotifySequenceStarted);
+        sink->shown.clear();
+        {
+            CDatabase database;
+            database.Open(ConnectString(TaskName));
+            OdbcStatement(database.Handle())
+                .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas BEGIN SELECT RAISE(ABORT, 'database is "
+                         "locked'); END");
+        }
+        for (int i = 0; i < c.refused; ++i) {
+            measure();
+        }
+        EXPECT_EQ(programStore.CheckStoreState(), c.refused);
+        ASSERT_EQ(sink->shown.size(), 1u) << "one message while they wait";
+        EXPECT_NE(sink->shown[0].text.find("as soon as the database takes them while the task stays open"),
+                  std::string::npos)
+            << sink->shown[0].text;
+        {
+            CDatabase database;
+            database.Open(ConnectString(TaskName));
+            OdbcStatement(database.Handle()).Execute("DROP TRIGGER refuse");
+        }
+        if (c.takenLater) {
+            measure();
+            EXPECT_EQ(programStore.CheckStoreState(), 0);
+        }
+        sink->shown.clear();
+        system().SetTaskOpen(false);
+        if (c.lost.empty()) {
+            EXPECT_TRUE(sink->shown.empty());
+        } else {
+            ASSERT_EQ(sink->Ids(), std::vector<int>{148});
+            EXPECT_EQ(sink->shown[0].text, "Database error\n\n" + c.lost);
+        }
+        EXPECT_EQ(programStore.CheckStoreState(), 0);
+        sink->shown.clear();
+        system().SetTaskOpen(false);
+        EXPECT_TRUE(sink->shown.empty()) << "said once";
+        programStore.CloseRecordsets();
+    }
+    hub.Detach(&programStore);
+    hub.Attach(&store);
 }
 
 // The number of the last stored measurement is read once per opened task; the next task, a

@@ -22,13 +22,22 @@ protected:
     }
     // The row appended when sequence n - 1 stopped: its numbers, times after it.
     static SequenceSpan Prepared(std::int32_t sequence) {
-        const SequenceSpan before = Recorded(sequence - 1);
+        return Repeating(Recorded(sequence - 1), sequence);
+    }
+    // Row n repeating the numbers of the row before it, with times after it.
+    static SequenceSpan Repeating(const SequenceSpan& before, std::int32_t sequence) {
         return {sequence,
                 "Sequence " + std::to_string(sequence),
                 before.stopTime + 60,
                 before.stopTime + 120,
                 before.startNum,
                 before.stopNum};
+    }
+    // The span as row n.
+    static SequenceSpan Renumbered(SequenceSpan span, std::int32_t sequence) {
+        span.numCount = sequence;
+        span.name = "Sequence " + std::to_string(sequence);
+        return span;
     }
 
     // Measurements first to last at their times, without values.

@@ -35,6 +35,16 @@ TEST_F(TaskSequenceSpansTest, TheLastRowIsLeftOutOnlyWithoutMeasurementsOfItsOwn
     EXPECT_EQ(TaskSequenceSpans::ListRecorded().back().name, "Sequence 4");
 }
 
+// Rows that repeat the numbers of the row before them (appended again after a stop or an open
+// while an older version of the program closed a sequence twice) hold no measurements of their
+// own, wherever they stand.
+TEST_F(TaskSequenceSpansTest, RowsRepeatingTheNumbersBeforeThemAreLeftOut) {
+    AddMeasurements(1, 20);
+    const SequenceSpan third = Renumbered(Recorded(2), 3);
+    WriteSequenceSpans({Recorded(1), Prepared(2), third, Repeating(third, 4), Repeating(third, 5)});
+    EXPECT_EQ(ListedNumbers(), (std::vector<std::int32_t>{1, 3}));
+}
+
 TEST_F(TaskSequenceSpansTest, LookUpsFindTheRowOrNothing) {
     AddMeasurements(1, 30);
     WriteSequenceSpans({Recorded(1), Recorded(2), Recorded(3), Prepared(4)});

@@ -102,6 +102,21 @@ protected:
         });
     }
 
+    // Records at the given times with the values of Log, the offline start at start.
+    void LogAt(std::time_t start, const std::vector<std::time_t>& times) {
+        monitor.WithState([start, &times](MonitorState& state) {
+            state.logging.start = start;
+            state.logging.stop = start + 24 * 3600;
+            state.logging.records.clear();
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                SimLoggedRecord record;
+                record.time = times[i];
+                record.filters[LoggedA].value = static_cast<float>(i + 1);
+                state.logging.records.push_back(record);
+            }
+        });
+    }
+
     void Upload(const UploadTarget& target) {
         SequenceUpload upload(*connection, {});
         upload.OnUploadSequence(target);
@@ -114,6 +129,12 @@ protected:
     }
 
     void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
+
+    // What the upload says when every one of count logged records is stored.
+    static std::string AllStored(int count) {
+        return "Upload finished: all " + std::to_string(count) +
+               " logged measurements of the gas monitor are stored in the task.";
+    }
 
     // Records 11 to 20 are answered from the logging memory again (after a test had made that
     // block fail).
@@ -159,16 +180,6 @@ protected:
                 {row.numCount, row.startNum, row.stopNum, row.startTime, row.stopTime, row.reserved});
         }
         return result;
-    }
-
-    // The task's first [Sequence] row.
-    static std::optional<SequenceRow> FirstSequenceRow() {
-        SequenceRow row;
-        CORecSequence first;
-        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
-        first.m_strFilter = "[NumCount] = 1";
-        first.Open();
-        return first.IsEOF() ? std::nullopt : std::optional<SequenceRow>(row);
     }
 
     // The (type, time) of every stored event of the given types, in time order.
@@ -222,7 +233,8 @@ TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
     const std::time_t firstStart = LocalTime(2026, 3, 1, 22, 0);
     Log(firstStart, 12);
     UploadToNewTask();
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(12)});
+    EXPECT_EQ(sink->shown[0].icon, MessageIcon::Information);
     ASSERT_FALSE(taskName.empty());
     EXPECT_EQ(StoredMeasurements().size(), 12u);
     ExpectUploaded(1, firstStart, 12);
@@ -265,8 +277,9 @@ TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
     // The monitor measured again later: the same task, numbered on.
     const std::time_t secondStart = LocalTime(2026, 3, 5, 8, 0);
     Log(secondStart, 4);
+    sink->shown.clear();
     UploadToExistingTask();
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(4)});
     EXPECT_EQ(StoredMeasurements().size(), 16u);
     ExpectUploaded(13, secondStart, 4);
     sequences = StoredSequences();
@@ -275,10 +288,58 @@ TEST_F(SequenceUploadTest, UploadsIntoANewTaskAndThenIntoTheExistingOne) {
     EXPECT_EQ(sequences[1].stopNum, 16);
 
     // The same sequence again is older than the task's last: refused before anything is read.
+    sink->shown.clear();
     UploadToExistingTask();
     EXPECT_EQ(sink->Ids(), std::vector<int>{228});
     EXPECT_EQ(StoredMeasurements().size(), 16u);
     EXPECT_EQ(StoredSequences().size(), 3u);
+}
+
+// The monitor's sequence must be newer than the task's last measurement, not than the empty
+// sequence every task holds after its last one (whose times lie two minutes later): a sequence
+// started a minute after the last measurement is taken with every record, one started at it or
+// before is refused before anything is read.
+TEST_F(SequenceUploadTest, TheMonitorsSequenceMustBeNewerThanTheTasksLastMeasurement) {
+    const auto at = [](int hour, int minute, int second) {
+        return LocalTime(2026, 3, 2, hour, minute) + second;
+    };
+    struct Case {
+        const char* name;
+        std::time_t last;      // the task's last measurement
+        std::time_t start;     // the monitor's offline start
+        std::time_t firstTime; // its first logged record
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a minute after the last", at(16, 22, 51), at(16, 24, 0), at(16, 24, 30), true},
+        {"the next minute", at(16, 22, 0), at(16, 23, 0), at(16, 23, 10), true},
+        {"in the last measurement's minute", at(16, 22, 51), at(16, 22, 0), at(16, 23, 30), false},
+        {"at the last measurement", at(16, 22, 0), at(16, 22, 0), at(16, 23, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogAt(at(16, 0, 0), {c.last - 600, c.last});
+        sink->shown.clear();
+        UploadToNewTask();
+        ASSERT_EQ(StoredMeasurements().size(), 2u);
+
+        LogAt(c.start, {c.firstTime, c.firstTime + 60});
+        sink->shown.clear();
+        UploadToExistingTask();
+        const std::vector<StoredMeas> rows = StoredMeasurements();
+        if (c.accepted) {
+            EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(2)});
+            ASSERT_EQ(rows.size(), 4u);
+            EXPECT_EQ(rows[2].number, 3);
+            EXPECT_EQ(rows[2].time, c.firstTime);
+            EXPECT_EQ(StoredSequences().size(), 3u);
+        } else {
+            EXPECT_EQ(sink->Ids(), std::vector<int>{228});
+            EXPECT_EQ(rows.size(), 2u);
+            EXPECT_EQ(StoredSequences().size(), 2u);
+        }
+        system().SetTaskName({});
+    }
 }
 
 // Refusals that leave the task as it was: a locked filter whose bank changed in the monitor
@@ -361,7 +422,7 @@ TEST_F(SequenceUploadTest, AnUploadCutShortIsContinuedByTheNextOne) {
     AnswerSecondBlock();
     sink->shown.clear();
     UploadToExistingTask();
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(25)});
     ExpectUploaded(1, firstStart, 25);
     EXPECT_EQ(StoredMeasurements().size(), 25u);
     std::vector<StoredSequence> sequences = StoredSequences();
@@ -460,7 +521,7 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
         AnswerSecondBlock();
         sink->shown.clear();
         UploadToExistingTask();
-        EXPECT_EQ(sink->Ids(), std::vector<int>{});
+        EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(25)});
         ExpectUploaded(1, start, 25);
         EXPECT_EQ(StoredMeasurements().size(), 25u);
         EXPECT_EQ(StoredSequences().size(), 2u);
@@ -468,13 +529,87 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
     }
 }
 
+// An upload that finds every record of the monitor's sequence stored closes the task's sequence
+// with its stop event at the last of them and says that everything is stored: when the link
+// failed only after the last record had been read, when the task's sequence was left open with
+// every record stored, and when the monitor's memory was cleared after an upload that ended early.
+TEST_F(SequenceUploadTest, AnUploadThatFindsEverythingStoredClosesTheSequence) {
+    const std::time_t start = LocalTime(2026, 3, 1, 22, 0);
+    const std::string allStored = AllStored(25);
+    const auto expectClosedAfter = [&](int count) {
+        EXPECT_EQ(StoredMeasurements().size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}),
+                  (std::vector<std::pair<int, std::time_t>>{{EventSequenceStarted, start + 600},
+                                                            {EventSequenceStopped, start + count * 600}}));
+        const std::vector<StoredSequence> sequences = StoredSequences();
+        ASSERT_EQ(sequences.size(), 2u);
+        EXPECT_EQ(sequences[0].stopNum, count);
+        EXPECT_EQ(sequences[1].number, 2);
+    };
+
+    // The message check after the last block fails three times (the checks after each
+    // identification between them pass): every record has been read.
+    Log(start, 25);
+    auto allRead = std::make_shared<std::atomic<bool>>(false);
+    monitor.AddCommand("O_M? 21,",
+                       [allRead](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+                           *allRead = true;
+                           return SimReply{state.logging.FormatBlock(21, 25), false};
+                       });
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    monitor.AddCommand("A_M?", [allRead, checks](MonitorState&, std::string_view) -> std::optional<SimReply> {
+        const bool fails = *allRead && (*checks)++ % 2 == 0;
+        return SimReply{fails ? "garbage" : "N", true};
+    });
+    UploadToNewTask();
+    EXPECT_EQ(sink->Texts(), (std::vector<std::string>{"Communication error", allStored}));
+    ExpectUploaded(1, start, 25);
+    expectClosedAfter(25);
+    *allRead = false;
+    monitor.AddCommand("O_M? 21,", [](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+        return SimReply{state.logging.FormatBlock(21, 25), false};
+    });
+
+    // The task as an upload that stopped short of closing the sequence left it: every record
+    // stored, no stop event, no next sequence.
+    {
+        CDatabase database;
+        database.Open(ConnectString(taskName));
+        OdbcStatement(database.Handle())
+            .Execute("DELETE FROM [Event] WHERE [EventType] = " + std::to_string(EventSequenceStopped));
+        OdbcStatement(database.Handle()).Execute("DELETE FROM [Sequence] WHERE [NumCount] = 2");
+    }
+    sink->shown.clear();
+    UploadToExistingTask();
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{allStored});
+    expectClosedAfter(25);
+
+    // An upload ends early after ten records; then the monitor's memory is cleared.
+    Log(start, 25);
+    monitor.AddCommand("O_M? 11,", [](MonitorState&, std::string_view) -> std::optional<SimReply> {
+        return SimReply{"garbage\r\n\n", false};
+    });
+    sink->shown.clear();
+    UploadToNewTask();
+    ASSERT_EQ(StoredMeasurements().size(), 10u);
+    monitor.WithState([](MonitorState& state) { state.logging.records.clear(); });
+    sink->shown.clear();
+    UploadToExistingTask();
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{
+                  "Upload finished: the gas monitor holds no more logged measurements.\nThe task's "
+                  "sequence is closed with the measurements stored before."});
+    expectClosedAfter(10);
+}
+
 // A sampling interval longer than a sequence keeps is kept at 255 min, with a warning.
 TEST_F(SequenceUploadTest, ALongSamplingIntervalIsKeptAtTheLongestWithAWarning) {
     Log(LocalTime(2026, 3, 1, 22, 0), 3);
     monitor.WithState([](MonitorState& state) { state.settings["S_I"] = "05:00"; });
     UploadToNewTask();
-    ASSERT_EQ(sink->shown.size(), 1u);
+    ASSERT_EQ(sink->shown.size(), 2u);
     EXPECT_NE(sink->shown[0].text.find("(300 min)"), std::string::npos) << sink->shown[0].text;
+    EXPECT_EQ(sink->shown[1].text, AllStored(3));
     const std::optional<SequenceRow> first = FirstSequenceRow();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->sampleInterval, 255);

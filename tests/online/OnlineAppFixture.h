@@ -118,6 +118,18 @@ protected:
         return *app;
     }
 
+    // Starts the application with the parts and makes a task with the description through New.
+    COnlineApp& StartWithNewTask(OnlineParts parts, const std::string& description) {
+        parts.dialogs.newTask = [description] { return std::optional<std::string>(description); };
+        COnlineApp& started = MakeApp(std::move(parts));
+        EXPECT_TRUE(started.InitInstance());
+        // The splash window takes the first key or click while it shows.
+        CSplashWindow::HideSplashScreen();
+        started.DispatchCommand(StandardCommand::FileNew);
+        EXPECT_TRUE(system().IsTaskOpen());
+        return started;
+    }
+
     // Starts the application with every window kind and opens a new task through New.
     COnlineApp& StartWithTask() {
         OnlineParts parts;

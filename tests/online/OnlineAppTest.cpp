@@ -8,9 +8,12 @@
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SheetPageMemory.h"
+#include "WaitWithEvents.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QStatusBar>
 #include <QTest>
 #include <algorithm>
@@ -221,29 +224,93 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringAsksAndCancelKeepsMeasuring) {
     EXPECT_EQ(connection.state, OnlineConnection::Active);
     EXPECT_EQ(connection.stops, 0);
     EXPECT_TRUE(probe.codes.empty());
+}
 
-    // Agreed: the task's sequence ends (code 6) and the documents close with the hidden window
-    // without asking again; the monitor is stopped only when the program ends.
-    messages.Clear();
-    EXPECT_TRUE(frame.close());
+// Agreed: the sequence is stopped while the window stays shown under the wait cursor, taking no
+// keys meanwhile; a second close starts no second stop. Once the sequence has ended, the window
+// closes with the documents without asking again.
+TEST_F(OnlineAppTest, ClosingWhileMeasuringStopsTheSequenceWithTheWindowShownThenCloses) {
+    COnlineApp& online = StartWithTask();
+    MainFrame& frame = *online.GetMainFrame();
+    connection.state = OnlineConnection::Active;
+    messages.QueueAnswer(DialogResult::Ok);
+
+    EXPECT_FALSE(frame.close()) << "the window stays until the sequence has ended";
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
-    EXPECT_EQ(probe.codes.front(), NotifySequenceStopped);
-    EXPECT_EQ(connection.stops, 0);
-    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(connection.stops, 1);
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    messages.Clear();
+    EXPECT_FALSE(frame.close()) << "a second Exit";
+    online.DispatchCommand(Std::AppExit);
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(connection.stops, 1);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(system().IsTaskOpen()) << "Ctrl+O was not taken";
+
+    connection.state = OnlineConnection::Idle; // the sequence has ended
+    EXPECT_TRUE(WaitWithEvents([&] { return !frame.isVisible(); }));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(connection.stops, 1);
     EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(OnlineAppTest, ClosingWhilePausedOrDelayedAsksNothing) {
-    for (const int state :
-         {OnlineConnection::Paused, OnlineConnection::DelayedStart, OnlineConnection::Idle}) {
-        SCOPED_TRACE(state);
+    const struct {
+        int state;
+        bool stopsFirst;
+    } cases[] = {{OnlineConnection::Paused, false},
+                 {OnlineConnection::DelayedStart, true},
+                 {OnlineConnection::Idle, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
         COnlineApp& online = MakeApp();
         ASSERT_TRUE(online.InitInstance());
-        connection.state = state;
-        EXPECT_TRUE(online.GetMainFrame()->close());
+        connection.state = c.state;
+        connection.stops = 0;
+        EXPECT_EQ(online.GetMainFrame()->close(), !c.stopsFirst);
+        if (c.stopsFirst) {
+            // A delayed start is cancelled before the window goes.
+            EXPECT_EQ(connection.stops, 1);
+            connection.state = OnlineConnection::Idle;
+            EXPECT_TRUE(WaitWithEvents([&] { return !online.GetMainFrame()->isVisible(); }));
+        }
         EXPECT_TRUE(messages.Shown().empty());
         app.reset();
         system().CloseSystemDatabase();
+    }
+}
+
+// F6 and Shift+F6 (next and previous pane; each window is one pane) go to the next and the
+// previous window.
+TEST_F(OnlineAppTest, F6AndShiftF6GoToTheNextAndPreviousWindow) {
+    COnlineApp& online = StartWithTask();
+    CSplashWindow::HideSplashScreen();
+    for (const int command : {Cmd::NewGraphicWindow, Cmd::NewNumericWindow, Cmd::NewGraphicWindow}) {
+        online.DispatchCommand(command);
+    }
+    MainFrame& frame = *online.GetMainFrame();
+    const std::vector<ChildFrame*> windows = frame.ChildFrames();
+    ASSERT_EQ(windows.size(), 3u);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_EQ(frame.ActiveChildFrame(), windows[2]);
+    QTest::qWait(300); // the commands are brought up to date every 250 ms
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        ChildFrame* active;
+    } steps[] = {{Qt::NoModifier, windows[0]},
+                 {Qt::NoModifier, windows[1]},
+                 {Qt::ShiftModifier, windows[0]},
+                 {Qt::ShiftModifier, windows[2]}};
+    for (const auto& step : steps) {
+        QTest::keyClick(frame.windowHandle(), Qt::Key_F6, step.modifiers);
+        EXPECT_EQ(frame.ActiveChildFrame(), step.active);
     }
 }
 

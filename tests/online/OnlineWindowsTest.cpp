@@ -1,8 +1,10 @@
+#include "AlarmOutputs.h"
 #include "AlarmWatcher.h"
 #include "CursorSource.h"
 #include "CursorView.h"
 #include "FormView.h"
 #include "MainFrame.h"
+#include "MenuBarUser.h"
 #include "ModalEditFlag.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,14 +40,7 @@ protected:
         parts.windows = OnlineProgramParts().windows;
         parts.windows.erase(OnlineTemplate::Status);
         parts.windows[OnlineTemplate::Graphic] = PlainWindowKind();
-        parts.dialogs.newTask = [] { return std::optional<std::string>("Window test"); };
-        COnlineApp& started = MakeApp(std::move(parts));
-        EXPECT_TRUE(started.InitInstance());
-        // The splash window takes the first key or click while it shows.
-        CSplashWindow::HideSplashScreen();
-        started.DispatchCommand(StandardCommand::FileNew);
-        EXPECT_TRUE(system().IsTaskOpen());
-        return started;
+        return StartWithNewTask(std::move(parts), "Window test");
     }
 };
 
@@ -73,6 +69,53 @@ TEST_F(OnlineWindowsTest, CommandsOpenTheWindowsAndTheFixedOnesTakeTheSizeOfThei
     FramesOf(online, OnlineTemplate::CursorValues).front()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
+    AlarmWatcherInstance().SetAlarmWindowOpen(false);
+}
+
+// An alarm that stays active comes with every measurement: the Alarm Status window opens, and
+// then comes to the front, without taking the active window or the keyboard focus from the
+// window the user works in. The Alarm Status command itself activates the window.
+TEST_F(OnlineWindowsTest, AnActiveAlarmBringsUpTheAlarmStatusWindowButLeavesTheUsersWindowActive) {
+    COnlineApp& online = StartWithProgramWindows();
+    MainFrame& main = *online.GetMainFrame();
+    online.DispatchCommand(Cmd::NewNumericWindow);
+    ASSERT_EQ(FramesOf(online, OnlineTemplate::Numeric).size(), 1u);
+    ChildFrame* numeric = FramesOf(online, OnlineTemplate::Numeric).front();
+    ASSERT_EQ(main.ActiveChildFrame(), numeric);
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    numeric->GetActiveView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), numeric->GetActiveView());
+
+    SequenceSettings& sequence = GetCurrentSequence().Settings();
+    sequence.Alarms().emplace_back();
+    AlarmDefinition& alarm = sequence.Alarms().back();
+    alarm.SetAlarmFilter(0);
+    alarm.SetAlarmLimit(100.0f);
+    MeasRecord record;
+    record.SetTime(std::time(nullptr));
+    record.SetFilterValue(0, 150.0f);
+    AlarmOutputs outputs({[](int) {}, [](int) {}, [](int) {}, [](int) {}});
+    alarm.EvaluateAlarm(record, outputs);
+    ASSERT_TRUE(alarm.IsAlarmActive());
+
+    for (int measurement = 1; measurement <= 2; ++measurement) {
+        SCOPED_TRACE(measurement);
+        record.SetTime(record.GetTime() + 1);
+        GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
+        QApplication::processEvents();
+        ASSERT_EQ(FramesOf(online, OnlineTemplate::Alarms).size(), 1u);
+        ChildFrame* alarms = FramesOf(online, OnlineTemplate::Alarms).front();
+        EXPECT_TRUE(alarms->isVisible());
+        EXPECT_EQ(main.MdiArea()->subWindowList(QMdiArea::StackingOrder).back(), alarms) << "on top";
+        EXPECT_EQ(main.ActiveChildFrame(), numeric);
+        EXPECT_EQ(QApplication::focusWidget(), numeric->GetActiveView());
+        numeric->raise(); // the user's window in front again
+    }
+
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("Window"), QStringLiteral("Alarm Status")));
+    EXPECT_EQ(main.ActiveChildFrame(), FramesOf(online, OnlineTemplate::Alarms).front());
+    sequence.Alarms().clear();
     AlarmWatcherInstance().SetAlarmWindowOpen(false);
 }
 

@@ -122,6 +122,29 @@ TEST_F(IntervalRangePageTest, ANewWindowStartsOnAllAndOkTakesTheWholeTask) {
     EXPECT_EQ(settings.GetRangeLastTime(), TimeOf(30));
 }
 
+// Rows without measurements of their own (the prepared one, and rows repeating the numbers before
+// them) are neither offered nor part of "(All)"; each entry takes the ends of the sequence it
+// names.
+TEST_F(IntervalRangePageTest, SequencesWithoutMeasurementsAreNotOffered) {
+    AddMeasurements(1, 20);
+    const SequenceSpan third = Renumbered(Recorded(2), 3);
+    WriteSequenceSpans({Recorded(1), Prepared(2), third, Repeating(third, 4), Repeating(third, 5)});
+    CPresentationGraphSheet sheet(settings);
+    Show(sheet);
+    COXAxisRangePage& page = sheet.IntervalPage();
+    EXPECT_EQ(Entries(page), (QStringList{"(All)", "Sequence 1", "Sequence 3"}));
+    EXPECT_EQ(Combo(page)->currentIndex(), 2) << "the range 11 to 20 is sequence 3's";
+
+    Combo(page)->setFocus();
+    QTest::keyClick(Combo(page), Qt::Key_Home);
+    ExpectEnds(page, TimeOf(1), TimeOf(20), 1, 20);
+    QTest::keyClick(Combo(page), Qt::Key_End);
+    EXPECT_EQ(Combo(page)->currentIndex(), 2);
+    ExpectEnds(page, TimeOf(11), TimeOf(20), 11, 20);
+    QTest::keyClick(Combo(page), Qt::Key_Up);
+    ExpectEnds(page, TimeOf(1), TimeOf(10), 1, 10);
+}
+
 TEST_F(IntervalRangePageTest, TheComboShowsTheRangesSequenceFromTheSecondActivationAndFillsTheEdits) {
     RecordThreeSequences();
     CPresentationNumSheet sheet(settings);

@@ -340,7 +340,9 @@ TEST_F(StewardDialogsTest, HelpAndF1OpenTheManualOrSayWhy) {
             button->click();
         }
     }
-    EXPECT_EQ(sink->shown, std::vector<std::string>(3, "Unable to open manual"));
+    const std::string manual = (Base() / "TarnPC Software Manual.pdf").string();
+    EXPECT_EQ(sink->shown, std::vector<std::string>(3, "Unable to open manual\n\nThe manual's file\n" +
+                                                           manual + "\nis missing."));
 
     SetDataStringIds(previous);
     GetSystemDatabase().SetBaseDirectory(FindProgramFolder());

@@ -20,9 +20,13 @@ public:
     MessageAnswer Show(const MessageRequest& request) override {
         std::fprintf(stderr, "message %d: %s\n", request.stringId, request.text.c_str());
         ++shown;
+        if (request.icon == MessageIcon::Information) {
+            ++confirmations;
+        }
         return MessageAnswer::Ok;
     }
     int shown = 0;
+    int confirmations = 0; // of those shown, the ones that tell what was done
 };
 
 // Opens the system database of the program folder with the first serial port and ppm for gases

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -144,7 +145,8 @@ void COXAxisRangePage::UpdateIntervalMode() {
 void COXAxisRangePage::FillSequenceCombo() {
     sequences_->clear();
     sequences_->addItem(AllSequences);
-    for (const SequenceSpan& sequence : TaskSequenceSpans::ListRecorded()) {
+    listed_ = TaskSequenceSpans::ListRecorded();
+    for (const SequenceSpan& sequence : listed_) {
         sequences_->addItem(QString::fromStdString(sequence.name));
     }
     sequences_->setCurrentIndex(sequences_->count() - 1);
@@ -152,26 +154,16 @@ void COXAxisRangePage::FillSequenceCombo() {
 
 void COXAxisRangePage::OnSequenceSelected() {
     const int entry = sequences_->currentIndex();
-    std::optional<SequenceSpan> first;
-    std::optional<SequenceSpan> last;
-    if (entry >= 1) {
-        first = TaskSequenceSpans::GoToSequence(entry);
-        last = first;
-    } else if (entry == 0) {
-        // "(All)": from the first listed sequence to the last one; none listed, nothing to take.
-        const int listed = sequences_->count() - 1;
-        if (listed >= 1) {
-            first = TaskSequenceSpans::GoToSequence(1);
-            last = TaskSequenceSpans::GoToSequence(listed);
-        }
-    }
-    if (!first || !last) {
+    // "(All)": from the first listed sequence to the last one; none listed, nothing to take.
+    if (entry < 0 || listed_.empty() || entry > static_cast<int>(listed_.size())) {
         return;
     }
-    from_.SetDateTime(first->startTime);
-    firstNumber_->SetInt(first->startNum);
-    to_.SetDateTime(last->stopTime);
-    lastNumber_->SetInt(last->stopNum);
+    const SequenceSpan& first = entry == 0 ? listed_.front() : listed_[static_cast<std::size_t>(entry - 1)];
+    const SequenceSpan& last = entry == 0 ? listed_.back() : first;
+    from_.SetDateTime(first.startTime);
+    firstNumber_->SetInt(first.startNum);
+    to_.SetDateTime(last.stopTime);
+    lastNumber_->SetInt(last.stopNum);
 }
 
 void COXAxisRangePage::ValidateRange(DataExchange& dx) const {
@@ -199,8 +191,10 @@ void COXAxisRangePage::SelectSequenceOfRange() {
                                                                            settings.GetRangeLastNum())
                                 : TaskSequenceSpans::FindSequenceByTimes(settings.GetRangeFirstTime(),
                                                                          settings.GetRangeLastTime());
-    const bool listed = found && found->numCount >= 0 && found->numCount < sequences_->count();
-    sequences_->setCurrentIndex(listed ? found->numCount : -1);
+    const auto entry = std::find_if(listed_.begin(), listed_.end(), [&found](const SequenceSpan& listed) {
+        return found && listed.numCount == found->numCount;
+    });
+    sequences_->setCurrentIndex(entry != listed_.end() ? static_cast<int>(entry - listed_.begin()) + 1 : -1);
 }
 
 void COXAxisRangePage::DoDataExchange(DataExchange& dx) {

@@ -4,8 +4,10 @@
 #include "PropertyPage.h"
 #include "RadioGroup.h"
 #include "RollingAverageGroup.h"
+#include "TaskSequenceSpans.h"
 
 #include <memory>
+#include <vector>
 
 class CIntEdit;
 class QComboBox;
@@ -87,6 +89,8 @@ private:
     CIntEdit* firstNumber_ = nullptr;
     CIntEdit* lastNumber_ = nullptr;
     QComboBox* sequences_ = nullptr;
+    // The sequences the combo lists after "(All)", in its order.
+    std::vector<SequenceSpan> listed_;
     RadioGroup mode_;
     std::unique_ptr<RollingAverageGroup> rolling_;
     bool selectAll_ = false;

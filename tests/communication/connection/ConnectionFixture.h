@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 // The online program's string table, read from its resource file.
@@ -125,6 +126,16 @@ protected:
             ++count;
         }
         return count;
+    }
+
+    // The task's first [Sequence] row.
+    static std::optional<SequenceRow> FirstSequenceRow() {
+        SequenceRow row;
+        CORecSequence first;
+        first.BindSequenceOwner(&row, CORecSequence::TaskMode);
+        first.m_strFilter = "[NumCount] = 1";
+        first.Open();
+        return first.IsEOF() ? std::nullopt : std::optional<SequenceRow>(row);
     }
 
     SimulatedMonitor monitor;

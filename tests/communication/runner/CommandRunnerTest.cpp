@@ -94,7 +94,32 @@ TEST_F(CommandRunnerTest, FailureAfterThreeTriesAbortsTheTransactionAndTheNextOn
     monitor.ClearReceived();
     const auto next = RunJob([](CommandListBuilder& builder) { builder.AddCheckMessage(); });
     EXPECT_FALSE(next->IsAborted());
-    EXPECT_EQ(monitor.ReceivedLines(), (Lines{"ID?", "A_M?", "A_M?"}));
+    EXPECT_EQ(LinesReceived(3), (Lines{"ID?", "A_M?", "A_M?"}));
+}
+
+// The message check after the handshake goes through the runner as well: when the monitor
+// answers the handshake but garbles every message check, the check is tried three times and the
+// command fails, instead of each failed check starting another handshake inside the last.
+TEST_F(CommandRunnerTest, AGarbledMessageCheckAfterTheHandshakeFailsTheCommand) {
+    Silence("EX_S?", 1, "0");
+    auto garbled = std::make_shared<bool>(true);
+    monitor.AddCommand("A_M?", [garbled](MonitorState&, std::string_view) -> std::optional<SimReply> {
+        return SimReply{*garbled ? "?" : "N", true};
+    });
+    int state = -1;
+    const auto failed = RunJob([&](CommandListBuilder& builder) {
+        builder.Add(Bind(protocol, &MonitorProtocol::QueryExecutionState, std::ref(state)));
+    });
+    EXPECT_TRUE(failed->IsAborted());
+    // A loaded machine may let the reply reads time out before the monitor has taken the lines.
+    EXPECT_EQ(LinesReceived(5), (Lines{"EX_S?", "ID?", "A_M?", "A_M?", "A_M?"}));
+    EXPECT_TRUE(runner.ReidentifyPending());
+
+    *garbled = false;
+    monitor.ClearReceived();
+    const auto next = RunJob([](CommandListBuilder& builder) { builder.AddCheckMessage(); });
+    EXPECT_FALSE(next->IsAborted());
+    EXPECT_EQ(LinesReceived(3), (Lines{"ID?", "A_M?", "A_M?"}));
 }
 
 TEST_F(CommandRunnerTest, ScanErrorOfACommandAbortsOnlyItsTransaction) {

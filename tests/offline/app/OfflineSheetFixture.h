@@ -7,11 +7,14 @@
 #include "OfflineTestStrings.h"
 #include "QtTestApplication.h"
 #include "SheetPageMemory.h"
+#include "StandardCommands.h"
+#include "UnitsDlg.h"
 #include "UpDownloadPage.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 // The offline program's sheet with its Up/Download page on the current sequence, the monitor
 // connection leading to the simulated monitor on a pseudo-terminal, the tasks on the real driver
@@ -55,6 +58,20 @@ protected:
         sheet->show();
         sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    }
+
+    // "Units...": picks the Units dialog's buttons of the given ids (1027 mBar, 1028 mmHg, 1036
+    // ft...), then OK.
+    void ChooseUnits(std::vector<int> buttons) {
+        AnswerNextModal([buttons = std::move(buttons)](QWidget* dialog) {
+            auto* units = dynamic_cast<CUnitsDlg*>(dialog);
+            ASSERT_NE(units, nullptr);
+            for (const int id : buttons) {
+                Press(units->Item(id));
+            }
+            Press(units->Item(DialogResult::Ok));
+        });
+        Press(sheet->Item(DialogResult::Cancel));
     }
 
     static void Type(QWidget* edit, const QString& text) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +99,38 @@ TEST_F(OfflineSheetTest, SamplingPageTakesItsOfflineForm) {
         }
     }
     EXPECT_EQ(visited, order);
+}
+
+// Units... while the Sampling page is shown: the page shows the air pressure and the tube length
+// in the units chosen, with their names, and takes the pressure back within its limits in that
+// unit; the display average shows all of "00:10".
+TEST_F(OfflineSheetTest, SamplingPageShowsTheUnitsChosenInUnits) {
+    sequence().SetSequenceAirPressure(101.3f);
+    sequence().SetSequenceTubeLength(2.5f);
+    sequence().SetDisplayAveragingTime(10);
+    ShowSheet();
+    PropertyPage* sampling = Activate(0);
+    auto* average = sampling->Item<QLineEdit>(CSamplingPage::DisplayAverageEdit);
+    EXPECT_EQ(average->text(), QStringLiteral("00:10"));
+    // However narrow the sheet (a monitor whose filters are unknown gives narrow pages), the whole
+    // text fits.
+    sheet->resize(sheet->minimumSizeHint());
+    QApplication::processEvents();
+    const int frameAndMargins = 8;
+    EXPECT_GE(average->width() - frameAndMargins, average->fontMetrics().horizontalAdvance(average->text()));
+
+    ChooseUnits({1027, 1036}); // mBar, ft
+    EXPECT_EQ(sampling->Item<QLineEdit>(CSamplingPage::AirPressureEdit)->text(), QStringLiteral("1013.00"));
+    EXPECT_EQ(sampling->Item<QLabel>(-1)->text(), QStringLiteral("mBar"));
+    EXPECT_EQ(sampling->Item<QLineEdit>(CSamplingPage::TubeLengthEdit)->text(), QStringLiteral("8.20"));
+    EXPECT_EQ(sampling->Item<QLabel>(CSamplingPage::LengthUnitText)->text(), QStringLiteral("ft"));
+
+    EXPECT_TRUE(sheet->SetActivePage(1)) << "1013 mBar lies within the limits";
+    EXPECT_TRUE(sink->shown.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_NEAR(sequence().GetSequenceAirPressure(), 1013.0f, 0.01f);
+    system().SetPressureUnit(PressureUnit::KiloPascal);
+    EXPECT_NEAR(sequence().GetSequenceAirPressure(), 101.3f, 0.001f);
 }
 
 // The Alarms page offers one maximum limit per gas filter: only gas filters, the limit kinds and

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -115,7 +117,10 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     ASSERT_EQ(sequence().Alarms().size(), 1u);
 
     Press(page->Item(CUpDownloadPage::DownloadButton));
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Download finished: the gas monitor has the sequence "
+                                                      "settings."});
+    ASSERT_EQ(sink->shown.size(), 1u);
+    EXPECT_EQ(sink->shown[0].icon, MessageIcon::Information);
     EXPECT_FALSE(connection->IsConnected());
     const std::string name = std::string("F_") + static_cast<char>('A' + filter);
     ASSERT_TRUE(WaitFor([&] {
@@ -136,8 +141,11 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     // The monitor measures alone across midnight; the upload makes a new task of it.
     const std::time_t firstStart = LocalTime(2026, 3, 1, 23, 50);
     const SimLoggingMemory first = MeasureAlone(firstStart, 20);
+    sink->shown.clear();
     UploadToNewTask(QStringLiteral("Night by the river"));
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"Upload finished: all 20 logged measurements of the gas "
+                                       "monitor are stored in the task."});
     ASSERT_EQ(TaskList()->count(), 2) << "the new task is listed";
     EXPECT_FALSE(connection->IsConnected());
 
@@ -179,8 +187,10 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
         TaskList()->findItems(QStringLiteral("Night by the river"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     TaskList()->setCurrentItem(found.front());
+    sink->shown.clear();
     Press(page->Item(CUpDownloadPage::UploadButton));
-    EXPECT_EQ(sink->Ids(), std::vector<int>{});
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 5 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
     expectUploaded(second, 21);
     EXPECT_EQ(StoredEvents(EventSequenceStarted).size(), 2u);
 
@@ -195,6 +205,64 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
     EXPECT_FLOAT_EQ(prototype.GetSequenceAirPressure(), 101.3f);
     EXPECT_TRUE(prototype.Alarms().empty());
     prototype.Close();
+}
+
+// Settings given in mmHg and feet go to the monitor in those units and come back from its memory
+// into the task in kPa and metres; the logged values come back in ppm. Each expected value is
+// computed here from what the monitor holds.
+TEST_F(UpDownloadPageTest, PressureAndTubeLengthGivenInMmHgAndFeetComeBackInTheTasksUnits) {
+    int gas = 0;
+    while (gas < GasFilterCount && !sequence().IsFilterInstalled(gas)) {
+        ++gas;
+    }
+    ASSERT_LT(gas, GasFilterCount);
+    sequence().SetFilterActive(gas, true);
+    const float molecularWeight = sequence().GetFilterMolWeight(gas);
+    ShowSheet();
+
+    ChooseUnits({1028, 1036}); // mmHg, ft
+    ASSERT_TRUE(sheet->SetActivePage(0));
+    Type(sheet->Page(0)->Item(CSamplingPage::AirPressureEdit), QStringLiteral("745.5"));
+    Type(sheet->Page(0)->Item(CSamplingPage::TubeLengthEdit), QStringLiteral("12"));
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    Press(page->Item(CUpDownloadPage::DownloadButton));
+    ASSERT_EQ(sink->shown.size(), 1u) << sink->shown[0].text;
+
+    float pressure = 0.0f;
+    float length = 0.0f;
+    float normCelsius = 0.0f;
+    monitor.WithState([&](MonitorState& state) {
+        EXPECT_EQ(state.settings["PR_U"], "U_MMHG");
+        EXPECT_EQ(state.settings["L_U"], "U_FEET");
+        EXPECT_EQ(state.settings["T_U"], "U_CE");
+        pressure = std::stof(state.settings["A_P"]);
+        length = std::stof(state.settings["T_L"]);
+        normCelsius = std::stof(state.settings["N_T"]);
+    });
+    EXPECT_FLOAT_EQ(pressure, 745.5f);
+    EXPECT_FLOAT_EQ(length, 12.0f);
+
+    const SimLoggingMemory logged = MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    UploadToNewTask(QStringLiteral("Hill station"));
+    ASSERT_EQ(sink->shown.size(), 2u) << sink->shown.back().text;
+    const std::optional<SequenceRow> row = FirstSequenceRow();
+    ASSERT_TRUE(row);
+    constexpr float KilopascalPerMmHg = 0.13332f;
+    constexpr float MetresPerFoot = 0.3048f;
+    EXPECT_NEAR(row->airPressure, pressure * KilopascalPerMmHg, 1e-3f) << "kPa";
+    EXPECT_NEAR(row->tubeLength, length * MetresPerFoot, 1e-4f) << "m";
+
+    // mg/m³ as logged (four significant digits), to ppm at the monitor's normalisation
+    // temperature and 101.33 kPa.
+    char loggedText[32];
+    std::snprintf(loggedText, sizeof loggedText, "%.3E",
+                  static_cast<double>(*logged.records[0].filters[static_cast<std::size_t>(gas)].value));
+    const double milligrams = std::strtod(loggedText, nullptr);
+    const double milligramsPerPpm =
+        molecularWeight * 101.33 * 1000.0 / ((static_cast<double>(normCelsius) + 273.15) * 8314.3);
+    const std::vector<StoredMeas> rows = StoredMeasurements(gas);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows[0].value, milligrams / milligramsPerPpm, 1e-4 * rows[0].value);
 }
 
 // With "Upload to existing task:" and nothing selected the upload asks for a selection; with no

@@ -3,8 +3,8 @@
 // that description. The test ends it with SIGKILL at a chosen point (TARNPC_KILL_POINT) and
 // checks what it left in the task.
 //
-// Usage: upload-runner new|existing DESCRIPTION. Exit 0 when the upload went through without a
-// message, 1 otherwise.
+// Usage: upload-runner new|existing DESCRIPTION. Exit 0 when the upload went through with no
+// message but its confirmation, 1 otherwise.
 
 #include "OfflineTexts.h"
 #include "RunnerStart.h"
@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     sink->shown = 0;
+    sink->confirmations = 0;
     const std::string serial = connection.GetMonitor().Setup().serialNumber.Str();
     if (!connection.CheckFilterConfiguration(serial)) {
         std::fprintf(stderr, "filter information\n");
@@ -58,5 +59,5 @@ int main(int argc, char** argv) {
     }
     SequenceUpload upload(connection, {});
     upload.OnUploadSequence(target);
-    return sink->shown == 0 ? 0 : 1;
+    return sink->shown == sink->confirmations ? 0 : 1;
 }

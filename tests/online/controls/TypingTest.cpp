@@ -6,6 +6,7 @@
 #include "IntervalEdit.h"
 #include "SpinButton.h"
 #include "StandardCommands.h"
+#include "TimeEdit.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,21 @@ struct TypingCase {
     const char* expected;
     int caret;
 };
+
+// Puts the case's text and selection into the edit, presses its key and checks the outcome.
+void RunTypingCase(QLineEdit& edit, const TypingCase& c, Qt::KeyboardModifiers modifiers) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.selectionStart) + " length " +
+                 std::to_string(c.selectionLength) + " key " + c.typed);
+    edit.setText(QString::fromLatin1(c.text));
+    if (c.selectionLength > 0) {
+        edit.setSelection(c.selectionStart, c.selectionLength);
+    } else {
+        edit.setCursorPosition(c.selectionStart);
+    }
+    QTest::keyClick(&edit, Qt::Key(c.key), modifiers);
+    EXPECT_EQ(edit.text().toStdString(), c.expected);
+    EXPECT_EQ(edit.cursorPosition(), c.caret);
+}
 
 using Typing = ControlsFixture;
 
@@ -41,16 +57,32 @@ TEST_F(Typing, DateFieldsTakeDigitsAndKeepTheirSeparators) {
         {"97--31", 3, 0, Qt::Key_1, "1", "97-1-31", 4},
     };
     for (const TypingCase& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.selectionStart) + " key " + c.typed);
-        edit->setText(QString::fromLatin1(c.text));
-        if (c.selectionLength > 0) {
-            edit->setSelection(c.selectionStart, c.selectionLength);
-        } else {
-            edit->setCursorPosition(c.selectionStart);
-        }
-        QTest::keyClick(edit, Qt::Key(c.key), Qt::NoModifier);
-        EXPECT_EQ(edit->text().toStdString(), c.expected);
-        EXPECT_EQ(edit->cursorPosition(), c.caret);
+        RunTypingCase(*edit, c, Qt::NoModifier);
+    }
+}
+
+// Ctrl+Backspace and Ctrl+Delete are Backspace and Delete: one digit at a time, never a
+// separator, nothing over a selection that holds one; the edit's text keeps its fields.
+TEST_F(Typing, ControlBackspaceAndDeleteRemoveOnlyDigits) {
+    auto* date = new CDateEdit(window.get());
+    auto* time = new CTimeEdit(window.get());
+    auto* interval = new CIntervalEdit(true, window.get());
+    auto* hoursMinutes = new CIntervalEdit(false, window.get());
+    const struct {
+        QLineEdit* edit;
+        TypingCase typing;
+    } cases[] = {
+        {date, {"97-01-31", 3, 0, Qt::Key_Backspace, "", "97-01-31", 3}},
+        {date, {"97-01-31", 5, 0, Qt::Key_Backspace, "", "97-0-31", 4}},
+        {time, {"12:30:00", 2, 0, Qt::Key_Delete, "", "12:30:00", 2}},
+        {time, {"12:30:00", 0, 0, Qt::Key_Delete, "", "2:30:00", 0}},
+        {interval, {"01:02:03", 0, 8, Qt::Key_Backspace, "", "01:02:03", 8}},
+        {interval, {"01:02:03", 3, 2, Qt::Key_Delete, "", "01::03", 3}},
+        {hoursMinutes, {"10:05", 5, 0, Qt::Key_Backspace, "", "10:0", 4}},
+        {hoursMinutes, {"10:05", 3, 0, Qt::Key_Backspace, "", "10:05", 3}},
+    };
+    for (const auto& [edit, c] : cases) {
+        RunTypingCase(*edit, c, Qt::ControlModifier);
     }
 }
 

@@ -13,14 +13,17 @@
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
 #include "TaskViews.h"
+#include "Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -262,6 +265,77 @@ TEST_F(SequenceSheetTest, AReadOnlySheetChangesNothingAndHasNoDefaultButton) {
     EXPECT_EQ(sequence().Row().airPressure, before.Row().airPressure);
 }
 
+// From a task's second sequence on its measured filters are locked: the sheets show the gas the
+// task keeps, whatever the monitor's bank now holds, and take alarm limits in mg/m³ with its
+// molecular weight.
+TEST_F(SequenceSheetTest, ASecondSequencesSheetsShowTheTasksGasesAndTakeLimitsInMgPerCubicMetre) {
+    sequence().SetFilterActive(0, true);
+    sequence().SetActiveBank(0, 0);
+    sequence().LockFilter(0, true);
+    sequence().SaveSequence();
+    sequence().AppendSequence();
+    setup.channels[0].banks[0].gasName.Assign("N2O");
+    setup.channels[0].banks[0].molecularWeight = 44.013f;
+    system().SetGasConcUnit(GasUnit::MilligramPerM3);
+
+    COSequenceSheet sheet(sequence(), false, nullptr, 2);
+    Show(sheet);
+    PropertyPage* alarms = sheet.Page(2);
+    auto* gas = static_cast<CDataComboBox*>(alarms->Item(CAlarmsPage::GasCombo));
+    EXPECT_EQ(gas->itemText(0), QStringLiteral("CO2"));
+    EXPECT_EQ(alarms->Item<QLabel>(CAlarmsPage::UnitText)->text(), QStringLiteral("mg/m³"));
+    Type(alarms->Item(CAlarmsPage::LimitEdit), QStringLiteral("100"));
+    Press(alarms->Item(CAlarmsPage::AddButton));
+    EXPECT_TRUE(Boxes().empty());
+    auto* list = static_cast<CAlarmListBox*>(alarms->Item(CAlarmsPage::AlarmList));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->Alarms()[0].GetAlarmFilter(), 0);
+    EXPECT_NEAR(list->Alarms()[0].GetAlarmLimit(), 100.0f, 0.01f);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.Page(1)->Item<QLabel>(CGasPage::NameIds[0])->text(), QStringLiteral("CO2"));
+    sheet.reject();
+
+    for (const bool readOnly : {false, true}) {
+        COSequenceSheet viewed(sequence(), readOnly, nullptr, 1);
+        Show(viewed);
+        EXPECT_EQ(viewed.Page(1)->Item<QLabel>(CGasPage::NameIds[0])->text(), QStringLiteral("CO2"))
+            << readOnly;
+        viewed.reject();
+    }
+}
+
+// A read-only sheet takes nothing back: a stored value its edits would refuse (the offline
+// program stores sampling intervals up to 255) neither keeps it on its page nor keeps OK from
+// closing it.
+TEST_F(SequenceSheetTest, AReadOnlySheetChecksNoValues) {
+    sequence().SetSampleInterval(120);
+    COSequenceSheet sheet(sequence(), true);
+    Show(sheet);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(sheet.result(), DialogResult::Ok);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+// "Default..." is enabled from the start, also when the sheet opens again on the Alarms page.
+TEST_F(SequenceSheetTest, DefaultIsEnabledWhenTheSheetOpensOnTheAlarmsPage) {
+    {
+        COSequenceSheet sheet(sequence(), false);
+        Show(sheet);
+        EXPECT_TRUE(sheet.ApplyButton()->isEnabled());
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+    }
+    COSequenceSheet again(sequence(), false);
+    Show(again);
+    ASSERT_EQ(again.ActiveIndex(), 2);
+    EXPECT_TRUE(again.ApplyButton()->isVisible());
+    EXPECT_TRUE(again.ApplyButton()->isEnabled());
+    again.reject();
+}
+
 TEST_F(SequenceSheetTest, DefaultLoadsThePrototypeIntoTheCopyOnly) {
     sequence().SetChamberTime(40);
     COSequenceSheet sheet(sequence(), false);
@@ -349,6 +423,68 @@ TEST_F(SequenceSheetTest, AlarmsPageEditsTheListAndOkStoresIt) {
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_EQ(sequence().Alarms().size(), 1u);
     EXPECT_EQ(Stored().Alarms().size(), 1u);
+}
+
+// The controls edit the selected alarm. "Add New" appends a copy of what they show and selects it,
+// so the next change goes into the new alarm; "Insert Before" selects the inserted copy; "Remove"
+// selects the alarm before the removed one (none when the first went) and shows it, so a change
+// then goes into that alarm as it is.
+TEST_F(SequenceSheetTest, AlarmsPageSelectsTheAddedInsertedOrPreviousAlarm) {
+    COSequenceSheet sheet(sequence(), false, nullptr, 2);
+    Show(sheet);
+    PropertyPage* page = sheet.Page(2);
+    auto* list = static_cast<CAlarmListBox*>(page->Item(CAlarmsPage::AlarmList));
+    auto* limit = page->Item<QLineEdit>(CAlarmsPage::LimitEdit);
+    const auto limits = [list] {
+        std::vector<float> values;
+        for (const AlarmDefinition& alarm : list->Alarms()) {
+            values.push_back(std::round(alarm.GetAlarmLimit()));
+        }
+        return values;
+    };
+    // Typing a limit and leaving the edit writes it into the selected alarm.
+    const auto enterLimit = [&](const char* text) {
+        Type(limit, QString::fromLatin1(text));
+        list->setFocus();
+    };
+
+    enterLimit("10");
+    Press(page->Item(CAlarmsPage::AddButton));
+    EXPECT_EQ(list->currentRow(), 0);
+    enterLimit("20");
+    EXPECT_EQ(limits(), std::vector<float>{20}) << "the fields edit the selected alarm";
+    Press(page->Item(CAlarmsPage::MinimumRadio));
+    Press(page->Item(CAlarmsPage::AddButton));
+    EXPECT_EQ(list->currentRow(), 1) << "the added copy";
+    enterLimit("30");
+    Press(page->Item(CAlarmsPage::MaximumRadio));
+    EXPECT_EQ(limits(), (std::vector<float>{20, 30}));
+    EXPECT_TRUE(list->Alarms()[0].IsMinimumLimit());
+    EXPECT_FALSE(list->Alarms()[1].IsMinimumLimit());
+
+    Press(page->Item(CAlarmsPage::InsertButton));
+    EXPECT_EQ(list->currentRow(), 1) << "the inserted copy";
+    enterLimit("25");
+    EXPECT_EQ(limits(), (std::vector<float>{20, 25, 30}));
+
+    // Removing the second selects the first and shows it: a change keeps its other settings.
+    list->setCurrentRow(1);
+    Press(page->Item(CAlarmsPage::RemoveButton));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(limit->text(), QStringLiteral("20.00"));
+    EXPECT_TRUE(page->Item<QRadioButton>(CAlarmsPage::MinimumRadio)->isChecked());
+    enterLimit("15");
+    ASSERT_EQ(limits(), (std::vector<float>{15, 30}));
+    EXPECT_TRUE(list->Alarms()[0].IsMinimumLimit());
+
+    // Removing the first leaves none selected; a change then goes into no alarm.
+    list->setCurrentRow(0);
+    Press(page->Item(CAlarmsPage::RemoveButton));
+    EXPECT_EQ(list->currentRow(), -1);
+    enterLimit("40");
+    EXPECT_EQ(limits(), std::vector<float>{30});
+    EXPECT_TRUE(Boxes().empty());
+    sheet.reject();
 }
 
 TEST_F(SequenceSheetTest, AReadOnlyAlarmsPageIsDisabled) {

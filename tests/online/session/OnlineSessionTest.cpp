@@ -1,164 +1,49 @@
 #include "CGraphView.h"
 #include "ExpectedReadings.h"
-#include "GasPage.h"
-#include "MainFrame.h"
-#include "MenuBarUser.h"
-#include "MonitorConnection.h"
-#include "MonitorConnectionPort.h"
 #include "NumView.h"
-#include "OnlineAppFixture.h"
-#include "OnlineCommands.h"
-#include "ProgramParts.h"
-#include "QtTestApplication.h"
-#include "SequenceSheet.h"
-#include "SimFilterInformation.h"
-#include "SimulatedMonitor.h"
+#include "OnlineSessionFixture.h"
 #include "StatusView.h"
-#include "TaskRecordsets.h"
-#include "WaitWithEvents.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QTest>
-#include <cstdlib>
-#include <map>
 
 namespace {
 
-// What the monitor measures on filter A throughout, in mg/m³.
+// What the monitor measures on filter A throughout this session, in mg/m³.
 constexpr double ReadingA = 90.0;
 
-// The online program as a user drives it, by keys and clicks in its dialogs, against the
-// simulated monitor on a pseudo-terminal: the program's own windows and dialogs, with a
-// connection whose time-outs are short.
-class OnlineSession : public OnlineAppFixture {
-protected:
-    void SetUp() override {
-        OnlineAppFixture::SetUp();
-        setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
-        monitor.WithState([](MonitorState& state) {
-            FillFilterInformation(state);
-            state.samplingMinuteMs = 60;
-            state.sampleSource = [](MonitorState& s) {
-                SimMeasurement sample;
-                sample.counter = ++s.sampleCounter;
-                sample.time = std::time(nullptr);
-                sample.filters[0].value = static_cast<float>(ReadingA);
-                return sample;
-            };
-        });
-        monitor.Start();
-        MonitorConnection::Settings settings;
-        settings.linkTimeout = 300;
-        settings.monitor.retryPause = std::chrono::milliseconds(5);
-        settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
-        settings.recordPause = [](std::chrono::milliseconds) {};
-        monitorConnection = std::make_unique<MonitorConnection>(settings);
-        port = std::make_unique<MonitorConnectionPort>(*monitorConnection);
-        app = std::make_unique<COnlineApp>(*port, OnlineProgramParts());
+// Filter A's value of every stored measurement.
+std::vector<float> StoredValuesOfA() {
+    CORecMeas meas;
+    meas.m_strSort = "[MeasNo]";
+    meas.Open();
+    std::vector<float> values;
+    for (; !meas.IsEOF(); meas.MoveNext()) {
+        values.push_back(meas.m_FilterValues[0]);
     }
-
-    void TearDown() override {
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.reset();
-        monitorConnection.reset();
-        monitor.Stop();
-        unsetenv("TARNPC_COM1");
-        OnlineAppFixture::TearDown();
-    }
-
-    // Answers the next modal window with the keys and clicks of the action, run on its focus.
-    static void Answer(std::function<void(QWidget* modal)> action) {
-        AnswerNextModal([action = std::move(action)](QWidget* modal) { action(modal); });
-    }
-    static QWidget* Focus(QWidget* modal) {
-        QWidget* focus = QApplication::focusWidget();
-        return focus != nullptr ? focus : modal;
-    }
-    static void Click(QWidget* control) {
-        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
-    }
-    static QWidget* Control(QWidget* modal, int id) {
-        return modal->findChild<QWidget*>(QStringLiteral("control%1").arg(id));
-    }
-
-    // Picks the command from the main window's menu bar, as the user does.
-    void Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys) {
-        ASSERT_TRUE(PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way))
-            << menu << " > " << item;
-    }
-
-    bool WaitForState(int state) {
-        return WaitWithEvents([&] { return monitorConnection->GetState() == state; });
-    }
-    std::map<int, ChildFrame*> Frames() const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::map<int, ChildFrame*> frames;
-        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
-            frames[frame->Template()->ResourceId()] = frame;
-        }
-        return frames;
-    }
-    // Filter A's value of every stored measurement.
-    static std::vector<float> StoredValuesOfA() {
-        CORecMeas meas;
-        meas.m_strSort = "[MeasNo]";
-        meas.Open();
-        std::vector<float> values;
-        for (; !meas.IsEOF(); meas.MoveNext()) {
-            values.push_back(meas.m_FilterValues[0]);
-        }
-        return values;
-    }
-    static std::vector<std::string> UserEvents() {
-        CORecEvent events;
-        events.m_strFilter = "EventType = 0";
-        events.Open();
-        std::vector<std::string> texts;
-        for (; !events.IsEOF(); events.MoveNext()) {
-            texts.push_back(events.m_EventText);
-        }
-        return texts;
-    }
-
-    SimulatedMonitor monitor;
-    std::unique_ptr<MonitorConnection> monitorConnection;
-    std::unique_ptr<MonitorConnectionPort> port;
-};
+    return values;
+}
 
 TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen) {
-    ASSERT_TRUE(app->InitInstance());
-    CSplashWindow::HideSplashScreen();
+    monitor.WithState([](MonitorState& state) {
+        state.sampleSource = [](MonitorState& s) {
+            SimMeasurement sample;
+            sample.counter = ++s.sampleCounter;
+            sample.time = std::time(nullptr);
+            sample.filters[0].value = static_cast<float>(ReadingA);
+            return sample;
+        };
+    });
     // The monitor's identification is read once per run, in a wait window of its own.
-    ASSERT_TRUE(monitorConnection->EnsureConnected(false));
+    StartProgram();
 
     // New: the description typed into the dialog; the unknown monitor's filters are read.
-    Answer([](QWidget* dialog) {
-        QTest::keyClicks(Focus(dialog), QStringLiteral("Session"));
-        QTest::keyClick(Focus(dialog), Qt::Key_Return);
-    });
-    Pick("File", "New");
-    ASSERT_TRUE(system().IsTaskOpen());
+    NewTask(QStringLiteral("Session"));
     ASSERT_EQ(Frames().size(), 1u) << "one graphic window";
 
     // Settings: on the Gas page filter A is measured with its first bank.
-    Answer([](QWidget* modal) {
-        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->SetActivePage(1));
-        QWidget* checkA = sheet->Page(1)->Item(CGasPage::CheckIds[0]);
-        checkA->setFocus();
-        QTest::keyClick(checkA, Qt::Key_Space);
-        QWidget* comboA = sheet->Page(1)->Item(CGasPage::GasComboIds[0]);
-        comboA->setFocus();
-        QTest::keyClick(comboA, Qt::Key_Home);
-        QTest::keyClick(comboA, Qt::Key_Return);
-    });
-    Pick("Sequence", "Settings...", MenuWay::Mouse);
-    ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
+    MeasureFilterA();
     auto* graph = dynamic_cast<CGraphView*>(Frames().begin()->second->GetActiveView());
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->Settings().Curves().size(), 1u) << "the window took the chosen gas";
@@ -168,16 +53,16 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         Click(Control(dialog, 1035));
         QTest::keyClick(Focus(dialog), Qt::Key_Return);
     });
-    Pick("Sequence", "Start...");
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
     EXPECT_TRUE(monitorConnection->GetSetup().plannedStop.IsSet());
 
     // Each new window becomes the active one and brings its own menu while the Window menu of
     // the window before still handles the pick.
-    Pick("Window", "New Numeric Window");
-    Pick("Window", "Measurement Status", MenuWay::Mouse);
-    Pick("Window", "Alarm Status");
-    Pick("Window", "Cursor Values", MenuWay::Mouse);
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Measurement Status"), MenuWay::Mouse);
+    Pick(QStringLiteral("Window"), QStringLiteral("Alarm Status"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"), MenuWay::Mouse);
     std::map<int, ChildFrame*> frames = Frames();
     ASSERT_EQ(frames.size(), 5u);
     auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
@@ -203,15 +88,15 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::keyClicks(text, QStringLiteral("Door opened"));
         Click(Control(dialog, 1)); // OK
     });
-    Pick("Edit", "User Event...");
+    Pick(QStringLiteral("Edit"), QStringLiteral("User Event..."));
     EXPECT_TRUE(WaitWithEvents([] { return !UserEvents().empty(); }));
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
 
-    Pick("Sequence", "Pause");
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Pause"));
     ASSERT_TRUE(WaitForState(MonitorConnection::Paused));
-    Pick("Sequence", "Pause", MenuWay::Mouse);
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Pause"), MenuWay::Mouse);
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
-    Pick("Sequence", "Stop");
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
     const std::vector<float> stored = StoredValuesOfA();
     ASSERT_GE(stored.size(), 3u);
@@ -228,7 +113,7 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QTest::keyClick(list, Qt::Key_Return);
     });
-    Pick("File", "Open...", MenuWay::Mouse);
+    Pick(QStringLiteral("File"), QStringLiteral("Open..."), MenuWay::Mouse);
     ASSERT_TRUE(system().IsTaskOpen());
     frames = Frames();
     EXPECT_EQ(frames.size(), 5u);
@@ -236,9 +121,9 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
 
     // The Window menu brings a window of another kind forward; File > Close closes it.
-    Pick("Window", "2 Numeric Window 1");
-    EXPECT_EQ(app->GetMainFrame()->ActiveChildFrame(), frames[OnlineTemplate::Numeric]);
-    Pick("File", "Close", MenuWay::Mouse);
+    Pick(QStringLiteral("Window"), QStringLiteral("2 Numeric Window 1"));
+    EXPECT_EQ(Main().ActiveChildFrame(), frames[OnlineTemplate::Numeric]);
+    Pick(QStringLiteral("File"), QStringLiteral("Close"), MenuWay::Mouse);
     frames = Frames();
     EXPECT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames.count(OnlineTemplate::Numeric), 0u);

@@ -1,6 +1,8 @@
 #include "ConnectionFixture.h"
 #include "DataComboBox.h"
 #include "DateEdit.h"
+#include "FieldText.h"
+#include "MeasRecord.h"
 #include "MessageBoxSink.h"
 #include "ModalEditFlag.h"
 #include "NewTaskDlg.h"
@@ -60,6 +62,25 @@ protected:
             line->selectAll();
         }
         QTest::keyClicks(edit, text);
+    }
+    // Types a local time into a date edit and a time edit as a user does: a click into each, then
+    // each field selected with Shift and the arrows and typed over.
+    static void TypeDateTime(QLineEdit* date, QLineEdit* time, std::time_t value) {
+        const std::tm local = LocalFields(value);
+        TypeFields(date, {local.tm_year % 100, local.tm_mon + 1, local.tm_mday});
+        TypeFields(time, {local.tm_hour, local.tm_min, local.tm_sec});
+    }
+    static void TypeFields(QLineEdit* edit, const std::array<int, 3>& fields) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        for (std::size_t field = 0; field < fields.size(); ++field) {
+            QTest::keyClick(edit, Qt::Key_Home);
+            for (std::size_t step = 0; step < 3 * field; ++step) {
+                QTest::keyClick(edit, Qt::Key_Right);
+            }
+            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClicks(edit, QStringLiteral("%1").arg(fields[field], 2, 10, QLatin1Char('0')));
+        }
     }
     std::vector<int> Boxes() {
         std::vector<int> ids = boxes.ShownIds();
@@ -245,6 +266,37 @@ TEST_F(TaskDialogs, StartRefusesStartAndStopTimesOutsideTheirWindows) {
     QTest::keyClick(time, Qt::Key_Return);
     EXPECT_EQ(Boxes(), std::vector<int>{159});
     EXPECT_TRUE(time->hasFocus());
+}
+
+// A start typed into the edits, checked against the clock: 100 s ahead and a time already past
+// are refused, 240 s ahead is a delayed start of the monitor connection at that time.
+TEST_F(TaskDialogs, AStartTypedFarEnoughAheadIsADelayedStart) {
+    CStartSequenceDlg dialog;
+    Show(dialog);
+    auto* date = dialog.Item<QLineEdit>(CStartSequenceDlg::StartDate);
+    auto* time = dialog.Item<QLineEdit>(CStartSequenceDlg::StartTime);
+    for (const int ahead : {100, -60}) {
+        const std::time_t typed = std::time(nullptr) + ahead;
+        TypeDateTime(date, time, typed);
+        EXPECT_EQ(date->text(), CDateEdit::DateText(typed));
+        EXPECT_EQ(time->text(), CTimeEdit::TimeText(typed));
+        EXPECT_TRUE(dialog.Item<QRadioButton>(CStartSequenceDlg::StartAt)->isChecked());
+        QTest::keyClick(time, Qt::Key_Return);
+        EXPECT_EQ(Boxes(), std::vector<int>{228}) << ahead;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(connection->GetState(), MonitorConnection::Idle);
+    }
+
+    const std::time_t start = std::time(nullptr) + 240;
+    TypeDateTime(date, time, start);
+    QTest::keyClick(time, Qt::Key_Return);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(dialog.result(), DialogResult::Ok);
+    EXPECT_EQ(connection->GetState(), MonitorConnection::DelayedStart);
+    MeasRecord planned;
+    planned.SetTime(start);
+    EXPECT_EQ(connection->GetStatusText(), "Delayed start at " + planned.GetTimeText());
+    StopMeasuring();
 }
 
 // One test for the dialogs that need a measuring monitor, since reading its filter information

@@ -128,4 +128,48 @@ TEST_F(IntervalPage, NumberModeLeavesTheTimeSpanAlone) {
     EXPECT_EQ(settings->GetTimeSpan(), 2 * 3600);
 }
 
+// The keys a user edits the time span with: a field selected with Shift and the arrows is typed
+// over, Backspace and Delete take single digits; a selection over the separators takes no key.
+TEST_F(IntervalPage, TypingOverFieldsOfTheTimeSpanSetsIt) {
+    CIntervalEdit* span = TimeSpan();
+    QTest::mouseClick(span, Qt::LeftButton, {}, QPoint(4, span->height() / 2));
+    ASSERT_TRUE(span->hasFocus());
+    auto keys = [span](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+        for (const auto& [key, modifiers] : presses) {
+            QTest::keyClick(span, key, modifiers);
+        }
+    };
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+
+    keys({{Qt::Key_A, Qt::ControlModifier}});
+    QTest::keyClicks(span, QStringLiteral("00:12:30"));
+    keys({{Qt::Key_Backspace, none}});
+    EXPECT_EQ(span->text(), QStringLiteral("00:02:00"));
+
+    keys({{Qt::Key_Home, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Right, none},
+          {Qt::Key_Right, shift},
+          {Qt::Key_Right, shift}});
+    EXPECT_EQ(span->selectedText(), QStringLiteral("02"));
+    QTest::keyClicks(span, QStringLiteral("12"));
+    EXPECT_EQ(span->text(), QStringLiteral("00:12:00"));
+
+    keys({{Qt::Key_End, none},
+          {Qt::Key_Backspace, none},
+          {Qt::Key_Backspace, none},
+          {Qt::Key_Backspace, none}});
+    EXPECT_EQ(span->text(), QStringLiteral("00:12:"));
+    QTest::keyClicks(span, QStringLiteral("30"));
+    keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}});
+    EXPECT_EQ(span->text(), QStringLiteral("0:12:30"));
+
+    keys({{Qt::Key_Return, none}});
+    EXPECT_TRUE(sink.Shown().empty());
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(settings->GetTimeSpan(), 12 * 3600 + 30 * 60);
+}
+
 } // namespace

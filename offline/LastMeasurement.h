@@ -1,0 +1,9 @@
+#pragma once
+
+#include "MeasRecord.h"
+
+#include <optional>
+
+// The open task's last stored measurement (its number and time; no values, no events), read on
+// the task connection; none when the task holds no measurement. Throws CDBException.
+std::optional<MeasRecord> ReadLastMeasurement();

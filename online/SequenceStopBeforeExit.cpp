@@ -1,0 +1,96 @@
+#include "SequenceStopBeforeExit.h"
+
+#include "OnlineConnection.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <chrono>
+#include <utility>
+
+namespace {
+
+constexpr std::chrono::milliseconds EndCheckPeriod{50};
+
+// A delayed start, a start or a measurement: what a stop ends.
+bool Stoppable(int state) {
+    return state == OnlineConnection::DelayedStart || state == OnlineConnection::Starting ||
+           state == OnlineConnection::Active;
+}
+
+// Idle or paused: no sequence transaction is running.
+bool Ended(int state) {
+    return state == OnlineConnection::Idle || state == OnlineConnection::Paused;
+}
+
+bool IsUserInput(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsWithin(const QObject* object, const QObject* ancestor) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SequenceStopBeforeExit::SequenceStopBeforeExit(OnlineConnection& connection) : connection_(connection) {
+    poll_.setInterval(EndCheckPeriod);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { CheckEnd(); });
+}
+
+bool SequenceStopBeforeExit::StopFirst(std::function<void()> endAfterwards) {
+    if (IsStopping()) {
+        return false;
+    }
+    const int state = connection_.GetState();
+    if (Ended(state)) {
+        return true;
+    }
+    endAfterwards_ = std::move(endAfterwards);
+    wait_.emplace();
+    if (Stoppable(state)) {
+        connection_.Stop();
+    }
+    poll_.start();
+    return false;
+}
+
+void SequenceStopBeforeExit::CheckEnd() {
+    const int state = connection_.GetState();
+    // A pause that was resuming measures again before it can be stopped.
+    if (Stoppable(state)) {
+        connection_.Stop();
+        return;
+    }
+    // A message of the sequence's end (a communication error) is answered first.
+    if (!Ended(state) || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    poll_.stop();
+    wait_.reset();
+    if (const std::function<void()> end = std::exchange(endAfterwards_, {})) {
+        end();
+    }
+}
+
+bool SequenceStopBeforeExit::HoldsBack(const QObject* receiver, const QEvent& event,
+                                       const QWidget* window) const {
+    return IsStopping() && window != nullptr && IsUserInput(event) && IsWithin(receiver, window);
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "ChildFrame.h"
+#include "GasPage.h"
+#include "MainFrame.h"
+#include "MenuBarUser.h"
+#include "MonitorConnection.h"
+#include "MonitorConnectionPort.h"
+#include "NewTaskDlg.h"
+#include "OnlineAppFixture.h"
+#include "OnlineCommands.h"
+#include "ProgramParts.h"
+#include "QtTestApplication.h"
+#include "SequenceSheet.h"
+#include "SimFilterInformation.h"
+#include "SimulatedMonitor.h"
+#include "TaskRecordsets.h"
+#include "TaskSequenceSpans.h"
+#include "WaitWithEvents.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The online program as a user drives it, by keys and clicks in its dialogs, against the
+// simulated monitor on a pseudo-terminal: the program's own windows and dialogs, with a
+// connection whose time-outs are short.
+class OnlineSession : public OnlineAppFixture {
+protected:
+    void SetUp() override {
+        OnlineAppFixture::SetUp();
+        setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
+        monitor.WithState([](MonitorState& state) {
+            FillFilterInformation(state);
+            state.samplingMinuteMs = 60;
+        });
+        monitor.Start();
+        MonitorConnection::Settings settings;
+        settings.linkTimeout = 300;
+        settings.monitor.retryPause = std::chrono::milliseconds(5);
+        settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
+        settings.recordPause = [](std::chrono::milliseconds) {};
+        monitorConnection = std::make_unique<MonitorConnection>(settings);
+        // A reply is read on as soon as it has arrived.
+        monitorConnection->GetSerialLink().SetReadInterval(2);
+        port = std::make_unique<MonitorConnectionPort>(*monitorConnection);
+        app = std::make_unique<COnlineApp>(*port, OnlineProgramParts());
+    }
+
+    void TearDown() override {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.reset();
+        monitorConnection.reset();
+        monitor.Stop();
+        unsetenv("TARNPC_COM1");
+        OnlineAppFixture::TearDown();
+    }
+
+    // Answers the next modal window with the keys and clicks of the action, run on its focus.
+    // The answer waits as long as the waits for the monitor may take on a loaded machine.
+    static void Answer(std::function<void(QWidget* modal)> action) {
+        AnswerNextModal([action = std::move(action)](QWidget* modal) { action(modal); }, AnswerTimeoutMs);
+    }
+    static constexpr int AnswerTimeoutMs = 120000;
+    // The control that has the keyboard focus in the modal window, once the window is active.
+    static QWidget* Focus(QWidget* modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : modal;
+    }
+    static void Click(QWidget* control) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2));
+    }
+    static QWidget* Control(QWidget* modal, int id) {
+        return modal->findChild<QWidget*>(QStringLiteral("control%1").arg(id));
+    }
+    // The text typed into an edit in place of what it showed.
+    static void Retype(QWidget* edit, const QString& text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+
+    MainFrame& Main() const { return *app->GetMainFrame(); }
+    // Picks the command from the main window's menu bar, as a user does.
+    void Pick(const QString& menu, const QString& item, MenuWay way = MenuWay::Keys) const {
+        ASSERT_TRUE(PickMenuItem(Main(), menu, item, way))
+            << menu.toStdString() << " > " << item.toStdString();
+    }
+
+    // Starts the program and reads the monitor's identification (once per run, in a wait window
+    // of its own).
+    void StartProgram() {
+        ASSERT_TRUE(app->InitInstance());
+        CSplashWindow::HideSplashScreen();
+        Main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        ASSERT_TRUE(monitorConnection->EnsureConnected(false));
+    }
+    // File > New with the description typed into the dialog.
+    void NewTask(const QString& description) {
+        Answer([description](QWidget* dialog) {
+            QWidget* edit = Control(dialog, CNewTaskDlg::DescriptionEdit);
+            ASSERT_NE(edit, nullptr);
+            Click(edit);
+            QTest::keyClicks(edit, description);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        Pick(QStringLiteral("File"), QStringLiteral("New"));
+        ASSERT_TRUE(system().IsTaskOpen());
+    }
+    // File > Open with the task chosen by a click in the list.
+    void OpenTask(const QString& description) {
+        Answer([description](QWidget* dialog) {
+            auto* list = qobject_cast<QListWidget*>(Control(dialog, 1050));
+            ASSERT_NE(list, nullptr);
+            const QList<QListWidgetItem*> found = list->findItems(description, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(found.front()).center());
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        Pick(QStringLiteral("File"), QStringLiteral("Open..."));
+        ASSERT_TRUE(system().IsTaskOpen());
+    }
+    // Sequence > Settings: on the Gas page filter A is measured with its first bank.
+    void MeasureFilterA() {
+        Answer([](QWidget* modal) {
+            auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->SetActivePage(1));
+            QWidget* checkA = sheet->Page(1)->Item(CGasPage::CheckIds[0]);
+            checkA->setFocus();
+            QTest::keyClick(checkA, Qt::Key_Space);
+            QWidget* comboA = sheet->Page(1)->Item(CGasPage::GasComboIds[0]);
+            comboA->setFocus();
+            QTest::keyClick(comboA, Qt::Key_Home);
+            QTest::keyClick(comboA, Qt::Key_Return);
+        });
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
+        ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
+    }
+    // Sequence > Start, now and without a planned stop; waits for three measurements.
+    void StartNow() {
+        const int before = GetCurrentSequence().Settings().GetLastMeasNo();
+        Answer([](QWidget* dialog) { QTest::keyClick(Focus(dialog), Qt::Key_Return); });
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
+        ASSERT_TRUE(WaitForState(MonitorConnection::Active));
+        ASSERT_TRUE(
+            WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= before + 3; }));
+    }
+
+    bool WaitForState(int state) {
+        return WaitWithEvents([&] { return monitorConnection->GetState() == state; });
+    }
+    std::map<int, ChildFrame*> Frames() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::map<int, ChildFrame*> frames;
+        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
+            frames[frame->Template()->ResourceId()] = frame;
+        }
+        return frames;
+    }
+    // The texts of the task's stored events of the type, in time order.
+    static std::vector<std::string> EventTexts(int type) {
+        std::vector<std::string> texts;
+        for (const EventRow& event : Events(type)) {
+            texts.push_back(event.text);
+        }
+        return texts;
+    }
+    static std::vector<EventRow> Events(int type) {
+        CORecEvent events;
+        events.m_strFilter = "EventType = " + std::to_string(type);
+        events.m_strSort = "EventTime";
+        events.Open();
+        std::vector<EventRow> rows;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            rows.push_back({events.m_EventType, events.m_EventText, events.m_FloatValue});
+        }
+        return rows;
+    }
+    static std::vector<std::string> UserEvents() { return EventTexts(0); }
+    // The task's [Sequence] rows as their first and last measurement numbers.
+    static std::vector<std::pair<int, int>> SequenceNumbers() {
+        CORecSequenceSpan rows;
+        rows.Open();
+        std::vector<std::pair<int, int>> numbers;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            numbers.emplace_back(rows.Row().startNum, rows.Row().stopNum);
+        }
+        return numbers;
+    }
+    SimulatedMonitor monitor;
+    std::unique_ptr<MonitorConnection> monitorConnection;
+    std::unique_ptr<MonitorConnectionPort> port;
+};
