@@ -143,12 +143,12 @@ protected:
         return *app;
     }
 
-    // Starts the application and makes a new task through New.
+    // Starts the application and makes a new task through File > New.
     CCalibrationApp& StartWithTask(const std::string& description = "Calibration test") {
         CCalibrationApp& started = MakeApp();
         EXPECT_TRUE(started.InitInstance());
         newDescription = description;
-        started.DispatchCommand(StandardCommand::FileNew);
+        EXPECT_TRUE(Pick("File", "New"));
         EXPECT_TRUE(system().IsTaskOpen());
         return started;
     }
@@ -202,8 +202,10 @@ protected:
         ADD_FAILURE() << "no button " << text.toStdString();
     }
 
-    // Picks a menu bar item as a user does ("Sequence", "Start...").
+    // Picks a menu bar item as a user does ("Sequence", "Start...") once the start picture has
+    // gone.
     bool Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys) {
+        CSplashWindow::HideSplashScreen();
         return PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way);
     }
 

@@ -177,17 +177,17 @@ TEST_F(CalibrationAppTest, CommandsFollowTheTaskAndTheConnectionState) {
 
     expect({Cmd::DownloadValues, Cmd::UploadBanks, Cmd::DownloadBanks}, "no task, idle");
     newDescription = "Rules";
-    calibration.DispatchCommand(Std::FileNew);
+    ASSERT_TRUE(Pick("File", "New", MenuWay::Mouse));
     ASSERT_TRUE(system().IsTaskOpen());
     expect({Cmd::StartSequence, Cmd::SequenceSettings, Cmd::Calculate, Cmd::CursorValues, Cmd::DownloadValues,
             Cmd::UploadBanks, Cmd::DownloadBanks},
            "task, idle");
 
-    calibration.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Active; }));
     expect({Cmd::PauseSequence, Cmd::StopSequence, Cmd::SequenceSettings, Cmd::Calculate, Cmd::CursorValues},
            "task, active");
-    calibration.DispatchCommand(Cmd::StopSequence);
+    ASSERT_TRUE(Pick("Sequence", "Stop", MenuWay::Mouse));
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
     expect({Cmd::StartSequence, Cmd::SequenceSettings, Cmd::Calculate, Cmd::CursorValues, Cmd::DownloadValues,
             Cmd::UploadBanks, Cmd::DownloadBanks},
@@ -573,9 +573,9 @@ TEST_F(CalibrationAppTest, OpenCancelledKeepsTheOpenTaskAndItsMarks) {
 // when its task is opened again: its numbers set from the stored samples, its stop event written
 // and the next sequence appended.
 TEST_F(CalibrationAppTest, OpeningATaskClosesItsInterruptedSequence) {
-    CCalibrationApp& first = StartWithTask("Interrupted");
+    StartWithTask("Interrupted");
     const std::string name = system().GetTaskName();
-    first.DispatchCommand(Cmd::StartSequence);
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
     ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
     // The program ends without stopping: its connection and sequence go as they are.
     const auto stopped = [&] { return GetMeasurementStore().GetLastStored().GetNumber(); };
@@ -591,7 +591,7 @@ TEST_F(CalibrationAppTest, OpeningATaskClosesItsInterruptedSequence) {
     CCalibrationApp& second = MakeApp();
     ASSERT_TRUE(second.InitInstance());
     openTask = TaskListEntry{"Interrupted", name, "T0001234"};
-    second.DispatchCommand(Std::FileOpen);
+    ASSERT_TRUE(Pick("File", "Open...", MenuWay::Mouse));
 
     ASSERT_TRUE(system().IsTaskOpen());
     const std::vector<CalibrationSequenceRow> rows = StoredSequences();

@@ -22,6 +22,7 @@ TEST_F(CalibrationStatusBarTest, SaysReadyAndShowsTheCommandsPrompts) {
     calibration.DispatchCommand(StandardCommand::FileNew);
     ASSERT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(CommandsWithoutPrompt(frame).join(QStringLiteral(", ")).toStdString(), "");
+    CSplashWindow::HideSplashScreen(); // the user waits for the start picture to go
     QMenu* sequenceMenu = OpenMenuBarMenu(frame, QStringLiteral("Sequence"));
     ASSERT_NE(sequenceMenu, nullptr);
     ASSERT_TRUE(HighlightMenuItem(*sequenceMenu, QStringLiteral("Settings...")));

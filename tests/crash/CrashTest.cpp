@@ -3,6 +3,7 @@
 #include "CrashTexts.h"
 #include "DataFixture.h"
 #include "DbException.h"
+#include "ExpectedReadings.h"
 #include "OdbcStatement.h"
 #include "SequenceSettings.h"
 #include "SimFilterInformation.h"
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr const char* MonitorSerial = "T0001234";
+constexpr std::time_t RunSpacing = 3600; // the first times of the runs' measurements lie an hour apart
+
+// The monitor's readings in mg/m³ of filters A and C in the sample it counts as `counter`.
+double ReadingA(std::int64_t counter) {
+    return 40.0 + static_cast<double>(counter);
+}
+constexpr double ReadingC = 10.0;
 
 // One run of the crash program: where it is killed ("" for none) and how many records it measures.
 struct ProgramRun {
@@ -58,7 +66,7 @@ protected:
     ::testing::AssertionResult RunProgram(const ProgramRun& run, int index) {
         SimulatedMonitor monitor;
         // Measurements ten seconds apart, each run after the one before.
-        const std::time_t start = firstTime_ + 3600 * index;
+        const std::time_t start = firstTime_ + RunSpacing * index;
         monitor.WithState([start](MonitorState& state) {
             FillFilterInformation(state);
             state.samplingMinuteMs = 20;
@@ -66,8 +74,8 @@ protected:
                 SimMeasurement sample;
                 sample.counter = ++s.sampleCounter;
                 sample.time = start + 10 * sample.counter;
-                sample.filters[0].value = 40.0f + static_cast<float>(sample.counter);
-                sample.filters[2].value = 10.0f;
+                sample.filters[0].value = static_cast<float>(ReadingA(sample.counter));
+                sample.filters[2].value = static_cast<float>(ReadingC);
                 return sample;
             };
         });
@@ -138,6 +146,12 @@ TEST_P(CrashTest, AKilledProgramLeavesEveryChangeWholeOrNotAtAll) {
         for (std::int32_t expected = 1; !meas.IsEOF(); meas.MoveNext(), ++expected) {
             EXPECT_EQ(meas.m_MeasNo, expected) << "numbering";
             stored[meas.m_MeasNo] = meas.m_MeasTime;
+            // A whole record: the readings the monitor sent in its sample, kept in ppm.
+            const std::int64_t counter = (meas.m_MeasTime - firstTime_) % RunSpacing / 10;
+            const double a = PpmOfReading(ReadingA(counter), SimMolecularWeight(0));
+            const double c = PpmOfReading(ReadingC, SimMolecularWeight(2));
+            EXPECT_NEAR(meas.m_FilterValues[0], a, a * ReadingTolerance) << "record " << meas.m_MeasNo;
+            EXPECT_NEAR(meas.m_FilterValues[2], c, c * ReadingTolerance) << "record " << meas.m_MeasNo;
         }
     }
     for (const std::int32_t number : ReportedNumbers()) {

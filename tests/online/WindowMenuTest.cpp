@@ -18,6 +18,7 @@ protected:
         parts.dialogs.newTask = [] { return std::optional<std::string>("Menu test"); };
         COnlineApp& online = MakeApp(std::move(parts));
         EXPECT_TRUE(online.InitInstance());
+        CSplashWindow::HideSplashScreen(); // the user waits for the start picture to go
         return *online.GetMainFrame();
     }
 

@@ -7,6 +7,7 @@
 #include "ChildProgram.h"
 #include "CrashTexts.h"
 #include "CurrentSequence.h"
+#include "ExpectedReadings.h"
 #include "MessageSink.h"
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -41,6 +43,14 @@ using std::chrono::milliseconds;
 constexpr const char* MonitorSerial = "T0001234";
 constexpr const char* UserEventText = "Span gas on";
 constexpr int AlarmSample = 3; // the monitor flags an alarm on filter A in this sample
+
+// The monitor's readings in mg/m³ of filters A and C in the sample it counts as `counter`.
+double ReadingA(std::int64_t counter) {
+    return 40.0 + static_cast<double>(counter);
+}
+double ReadingC(std::int64_t counter) {
+    return 10.0 + 0.125 * static_cast<double>(counter);
+}
 
 // Records the messages shown and answers OK (Yes to a question).
 class AnsweringSink : public MessageSink {
@@ -118,9 +128,9 @@ protected:
                 SimMeasurement sample;
                 sample.counter = ++s.sampleCounter;
                 sample.time = start + 10 * sample.counter;
-                sample.filters[0].value = 40.0f + static_cast<float>(sample.counter);
+                sample.filters[0].value = static_cast<float>(ReadingA(sample.counter));
                 sample.filters[0].alarm = sample.counter == AlarmSample;
-                sample.filters[2].value = 10.0f + 0.125f * static_cast<float>(sample.counter);
+                sample.filters[2].value = static_cast<float>(ReadingC(sample.counter));
                 return sample;
             };
         });
@@ -310,9 +320,11 @@ protected:
         EXPECT_EQ(copy.exportByTime, original.exportByTime);
     }
 
-    // The task's records by number, and its events.
+    // The task's records by number (their times and the values of filters A and C), and its
+    // events.
     struct Stored {
         std::map<std::int32_t, std::time_t> meas;
+        std::map<std::int32_t, std::pair<float, float>> values;
         std::multimap<std::time_t, EventRow> events;
         std::vector<SequenceRow> sequences;
     };
@@ -323,6 +335,7 @@ protected:
         meas.Open();
         for (; !meas.IsEOF(); meas.MoveNext()) {
             stored.meas[meas.m_MeasNo] = meas.m_MeasTime;
+            stored.values[meas.m_MeasNo] = {meas.m_FilterValues[0], meas.m_FilterValues[2]};
         }
         CORecEvent events;
         events.Open();
@@ -368,6 +381,58 @@ protected:
         EXPECT_EQ(stored.sequences.back().stopNum, base) << "the current sequence holds no record";
         EXPECT_EQ(CountEvents(stored, EventSequenceStarted), static_cast<int>(closed));
         EXPECT_EQ(CountEvents(stored, EventSequenceStopped), static_cast<int>(closed));
+    }
+
+    // The monitor counts its samples ten seconds apart from the first time.
+    std::int64_t CounterAt(std::time_t time) const { return (time - firstTime_) / 10; }
+
+    // Every record keeps what the monitor sent, in ppm: filter A's gas (CO2) and filter C's
+    // (N2O) converted with their molecular weights.
+    void ExpectStoredReadingsAsSent(const Stored& stored) const {
+        for (const auto& [number, time] : stored.meas) {
+            SCOPED_TRACE("record " + std::to_string(number));
+            const std::int64_t counter = CounterAt(time);
+            const auto [a, c] = stored.values.at(number);
+            const double expectedA = PpmOfReading(ReadingA(counter), SimMolecularWeight(0));
+            const double expectedC = PpmOfReading(ReadingC(counter), SimMolecularWeight(2));
+            EXPECT_NEAR(a, expectedA, expectedA * ReadingTolerance);
+            EXPECT_NEAR(c, expectedC, expectedC * ReadingTolerance);
+        }
+    }
+
+    // The presentation's export by number shows every record: filters A and C in ppm as stored
+    // and filter A in mg/m³ as the monitor sent it.
+    void ExpectExportShowsTheReadings(const std::string& exported, const Stored& stored) const {
+        std::istringstream lines(exported);
+        std::string line;
+        std::getline(lines, line);
+        // The columns by filter and unit (the gas names are the PC's names of the filters).
+        std::istringstream header(line);
+        std::vector<std::string> columns;
+        for (std::string column; std::getline(header, column, '\t');) {
+            const std::size_t unit = column.rfind('[');
+            columns.push_back(unit == std::string::npos ? column : column.substr(0, 4) + column.substr(unit));
+        }
+        EXPECT_EQ(columns, (std::vector<std::string>{"\"Meas. No.\"", "\"A: [ppm]\"", "\"C: [ppm]\"",
+                                                     "\"A: [mg/m\xb3]\"\r"}))
+            << line;
+        std::size_t rows = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::int32_t number = 0;
+            double ppmA = 0.0, ppmC = 0.0, milligramsA = 0.0;
+            ASSERT_TRUE(fields >> number >> ppmA >> ppmC >> milligramsA) << line;
+            SCOPED_TRACE("row " + std::to_string(number));
+            ASSERT_TRUE(stored.meas.contains(number));
+            const std::int64_t counter = CounterAt(stored.meas.at(number));
+            const double expectedA = PpmOfReading(ReadingA(counter), SimMolecularWeight(0));
+            const double expectedC = PpmOfReading(ReadingC(counter), SimMolecularWeight(2));
+            EXPECT_NEAR(ppmA, expectedA, expectedA * ReadingTolerance);
+            EXPECT_NEAR(ppmC, expectedC, expectedC * ReadingTolerance);
+            EXPECT_NEAR(milligramsA, ReadingA(counter), ReadingA(counter) * ReadingTolerance);
+            ++rows;
+        }
+        EXPECT_EQ(rows, stored.meas.size());
     }
 
     static int EventsAt(const Stored& stored, int type, std::time_t time) {
@@ -453,9 +518,12 @@ TEST_P(PowerFailureTest, AMeasuredTaskSurvivesThePowerFailureAndABackupOverTwoDi
     EXPECT_GT(user->first, stored.meas.at(3));
     EXPECT_EQ(CountEvents(stored, EventPowerFailure), 1);
     EXPECT_EQ(CountEvents(stored, EventPowerFailure, stored.meas.at(BeforeOff)), 1) << "after the outage";
+    ExpectStoredReadingsAsSent(stored);
     CloseTask();
 
-    ExpectRestoredEqualsOriginal(Hold(Base()));
+    const Holdings original = Hold(Base());
+    ExpectExportShowsTheReadings(original.exportByNumber, stored);
+    ExpectRestoredEqualsOriginal(original);
     EXPECT_TRUE(sink->shown.empty()) << sink->shown;
 }
 
@@ -479,9 +547,12 @@ TEST_F(SystemTest, AKilledOnlineProgramLeavesATaskThatOpensWithEveryStoredRecord
     // The interrupted sequence ends at the last stored record with its stop event; the next one
     // holds nothing.
     ExpectEveryRecordInItsSequence(stored, 1);
+    ExpectStoredReadingsAsSent(stored);
     CloseTask();
 
-    ExpectRestoredEqualsOriginal(Hold(Base()));
+    const Holdings original = Hold(Base());
+    ExpectExportShowsTheReadings(original.exportByNumber, stored);
+    ExpectRestoredEqualsOriginal(original);
     EXPECT_TRUE(sink->shown.empty()) << sink->shown;
 }
 

@@ -67,9 +67,21 @@ bool MakeActive(QMainWindow& window) {
         ADD_FAILURE() << "the main window is not shown";
         return false;
     }
+    // What is pending (the layout of a window just shown) happens before the user can click.
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        ADD_FAILURE() << "the main window is not exposed";
+        return false;
+    }
+    QApplication::processEvents();
     if (QApplication::activePopupWidget() != nullptr) {
         ADD_FAILURE() << "a popup is already open";
         return false;
+    }
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::SplashScreen) {
+            ADD_FAILURE() << "the start picture is still up: it takes the user's first key or click";
+            return false;
+        }
     }
     if (QApplication::activeWindow() != &window) {
         window.activateWindow();

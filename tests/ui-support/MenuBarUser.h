@@ -18,11 +18,15 @@ enum class MenuWay {
 
 // Opens the menu of the menu bar titled title and returns it once it has popped up; nullptr
 // (with a test failure that says why) when it is missing or does not open. The window is made
-// the active window first, as a user's click on it would.
+// the active window first, as a user's click on it would. A start picture (splash window) that
+// is still up fails the pick: it would take the first key or click, so the test removes it as
+// the user waits for it to go.
 QMenu* OpenMenuBarMenu(QMainWindow& window, const QString& title, MenuWay way = MenuWay::Keys);
 
 // Picks the item of the open menu; false (with a test failure) when the menu has no such enabled
-// item or it stays open.
+// item or it stays open. The command runs inside the pick, and the event loop runs once more
+// afterwards, as it would for the user: what the command posts (a dialog a new window asks for)
+// may run there, so a test answers such dialogs before it picks.
 bool ChooseMenuItem(QMenu& menu, const QString& item, MenuWay way = MenuWay::Keys);
 
 // Opens the menu and picks the item: what a user does for "Window > New Numeric Window".

@@ -89,8 +89,9 @@ protected:
 
     MainFrame& Main() const { return *app->GetMainFrame(); }
     // Picks the command from the main window's menu bar, as a user does.
-    void Pick(const QString& menu, const QString& item) const {
-        ASSERT_TRUE(PickMenuItem(Main(), menu, item)) << menu.toStdString() << " > " << item.toStdString();
+    void Pick(const QString& menu, const QString& item, MenuWay way = MenuWay::Keys) const {
+        ASSERT_TRUE(PickMenuItem(Main(), menu, item, way))
+            << menu.toStdString() << " > " << item.toStdString();
     }
 
     // Starts the program and reads the monitor's identification (once per run, in a wait window

@@ -1,4 +1,5 @@
 #include "CGraphView.h"
+#include "ExpectedReadings.h"
 #include "NumView.h"
 #include "OnlineSessionFixture.h"
 #include "StatusView.h"
@@ -9,9 +10,31 @@
 
 namespace {
 
-namespace Cmd = OnlineCommand;
+// What the monitor measures on filter A throughout this session, in mg/m³.
+constexpr double ReadingA = 90.0;
+
+// Filter A's value of every stored measurement.
+std::vector<float> StoredValuesOfA() {
+    CORecMeas meas;
+    meas.m_strSort = "[MeasNo]";
+    meas.Open();
+    std::vector<float> values;
+    for (; !meas.IsEOF(); meas.MoveNext()) {
+        values.push_back(meas.m_FilterValues[0]);
+    }
+    return values;
+}
 
 TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen) {
+    monitor.WithState([](MonitorState& state) {
+        state.sampleSource = [](MonitorState& s) {
+            SimMeasurement sample;
+            sample.counter = ++s.sampleCounter;
+            sample.time = std::time(nullptr);
+            sample.filters[0].value = static_cast<float>(ReadingA);
+            return sample;
+        };
+    });
     // The monitor's identification is read once per run, in a wait window of its own.
     StartProgram();
 
@@ -30,14 +53,16 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         Click(Control(dialog, 1035));
         QTest::keyClick(Focus(dialog), Qt::Key_Return);
     });
-    app->DispatchCommand(Cmd::StartSequence);
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
     EXPECT_TRUE(monitorConnection->GetSetup().plannedStop.IsSet());
 
-    for (const int command :
-         {Cmd::NewNumericWindow, Cmd::MeasurementStatus, Cmd::AlarmStatus, Cmd::CursorValues}) {
-        app->DispatchCommand(command);
-    }
+    // Each new window becomes the active one and brings its own menu while the Window menu of
+    // the window before still handles the pick.
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Measurement Status"), MenuWay::Mouse);
+    Pick(QStringLiteral("Window"), QStringLiteral("Alarm Status"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"), MenuWay::Mouse);
     std::map<int, ChildFrame*> frames = Frames();
     ASSERT_EQ(frames.size(), 5u);
     auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
@@ -47,7 +72,11 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     ASSERT_TRUE(WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= 3; }));
     QApplication::processEvents();
     EXPECT_EQ(status->Item<QLabel>(CStatusView::StateText)->text(), QStringLiteral("Active"));
-    EXPECT_FALSE(status->Item<QLabel>(CStatusView::FirstValue)->text().isEmpty());
+    // Filter A's gas (first bank: CO2) in the program's unit, ppm, with two decimals.
+    const double expectedPpm = PpmOfReading(ReadingA, SimMolecularWeight(0));
+    EXPECT_NEAR(status->Item<QLabel>(CStatusView::FirstValue)->text().toDouble(), expectedPpm, 0.01)
+        << status->Item<QLabel>(CStatusView::FirstValue)->text().toStdString();
+    EXPECT_EQ(status->Item<QLabel>(CStatusView::FirstUnit)->text(), QStringLiteral("ppm"));
     numeric->repaint();
     EXPECT_GE(numeric->LastNumber(), 3) << "the table follows the live records";
 
@@ -59,16 +88,21 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::keyClicks(text, QStringLiteral("Door opened"));
         Click(Control(dialog, 1)); // OK
     });
-    app->DispatchCommand(Cmd::UserEvent);
+    Pick(QStringLiteral("Edit"), QStringLiteral("User Event..."));
     EXPECT_TRUE(WaitWithEvents([] { return !UserEvents().empty(); }));
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
 
-    app->DispatchCommand(Cmd::PauseSequence);
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Pause"));
     ASSERT_TRUE(WaitForState(MonitorConnection::Paused));
-    app->DispatchCommand(Cmd::PauseSequence);
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Pause"), MenuWay::Mouse);
     ASSERT_TRUE(WaitForState(MonitorConnection::Active));
-    app->DispatchCommand(Cmd::StopSequence);
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    const std::vector<float> stored = StoredValuesOfA();
+    ASSERT_GE(stored.size(), 3u);
+    for (const float value : stored) {
+        EXPECT_NEAR(value, expectedPpm, expectedPpm * ReadingTolerance);
+    }
 
     // Open the task again: its windows come back.
     frames[OnlineTemplate::Numeric]->move(30, 40);
@@ -79,12 +113,20 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QTest::keyClick(list, Qt::Key_Return);
     });
-    app->DispatchCommand(StandardCommand::FileOpen);
+    Pick(QStringLiteral("File"), QStringLiteral("Open..."), MenuWay::Mouse);
     ASSERT_TRUE(system().IsTaskOpen());
     frames = Frames();
     EXPECT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[OnlineTemplate::Numeric]->pos(), QPoint(30, 40));
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
+
+    // The Window menu brings a window of another kind forward; File > Close closes it.
+    Pick(QStringLiteral("Window"), QStringLiteral("2 Numeric Window 1"));
+    EXPECT_EQ(Main().ActiveChildFrame(), frames[OnlineTemplate::Numeric]);
+    Pick(QStringLiteral("File"), QStringLiteral("Close"), MenuWay::Mouse);
+    frames = Frames();
+    EXPECT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames.count(OnlineTemplate::Numeric), 0u);
     // The only message: the new monitor's filters are read when the first task is made for it.
     ASSERT_FALSE(messages.Shown().empty());
     EXPECT_EQ(messages.Shown().front().stringId, 199);

@@ -3,6 +3,9 @@
 #include "StringTable.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QThread>
 #include <QToolBar>
 #include <atomic>
@@ -168,6 +171,30 @@ TEST_F(CommandRouting, EachWindowKindShowsItsOwnMenu) {
     EXPECT_EQ(main.CurrentMenuId(), 128);
     EXPECT_EQ(main.CommandAction(57600)->text(), QStringLiteral("&New"));
     EXPECT_EQ(main.CommandAction(57600)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+}
+
+// A menu whose command switches the menu bar (by activating a window of another kind) may still
+// be handling that command: switching keeps every menu's popups alive and shows them again. A
+// menu given anew shows at once.
+TEST_F(CommandRouting, SwitchingMenusKeepsThePopupsAndAMenuGivenAnewShowsAtOnce) {
+    TestMainFrame& main = *harness.mainFrame;
+    main.AddMenuResource(128, {MenuItem::Popup("&File", {MenuItem::Command("E&xit", 57665)})});
+    main.AddMenuResource(129, {MenuItem::Popup("&View", {MenuItem::Command("Zoom &In", 32824)})});
+    main.LoadMenu(128);
+    ASSERT_EQ(main.CurrentMenuId(), 129);
+    const QPointer<QMenu> view = main.menuBar()->actions().at(0)->menu();
+    ASSERT_NE(view, nullptr);
+
+    harness.OpenWindow(*document, harness.numericTemplate);
+    ASSERT_EQ(main.CurrentMenuId(), 128);
+    EXPECT_NE(view, nullptr) << "the graphic window's menu is kept while another shows";
+    frame->ActivateFrame();
+    ASSERT_EQ(main.menuBar()->actions().size(), 1);
+    EXPECT_EQ(main.menuBar()->actions().at(0)->menu(), view.data());
+
+    main.AddMenuResource(129, {MenuItem::Popup("&Graph", {MenuItem::Command("Zoom &In", 32824)})});
+    ASSERT_EQ(main.menuBar()->actions().size(), 1);
+    EXPECT_EQ(main.menuBar()->actions().at(0)->text(), QStringLiteral("&Graph"));
 }
 
 TEST_F(CommandRouting, CommandPostedFromAnotherThreadRunsOnTheGuiThread) {

@@ -7,6 +7,7 @@
 #include "DbTime.h"
 #include "DocTemplate.h"
 #include "MainFrame.h"
+#include "MenuBarUser.h"
 #include "MessageBoxSink.h"
 #include "MessageSink.h"
 #include "PresentationApp.h"
@@ -184,12 +185,23 @@ protected:
 
     static std::time_t TimeOf(int number) { return ParseDbTime(Start) + 60 * (number - 1); }
 
-    // Opens the task through File Open and lets the posted work (the first drawing of new
-    // windows and the sheets it asks for) run; sheets that open are cancelled unless accepted.
+    // Opens the task through File > Open (picked from the menu bar) and lets the posted work (the
+    // first drawing of new windows and the sheets it asks for) run; sheets that open are
+    // cancelled unless accepted.
     void OpenTask(const TaskListEntry& task, bool acceptSheets = false) {
         chosenTask = task;
-        app->DispatchCommand(StandardCommand::FileOpen);
+        Pick("File", "Open...", MenuWay::Keys, acceptSheets);
         Settle(acceptSheets);
+    }
+
+    // Picks the command from the main window's menu bar, as the user does once the start picture
+    // has gone. The event loop runs on after the pick, so a sheet a new window asks for may open
+    // at once: it is answered as Settle answers it.
+    void Pick(const char* menu, const char* item, MenuWay way = MenuWay::Keys, bool acceptSheets = false) {
+        CSplashWindow::HideSplashScreen();
+        sheets.Expect(acceptSheets);
+        EXPECT_TRUE(PickMenuItem(*app->GetMainFrame(), QString::fromUtf8(menu), QString::fromUtf8(item), way))
+            << menu << " > " << item;
     }
 
     // Lets the windows draw and the posted sheets open; each sheet is answered by cancelling it

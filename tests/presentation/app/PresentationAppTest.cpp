@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(PresentationAppTest, OpenShowsTheTaskInOneNewGraphicWindowThatAsksForItsS
     // Repaints do not ask again; a new window by command does, once.
     Settle();
     EXPECT_EQ(sheets.Captions().size(), 1u);
-    app->DispatchCommand(Cmd::NewNumericWindow);
+    Pick("Window", "New Numeric Window");
     Settle();
     EXPECT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
     EXPECT_EQ(sheets.Captions().back(), QStringLiteral("Numeric Window Properties"));
@@ -106,7 +107,7 @@ TEST_F(PresentationAppTest, OpenKeepsTheTaskUntilATaskIsChosenAndRefusesATaskWit
 
     // Cancel: the open task stays open with its window.
     chosenTask.reset();
-    app->DispatchCommand(StandardCommand::FileOpen);
+    Pick("File", "Open...", MenuWay::Mouse);
     EXPECT_EQ(openDialogs, 2);
     EXPECT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(system().GetTaskName(), measured.name);
@@ -124,8 +125,8 @@ TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSh
     StartApp();
     const TaskListEntry task = MakeTask("Stored run", 20);
     OpenTask(task);
-    app->DispatchCommand(Cmd::NewNumericWindow);
-    app->DispatchCommand(Cmd::CursorValues);
+    Pick("Window", "New Numeric Window");
+    Pick("Window", "Cursor Values", MenuWay::Mouse);
     Settle();
     ASSERT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
     ASSERT_EQ(FramesOf(Tpl::CursorValues).size(), 1u);
@@ -308,6 +309,19 @@ TEST_F(PresentationAppTest, TheActiveWindowPrintsToPdfAndExportsToTheChosenFile)
     EXPECT_NE(bytes.find("\r\n1\t"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n3\t"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    // Each measurement's stored value (10 ppm per number) in the curve's unit, ppm.
+    std::istringstream lines(bytes);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "\"Meas. No.\"\t\"A: Methane [ppm]\"\r");
+    std::vector<std::pair<int, double>> rows;
+    for (int number = 0; std::getline(lines, line);) {
+        double value = 0.0;
+        std::istringstream fields(line);
+        ASSERT_TRUE(fields >> number >> value) << line;
+        rows.emplace_back(number, value);
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<int, double>>{{1, 10.0}, {2, 20.0}, {3, 30.0}}));
     EXPECT_TRUE(messages.Shown().empty());
 
     // A file that cannot be created is reported; a cancelled dialog writes nothing.
