@@ -1,7 +1,7 @@
-#include "OnlineMenus.h"
+#include "TaskProgramMenus.h"
 
 #include "MainFrame.h"
-#include "OnlineCommands.h"
+#include "TaskProgramCommands.h"
 #include "ToolBarIcons.h"
 
 #include <QAction>
@@ -10,7 +10,7 @@
 namespace {
 
 using Item = MenuItem;
-namespace Cmd = OnlineCommand;
+namespace Cmd = TaskProgramCommand;
 namespace Std = StandardCommand;
 
 } // namespace
@@ -118,90 +118,100 @@ void AddStandardAccelerators(MainFrame& frame) {
     }
 }
 
-namespace {
-
-Item OnlineHelpPopup() {
-    return HelpPopup(Cmd::OpenManual, QStringLiteral("&About Online..."));
-}
-
-} // namespace
-
-MenuResource OnlineMainMenu() {
-    return {FilePopup(false), Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()),
-            OptionsPopup(Cmd::Communication), OnlineHelpPopup()};
-}
-
-MenuResource OnlineWindowMenu(int templateId) {
+Item WindowViewPopup(std::optional<ZoomIds> zoom) {
     std::vector<Item> view = ToolBarAndStatusBar();
-    if (templateId == OnlineTemplate::Graphic) {
+    if (zoom) {
         view.push_back(Item::Separator());
-        view.push_back(Item::Command(QStringLiteral("Zoom &In"), Cmd::ZoomIn));
-        view.push_back(Item::Command(QStringLiteral("Zoom &Out"), Cmd::ZoomOut));
+        view.push_back(Item::Command(QStringLiteral("Zoom &In"), zoom->in));
+        view.push_back(Item::Command(QStringLiteral("Zoom &Out"), zoom->out));
     }
-    std::vector<Item> window = {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
-                                Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
-                                Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
-                                Item::Command(QStringLiteral("&Alarm Status"), Cmd::AlarmStatus),
-                                Item::Command(QStringLiteral("&Measurement Status"), Cmd::MeasurementStatus),
-                                Item::Separator()};
+    return Item::Popup(QStringLiteral("&View"), std::move(view));
+}
+
+Item WindowEditPopup(std::vector<Item> programItems) {
+    std::vector<Item> items = {
+        Item::Command(QStringLiteral("&Window Properties..."), WindowCommand::WindowProperties)};
+    for (Item& item : programItems) {
+        items.push_back(std::move(item));
+    }
+    items.push_back(Item::Separator());
+    items.push_back(Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy));
+    return Item::Popup(QStringLiteral("&Edit"), std::move(items));
+}
+
+Item SequencePopup(std::vector<Item> programItems) {
+    std::vector<Item> items = {Item::Command(QStringLiteral("&Settings..."), Cmd::SequenceSettings),
+                               Item::Separator(),
+                               Item::Command(QStringLiteral("S&tart..."), Cmd::StartSequence),
+                               Item::Command(QStringLiteral("&Pause"), Cmd::PauseSequence),
+                               Item::Command(QStringLiteral("St&op"), Cmd::StopSequence)};
+    for (Item& item : programItems) {
+        items.push_back(std::move(item));
+    }
+    return Item::Popup(QStringLiteral("&Sequence"), std::move(items));
+}
+
+Item WindowPopup(std::vector<Item> programItems) {
+    std::vector<Item> items = {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
+                               Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
+                               Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues)};
+    for (Item& item : programItems) {
+        items.push_back(std::move(item));
+    }
+    items.push_back(Item::Separator());
     for (Item& item : WindowArrangeItems()) {
-        window.push_back(std::move(item));
+        items.push_back(std::move(item));
     }
-    return {FilePopup(true),
-            Item::Popup(QStringLiteral("&Edit"),
-                        {Item::Command(QStringLiteral("&Window Properties..."), Cmd::WindowProperties),
-                         Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
-                         Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy)}),
-            Item::Popup(QStringLiteral("&View"), std::move(view)),
-            Item::Popup(QStringLiteral("&Sequence"),
-                        {Item::Command(QStringLiteral("&Settings..."), Cmd::SequenceSettings),
-                         Item::Separator(), Item::Command(QStringLiteral("S&tart..."), Cmd::StartSequence),
-                         Item::Command(QStringLiteral("&Pause"), Cmd::PauseSequence),
-                         Item::Command(QStringLiteral("St&op"), Cmd::StopSequence)}),
-            OptionsPopup(Cmd::Communication),
-            Item::Popup(QStringLiteral("&Window"), std::move(window)),
-            OnlineHelpPopup()};
+    return Item::Popup(QStringLiteral("&Window"), std::move(items));
 }
 
-ToolBarResource OnlineToolBar() {
-    return {Std::FileNew,
-            Std::FileOpen,
-            0,
-            Std::EditCopy,
-            0,
-            Std::FilePrint,
-            0,
-            Cmd::SequenceSettings,
-            0,
-            Cmd::StartSequence,
-            Cmd::PauseSequence,
-            Cmd::StopSequence,
-            0,
-            Cmd::LeftAxisFromZero,
-            Cmd::LeftAxisMinToMax,
-            0,
-            Cmd::RightAxisFromZero,
-            Cmd::RightAxisMinToMax,
-            0,
-            Cmd::ZoomIn,
-            Cmd::ZoomOut,
-            0,
-            Cmd::WindowProperties,
-            0,
-            Cmd::CursorValues,
-            Cmd::AlarmStatus,
-            0,
-            Std::AppAbout};
+MenuResource TaskProgramMainMenu(int communicationId, Item help) {
+    return {FilePopup(false), Item::Popup(QStringLiteral("&View"), ToolBarAndStatusBar()),
+            OptionsPopup(communicationId), std::move(help)};
 }
 
-void LoadOnlineResources(MainFrame& frame) {
-    frame.AddMenuResource(OnlineTemplate::MainMenu, OnlineMainMenu());
-    for (const int id : {OnlineTemplate::Graphic, OnlineTemplate::Numeric, OnlineTemplate::Alarms,
-                         OnlineTemplate::Status, OnlineTemplate::CursorValues}) {
-        frame.AddMenuResource(id, OnlineWindowMenu(id));
+ToolBarResource TaskProgramToolBar(int zoomIn, const std::vector<int>& windowButtons) {
+    ToolBarResource toolBar = {Std::FileNew,
+                               Std::FileOpen,
+                               0,
+                               Std::EditCopy,
+                               0,
+                               Std::FilePrint,
+                               0,
+                               Cmd::SequenceSettings,
+                               0,
+                               Cmd::StartSequence,
+                               Cmd::PauseSequence,
+                               Cmd::StopSequence,
+                               0,
+                               WindowCommand::LeftAxisFromZero,
+                               WindowCommand::LeftAxisMinToMax,
+                               0,
+                               WindowCommand::RightAxisFromZero,
+                               WindowCommand::RightAxisMinToMax,
+                               0,
+                               zoomIn,
+                               WindowCommand::ZoomOut,
+                               0,
+                               WindowCommand::WindowProperties,
+                               0};
+    toolBar.insert(toolBar.end(), windowButtons.begin(), windowButtons.end());
+    toolBar.push_back(0);
+    toolBar.push_back(Std::AppAbout);
+    return toolBar;
+}
+
+void LoadTaskProgramResources(MainFrame& frame, const TaskProgramMenus& menus,
+                              const std::vector<std::pair<int, QKeySequence>>& programAccelerators) {
+    frame.AddMenuResource(TaskProgramTemplate::MainMenu, menus.mainMenu);
+    for (const int id : menus.windowTemplates) {
+        frame.AddMenuResource(id, menus.windowMenu(id));
     }
-    LabelToolBarButtons(frame, OnlineWindowMenu(OnlineTemplate::Graphic), OnlineToolBar());
-    frame.LoadToolBar(OnlineToolBar());
+    LabelToolBarButtons(frame, menus.windowMenu(TaskProgramTemplate::Graphic), menus.toolBar);
+    frame.LoadToolBar(menus.toolBar);
     AddStandardAccelerators(frame);
-    frame.LoadMenu(OnlineTemplate::MainMenu);
+    for (const auto& [id, key] : programAccelerators) {
+        frame.AddAccelerator(id, key);
+    }
+    frame.LoadMenu(TaskProgramTemplate::MainMenu);
 }

@@ -4,20 +4,14 @@
 #include "ToolBarIcons.h"
 #include "WindowCommands.h"
 
+#include <QKeySequence>
 #include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class MainFrame;
-
-// The menus of the online program: menu 128 while no window is open, and the menus of the five
-// window kinds (129, 132, 133, 135, 146). Only the graphic window's menu has the zoom commands.
-MenuResource OnlineMainMenu();
-MenuResource OnlineWindowMenu(int templateId);
-// Toolbar 128.
-ToolBarResource OnlineToolBar();
-
-// Gives the frame every menu, the toolbar and the accelerators, and shows menu 128.
-void LoadOnlineResources(MainFrame& frame);
 
 // The pieces the menus of the task programs share. "&File": New, Open, (with a window open:
 // Close, Print, Print Preview), Print Setup, Exit.
@@ -44,3 +38,37 @@ void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolB
                          const AxisButtonIds& axisIds = {}, const ToolBarIconIds& programIcons = {});
 // The accelerators of the task programs (New, Open, Print, the edit keys, help).
 void AddStandardAccelerators(MainFrame& frame);
+
+// The zoom commands of a window's View menu.
+struct ZoomIds {
+    int in = WindowCommand::ZoomIn;
+    int out = WindowCommand::ZoomOut;
+};
+// The menus of a task program's windows. "&View": Toolbar and Status Bar, with Zoom In and Zoom
+// Out when zoom is given.
+MenuItem WindowViewPopup(std::optional<ZoomIds> zoom);
+// "&Edit": Window Properties, the program's items, Copy to Clipboard.
+MenuItem WindowEditPopup(std::vector<MenuItem> programItems);
+// "&Sequence": Settings, Start, Pause, Stop and the program's items.
+MenuItem SequencePopup(std::vector<MenuItem> programItems);
+// "&Window": New Numeric Window, New Graphic Window, Cursor Values, the program's items and the
+// arrange commands.
+MenuItem WindowPopup(std::vector<MenuItem> programItems);
+// Menu 128, while no window is open: File, View, Options and the program's Help menu.
+MenuResource TaskProgramMainMenu(int communicationId, MenuItem help);
+// Toolbar 128: file, copy and print, the sequence commands, the axis-scaling and zoom buttons,
+// Window Properties, the program's window buttons and About.
+ToolBarResource TaskProgramToolBar(int zoomIn, const std::vector<int>& windowButtons);
+
+// A task program's menus and toolbar.
+struct TaskProgramMenus {
+    MenuResource mainMenu;
+    // The templates with a menu of their own, and the menu of each.
+    std::vector<int> windowTemplates;
+    std::function<MenuResource(int templateId)> windowMenu;
+    ToolBarResource toolBar;
+};
+// Gives the frame menu 128 and the window menus, the toolbar (its buttons named after the graphic
+// window's menu), the standard accelerators and the program's own, and shows menu 128.
+void LoadTaskProgramResources(MainFrame& frame, const TaskProgramMenus& menus,
+                              const std::vector<std::pair<int, QKeySequence>>& programAccelerators = {});

@@ -10,6 +10,7 @@
 #include "NewTaskDlg.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 #include "SequenceSheet.h"
 #include "StartSequenceDlg.h"
@@ -46,7 +47,7 @@ TEST_F(ManualScreenshots, OnlineProgram) {
     const fs::path images = Images();
     MonitorSetup monitor = PictureMonitor();
     SetMonitorSetupSource(&monitor);
-    OnlineParts parts;
+    TaskProgramParts parts;
     parts.windows = OnlineProgramParts().windows;
     parts.windows.erase(OnlineTemplate::Status);
     parts.dialogs.newTask = [] { return std::optional<std::string>("Stack gas, line 2"); };
