@@ -5,8 +5,8 @@
 // The online program's own command ids, and the window templates (each also the id of the
 // window's menu). The file, edit, window and help commands are the framework's (StandardCommand).
 namespace OnlineCommand {
-inline constexpr int NewGraphicWindow = 32774;
-inline constexpr int NewNumericWindow = 32775;
+inline constexpr int NewGraphicWindow = TaskProgramCommand::NewGraphicWindow;
+inline constexpr int NewNumericWindow = TaskProgramCommand::NewNumericWindow;
 inline constexpr int Font = TaskProgramCommand::Font;
 inline constexpr int CursorValues = TaskProgramCommand::CursorValues;
 inline constexpr int UserEvent = 32795;
@@ -31,8 +31,8 @@ inline constexpr int TransactionsDone = 214;
 } // namespace OnlineCommand
 
 namespace OnlineTemplate {
-inline constexpr int MainMenu = 128;
-inline constexpr int Graphic = 129;
+inline constexpr int MainMenu = TaskProgramTemplate::MainMenu;
+inline constexpr int Graphic = TaskProgramTemplate::Graphic;
 inline constexpr int Numeric = 132;
 inline constexpr int Alarms = 133;
 inline constexpr int Status = 135;
