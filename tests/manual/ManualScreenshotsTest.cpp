@@ -10,6 +10,7 @@
 #include "NewTaskDlg.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "ProcessObjects.h"
 #include "ProgramParts.h"
 #include "SequenceSheet.h"
 #include "StartSequenceDlg.h"
@@ -45,6 +46,8 @@ protected:
 TEST_F(ManualScreenshots, OnlineProgram) {
     const fs::path images = Images();
     MonitorSetup monitor = PictureMonitor();
+    // The program's connection takes the monitor's place when it is made: make it first.
+    OnlineMonitorConnection();
     SetMonitorSetupSource(&monitor);
     OnlineParts parts;
     parts.windows = OnlineProgramParts().windows;
@@ -60,6 +63,9 @@ TEST_F(ManualScreenshots, OnlineProgram) {
     sequence.SetActiveBank(0, 0);
     sequence.SetFilterActive(1, true);
     sequence.SetActiveBank(1, 0);
+    // As a started sequence does: the task keeps the gases it measured.
+    sequence.LockFilter(0, true);
+    sequence.LockFilter(1, true);
     sequence.SetSequenceName("Morning shift");
     sequence.SetFirstMeasTime(ParseDbTime("2026-03-02 08:01:00"));
     sequence.SetFirstMeasNo(1);
