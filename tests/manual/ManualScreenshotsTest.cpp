@@ -11,6 +11,7 @@
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "OnlineProgramParts.h"
+#include "ProcessObjects.h"
 #include "ProgramParts.h"
 #include "SequenceSheet.h"
 #include "StartSequenceDlg.h"
@@ -46,6 +47,8 @@ protected:
 TEST_F(ManualScreenshots, OnlineProgram) {
     const fs::path images = Images();
     MonitorSetup monitor = PictureMonitor();
+    // The program's connection takes the monitor's place when it is made: make it first.
+    OnlineMonitorConnection();
     SetMonitorSetupSource(&monitor);
     TaskProgramParts parts;
     parts.windows = OnlineProgramParts().windows;
@@ -61,6 +64,9 @@ TEST_F(ManualScreenshots, OnlineProgram) {
     sequence.SetActiveBank(0, 0);
     sequence.SetFilterActive(1, true);
     sequence.SetActiveBank(1, 0);
+    // As a started sequence does: the task keeps the gases it measured.
+    sequence.LockFilter(0, true);
+    sequence.LockFilter(1, true);
     sequence.SetSequenceName("Morning shift");
     sequence.SetFirstMeasTime(ParseDbTime("2026-03-02 08:01:00"));
     sequence.SetFirstMeasNo(1);
