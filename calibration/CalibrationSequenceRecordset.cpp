@@ -4,14 +4,9 @@
 #include "TaskNames.h"
 
 void CopyCalibrationSettings(const CalibrationSequenceRow& from, CalibrationSequenceRow& to) {
-    CalibrationSequenceRow copy = from;
-    copy.numCount = to.numCount;
-    copy.name = to.name;
-    copy.startTime = to.startTime;
-    copy.stopTime = to.stopTime;
-    copy.startNum = to.startNum;
-    copy.stopNum = to.stopNum;
-    to = copy;
+    const SequenceSpan span = to;
+    to = from;
+    static_cast<SequenceSpan&>(to) = span;
 }
 
 std::string CORecCalibrationSequence::GetDefaultConnect() const {

@@ -8,13 +8,7 @@
 #include <string>
 
 // The columns of a calibration task's [Sequence] row, with the defaults of a new row.
-struct CalibrationSequenceRow {
-    std::int32_t numCount = 0;
-    std::string name;
-    std::time_t startTime = 0;
-    std::time_t stopTime = 0;
-    std::int32_t startNum = 0;
-    std::int32_t stopNum = 0;
+struct CalibrationSequenceRow : SequenceSpan {
     std::uint8_t caliMode = 0;
     std::int16_t calcSpan = 1;
     float humiSpan = 0;

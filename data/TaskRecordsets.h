@@ -22,14 +22,20 @@ public:
     void OpenOnTaskConnection(OpenType type = dynaset);
 };
 
-// The columns of a measurement task's [Sequence] row.
-struct SequenceRow {
+// The columns every [Sequence] row begins with, in the measurement and the calibration tasks
+// alike: the sequence's number and name and the time and number of its first and last
+// measurement.
+struct SequenceSpan {
     std::int32_t numCount = 0;
     std::string name;
     std::time_t startTime = 0;
     std::time_t stopTime = 0;
     std::int32_t startNum = 0;
     std::int32_t stopNum = 0;
+};
+
+// The columns of a measurement task's [Sequence] row.
+struct SequenceRow : SequenceSpan {
     std::uint8_t modeMask = 0;
     std::uint8_t sampleInterval = 1;
     float airPressure = 50.0f;

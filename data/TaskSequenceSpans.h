@@ -8,18 +8,6 @@
 #include <string>
 #include <vector>
 
-// The columns every [Sequence] row begins with, in the measurement and the calibration tasks
-// alike: the sequence's number and name and the time and number of its first and last
-// measurement.
-struct SequenceSpan {
-    std::int32_t numCount = 0;
-    std::string name;
-    std::time_t startTime = 0;
-    std::time_t stopTime = 0;
-    std::int32_t startNum = 0;
-    std::int32_t stopNum = 0;
-};
-
 // [Sequence] of the open task, only those columns, sorted by NumCount.
 class CORecSequenceSpan : public TaskRecordset {
 public:

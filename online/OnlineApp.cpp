@@ -12,13 +12,14 @@
 #include "Messages.h"
 #include "NotificationHub.h"
 #include "OnlineCommands.h"
-#include "OnlineConnection.h"
-#include "OnlineMainFrame.h"
+#include "OnlineMenus.h"
 #include "OnlineResources.h"
 #include "OpenManual.h"
 #include "SheetPageMemory.h"
 #include "SplashWindow.h"
 #include "TaskOpening.h"
+#include "TaskProgramConnection.h"
+#include "TaskProgramFrame.h"
 #include "TaskViews.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ void RunDialog(const std::function<void()>& dialog) {
 
 } // namespace
 
-COnlineApp::COnlineApp(OnlineConnection& connection, OnlineParts parts)
+COnlineApp::COnlineApp(TaskProgramConnection& connection, TaskProgramParts parts)
     : TaskProgramApp(connection, std::move(parts),
                      {OnlineTemplate::Graphic, OnlineTemplate::Numeric, OnlineTemplate::CursorValues,
                       OnlineTemplate::Status}) {
@@ -77,7 +78,7 @@ bool COnlineApp::InitInstance() {
     AddTemplates(TemplateTable);
     AttachObservers();
 
-    auto frame = std::make_unique<CMainFrame>(&Connection(), Parts().layout);
+    auto frame = std::make_unique<CMainFrame>(&Connection(), Parts().layout, OnlineFrameForm());
     frame->SetProgramTitle(QStringLiteral("Online"));
     CreateMainFrame(std::move(frame));
     if (!OpenSystemDatabase(OnlineString::UnableToOpenSystemDatabase,
@@ -107,19 +108,19 @@ void COnlineApp::AddCommands() {
 
     AddCommand(Cmd::StartSequence, [this] { OnStartSequence(); });
     AddUpdateRule(Cmd::StartSequence, [this](CommandState& state) {
-        state.Enable(TaskOpen() && ConnectionState() == OnlineConnection::Idle);
+        state.Enable(TaskOpen() && ConnectionState() == TaskProgramConnection::Idle);
     });
     AddCommand(Cmd::PauseSequence, [this] { Connection().TogglePause(); });
     AddUpdateRule(Cmd::PauseSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
-        state.Enable(TaskOpen() &&
-                     (connection == OnlineConnection::Active || connection == OnlineConnection::Paused));
+        state.Enable(TaskOpen() && (connection == TaskProgramConnection::Active ||
+                                    connection == TaskProgramConnection::Paused));
     });
     AddCommand(Cmd::StopSequence, [this] { Connection().Stop(); });
     AddUpdateRule(Cmd::StopSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
-        state.Enable(TaskOpen() && (connection == OnlineConnection::DelayedStart ||
-                                    connection == OnlineConnection::Active));
+        state.Enable(TaskOpen() && (connection == TaskProgramConnection::DelayedStart ||
+                                    connection == TaskProgramConnection::Active));
     });
     AddCommand(Cmd::SequenceSettings, [this] { RunDialog(Parts().dialogs.sequenceSettings); });
     AddUpdateRule(Cmd::SequenceSettings, [this](CommandState& state) { state.Enable(TaskOpen()); });

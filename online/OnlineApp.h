@@ -6,7 +6,7 @@
 // rules by connection state and open task, the window openers and the program's end.
 class COnlineApp : public TaskProgramApp {
 public:
-    COnlineApp(OnlineConnection& connection, OnlineParts parts);
+    COnlineApp(TaskProgramConnection& connection, TaskProgramParts parts);
     ~COnlineApp() override;
 
     bool InitInstance() override;

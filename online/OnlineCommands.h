@@ -1,38 +1,38 @@
 #pragma once
 
-#include "StandardCommands.h"
+#include "TaskProgramCommands.h"
 
 // The online program's own command ids, and the window templates (each also the id of the
 // window's menu). The file, edit, window and help commands are the framework's (StandardCommand).
 namespace OnlineCommand {
-inline constexpr int NewGraphicWindow = 32774;
-inline constexpr int NewNumericWindow = 32775;
-inline constexpr int Font = 32782;
-inline constexpr int CursorValues = 32784;
+inline constexpr int NewGraphicWindow = TaskProgramCommand::NewGraphicWindow;
+inline constexpr int NewNumericWindow = TaskProgramCommand::NewNumericWindow;
+inline constexpr int Font = TaskProgramCommand::Font;
+inline constexpr int CursorValues = TaskProgramCommand::CursorValues;
 inline constexpr int UserEvent = 32795;
-inline constexpr int StartSequence = 32797;
-inline constexpr int StopSequence = 32798;
-inline constexpr int SequenceSettings = 32799;
-inline constexpr int WindowProperties = 32801;
-inline constexpr int RightAxisFromZero = 32803;
-inline constexpr int RightAxisMinToMax = 32804;
-inline constexpr int AlarmStatus = 32808;
+inline constexpr int StartSequence = TaskProgramCommand::StartSequence;
+inline constexpr int StopSequence = TaskProgramCommand::StopSequence;
+inline constexpr int SequenceSettings = TaskProgramCommand::SequenceSettings;
+inline constexpr int WindowProperties = WindowCommand::WindowProperties;
+inline constexpr int RightAxisFromZero = WindowCommand::RightAxisFromZero;
+inline constexpr int RightAxisMinToMax = WindowCommand::RightAxisMinToMax;
+inline constexpr int AlarmStatus = TaskProgramCommand::AlarmStatus;
 inline constexpr int MeasurementStatus = 32809;
-inline constexpr int Units = 32810;
-inline constexpr int PauseSequence = 32812;
-inline constexpr int ZoomOut = 32815;
-inline constexpr int LeftAxisFromZero = 32816;
-inline constexpr int LeftAxisMinToMax = 32817;
+inline constexpr int Units = TaskProgramCommand::Units;
+inline constexpr int PauseSequence = TaskProgramCommand::PauseSequence;
+inline constexpr int ZoomOut = WindowCommand::ZoomOut;
+inline constexpr int LeftAxisFromZero = WindowCommand::LeftAxisFromZero;
+inline constexpr int LeftAxisMinToMax = WindowCommand::LeftAxisMinToMax;
 inline constexpr int Communication = 32820;
-inline constexpr int ZoomIn = 32824;
+inline constexpr int ZoomIn = WindowCommand::ZoomIn;
 inline constexpr int OpenManual = 32828;
 // Posted by the worker when transactions are complete (not a menu command).
 inline constexpr int TransactionsDone = 214;
 } // namespace OnlineCommand
 
 namespace OnlineTemplate {
-inline constexpr int MainMenu = 128;
-inline constexpr int Graphic = 129;
+inline constexpr int MainMenu = TaskProgramTemplate::MainMenu;
+inline constexpr int Graphic = TaskProgramTemplate::Graphic;
 inline constexpr int Numeric = 132;
 inline constexpr int Alarms = 133;
 inline constexpr int Status = 135;
@@ -44,7 +44,7 @@ namespace OnlineString {
 inline constexpr int UnableToOpenWindow = 134;
 inline constexpr int UnableToOpenSystemDatabase = 136;
 inline constexpr int UnableToCreateDocument = 138;
-inline constexpr int StopMeasurementQuestion = 167;
+inline constexpr int StopMeasurementQuestion = TaskProgramString::StopMeasurementQuestion;
 inline constexpr int SystemDatabaseNotOpened = 184;
 inline constexpr int NoGasesToMeasure = 203;
 } // namespace OnlineString

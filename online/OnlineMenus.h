@@ -1,11 +1,7 @@
 #pragma once
 
 #include "MenuResource.h"
-#include "ToolBarIcons.h"
-#include "WindowCommands.h"
-
-#include <QString>
-#include <vector>
+#include "TaskProgramFrame.h"
 
 class MainFrame;
 
@@ -19,28 +15,6 @@ ToolBarResource OnlineToolBar();
 // Gives the frame every menu, the toolbar and the accelerators, and shows menu 128.
 void LoadOnlineResources(MainFrame& frame);
 
-// The pieces the menus of the task programs share. "&File": New, Open, (with a window open:
-// Close, Print, Print Preview), Print Setup, Exit.
-MenuItem FilePopup(bool windowOpen);
-// "&Options": Communication (its id differs between the programs), Units, Font.
-MenuItem OptionsPopup(int communicationId);
-// "&Help": Open Manual and the About command.
-MenuItem HelpPopup(int manualId, const QString& aboutText);
-// Toolbar and Status Bar of the View menu; Cascade, Tile and Arrange Icons of the Window menu.
-std::vector<MenuItem> ToolBarAndStatusBar();
-std::vector<MenuItem> WindowArrangeItems();
-// The commands of the four axis-scaling buttons, which have no menu entry; online's and
-// calibration's unless given.
-struct AxisButtonIds {
-    int leftFromZero = WindowCommand::LeftAxisFromZero;
-    int leftMinToMax = WindowCommand::LeftAxisMinToMax;
-    int rightFromZero = WindowCommand::RightAxisFromZero;
-    int rightMinToMax = WindowCommand::RightAxisMinToMax;
-};
-// The toolbar buttons show their pictures, the tool tip naming the command (programIcons: the
-// pictures of the program's own command ids, before the shared ones). Their actions get the
-// command's text in the menu, or for the axis buttons, which have no menu entry, a short one.
-void LabelToolBarButtons(MainFrame& frame, const MenuResource& menu, const ToolBarResource& toolBar,
-                         const AxisButtonIds& axisIds = {}, const ToolBarIconIds& programIcons = {});
-// The accelerators of the task programs (New, Open, Print, the edit keys, help).
-void AddStandardAccelerators(MainFrame& frame);
+// The online program's form of the main frame: its menus, toolbar and accelerators, its splash
+// picture and icon.
+MainFrameForm OnlineFrameForm();

@@ -17,10 +17,10 @@
 #include "MessageBoxSink.h"
 #include "Messages.h"
 #include "NotificationHub.h"
-#include "OnlineMainFrame.h"
 #include "OpenManual.h"
 #include "SplashWindow.h"
 #include "TaskOpening.h"
+#include "TaskProgramFrame.h"
 #include "TaskViews.h"
 #include "TextReportView.h"
 
@@ -172,7 +172,7 @@ void CCalibrationApp::AttachObservers() {
 }
 
 bool CCalibrationApp::ConnectionIdle() const {
-    return ConnectionState() == OnlineConnection::Idle;
+    return ConnectionState() == TaskProgramConnection::Idle;
 }
 
 void CCalibrationApp::AddCommands() {
@@ -191,12 +191,12 @@ void CCalibrationApp::AddCommands() {
     AddCommand(Cmd::PauseSequence, [this] { Connection().TogglePause(); });
     AddUpdateRule(Cmd::PauseSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
-        state.Enable(TaskOpen() &&
-                     (connection == OnlineConnection::Active || connection == OnlineConnection::Paused));
+        state.Enable(TaskOpen() && (connection == TaskProgramConnection::Active ||
+                                    connection == TaskProgramConnection::Paused));
     });
     AddCommand(Cmd::StopSequence, [this] { Connection().Stop(); });
     AddUpdateRule(Cmd::StopSequence, [this](CommandState& state) {
-        state.Enable(TaskOpen() && ConnectionState() == OnlineConnection::Active);
+        state.Enable(TaskOpen() && ConnectionState() == TaskProgramConnection::Active);
     });
     AddCommand(Cmd::SequenceSettings, [this] { RunDialog(Parts().dialogs.sequenceSettings); });
     AddUpdateRule(Cmd::SequenceSettings, whenTaskOpen);

@@ -29,9 +29,9 @@ struct CalibrationDialogs {
 // (windows by template id, the task dialogs, the sequence sheet, Units, Communication, the waits
 // of the end; no layout is stored for a calibration task), and its own dialogs.
 struct CalibrationParts {
-    OnlineParts common;
+    TaskProgramParts common;
     // The hidden window that prints the bank report (the second template of id 135).
-    OnlineWindowKind report;
+    TaskWindowKind report;
     CalibrationDialogs dialogs;
 };
 
@@ -68,7 +68,7 @@ private:
 
     CalibrationConnection& connection_;
     CalibrationCurrentSequence& sequence_;
-    OnlineWindowKind report_;
+    TaskWindowKind report_;
     CalibrationDialogs dialogs_;
     bool observersAttached_ = false;
 };

@@ -1,27 +1,27 @@
 #pragma once
 
-#include "StandardCommands.h"
+#include "TaskProgramCommands.h"
 
 // The calibration program's own command ids. The file, edit, window and help commands are the
-// framework's (StandardCommand); the window commands 32774, 32775, 32784 and 32801 and the axis
-// buttons have the online program's ids.
+// framework's (StandardCommand); the commands it shares with the other task programs have their
+// ids (TaskProgramCommand, WindowCommand).
 namespace CalibrationCommand {
-inline constexpr int NewGraphicWindow = 32774;
-inline constexpr int NewNumericWindow = 32775;
-inline constexpr int Font = 32782;
-inline constexpr int CursorValues = 32784;
-inline constexpr int StartSequence = 32797;
-inline constexpr int StopSequence = 32798;
-inline constexpr int SequenceSettings = 32799;
-inline constexpr int WindowProperties = 32801;
-inline constexpr int RightAxisFromZero = 32803;
-inline constexpr int RightAxisMinToMax = 32804;
+inline constexpr int NewGraphicWindow = TaskProgramCommand::NewGraphicWindow;
+inline constexpr int NewNumericWindow = TaskProgramCommand::NewNumericWindow;
+inline constexpr int Font = TaskProgramCommand::Font;
+inline constexpr int CursorValues = TaskProgramCommand::CursorValues;
+inline constexpr int StartSequence = TaskProgramCommand::StartSequence;
+inline constexpr int StopSequence = TaskProgramCommand::StopSequence;
+inline constexpr int SequenceSettings = TaskProgramCommand::SequenceSettings;
+inline constexpr int WindowProperties = WindowCommand::WindowProperties;
+inline constexpr int RightAxisFromZero = WindowCommand::RightAxisFromZero;
+inline constexpr int RightAxisMinToMax = WindowCommand::RightAxisMinToMax;
 inline constexpr int CalibrationStatus = 32809;
-inline constexpr int Units = 32810;
-inline constexpr int PauseSequence = 32812;
-inline constexpr int ZoomOut = 32815;
-inline constexpr int LeftAxisFromZero = 32816;
-inline constexpr int LeftAxisMinToMax = 32817;
+inline constexpr int Units = TaskProgramCommand::Units;
+inline constexpr int PauseSequence = TaskProgramCommand::PauseSequence;
+inline constexpr int ZoomOut = WindowCommand::ZoomOut;
+inline constexpr int LeftAxisFromZero = WindowCommand::LeftAxisFromZero;
+inline constexpr int LeftAxisMinToMax = WindowCommand::LeftAxisMinToMax;
 inline constexpr int Calculate = 32829;
 inline constexpr int CalibrationValues = 32830;
 inline constexpr int ZoomIn = 32833;
@@ -42,8 +42,8 @@ inline constexpr int TransactionsDone = 226;
 // The window templates, each also the id of its window's menu. The bank report's template shares
 // the status window's id.
 namespace CalibrationTemplate {
-inline constexpr int MainMenu = 128;
-inline constexpr int Graphic = 129;
+inline constexpr int MainMenu = TaskProgramTemplate::MainMenu;
+inline constexpr int Graphic = TaskProgramTemplate::Graphic;
 inline constexpr int Numeric = 132;
 inline constexpr int Status = 135;
 inline constexpr int CursorValues = 146;

@@ -142,7 +142,7 @@ CalibrationParts CalibrationProgramParts(CalibrationConnection& connection,
                                          CalibrationCurrentSequence& sequence) {
     CalibrationSequenceSettings& settings = sequence.Settings();
     CalibrationParts parts;
-    OnlineParts& common = parts.common;
+    TaskProgramParts& common = parts.common;
     common.layout = &ConnectedLayoutStore();
 
     common.dialogs.newTask = []() -> std::optional<std::string> {

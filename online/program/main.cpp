@@ -1,5 +1,6 @@
 #include "MonitorConnectionPort.h"
 #include "OnlineApp.h"
+#include "OnlineProgramParts.h"
 #include "OnlineResources.h"
 #include "ProcessObjects.h"
 #include "ProgramParts.h"

@@ -6,13 +6,13 @@
 #include "DbException.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
-#include "OnlineMainFrame.h"
 #include "OpenManual.h"
 #include "PresentationCommands.h"
 #include "PresentationMenus.h"
 #include "PresentationResources.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
+#include "TaskProgramFrame.h"
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
 
@@ -56,7 +56,7 @@ bool TaskHasEvents() {
 } // namespace
 
 CPresentationApp::CPresentationApp(PresentationParts parts)
-    : TaskProgramApp(static_cast<OnlineParts&&>(parts),
+    : TaskProgramApp(static_cast<TaskProgramParts&&>(parts),
                      {PresentationTemplate::Graphic, PresentationTemplate::Numeric,
                       PresentationTemplate::CursorValues, 0}),
       userEventPossible_(std::move(parts.userEventPossible)) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "OnlineApp.h"
 #include "TaskProgramApp.h"
 
 #include <functional>
 
 // What the presentation application works with: the task program's parts (the Open, User Event
 // and Units dialogs; no others are used) and whether the user event may be inserted now.
-struct PresentationParts : OnlineParts {
+struct PresentationParts : TaskProgramParts {
     // The Cursor Values window open, a cursor source, both cursors on one measured record. None:
     // never.
     std::function<bool()> userEventPossible;

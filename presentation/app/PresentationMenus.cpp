@@ -1,8 +1,8 @@
 #include "PresentationMenus.h"
 
 #include "MainFrame.h"
-#include "OnlineMenus.h"
 #include "PresentationCommands.h"
+#include "TaskProgramMenus.h"
 
 #include <QAction>
 

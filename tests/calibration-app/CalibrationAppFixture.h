@@ -37,7 +37,7 @@
 #include <vector>
 
 // A window of any kind: a child frame with an empty view.
-inline OnlineWindowKind PlainWindow() {
+inline TaskWindowKind PlainWindow() {
     return {[] { return std::make_unique<ChildFrame>(); },
             [](Document&) { return std::make_unique<View>(); }};
 }

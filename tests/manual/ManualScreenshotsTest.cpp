@@ -10,6 +10,7 @@
 #include "NewTaskDlg.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProcessObjects.h"
 #include "ProgramParts.h"
 #include "SequenceSheet.h"
@@ -49,7 +50,7 @@ TEST_F(ManualScreenshots, OnlineProgram) {
     // The program's connection takes the monitor's place when it is made: make it first.
     OnlineMonitorConnection();
     SetMonitorSetupSource(&monitor);
-    OnlineParts parts;
+    TaskProgramParts parts;
     parts.windows = OnlineProgramParts().windows;
     parts.windows.erase(OnlineTemplate::Status);
     parts.dialogs.newTask = [] { return std::optional<std::string>("Stack gas, line 2"); };

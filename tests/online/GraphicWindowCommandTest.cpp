@@ -4,6 +4,7 @@
 #include "NumView.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SplashWindow.h"

@@ -7,12 +7,12 @@
 #include "MonitorLinks.h"
 #include "NotificationHub.h"
 #include "OnlineApp.h"
-#include "OnlineConnection.h"
 #include "OnlineResources.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "StringTable.h"
 #include "SystemDatabase.h"
+#include "TaskProgramConnection.h"
 #include "TempOdbcFolder.h"
 #include "TextTable.h"
 #include "View.h"
@@ -27,7 +27,7 @@
 
 // The monitor connection as the application sees it, put into any state by the test; the
 // connection's own behaviour is tested with the simulated monitor in its own tests.
-class ScriptedConnection : public OnlineConnection, public MeasurementControl {
+class ScriptedConnection : public TaskProgramConnection, public MeasurementControl {
 public:
     int GetState() const override { return state; }
     void SetupSerialLink() override {
@@ -78,7 +78,7 @@ public:
 };
 
 // A window of any kind: a child frame with an empty view.
-inline OnlineWindowKind PlainWindowKind() {
+inline TaskWindowKind PlainWindowKind() {
     return {[] { return std::make_unique<ChildFrame>(); },
             [](Document&) { return std::make_unique<View>(); }};
 }
@@ -112,14 +112,14 @@ protected:
         system().SetTaskName({});
     }
 
-    COnlineApp& MakeApp(OnlineParts parts = {}) {
+    COnlineApp& MakeApp(TaskProgramParts parts = {}) {
         parts.sleep = [this](std::chrono::milliseconds time) { sleeps.push_back(time.count()); };
         app = std::make_unique<COnlineApp>(connection, std::move(parts));
         return *app;
     }
 
     // Starts the application with the parts and makes a task with the description through New.
-    COnlineApp& StartWithNewTask(OnlineParts parts, const std::string& description) {
+    COnlineApp& StartWithNewTask(TaskProgramParts parts, const std::string& description) {
         parts.dialogs.newTask = [description] { return std::optional<std::string>(description); };
         COnlineApp& started = MakeApp(std::move(parts));
         EXPECT_TRUE(started.InitInstance());
@@ -132,7 +132,7 @@ protected:
 
     // Starts the application with every window kind and opens a new task through New.
     COnlineApp& StartWithTask() {
-        OnlineParts parts;
+        TaskProgramParts parts;
         for (const int id : {129, 132, 133, 135, 146}) {
             parts.windows[id] = PlainWindowKind();
         }

@@ -5,6 +5,7 @@
 #include "MeasurementStore.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SheetPageMemory.h"
@@ -196,7 +197,7 @@ TEST_F(OnlineAppTest, NewWithoutMonitorEndsWithTheOldTaskClosed) {
 TEST_F(OnlineAppTest, NewWhileMeasuringCancelledLeavesTaskAndMeasurement) {
     COnlineApp& online = StartWithTask();
     const std::string task = system().GetTaskName();
-    connection.state = OnlineConnection::Active;
+    connection.state = TaskProgramConnection::Active;
     messages.QueueAnswer(DialogResult::Cancel);
 
     online.DispatchCommand(Std::FileNew);
@@ -204,7 +205,7 @@ TEST_F(OnlineAppTest, NewWhileMeasuringCancelledLeavesTaskAndMeasurement) {
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     EXPECT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(system().GetTaskName(), task);
-    EXPECT_EQ(connection.state, OnlineConnection::Active);
+    EXPECT_EQ(connection.state, TaskProgramConnection::Active);
     EXPECT_EQ(connection.stops, 0);
     EXPECT_EQ(connection.connectRequests.size(), 1u);
 }
@@ -212,7 +213,7 @@ TEST_F(OnlineAppTest, NewWhileMeasuringCancelledLeavesTaskAndMeasurement) {
 TEST_F(OnlineAppTest, ClosingWhileMeasuringAsksAndCancelKeepsMeasuring) {
     COnlineApp& online = StartWithTask();
     MainFrame& frame = *online.GetMainFrame();
-    connection.state = OnlineConnection::Active;
+    connection.state = TaskProgramConnection::Active;
     HubProbe probe;
     messages.QueueAnswer(DialogResult::Cancel);
 
@@ -221,7 +222,7 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringAsksAndCancelKeepsMeasuring) {
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(system().IsTaskOpen());
-    EXPECT_EQ(connection.state, OnlineConnection::Active);
+    EXPECT_EQ(connection.state, TaskProgramConnection::Active);
     EXPECT_EQ(connection.stops, 0);
     EXPECT_TRUE(probe.codes.empty());
 }
@@ -232,7 +233,7 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringAsksAndCancelKeepsMeasuring) {
 TEST_F(OnlineAppTest, ClosingWhileMeasuringStopsTheSequenceWithTheWindowShownThenCloses) {
     COnlineApp& online = StartWithTask();
     MainFrame& frame = *online.GetMainFrame();
-    connection.state = OnlineConnection::Active;
+    connection.state = TaskProgramConnection::Active;
     messages.QueueAnswer(DialogResult::Ok);
 
     EXPECT_FALSE(frame.close()) << "the window stays until the sequence has ended";
@@ -252,7 +253,7 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringStopsTheSequenceWithTheWindowShownThe
     EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(system().IsTaskOpen()) << "Ctrl+O was not taken";
 
-    connection.state = OnlineConnection::Idle; // the sequence has ended
+    connection.state = TaskProgramConnection::Idle; // the sequence has ended
     EXPECT_TRUE(WaitWithEvents([&] { return !frame.isVisible(); }));
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(connection.stops, 1);
@@ -264,9 +265,9 @@ TEST_F(OnlineAppTest, ClosingWhilePausedOrDelayedAsksNothing) {
     const struct {
         int state;
         bool stopsFirst;
-    } cases[] = {{OnlineConnection::Paused, false},
-                 {OnlineConnection::DelayedStart, true},
-                 {OnlineConnection::Idle, false}};
+    } cases[] = {{TaskProgramConnection::Paused, false},
+                 {TaskProgramConnection::DelayedStart, true},
+                 {TaskProgramConnection::Idle, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         COnlineApp& online = MakeApp();
@@ -277,7 +278,7 @@ TEST_F(OnlineAppTest, ClosingWhilePausedOrDelayedAsksNothing) {
         if (c.stopsFirst) {
             // A delayed start is cancelled before the window goes.
             EXPECT_EQ(connection.stops, 1);
-            connection.state = OnlineConnection::Idle;
+            connection.state = TaskProgramConnection::Idle;
             EXPECT_TRUE(WaitWithEvents([&] { return !online.GetMainFrame()->isVisible(); }));
         }
         EXPECT_TRUE(messages.Shown().empty());
@@ -318,7 +319,7 @@ TEST_F(OnlineAppTest, ExitWaitsLongerWhileTheMonitorIsBusy) {
     const struct {
         int state;
         std::vector<long> sleeps;
-    } cases[] = {{OnlineConnection::Idle, {500}}, {OnlineConnection::Paused, {10000, 500}}};
+    } cases[] = {{TaskProgramConnection::Idle, {500}}, {TaskProgramConnection::Paused, {10000, 500}}};
     for (const auto& c : cases) {
         sleeps.clear();
         connection.state = c.state;
@@ -362,7 +363,7 @@ TEST_F(OnlineAppTest, WindowsThatCannotBeMadeReportIt) {
 
 TEST_F(OnlineAppTest, StartWithoutActiveFilterShowsNoGasesAndNoDialog) {
     int dialogs = 0;
-    OnlineParts parts;
+    TaskProgramParts parts;
     parts.dialogs.newTask = [] { return std::optional<std::string>("No gases"); };
     parts.dialogs.startSequence = [&dialogs] { ++dialogs; };
     COnlineApp& online = MakeApp(std::move(parts));
@@ -380,7 +381,7 @@ TEST_F(OnlineAppTest, StartWithoutActiveFilterShowsNoGasesAndNoDialog) {
 
 TEST_F(OnlineAppTest, OpenLoadsAStoredTaskAndAMissingOneStaysClosed) {
     std::optional<TaskListEntry> chosen;
-    OnlineParts parts;
+    TaskProgramParts parts;
     parts.dialogs.newTask = [] { return std::optional<std::string>("Stored task"); };
     parts.dialogs.openTask = [&chosen] { return chosen; };
     COnlineApp& online = MakeApp(std::move(parts));
@@ -414,7 +415,7 @@ TEST_F(OnlineAppTest, OpenLoadsAStoredTaskAndAMissingOneStaysClosed) {
 namespace {
 
 TEST_F(OnlineAppTest, TheUnitsCommandRunsTheUnitsDialog) {
-    OnlineParts parts = OnlineProgramParts();
+    TaskProgramParts parts = OnlineProgramParts();
     parts.dialogs.communication = {}; // the program's own connection is not made here
     COnlineApp& online = MakeApp(std::move(parts));
     ASSERT_TRUE(online.InitInstance());

@@ -8,6 +8,7 @@
 #include "ModalEditFlag.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SequenceSheet.h"
@@ -36,7 +37,7 @@ class OnlineWindowsTest : public OnlineAppFixture {
 protected:
     // The program's own numeric, alarm and cursor windows on a new task.
     COnlineApp& StartWithProgramWindows() {
-        OnlineParts parts;
+        TaskProgramParts parts;
         parts.windows = OnlineProgramParts().windows;
         parts.windows.erase(OnlineTemplate::Status);
         parts.windows[OnlineTemplate::Graphic] = PlainWindowKind();

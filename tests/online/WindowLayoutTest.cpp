@@ -5,6 +5,7 @@
 #include "NumView.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 
 #include <QMdiArea>
@@ -31,7 +32,7 @@ protected:
     }
 
     COnlineApp& StartWithEveryWindow() {
-        OnlineParts parts = OnlineProgramParts();
+        TaskProgramParts parts = OnlineProgramParts();
         parts.dialogs.newTask = [] { return std::optional<std::string>("Layout test"); };
         parts.dialogs.openTask = [this] { return std::optional<TaskListEntry>(task); };
         COnlineApp& started = MakeApp(std::move(parts));

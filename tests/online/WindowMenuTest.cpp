@@ -4,6 +4,7 @@
 #include "MenuBarUser.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 class WindowMenuTest : public OnlineAppFixture {
 protected:
     MainFrame& Start() {
-        OnlineParts parts = OnlineProgramParts();
+        TaskProgramParts parts = OnlineProgramParts();
         parts.dialogs.newTask = [] { return std::optional<std::string>("Menu test"); };
         COnlineApp& online = MakeApp(std::move(parts));
         EXPECT_TRUE(online.InitInstance());

@@ -9,6 +9,7 @@
 #include "NewTaskDlg.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
+#include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SequenceSheet.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "OnlineConnection.h"
+#include "TaskProgramConnection.h"
 
 class MonitorConnection;
 
-// The online application's view of the program's monitor connection.
-class MonitorConnectionPort : public OnlineConnection {
+// A task program's view of the program's monitor connection.
+class MonitorConnectionPort : public TaskProgramConnection {
 public:
     explicit MonitorConnectionPort(MonitorConnection& connection) : connection_(connection) {}
 

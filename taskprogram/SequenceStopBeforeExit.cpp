@@ -1,6 +1,6 @@
 #include "SequenceStopBeforeExit.h"
 
-#include "OnlineConnection.h"
+#include "TaskProgramConnection.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,13 +14,13 @@ constexpr std::chrono::milliseconds EndCheckPeriod{50};
 
 // A delayed start, a start or a measurement: what a stop ends.
 bool Stoppable(int state) {
-    return state == OnlineConnection::DelayedStart || state == OnlineConnection::Starting ||
-           state == OnlineConnection::Active;
+    return state == TaskProgramConnection::DelayedStart || state == TaskProgramConnection::Starting ||
+           state == TaskProgramConnection::Active;
 }
 
 // Idle or paused: no sequence transaction is running.
 bool Ended(int state) {
-    return state == OnlineConnection::Idle || state == OnlineConnection::Paused;
+    return state == TaskProgramConnection::Idle || state == TaskProgramConnection::Paused;
 }
 
 bool IsUserInput(const QEvent& event) {
@@ -50,7 +50,7 @@ bool IsWithin(const QObject* object, const QObject* ancestor) {
 
 } // namespace
 
-SequenceStopBeforeExit::SequenceStopBeforeExit(OnlineConnection& connection) : connection_(connection) {
+SequenceStopBeforeExit::SequenceStopBeforeExit(TaskProgramConnection& connection) : connection_(connection) {
     poll_.setInterval(EndCheckPeriod);
     QObject::connect(&poll_, &QTimer::timeout, [this] { CheckEnd(); });
 }

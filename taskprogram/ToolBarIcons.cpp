@@ -1,7 +1,7 @@
 #include "ToolBarIcons.h"
 
 #include "MainFrame.h"
-#include "OnlineCommands.h"
+#include "TaskProgramCommands.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -9,7 +9,8 @@
 
 namespace {
 
-namespace Cmd = OnlineCommand;
+namespace Cmd = TaskProgramCommand;
+namespace Win = WindowCommand;
 namespace Std = StandardCommand;
 
 // The calibration program numbers its Zoom In command differently; its other toolbar commands
@@ -26,14 +27,14 @@ const std::map<int, const char*>& IconFiles() {
         {Cmd::StartSequence, "start"},
         {Cmd::PauseSequence, "pause"},
         {Cmd::StopSequence, "stop"},
-        {Cmd::LeftAxisFromZero, "left-axis-zero"},
-        {Cmd::LeftAxisMinToMax, "left-axis-minmax"},
-        {Cmd::RightAxisFromZero, "right-axis-zero"},
-        {Cmd::RightAxisMinToMax, "right-axis-minmax"},
-        {Cmd::ZoomIn, "zoom-in"},
+        {Win::LeftAxisFromZero, "left-axis-zero"},
+        {Win::LeftAxisMinToMax, "left-axis-minmax"},
+        {Win::RightAxisFromZero, "right-axis-zero"},
+        {Win::RightAxisMinToMax, "right-axis-minmax"},
+        {Win::ZoomIn, "zoom-in"},
         {CalibrationZoomIn, "zoom-in"},
-        {Cmd::ZoomOut, "zoom-out"},
-        {Cmd::WindowProperties, "window-properties"},
+        {Win::ZoomOut, "zoom-out"},
+        {Win::WindowProperties, "window-properties"},
         {Cmd::CursorValues, "cursor-values"},
         {Cmd::AlarmStatus, "alarm-status"},
         {Std::AppAbout, "about"},

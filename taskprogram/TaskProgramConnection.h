@@ -4,10 +4,10 @@
 
 class MeasurementControl;
 
-// What the online application asks of the monitor connection: its state for the update rules,
+// What a task program's application asks of the monitor connection: its state for the update rules,
 // the sequence commands, the link set-up at start and the stop at the end. The program passes
 // its one monitor connection (MonitorConnectionPort); the state names are the connection's.
-class OnlineConnection {
+class TaskProgramConnection {
 public:
     enum State : int {
         Idle = 0,
@@ -20,7 +20,7 @@ public:
         Resuming = 8,
     };
 
-    virtual ~OnlineConnection() = default;
+    virtual ~TaskProgramConnection() = default;
 
     virtual int GetState() const = 0;
     virtual void SetupSerialLink() = 0;

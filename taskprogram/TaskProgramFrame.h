@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <functional>
 
-class OnlineConnection;
+class TaskProgramConnection;
 class OpenWindowsLayout;
 class SequenceStopBeforeExit;
 
@@ -17,10 +17,7 @@ struct MainFrameForm {
     QPixmap icon;
 };
 
-// The online program's form.
-MainFrameForm OnlineFrameForm();
-
-// The main window of the online program (also used by calibration and presentation): the MDI
+// The main window of the task programs (online, calibration, presentation): the MDI
 // frame with menu 128, the toolbar and the status bar. It shows the splash window when it is
 // loaded. Closing it while measuring first asks whether to stop the measurement; a running
 // sequence is then stopped with the window still shown, and the window closes once the sequence
@@ -29,8 +26,7 @@ class CMainFrame : public MainFrame {
 public:
     // connection may be missing in a program that does not measure; layout when no windows are
     // stored.
-    CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout,
-               MainFrameForm form = OnlineFrameForm());
+    CMainFrame(TaskProgramConnection* connection, OpenWindowsLayout* layout, MainFrameForm form);
 
     // Loads menu 128 with the window menus, the toolbar and the accelerators, and shows the
     // splash window over the frame.
@@ -42,7 +38,7 @@ protected:
     bool OnClose() override;
 
 private:
-    OnlineConnection* connection_;
+    TaskProgramConnection* connection_;
     OpenWindowsLayout* layout_;
     MainFrameForm form_;
     SequenceStopBeforeExit* sequenceStop_ = nullptr;

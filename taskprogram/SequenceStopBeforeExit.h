@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-class OnlineConnection;
+class TaskProgramConnection;
 class QEvent;
 class QObject;
 class QWidget;
@@ -19,7 +19,7 @@ class QWidget;
 // running further up the stack (a completion handing over records) finishes first.
 class SequenceStopBeforeExit {
 public:
-    explicit SequenceStopBeforeExit(OnlineConnection& connection);
+    explicit SequenceStopBeforeExit(TaskProgramConnection& connection);
 
     // True when no sequence runs (idle or paused): the program may end now. Otherwise false: the
     // sequence is stopped, and once it has ended (and no message box waits for an answer),
@@ -35,7 +35,7 @@ public:
 private:
     void CheckEnd();
 
-    OnlineConnection& connection_;
+    TaskProgramConnection& connection_;
     QTimer poll_;
     std::optional<WaitCursor> wait_;
     std::function<void()> endAfterwards_;

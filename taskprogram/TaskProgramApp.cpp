@@ -9,14 +9,14 @@
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
-#include "OnlineConnection.h"
-#include "OnlineMainFrame.h"
 #include "OpenManual.h"
 #include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "TaskDocumentLinks.h"
 #include "TaskOpening.h"
+#include "TaskProgramConnection.h"
+#include "TaskProgramFrame.h"
 #include "TaskViews.h"
 #include "WindowStringIds.h"
 
@@ -57,11 +57,12 @@ void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
 
 } // namespace
 
-TaskProgramApp::TaskProgramApp(OnlineConnection& connection, OnlineParts parts, TemplateIds ids)
+TaskProgramApp::TaskProgramApp(TaskProgramConnection& connection, TaskProgramParts parts, TemplateIds ids)
     : connection_(&connection), parts_(std::move(parts)), ids_(ids),
       sequenceStop_(std::make_unique<SequenceStopBeforeExit>(connection)) {}
 
-TaskProgramApp::TaskProgramApp(OnlineParts parts, TemplateIds ids) : parts_(std::move(parts)), ids_(ids) {}
+TaskProgramApp::TaskProgramApp(TaskProgramParts parts, TemplateIds ids)
+    : parts_(std::move(parts)), ids_(ids) {}
 
 TaskProgramApp::~TaskProgramApp() {
     WithdrawTaskDocument(currentDocument_);
@@ -74,7 +75,7 @@ int TaskProgramApp::ExitInstance() {
         return 0;
     }
     connection_->StopIfMeasuring();
-    if (connection_->GetState() != OnlineConnection::Idle) {
+    if (connection_->GetState() != TaskProgramConnection::Idle) {
         Sleep(BusyMonitorWait);
     }
     Sleep(FinalWait);
@@ -84,11 +85,11 @@ int TaskProgramApp::ExitInstance() {
 void TaskProgramApp::AddTemplates(std::span<const TaskTemplateEntry> table) {
     for (const TaskTemplateEntry& entry : table) {
         const auto found = parts_.windows.find(entry.id);
-        AddTemplate(entry, found != parts_.windows.end() ? found->second : OnlineWindowKind());
+        AddTemplate(entry, found != parts_.windows.end() ? found->second : TaskWindowKind());
     }
 }
 
-void TaskProgramApp::AddTemplate(const TaskTemplateEntry& entry, const OnlineWindowKind& kind) {
+void TaskProgramApp::AddTemplate(const TaskTemplateEntry& entry, const TaskWindowKind& kind) {
     TaskDocumentLinks links;
     links.measurement = connection_ != nullptr ? &connection_->Measurement() : nullptr;
     links.layout = parts_.layout;
@@ -171,7 +172,7 @@ bool TaskProgramApp::TaskOpen() const {
 }
 
 int TaskProgramApp::ConnectionState() const {
-    return connection_ != nullptr ? connection_->GetState() : OnlineConnection::Idle;
+    return connection_ != nullptr ? connection_->GetState() : TaskProgramConnection::Idle;
 }
 
 DocTemplate* TaskProgramApp::Template(int templateId) const {

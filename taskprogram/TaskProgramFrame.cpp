@@ -1,14 +1,12 @@
-#include "OnlineMainFrame.h"
+#include "TaskProgramFrame.h"
 
 #include "MessageBoxSink.h"
-#include "OnlineCommands.h"
-#include "OnlineConnection.h"
-#include "OnlineMenus.h"
-#include "OnlineResources.h"
 #include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StringTable.h"
 #include "TaskDocumentLinks.h"
+#include "TaskProgramCommands.h"
+#include "TaskProgramConnection.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -20,11 +18,7 @@ constexpr int IdleMessage = 57345;
 
 } // namespace
 
-MainFrameForm OnlineFrameForm() {
-    return {LoadOnlineResources, OnlineSplashPicture(), OnlineIcon()};
-}
-
-CMainFrame::CMainFrame(OnlineConnection* connection, OpenWindowsLayout* layout, MainFrameForm form)
+CMainFrame::CMainFrame(TaskProgramConnection* connection, OpenWindowsLayout* layout, MainFrameForm form)
     : connection_(connection), layout_(layout), form_(std::move(form)) {
     setWindowIcon(form_.icon);
     // The program's windows and dialogs show its icon too.
@@ -51,8 +45,9 @@ bool CMainFrame::OnClose() {
     if (sequenceStop_ != nullptr && sequenceStop_->IsStopping()) {
         return false;
     }
-    if (connection_ != nullptr && connection_->GetState() == OnlineConnection::Active &&
-        MessageBoxById(OnlineString::StopMeasurementQuestion, MessageButtons::OkCancel) != DialogResult::Ok) {
+    if (connection_ != nullptr && connection_->GetState() == TaskProgramConnection::Active &&
+        MessageBoxById(TaskProgramString::StopMeasurementQuestion, MessageButtons::OkCancel) !=
+            DialogResult::Ok) {
         return false;
     }
     // The sequence ends as every sequence ends (its stop event stored, the next sequence appended)

@@ -16,18 +16,18 @@
 class CDBDoc;
 class CMainFrame;
 class ChildFrame;
-class OnlineConnection;
+class TaskProgramConnection;
 class OpenWindowsLayout;
 class SequenceStopBeforeExit;
 
 // How the windows of one template are made: its frame and its view.
-struct OnlineWindowKind {
+struct TaskWindowKind {
     DocTemplate::FrameFactory makeFrame;
     DocTemplate::ViewFactory makeView;
 };
 
 // The dialogs that the task commands run. A missing dialog counts as cancelled.
-struct OnlineDialogs {
+struct TaskProgramDialogs {
     // New Measurement Task: the entered description.
     std::function<std::optional<std::string>()> newTask;
     // Open Measurement Task: the chosen task.
@@ -43,12 +43,12 @@ struct OnlineDialogs {
 
 // What a task program's application works with besides the process-wide objects and the
 // connection.
-struct OnlineParts {
+struct TaskProgramParts {
     // The stored window layout of the task; none: no windows are restored or saved.
     OpenWindowsLayout* layout = nullptr;
     // By template id; a template without its kind cannot open windows ("Unable to open window").
-    std::map<int, OnlineWindowKind> windows;
-    OnlineDialogs dialogs;
+    std::map<int, TaskWindowKind> windows;
+    TaskProgramDialogs dialogs;
     // The waits of the program's end. Empty: a wait that keeps the event loop running.
     std::function<void(std::chrono::milliseconds)> sleep;
 };
@@ -74,9 +74,9 @@ public:
         int status;
     };
 
-    TaskProgramApp(OnlineConnection& connection, OnlineParts parts, TemplateIds ids);
+    TaskProgramApp(TaskProgramConnection& connection, TaskProgramParts parts, TemplateIds ids);
     // A program without a monitor.
-    TaskProgramApp(OnlineParts parts, TemplateIds ids);
+    TaskProgramApp(TaskProgramParts parts, TemplateIds ids);
     ~TaskProgramApp() override;
 
     int ExitInstance() override;
@@ -112,7 +112,7 @@ protected:
 
     // Registers the templates in the order of the table, each with its window kind of the parts.
     void AddTemplates(std::span<const TaskTemplateEntry> table);
-    void AddTemplate(const TaskTemplateEntry& entry, const OnlineWindowKind& kind);
+    void AddTemplate(const TaskTemplateEntry& entry, const TaskWindowKind& kind);
     // Makes the main frame, loads it and makes it the main window.
     CMainFrame& CreateMainFrame(std::unique_ptr<CMainFrame> frame);
     // Opens the system database and makes the fonts; on failure shows the program's message
@@ -131,8 +131,8 @@ protected:
     bool TaskOpen() const;
     int ConnectionState() const;
     // Only in a program with a monitor.
-    OnlineConnection& Connection() { return *connection_; }
-    OnlineParts& Parts() { return parts_; }
+    TaskProgramConnection& Connection() { return *connection_; }
+    TaskProgramParts& Parts() { return parts_; }
 
     CDBDoc* NewCurrentDocument(const std::string& title);
     // Closes every window of the task at once.
@@ -167,8 +167,8 @@ protected:
     void Sleep(std::chrono::milliseconds time);
 
 private:
-    OnlineConnection* connection_ = nullptr;
-    OnlineParts parts_;
+    TaskProgramConnection* connection_ = nullptr;
+    TaskProgramParts parts_;
     TemplateIds ids_;
     std::unique_ptr<SequenceStopBeforeExit> sequenceStop_;
     std::unique_ptr<CMainFrame> frame_;
