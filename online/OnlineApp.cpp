@@ -20,7 +20,6 @@
 #include "TaskOpening.h"
 #include "TaskProgramConnection.h"
 #include "TaskProgramFrame.h"
-#include "TaskViews.h"
 
 #include <QApplication>
 #include <QPrintDialog>

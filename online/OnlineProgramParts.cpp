@@ -17,7 +17,6 @@
 #include "StatusView.h"
 #include "UnitsDlg.h"
 #include "UserEventDlg.h"
-#include "WindowDefinition.h"
 #include "WindowLayoutStore.h"
 
 namespace {

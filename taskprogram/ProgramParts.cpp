@@ -2,7 +2,6 @@
 
 #include "CGraphView.h"
 #include "CursorSource.h"
-#include "CursorView.h"
 #include "Document.h"
 #include "MainFrame.h"
 #include "ModalEditFlag.h"

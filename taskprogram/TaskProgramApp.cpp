@@ -37,18 +37,6 @@ constexpr int LargestFontPoints = 20;
 constexpr std::chrono::milliseconds BusyMonitorWait{10000};
 constexpr std::chrono::milliseconds FinalWait{500};
 
-// The open window of the template, if any.
-ChildFrame* WindowOf(const MainFrame* main, int templateId) {
-    if (main != nullptr) {
-        for (ChildFrame* frame : main->ChildFrames()) {
-            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
-                return frame;
-            }
-        }
-    }
-    return nullptr;
-}
-
 void WaitKeepingEventsFlowing(std::chrono::milliseconds time) {
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
@@ -242,7 +230,14 @@ void TaskProgramApp::BringWindowForward(int templateId) {
 }
 
 ChildFrame* TaskProgramApp::OpenWindowOf(int templateId) const {
-    return WindowOf(GetMainFrame(), templateId);
+    if (const MainFrame* main = GetMainFrame()) {
+        for (ChildFrame* frame : main->ChildFrames()) {
+            if (frame->Template() != nullptr && frame->Template()->ResourceId() == templateId) {
+                return frame;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void TaskProgramApp::RaiseWindow(int templateId) {

@@ -3,7 +3,6 @@
 #include "OnlineProgramParts.h"
 #include "OnlineResources.h"
 #include "ProcessObjects.h"
-#include "ProgramParts.h"
 #include "StringTable.h"
 
 #include <QApplication>

@@ -14,7 +14,6 @@
 #include "StandardCommands.h"
 #include "TaskProgramFrame.h"
 #include "TaskRecordsets.h"
-#include "TaskViews.h"
 
 #include <QCoreApplication>
 #include <QThread>

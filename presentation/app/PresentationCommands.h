@@ -1,16 +1,18 @@
 #pragma once
 
-#include "StandardCommands.h"
+#include "TaskProgramCommands.h"
 
 // The presentation program's own command ids, and its window templates (each also the id of the
-// window's menu). The file, edit, window and help commands are the framework's (StandardCommand).
+// window's menu). The file, edit, window and help commands are the framework's (StandardCommand);
+// the window commands its window menus share with the other task programs have their ids
+// (TaskProgramCommand, WindowCommand).
 namespace PresentationCommand {
-inline constexpr int NewGraphicWindow = 32774;
-inline constexpr int NewNumericWindow = 32775;
+inline constexpr int NewGraphicWindow = TaskProgramCommand::NewGraphicWindow;
+inline constexpr int NewNumericWindow = TaskProgramCommand::NewNumericWindow;
 inline constexpr int Font = 32782;
-inline constexpr int CursorValues = 32784;
+inline constexpr int CursorValues = TaskProgramCommand::CursorValues;
 inline constexpr int UserEvent = 32795;
-inline constexpr int WindowProperties = 32801;
+inline constexpr int WindowProperties = WindowCommand::WindowProperties;
 inline constexpr int LeftAxisFromZero = 32810;
 inline constexpr int LeftAxisMinToMax = 32811;
 inline constexpr int RightAxisFromZero = 32812;

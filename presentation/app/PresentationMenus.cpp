@@ -49,26 +49,12 @@ MenuResource PresentationWindowMenu(int templateId) {
                       Item::Separator(), Item::Command(QStringLiteral("E&xit"), Std::AppExit)}) {
         file.push_back(std::move(item));
     }
-    std::vector<Item> view = ToolBarAndStatusBar();
-    if (measurementWindow) {
-        view.push_back(Item::Separator());
-        view.push_back(Item::Command(QStringLiteral("Zoom &In"), Cmd::ZoomIn));
-        view.push_back(Item::Command(QStringLiteral("Zoom &Out"), Cmd::ZoomOut));
-    }
     return {Item::Popup(QStringLiteral("&File"), std::move(file)),
-            Item::Popup(QStringLiteral("&Edit"),
-                        {Item::Command(QStringLiteral("&Window Properties..."), Cmd::WindowProperties),
-                         Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent), Item::Separator(),
-                         Item::Command(QStringLiteral("&Copy to Clipboard\tCtrl+C"), Std::EditCopy)}),
-            Item::Popup(QStringLiteral("&View"), std::move(view)),
+            WindowEditPopup({Item::Command(QStringLiteral("User &Event..."), Cmd::UserEvent)}),
+            WindowViewPopup(measurementWindow ? std::optional<ZoomIds>(ZoomIds{Cmd::ZoomIn, Cmd::ZoomOut})
+                                              : std::nullopt),
             PresentationOptionsPopup(measurementWindow),
-            Item::Popup(QStringLiteral("&Window"),
-                        {Item::Command(QStringLiteral("New &Numeric Window"), Cmd::NewNumericWindow),
-                         Item::Command(QStringLiteral("New &Graphic Window"), Cmd::NewGraphicWindow),
-                         Item::Command(QStringLiteral("C&ursor Values"), Cmd::CursorValues),
-                         Item::Separator(), Item::Command(QStringLiteral("&Cascade"), Std::WindowCascade),
-                         Item::Command(QStringLiteral("&Tile"), Std::WindowTileHorizontal),
-                         Item::Command(QStringLiteral("&Arrange Icons"), Std::WindowArrange)}),
+            WindowPopup({}),
             PresentationHelpPopup()};
 }
 
