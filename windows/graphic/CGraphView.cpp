@@ -11,14 +11,12 @@
 #include "PrintInfo.h"
 #include "StandardCommands.h"
 #include "TaskViews.h"
-#include "WindowChannelForm.h"
 #include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
 #include "WindowRangeForm.h"
 #include "WindowViewForm.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>

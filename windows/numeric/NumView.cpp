@@ -10,7 +10,6 @@
 #include "StandardCommands.h"
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
-#include "WindowChannelForm.h"
 #include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
@@ -23,6 +22,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace {
 
