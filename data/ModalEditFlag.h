@@ -1,8 +1,8 @@
 #pragma once
 
 // Set while the online User Event dialog or the cursor window's read-only settings sheet runs
-// modally; while it is set, the window that is the cursor source leaves its cursors where they
-// are when new measurements arrive.
+// modally. The graphic and numeric windows no longer read it: they leave their cursors on their
+// measurements when new ones arrive, whether it is set or not.
 int GetModalEditFlag();
 void SetModalEditFlag(int value);
 

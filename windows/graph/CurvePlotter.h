@@ -98,6 +98,6 @@ private:
 };
 
 // The pen of a curve or legend sample: the pen style 0-4 (solid, dash, dot, dash-dot,
-// dash-dot-dot), the colour (0xBBGGRR), one pixel of the screen wide (scaled for a printer). No
-// pen for an unknown style.
-std::optional<QPen> CurvePen(int penStyle, std::uint32_t color, int width = 1);
+// dash-dot-dot), the colour (0xBBGGRR) and the width in pixels of the device (one pixel of the
+// screen, scaled for a printer). No pen for an unknown style.
+std::optional<QPen> CurvePen(int penStyle, std::uint32_t color, int width);

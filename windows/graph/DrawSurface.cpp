@@ -9,7 +9,7 @@ constexpr int TickPixels = 4;
 } // namespace
 
 int DrawSurface::Scaled(int pixels) const {
-    return dc_.IsPrinting() ? ScaleToDevice(pixels, dc_.LogPixelsY()) : pixels;
+    return ScaledToDevice(dc_, pixels);
 }
 
 void DrawSurface::DrawTextInRect(const std::string& text, int left, int top, int right, int bottom,
@@ -29,6 +29,10 @@ void DrawSurface::Line(int x0, int y0, int x1, int y1) {
 
 void DrawSurface::Fill(int x, int y, int width, int height, std::uint32_t color) {
     dc_.FillSolidRect(QRect(x + originX_, y + originY_, width, height).normalized(), ColorFromValue(color));
+}
+
+int ScaledToDevice(const DeviceContext& dc, int pixels) {
+    return dc.IsPrinting() ? ScaleToDevice(pixels, dc.LogPixelsY()) : pixels;
 }
 
 QRect RectFromEdges(int left, int top, int right, int bottom) {

@@ -23,8 +23,7 @@ public:
         originY_ += dy;
     }
 
-    // A size in pixels of the screen on this device: as is on the screen, scaled by the printer's
-    // resolution against an 80-dpi screen on a printer.
+    // A size in pixels of the screen on this device (ScaledToDevice).
     int Scaled(int pixels) const;
 
     // The text in the rectangle (edges relative to the origin, right and bottom excluded), with Qt
@@ -46,6 +45,10 @@ private:
     int originY_ = 0;
     QFont markFont_;
 };
+
+// A size in pixels of the screen on the device: as is on the screen, scaled by the printer's
+// resolution against an 80-dpi screen on a printer.
+int ScaledToDevice(const DeviceContext& dc, int pixels);
 
 // The rectangle with the given edges; right and bottom are outside it.
 QRect RectFromEdges(int left, int top, int right, int bottom);

@@ -1,7 +1,6 @@
 #include "EventMarks.h"
 
 #include "MeasRecord.h"
-#include "MulDiv.h"
 
 #include <QPolygon>
 #include <array>
@@ -24,7 +23,7 @@ void FillTriangle(QPainter& painter, const std::array<QPoint, 3>& corners, std::
 }
 
 int DeviceTriangleSize(const DeviceContext& dc) {
-    return dc.IsPrinting() ? ScaleToDevice(TriangleSize, dc.LogPixelsY()) : TriangleSize;
+    return ScaledToDevice(dc, TriangleSize);
 }
 
 } // namespace

@@ -7,19 +7,16 @@
 #include "DrawSurface.h"
 #include "GraphLayout.h"
 #include "MeasurementStore.h"
-#include "MulDiv.h"
 #include "NotificationHub.h"
 #include "PrintInfo.h"
 #include "StandardCommands.h"
 #include "TaskViews.h"
-#include "WindowChannelForm.h"
 #include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
 #include "WindowRangeForm.h"
 #include "WindowViewForm.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -435,8 +432,8 @@ void CGraphView::DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) c
     }
     const QColor colour = ColorFromValue(color);
     const int left = plotRect_.left() + x;
-    const int pixel = dc.IsPrinting() ? ScaleToDevice(1, dc.LogPixelsY()) : 1;
-    const int tickHalf = dc.IsPrinting() ? ScaleToDevice(MarkTickHalf, dc.LogPixelsY()) : MarkTickHalf;
+    const int pixel = ScaledToDevice(dc, 1);
+    const int tickHalf = ScaledToDevice(dc, MarkTickHalf);
     dc.FillSolidRect(QRect(left, plotRect_.top(), pixel, plotRect_.height()), colour);
     dc.FillSolidRect(QRect(left - tickHalf, plotRect_.top(), 2 * tickHalf + pixel, pixel), colour);
 }

@@ -60,6 +60,14 @@ void WindowData::ReadNext() {
     Append(averager_.GetCurrentAverage());
 }
 
+void WindowData::ReadAll() {
+    if (state_ == Complete) {
+        return;
+    }
+    for (ReadFirst(); !IsAtEnd(); ReadNext()) {
+    }
+}
+
 bool WindowData::IsAtEnd() const {
     return state_ == Complete ? index_ >= cache_.size() : averager_.IsAveragerAtEnd();
 }

@@ -21,6 +21,8 @@ public:
     void AttachSettings(const WindowSettings& settings);
     void ReadFirst();
     void ReadNext();
+    // Makes the kept records complete: a whole pass unless a complete one exists already.
+    void ReadAll();
     bool IsAtEnd() const;
     const MeasRecord& GetCurrent() const;
     // After a complete pass: the last number read - the first number + 1 (0 for an empty pass);

@@ -10,7 +10,6 @@
 #include "StandardCommands.h"
 #include "TaskViews.h"
 #include "UnitsDisplay.h"
-#include "WindowChannelForm.h"
 #include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
 #include "WindowPropertySheets.h"
@@ -23,6 +22,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -262,10 +262,7 @@ void CNumView::TakeNewData() {
 }
 
 void CNumView::ShowNewestRow() {
-    if (data_.GetState() != WindowData::Complete) {
-        for (data_.ReadFirst(); !data_.IsAtEnd(); data_.ReadNext()) {
-        }
-    }
+    data_.ReadAll();
     const int height = VisibleRowsHeight(rowHeight_, data_.CachedRecords());
     if (height != TotalSize().height()) {
         SetScrollSizes(QSize(TotalSize().width(), height));
@@ -327,13 +324,7 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
 
     WindowSettings& settings = Settings();
     // The first pass reads the range into the kept records.
-    data_.ReadFirst();
-    while (data_.GetState() != WindowData::Complete && !data_.IsAtEnd()) {
-        data_.ReadNext();
-    }
-    if (data_.GetState() != WindowData::Complete) {
-        data_.ReadFirst();
-    }
+    data_.ReadAll();
     const std::size_t records = data_.CachedRecords();
     if (records > 0) {
         firstNumber_ = data_.CachedRecord(0).GetNumber();
@@ -557,10 +548,7 @@ void CNumView::EraseSelectionMarks(DeviceContext& dc) {
 
 MeasRecord CNumView::FindNearestRow(int y) {
     const int tableY = y + ScrollPosition().y();
-    if (data_.GetState() != WindowData::Complete) {
-        for (data_.ReadFirst(); !data_.IsAtEnd(); data_.ReadNext()) {
-        }
-    }
+    data_.ReadAll();
     const std::size_t records = data_.CachedRecords();
     if (records == 0) {
         return {};

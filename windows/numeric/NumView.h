@@ -12,7 +12,6 @@
 
 #include <QFont>
 #include <QTimer>
-#include <functional>
 
 // The numeric window's frame.
 class CNumFrm : public MeasurementFrame {};
