@@ -58,8 +58,7 @@ private:
         const IntervalAverage average = Show("Zero Point", interval, 0.0);
         const int refused = refusals_;
         // "All Filters" only when no filter was left out.
-        result_.zeroPoint =
-            calculator_.CalculateZeroPoint(average) && refusals_ == refused && !AnyUnknownFilter();
+        result_.zeroPoint = CoveredAllFilters(calculator_.CalculateZeroPoint(average), refused);
     }
 
     void HumiditySpan() {
@@ -96,7 +95,7 @@ private:
         const IntervalAverage average = Show("Humidity Interference", interval, 0.0);
         const int refused = refusals_;
         result_.humidityInterference =
-            calculator_.CalculateHumidityInterference(average) && refusals_ == refused && !AnyUnknownFilter();
+            CoveredAllFilters(calculator_.CalculateHumidityInterference(average), refused);
     }
 
     void Span(int filter) {
@@ -163,11 +162,13 @@ private:
     // The cross interference is reported as done when the span was and no other filter was left
     // out of it.
     void EndSpan(int filter, bool cross, bool calculated, int refused) {
-        bool othersKnown = true;
-        for (int other = 0; other < GasFilterCount; ++other) {
-            othersKnown = othersKnown && (other == filter || !IsUnknownFilter(other));
-        }
-        result_.crossRequested[filter] = cross && calculated && refusals_ == refused && othersKnown;
+        result_.crossRequested[filter] = cross && CoveredAllFilters(calculated, refused, filter);
+    }
+
+    // A calculation that covers every filter (but `except`) left none of them out: it was
+    // calculated, no message since `refused` refusals left a filter out, and none is unknown.
+    bool CoveredAllFilters(bool calculated, int refused, int except = -1) {
+        return calculated && refusals_ == refused && !AnyUnknownFilter(except);
     }
 
     // A filter the monitor reports whose optical filter is not in the table: nothing can be
@@ -175,9 +176,9 @@ private:
     bool IsUnknownFilter(int filter) {
         return host_.IsFilterInstalled(filter) && !monitor_.HasKnownFilter(filter);
     }
-    bool AnyUnknownFilter() {
+    bool AnyUnknownFilter(int except = -1) {
         for (int filter = 0; filter < GasFilterCount; ++filter) {
-            if (IsUnknownFilter(filter)) {
+            if (filter != except && IsUnknownFilter(filter)) {
                 return true;
             }
         }

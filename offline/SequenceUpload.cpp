@@ -38,21 +38,17 @@ private:
     MonitorConnection& connection_;
 };
 
-// The task's last measurement when the task's current sequence was uploaded from a monitor and
-// has no stop event there: an upload that ended early left it open. None otherwise.
-std::optional<MeasRecord> UnfinishedUpload(const SequenceSettings& sequence,
-                                           const std::optional<MeasRecord>& last) {
+// Whether the task's current sequence was uploaded from a monitor and has no stop event at the
+// task's last measurement: an upload that ended early left it open.
+bool IsUnfinishedUpload(const SequenceSettings& sequence, const std::optional<MeasRecord>& last) {
     if (!sequence.IsOfflineSequence() || !last) {
-        return std::nullopt;
+        return false;
     }
     CORecEvent events;
     events.m_strFilter = "[EventTime] = " + FormatOdbcTime(last->GetTime()) +
                          " AND [EventType] = " + std::to_string(EventSequenceStopped);
     events.Open();
-    if (!events.IsEOF()) {
-        return std::nullopt;
-    }
-    return last;
+    return events.IsEOF();
 }
 
 void CloseTask() {
@@ -76,7 +72,7 @@ void SequenceUpload::OnUploadSequence(const UploadTarget& target, const std::fun
     }
     const UploadEnd end(connection_);
     lastMeasurement_.reset();
-    unfinished_.reset();
+    unfinished_ = false;
     if (target.newTask) {
         if (!CreateTask(target)) {
             return;
@@ -125,7 +121,7 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     try {
         sequence.OpenTaskSequence();
         lastMeasurement_ = ReadLastMeasurement();
-        unfinished_ = UnfinishedUpload(sequence, lastMeasurement_);
+        unfinished_ = IsUnfinishedUpload(sequence, lastMeasurement_);
         if (!unfinished_) {
             OpenStoredTask(sequence, target.description);
         }
@@ -141,10 +137,10 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
 bool SequenceUpload::CheckMonitorSequence() {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     const MonitorSetup& setup = connection_.GetMonitor().Setup();
-    if (unfinished_ && setup.plannedStart.time > unfinished_->GetTime()) {
+    if (unfinished_ && setup.plannedStart.time > lastMeasurement_->GetTime()) {
         // The monitor has logged a newer sequence since: the one that ended early is closed as
         // it is, and the new one follows it.
-        unfinished_.reset();
+        unfinished_ = false;
         SystemDatabase& system = GetSystemDatabase();
         if (!system.CloseInterruptedSequence(sequence)) {
             ShowMessageText(system.RepairFailureText());
@@ -188,7 +184,7 @@ void SequenceUpload::UploadIntoTask() {
     sequence.SaveSequence();
     MeasurementUpload upload(connection_, parent_);
     if (unfinished_) {
-        upload.SetContinuation(*unfinished_);
+        upload.SetContinuation(*lastMeasurement_);
     } else if (lastMeasurement_) {
         upload.SetLastMeasurement(lastMeasurement_->GetTime());
     }

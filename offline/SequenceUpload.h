@@ -2,7 +2,6 @@
 
 #include "MeasRecord.h"
 
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,7 +50,7 @@ private:
     // The task's last measurement, if any.
     std::optional<MeasRecord> lastMeasurement_;
     // The task's sequence holds the first part of the monitor's sequence from an upload that
-    // ended early, up to this measurement.
-    std::optional<MeasRecord> unfinished_;
+    // ended early, up to the task's last measurement.
+    bool unfinished_ = false;
     QWidget* parent_;
 };

@@ -117,7 +117,6 @@ CVolumeFile::~CVolumeFile() = default;
 
 bool CVolumeFile::Open(const std::string& name, bool forWrite) {
     forWrite_ = forWrite;
-    failed_ = false;
     stop_ = Stop::None;
     nextPartCancelled_ = false;
     parts_.clear();
@@ -252,7 +251,6 @@ bool CVolumeFile::WriteLine(std::string_view line) {
         }
         if (!OpenNextPart(bytes.size())) {
             open_ = false;
-            failed_ = true;
             return false;
         }
     }
@@ -318,7 +316,8 @@ bool CVolumeFile::Close() {
             file_.reset();
         }
     }
-    return !failed_;
+    // Writing that stopped once a part was made left no whole file.
+    return stop_ != Stop::ByUser && stop_ != Stop::Failure;
 }
 
 bool CVolumeFile::ClosePart() {
@@ -370,10 +369,9 @@ bool CVolumeFile::AskNextPart() {
 void CVolumeFile::Discard() {
     file_.reset();
     open_ = false;
-    for (const MadePart& part : parts_) {
-        RemoveIfSame(part.path, part.device, part.inode);
+    while (!parts_.empty()) {
+        RemoveLastPart();
     }
-    parts_.clear();
 }
 
 std::vector<std::string> CVolumeFile::PartPaths() const {
@@ -400,7 +398,6 @@ bool CVolumeFile::Fail(int code) {
     file_.reset();
     open_ = false;
     if (forWrite_) {
-        failed_ = true;
         stop_ = Stop::Failure;
     }
     ReportFileError(fileError_);

@@ -105,7 +105,7 @@ private:
     void MakeNextPartName(int number);
     bool Fail(int code);
     void ReportFileError(const FileError& error);
-    // Removes the part made last (an empty one) and forgets it.
+    // Removes the part made last (while it is still the file made) and forgets it.
     void RemoveLastPart();
 
     // A part this file made: its path and its identity on the disk.
@@ -124,7 +124,6 @@ private:
     std::filesystem::path folder_;
     bool open_ = false;
     bool forWrite_ = false;
-    bool failed_ = false;
     Stop stop_ = Stop::None;
     bool nextPartCancelled_ = false;
     bool nextPartAllowed_ = true;

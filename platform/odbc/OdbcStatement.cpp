@@ -146,8 +146,7 @@ DbValue OdbcStatement::Get(SQLUSMALLINT column, FieldKind kind) {
     case FieldKind::Text:
     case FieldKind::Date: {
         std::string text;
-        indicator = GetTextData(statement_, column, text) ? 0 : SQL_NULL_DATA;
-        value.isNull = indicator == SQL_NULL_DATA;
+        value.isNull = !GetTextData(statement_, column, text);
         if (kind == FieldKind::Text) {
             value.text = std::move(text);
         } else {
