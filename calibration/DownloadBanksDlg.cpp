@@ -8,6 +8,7 @@
 #include "GasMonitor.h"
 #include "Messages.h"
 #include "StandardCommands.h"
+#include "StoredBankCheck.h"
 #include "TaskViews.h"
 #include "TransferDialogs.h"
 
@@ -17,7 +18,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -26,15 +28,20 @@ constexpr int BlankChangedValuesQuestionId = 224;
 constexpr int FilterChangedId = 225;
 constexpr int NothingToDownloadId = 229;
 constexpr const char* SetUnreadable = "Unable to read the stored banks.\nNothing was downloaded.";
-// The stored row's own Filter and Bank columns.
-constexpr const char* DamagedBankRow =
-    "Unable to download single bank\nThe stored bank is damaged (Filter %d, Bank %d)";
+constexpr const char* SingleBankRefused = "Unable to download single bank";
+constexpr const char* AllBanksRefused = "Unable to download all banks";
 constexpr const char* DownloadedText = "downloaded to the gas monitor";
 constexpr const char* DownloadCancelled =
     "The download of the banks was cancelled; some banks may have reached the "
     "gas monitor.\nThe stored current banks were left as they were.";
 constexpr const char* NotAllDownloaded =
     "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
+
+// Why a download of stored banks is refused: the bank of the set that must not reach the monitor.
+std::string DamagedBankText(const char* refused, const DamagedBank& damaged) {
+    return std::string(refused) + "\nThe stored bank is damaged (Filter " + damaged.filter + ", Bank " +
+           damaged.bank + ")";
+}
 
 // A bank with nothing calibrated.
 FilterBank BlankBank() {
@@ -194,6 +201,10 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
         ShowMessageText(SetUnreadable);
         return;
     }
+    if (const std::optional<DamagedBank> damaged = StoredBankCheck::CheckAllBanksSet(setId)) {
+        ShowMessageText(DamagedBankText(AllBanksRefused, *damaged));
+        return;
+    }
     if (!CompareFilterConfiguration()) {
         return;
     }
@@ -214,20 +225,16 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
 }
 
 void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, int humidity, int gasSpan) {
+    if (const std::optional<DamagedBank> damaged = StoredBankCheck::CheckOneBankSet(setId)) {
+        ShowMessageText(DamagedBankText(SingleBankRefused, *damaged));
+        return;
+    }
     CORecBank banks;
     int filter = 0;
     int bank = 0;
     FilterBank stored;
     if (!banks.LoadBankOfSet(setId, filter, bank, stored)) {
         UpdateTaskViews(HintEventsChanged);
-        return;
-    }
-    // A row of a gas filter's bank, or the water filter's one record.
-    const bool gasBank = filter >= 0 && filter < GasFilterCount && bank >= 0 && bank < BanksPerFilter;
-    if (!gasBank && !(filter == WaterFilterIndex && bank == 0)) {
-        char text[160];
-        std::snprintf(text, sizeof text, DamagedBankRow, filter, bank);
-        ShowMessageText(text);
         return;
     }
     sets_.OpenBankSet(setId);

@@ -1,16 +1,10 @@
 #include "MolecularWeightInput.h"
 
 #include "DataExchange.h"
+#include "StoredBankCheck.h"
 #include "Units.h"
 
 #include <QLineEdit>
-
-namespace {
-
-constexpr double MinimumMolecularWeight = 0.01;
-constexpr double MaximumMolecularWeight = 1000.0;
-
-} // namespace
 
 void ValidateMolecularWeight(DataExchange& dx, QLineEdit* edit) {
     double weight = 0.0;

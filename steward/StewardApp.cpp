@@ -158,7 +158,7 @@ void CStewardDlg::OnBackup() {
         for (const std::string& part : operations_.LastParts()) {
             text += "\n" + part;
         }
-        ShowMessageText(text);
+        ShowMessageText(text, MessageButtons::Ok, MessageIcon::Information);
     } else if (operations_.LastOutcome() == BackupOutcome::Stopped) {
         ShowMessageText("The backup of " + what + " is cancelled.\nWhat was written of it is removed.");
     }
@@ -178,7 +178,8 @@ void CStewardDlg::OnRestore() {
     if (restored) {
         ShowMessageText(operations_.LastRestoredKind() == TaskKind::FilterInfo
                             ? std::string("The filter information is restored.")
-                            : "The task " + operations_.LastRestoredDescription() + " is restored.");
+                            : "The task " + operations_.LastRestoredDescription() + " is restored.",
+                        MessageButtons::Ok, MessageIcon::Information);
     }
 }
 
@@ -199,7 +200,7 @@ void CStewardDlg::OnFullBackup() {
         result = operations_.FullBackup(progress);
     }
     if (!result.cancelled && result.failed.empty()) {
-        ShowMessageText("The full backup is complete.");
+        ShowMessageText("The full backup is complete.", MessageButtons::Ok, MessageIcon::Information);
     }
     for (const int id : buttons) {
         Item(id)->setEnabled(true);

@@ -3,13 +3,13 @@
 #include "BackupNames.h"
 #include "DbException.h"
 #include "Messages.h"
-#include "TaskFileLock.h"
 #include "TaskNames.h"
 
 namespace {
 
-std::string InUseMessage(const std::string& description) {
-    return "The task " + description + " is open in another program.\nClose it there and try again.";
+// A restore whose task could not take the place of the task of its description.
+std::string UndoneRestoreMessage(const std::string& description) {
+    return "The restore of " + description + " is undone.\nThe task " + description + " is kept as it was.";
 }
 
 // A restore of a task that the user cancelled at the prompt for a further disk.
@@ -153,7 +153,7 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
         if (ShowMessageText(description + " does allready exist!\n Do you wish to overwrite?",
                             MessageButtons::YesNo) == MessageAnswer::Yes) {
             if (databases_.IsTaskInUse(replaced->name)) {
-                ShowMessageText(InUseMessage(description));
+                ShowMessageText(TaskInUseMessage(description));
                 return false;
             }
             break;
@@ -180,17 +180,23 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
         return false;
     }
     try {
-        databases_.SetListType(kind);
-        databases_.AddTaskRecord(name, description, header.serial);
+        if (replaced) {
+            // Another program may have opened the task since it was asked: then it stays.
+            if (!databases_.ReplaceTask(replaced->name, name, description, header.serial, kind)) {
+                databases_.DiscardTaskDatabase(name);
+                ShowMessageText(UndoneRestoreMessage(description));
+                return false;
+            }
+        } else {
+            databases_.SetListType(kind);
+            databases_.AddTaskRecord(name, description, header.serial);
+        }
     } catch (const CException& e) {
         ShowExceptionMessage(e);
         databases_.DiscardTaskDatabase(name);
         return false;
     }
     databases_.SetCurrentDatabase(name);
-    if (replaced) {
-        databases_.DeleteTask(replaced->name, kind);
-    }
     restoredDescription_ = description;
     return true;
 }

@@ -264,26 +264,35 @@ void TaskDatabases::AddTaskRecord(const std::string& name, const std::string& de
     list.Update();
 }
 
-bool TaskDatabases::DeleteTask(const std::string& name, int type) {
-    SetListType(type);
-    CORecDBList& list = List(listType_);
+bool TaskDatabases::SeekTask(CORecDBList& list, const std::string& name) {
     list.MoveFirst();
     while (!list.IsEOF() && list.m_DBName != name) {
         list.MoveNext();
     }
-    if (list.IsEOF()) {
+    return !list.IsEOF();
+}
+
+bool TaskDatabases::LockTask(const std::string& name, const std::string& description, TaskFileLock& lock) {
+    if (!TaskDatabaseExists(name)) {
         return true;
     }
-    const std::string description = list.m_DBDesc;
-    // The exclusive lock keeps every program out of the task while it is deleted.
+    lock = TaskFileLock(TaskFile(name), TaskFileLock::Mode::Exclusive);
+    if (!lock.Held()) {
+        ShowMessageText(TaskInUseMessage(description));
+        return false;
+    }
+    return true;
+}
+
+bool TaskDatabases::DeleteTask(const std::string& name, int type) {
+    SetListType(type);
+    CORecDBList& list = List(listType_);
+    if (!SeekTask(list, name)) {
+        return true;
+    }
     TaskFileLock lock;
-    if (TaskDatabaseExists(name)) {
-        lock = TaskFileLock(TaskFile(name), TaskFileLock::Mode::Exclusive);
-        if (!lock.Held()) {
-            ShowMessageText("The task " + description +
-                            " is open in another program.\nClose it there and try again.");
-            return false;
-        }
+    if (!LockTask(name, list.m_DBDesc, lock)) {
+        return false;
     }
     RemoveDataSource(name);
     const bool deleted = DeleteTaskFiles(name);
@@ -293,6 +302,37 @@ bool TaskDatabases::DeleteTask(const std::string& name, int type) {
         ReportException(StewardString::ErrorHandlingDataSource, e);
     }
     return deleted;
+}
+
+bool TaskDatabases::ReplaceTask(const std::string& oldName, const std::string& newName,
+                                const std::string& description, const std::string& serial, int type) {
+    SetListType(type);
+    CORecDBList& list = List(listType_);
+    if (!SeekTask(list, oldName)) {
+        AddTaskRecord(newName, description, serial);
+        return true;
+    }
+    TaskFileLock lock;
+    if (!LockTask(oldName, list.m_DBDesc, lock)) {
+        return false;
+    }
+    // One change of the one row: the list never holds the task twice, nor loses it.
+    try {
+        list.Edit();
+        list.m_DBName = newName;
+        list.m_DBDesc = description;
+        list.m_DBSerial = serial;
+        list.Update();
+    } catch (const CException& e) {
+        if (list.IsEditing()) {
+            list.CancelUpdate();
+        }
+        ReportException(StewardString::ErrorHandlingDataSource, e);
+        return false;
+    }
+    RemoveDataSource(oldName);
+    DeleteTaskFiles(oldName);
+    return true;
 }
 
 void TaskDatabases::DiscardTaskDatabase(const std::string& name) {
@@ -321,6 +361,10 @@ std::vector<TaskListEntry> TaskDatabases::GetTaskLists(int type) {
 
 void TaskDatabases::FillTaskList(int type, QListWidget& list, QStringList& serials) {
     PutTasksIntoList(list, serials, GetTaskLists(type));
+}
+
+std::string TaskInUseMessage(const std::string& description) {
+    return "The task " + description + " is open in another program.\nClose it there and try again.";
 }
 
 TaskDatabases& GetTaskDatabases() {

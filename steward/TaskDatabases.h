@@ -3,6 +3,7 @@
 #include "DataSourceInstaller.h"
 #include "SystemDatabase.h"
 #include "SystemRecordsets.h"
+#include "TaskFileLock.h"
 
 #include <QStringList>
 #include <filesystem>
@@ -81,6 +82,14 @@ public:
     // A task that another program has open is refused with a message (false); false also when
     // its file could not be deleted.
     bool DeleteTask(const std::string& name, int type);
+    // Puts the task database newName, made by a restore, in place of the task of the type whose
+    // database is oldName: the task's one list row then names the new database, description and
+    // serial number, and the old task's data source and files go (a failure there is shown; the
+    // replacement stands). A task that another program has open is refused with a message, and a
+    // row that cannot be changed is reported: both give false with the old task kept as it was.
+    // An old task no longer listed is not looked for: the new one is listed anew.
+    bool ReplaceTask(const std::string& oldName, const std::string& newName, const std::string& description,
+                     const std::string& serial, int type);
     // Removes a task that was made but never listed (a restore that failed).
     void DiscardTaskDatabase(const std::string& name);
 
@@ -92,6 +101,11 @@ public:
 
 private:
     CORecDBList& List(int type);
+    // Moves the list of the type to the row of the task with the database name; false when none.
+    bool SeekTask(CORecDBList& list, const std::string& name);
+    // Takes the exclusive lock that keeps every program out of the task while it is deleted or
+    // replaced; a task that another program has open is refused with a message.
+    bool LockTask(const std::string& name, const std::string& description, TaskFileLock& lock);
     DataSourceInstaller& Installer();
     bool NameTaken(const std::string& name);
     void ReportDataSourceError();
@@ -103,6 +117,9 @@ private:
     std::string currentDatabase_;
     std::unique_ptr<DataSourceInstaller> installer_;
 };
+
+// The message for a task that another program has open.
+std::string TaskInUseMessage(const std::string& description);
 
 // The one object of the program.
 TaskDatabases& GetTaskDatabases();

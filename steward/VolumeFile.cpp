@@ -69,6 +69,22 @@ std::optional<int> LowestContinuation(const fs::path& folder, const std::string&
     return lowest;
 }
 
+// The disk that a folder of a backup run holds, as its further parts tell: a disk after the first
+// is only asked for when a file goes on onto it, so the highest-numbered further part in the
+// folder is the disk's own number. Nothing for a folder without further parts (the first disk).
+std::optional<int> DiskOfFolder(const fs::path& folder) {
+    std::optional<int> highest;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        const std::optional<int> number = PartNumber(entry->path().filename().string());
+        if (number && *number >= 2 && (!highest || *number > *highest)) {
+            highest = number;
+        }
+    }
+    return highest;
+}
+
 // A folder as the select drive/path dialog shows it: ending with the separator.
 std::string FolderText(const fs::path& folder) {
     std::string text = folder.string();
@@ -338,9 +354,13 @@ bool CVolumeFile::ClosePart() {
 bool CVolumeFile::AskNextPart() {
     const fs::path usedFolder = folder_;
     const std::string usedName = name_;
+    // The number of the next part, shown in the prompt: one more than the part in use, or for a
+    // first part its own continuation beside it, else one more than the disk it lies on.
     const bool firstPart = !PartNumber(usedName);
     const int number =
-        firstPart ? LowestContinuation(usedFolder, usedName).value_or(2) : *PartNumber(usedName) + 1;
+        firstPart
+            ? LowestContinuation(usedFolder, usedName).value_or(DiskOfFolder(usedFolder).value_or(1) + 1)
+            : *PartNumber(usedName) + 1;
     file_.reset();
     open_ = false;
     lineCount_ = 0;

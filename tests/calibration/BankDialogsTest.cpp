@@ -1,4 +1,5 @@
 #include "BankRecordsets.h"
+#include "CDatabase.h"
 #include "CalibrationMonitorSource.h"
 #include "CalibrationResources.h"
 #include "CalibrationSequenceSettings.h"
@@ -8,6 +9,7 @@
 #include "MonitorLinks.h"
 #include "QtTestApplication.h"
 #include "SimFault.h"
+#include "TaskNames.h"
 #include "TransferFixture.h"
 #include "UploadBanksDlg.h"
 
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <map>
 
 namespace {
 
@@ -414,6 +417,105 @@ TEST_F(BankDialogsTest, ADamagedSingleBankRowIsRefused) {
     EXPECT_EQ(gasMonitor->Setup().channels[1].banks[1].spanFactor1, model.channels[1].banks[1].spanFactor1);
     EXPECT_EQ(StoredCurrentSet().channels[1].banks[1].offsetFactor,
               current.channels[1].banks[1].offsetFactor);
+}
+
+// Changes a stored bank row through a connection of its own, as a user with a database tool would.
+void DamageBankRow(std::int32_t setId, int filter, int bank, const std::string& assignments) {
+    CDatabase database;
+    database.Open(ConnectString(SystemDatabaseName));
+    const long changed = database.ExecuteSQL(
+        "UPDATE [Bank] SET " + assignments + " WHERE [ID] = " + std::to_string(setId) +
+        " AND [Filter] = " + std::to_string(filter) + " AND [Bank] = " + std::to_string(bank));
+    ASSERT_EQ(changed, 1) << assignments;
+}
+
+std::map<std::string, std::string, std::less<>> SimulatedParameters(SimulatedMonitor& monitor) {
+    std::map<std::string, std::string, std::less<>> parameters;
+    monitor.WithState([&parameters](MonitorState& s) { parameters = s.parameters; });
+    return parameters;
+}
+
+// A stored bank row with a value the bank dialogs would not take (a text or nothing where a
+// number belongs, a date that is none, a molecular weight outside 0.01-1000 g/mol) is refused on
+// every download of stored banks, naming the bank; nothing reaches the monitor and nothing changes.
+TEST_F(BankDialogsTest, ADamagedStoredBankIsNeverSent) {
+    const MonitorSetup setup = gasMonitor->GetSetup();
+    enum class Path { SingleBank, AllBanks, InitialSet };
+    struct Case {
+        Path path;
+        int filter;
+        int bank;
+        std::string assignments;
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {Path::SingleBank, 1, 1, "[ConcOffset] = 'garbage', [MW] = -5, [GasName] = NULL", "Filter B, Bank 2"},
+        {Path::SingleBank, 1, 1, "[HumiGain] = NULL", "Filter B, Bank 2"},
+        {Path::SingleBank, 1, 1, "[MW] = 0.009", "Filter B, Bank 2"},
+        {Path::SingleBank, 1, 1, "[Cross3] = '0.5x'", "Filter B, Bank 2"},
+        {Path::SingleBank, 1, 1, "[ZeroDate] = 'yesterday'", "Filter B, Bank 2"},
+        {Path::SingleBank, WaterFilterIndex, 0, "[SpanLow] = 'none'", "Filter W, Bank 1"},
+        {Path::AllBanks, 2, 3, "[MW] = 1000.5", "Filter C, Bank 4"},
+        {Path::AllBanks, 0, 0, "[TwoPoint] = 'Y'", "Filter A, Bank 1"},
+        {Path::AllBanks, 4, 4, "[Cross2] = 1e39", "Filter E, Bank 5"},
+        {Path::AllBanks, WaterFilterIndex, 0, "[ConcOffset] = NULL", "Filter W, Bank 1"},
+        {Path::InitialSet, 3, 2, "[SpanHigh] = 'garbage'", "Filter D, Bank 3"},
+    };
+    const auto parametersBefore = SimulatedParameters(monitor);
+    const MonitorSetup currentBefore = StoredCurrentSet();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assignments);
+        const bool single = c.path == Path::SingleBank;
+        const std::int32_t id =
+            single ? SaveSet(BankSetOneBank, "one", setup, c.filter, c.bank)
+                   : SaveSet(c.path == Path::AllBanks ? BankSetUploaded : BankSetInitial, "all", setup);
+        DamageBankRow(id, c.filter, c.bank, c.assignments);
+        sink->shown.clear();
+        EXPECT_TRUE(Download(id, single).isEmpty());
+        ASSERT_EQ(sink->shown.size(), 1u);
+        EXPECT_EQ(sink->shown[0].text,
+                  std::string(single ? "Unable to download single bank" : "Unable to download all banks") +
+                      "\nThe stored bank is damaged (" + c.named + ")");
+        EXPECT_TRUE(ParameterLines(TakeLines()).empty());
+        EXPECT_EQ(SimulatedParameters(monitor), parametersBefore);
+    }
+    // The monitor's banks as it was made: bank 2 of B still holds methane with its own values.
+    const auto parameters = SimulatedParameters(monitor);
+    EXPECT_EQ(parameters.at("F_B,2,G_N"), "CH4");
+    EXPECT_EQ(parameters.at("F_B,2,G_W"), "16.04");
+    EXPECT_EQ(parameters.at("F_B,2,C_OF_F"), "0.02");
+    EXPECT_EQ(parameters.at("F_C,4,G_W"), "44.01");
+    const MonitorSetup& model = gasMonitor->Setup();
+    EXPECT_EQ(model.channels[1].banks[1].molecularWeight, setup.channels[1].banks[1].molecularWeight);
+    EXPECT_EQ(model.channels[2].banks[3].molecularWeight, setup.channels[2].banks[3].molecularWeight);
+    EXPECT_EQ(StoredCurrentSet().channels[1].banks[1].offsetFactor,
+              currentBefore.channels[1].banks[1].offsetFactor);
+}
+
+// What the dialogs take is sent: an empty gas name (an unused bank) and the limits of the
+// molecular weight.
+TEST_F(BankDialogsTest, AStoredBankWithinTheDialogsLimitsIsSent) {
+    const struct {
+        const char* assignments;
+        const char* gasName;
+        float molecularWeight;
+    } cases[] = {
+        {"[GasName] = NULL, [MW] = 1000", "", 1000.0f},
+        {"[GasName] = '', [MW] = 0.01", "", 0.01f},
+        {"[GasName] = 'Ethane', [MW] = 30.07", "Ethane", 30.07f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignments);
+        const std::int32_t id = SaveSet(BankSetOneBank, "B2", gasMonitor->GetSetup(), 1, 1);
+        DamageBankRow(id, 1, 1, c.assignments);
+        sink->shown.clear();
+        EXPECT_EQ(Download(id, true, {false, false, true}),
+                  QStringLiteral("Filter B, bank 2 downloaded to the gas monitor"));
+        EXPECT_TRUE(sink->shown.empty());
+        const FilterBank readBack = ReadBack().channels[1].banks[1];
+        EXPECT_EQ(readBack.gasName.Str(), c.gasName);
+        EXPECT_FLOAT_EQ(readBack.molecularWeight, c.molecularWeight);
+    }
 }
 
 TEST_F(BankDialogsTest, AFailedUploadSavesNothing) {

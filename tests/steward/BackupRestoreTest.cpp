@@ -131,6 +131,50 @@ TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
 }
 
+// A full backup over three disks: the filter information goes on from disk 1 onto disk 2, where
+// the task's file starts and goes on onto disk 3 as Harbour.003. Restoring the task from disk 2
+// asks for disk 3, offering the folder of disk 2, and brings the task back whole.
+TEST_F(BackupRestoreTest, RestoringAFileThatStartsOnTheSecondDiskAsksForTheThird) {
+    Execute("SYSTEM", "INSERT INTO [Bank] ([ID], [Filter], [Bank], [GasName], [MW]) "
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                      "SELECT i, i % 6, i % 5, 'Gas ' || i, 44.01 FROM n");
+    const std::string harbour = databases().CreateTaskDatabase("Harbour", "4711", 0);
+    FillTask(harbour, 1500);
+    // The sizes of the two files written whole.
+    prompts.pathAnswers = {disk1};
+    ASSERT_TRUE(operations.BackupSystemFile("SYSTEM", "SYSTEM")) << Said();
+    const auto system = fs::file_size(disk1 + "SYSTEM.SYB");
+    const auto task = fs::file_size(BackUp("Harbour", harbour, 0));
+    ASSERT_GT(task, 3 * system);
+    fs::remove(disk1 + "SYSTEM.SYB");
+    fs::remove(disk1 + "Harbour.MEA");
+
+    // Disk 1 takes half the filter information; disk 2 the rest of it and half the task.
+    backup_test::FillingDisks filling;
+    filling.capacity[disk1] = system / 2;
+    filling.capacity[disk2] = system + task / 2;
+    DiskSet fullDisks(prompts, filling);
+    StewardOperations full(databases(), fullDisks);
+    prompts.pathRequests.clear();
+    prompts.pathAnswers = {disk1, disk2, disk3};
+    CountingMonitor monitor;
+    const FullBackupResult result = full.FullBackup(monitor);
+    ASSERT_TRUE(result.failed.empty()) << Said();
+    for (const std::string& part :
+         {disk1 + "SYSTEM.SYB", disk2 + "SYSTEM.002", disk2 + "Harbour.MEA", disk3 + "Harbour.003"}) {
+        EXPECT_TRUE(fs::exists(part)) << part;
+    }
+
+    prompts.pathRequests.clear();
+    prompts.pathAnswers = {disk3};
+    descriptions.answers = {"Harbour again"};
+    ASSERT_TRUE(full.RestoreFile(disk2 + "Harbour.MEA", descriptions)) << Said();
+    ASSERT_EQ(prompts.pathRequests.size(), 1u);
+    EXPECT_EQ(prompts.pathRequests[0].message, "Please insert disk 3\n in the selected drive");
+    EXPECT_EQ(prompts.pathRequests[0].preset, disk2);
+    EXPECT_EQ(ReadAllTables(databases().FindTask("Harbour again", 0)->name), ReadAllTables(harbour));
+}
+
 TEST_F(BackupRestoreTest, AFullBackupRestoredIntoAnEmptyProgramFolderBringsBackEverything) {
     const std::string meas1 = databases().CreateTaskDatabase("North", "11", 0);
     const std::string meas2 = databases().CreateTaskDatabase("South", "12", 0);

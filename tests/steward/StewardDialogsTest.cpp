@@ -89,6 +89,7 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
     EXPECT_EQ(sink->shown,
               std::vector<std::string>{"The backup of Harbour is complete:\n" + disk1 + "Harbour.MEA"});
+    EXPECT_EQ(sink->icons, std::vector<MessageIcon>{MessageIcon::Information});
 
     main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "Harbour.MEA"); });
     std::string proposed;
@@ -107,6 +108,7 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
     EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(harbour));
     ASSERT_FALSE(sink->shown.empty());
     EXPECT_EQ(sink->shown.back(), "The task Harbour copy is restored.");
+    EXPECT_EQ(sink->icons.back(), MessageIcon::Information);
 
     int remaining = -1;
     AnswerNextModal([&](QWidget* modal) {
@@ -148,6 +150,7 @@ TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk)
     }
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
+    EXPECT_EQ(sink->icons, std::vector<MessageIcon>{MessageIcon::Information});
 }
 
 // The filter information backed up and restored from the main dialog: each says that it is done;
@@ -161,6 +164,7 @@ TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQues
         main, [](CBackupDlg& backup) { backup.Item<QRadioButton>(1022)->click(); }, disk1);
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The backup of the filter information is complete:\n" +
                                                     disk1 + "SYSTEM.SYB"});
+    EXPECT_EQ(sink->icons, std::vector<MessageIcon>{MessageIcon::Information});
 
     Execute("SYSTEM", "UPDATE [Bank] SET [GasName] = 'CH4'");
     sink->shown.clear();
@@ -175,6 +179,7 @@ TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQues
     Click(main, 1016);
     EXPECT_EQ(asked, nullptr);
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The filter information is restored."});
+    EXPECT_EQ(sink->icons.back(), MessageIcon::Information);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ReadAllTables("SYSTEM"), banks);
     QTest::qWait(1100); // the watch for an unexpected dialog has ended

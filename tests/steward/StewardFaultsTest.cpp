@@ -1,6 +1,7 @@
 #include "DbException.h"
 #include "StewardFixture.h"
 #include "SystemDatabase.h"
+#include "TaskFileLock.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,55 @@ TEST_F(StewardFaultsTest, ATaskThatAnotherProgramHasOpenIsNeitherDeletedNorRepla
     EXPECT_TRUE(databases().DeleteTask(site, 0));
     EXPECT_FALSE(databases().FindTask("Site", 0));
     EXPECT_FALSE(fs::exists(Base() / "data" / (site + ".db")));
+}
+
+// Another program opens the task while its backup is restored over it (after the user said Yes
+// to replacing it): the restore is undone and says so, the list holds the task once, as it was.
+// Once the task is closed the restore takes its place: still one entry, naming the new database.
+TEST_F(StewardFaultsTest, ATaskOpenedElsewhereDuringItsRestoreIsKeptAndListedOnce) {
+    MakeSite();
+    const std::vector<std::string> filesBefore = DataFiles();
+    // Opens the task in "another program" as soon as the restore reads the file.
+    class OpenedMeanwhile : public DumpProgress {
+    public:
+        explicit OpenedMeanwhile(fs::path file) : file_(std::move(file)) {}
+        void Progress(double) override {
+            if (!lock.Held()) {
+                lock = TaskFileLock(file_, TaskFileLock::Mode::Shared);
+            }
+        }
+        TaskFileLock lock;
+
+    private:
+        fs::path file_;
+    };
+    OpenedMeanwhile opened(Base() / "data" / (site + ".db"));
+    descriptions.answers = {"Site"};
+    sink->answers = {MessageAnswer::Yes};
+    EXPECT_FALSE(operations.RestoreFile(siteFile, descriptions, &opened));
+    EXPECT_TRUE(opened.lock.Held());
+    EXPECT_EQ(sink->shown, (std::vector<std::string>{
+                               "Site does allready exist!\n Do you wish to overwrite?",
+                               "The task Site is open in another program.\nClose it there and try again.",
+                               "The restore of Site is undone.\nThe task Site is kept as it was."}));
+    std::vector<TaskListEntry> tasks = databases().GetTaskLists(0);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].name, site);
+    EXPECT_EQ(ReadAllTables(site), siteValues);
+    EXPECT_EQ(DataFiles(), filesBefore);
+
+    opened.lock.Release();
+    descriptions.answers = {"Site"};
+    sink->answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(operations.RestoreFile(siteFile, descriptions)) << Said();
+    tasks = databases().GetTaskLists(0);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].description, "Site");
+    EXPECT_EQ(tasks[0].serial, "4711");
+    EXPECT_NE(tasks[0].name, site);
+    EXPECT_EQ(ReadAllTables(tasks[0].name), siteValues);
+    EXPECT_FALSE(fs::exists(Base() / "data" / (site + ".db")));
+    EXPECT_EQ(odbc.IniText().find("VALDOR:" + site), std::string::npos);
 }
 
 TEST_F(StewardFaultsTest, DeletionTakesTheTasksFilesAndGoesByItsDatabaseName) {

@@ -27,6 +27,7 @@ class AnsweringSink : public MessageSink {
 public:
     MessageAnswer Show(const MessageRequest& request) override {
         shown.push_back(request.text);
+        icons.push_back(request.icon);
         if (!answers.empty()) {
             const MessageAnswer answer = answers.front();
             answers.pop_front();
@@ -43,6 +44,7 @@ public:
     }
 
     std::vector<std::string> shown;
+    std::vector<MessageIcon> icons; // of each message shown
     std::deque<MessageAnswer> answers;
 };
 
@@ -127,6 +129,7 @@ protected:
     }
     void ForgetSaid() {
         sink->shown.clear();
+        sink->icons.clear();
         prompts.messages.clear();
     }
 
