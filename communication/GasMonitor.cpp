@@ -22,8 +22,9 @@ bool GasMonitor::Connect() {
     } catch (...) {
         return false;
     }
-    protocol_.Input().Discard();
     try {
+        // Replies still on their way from an earlier session are no answer to this one.
+        protocol_.DiscardPendingInput();
         int state = -1;
         protocol_.QueryExecutionState(state);
         if (state != 0) {

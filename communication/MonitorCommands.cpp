@@ -58,6 +58,9 @@ void MonitorProtocol::EnableWrite(int code) {
 void MonitorProtocol::IdentifyMonitor() {
     for (int attempt = 1;; ++attempt) {
         try {
+            // Answers to earlier handshakes and commands, which a monitor that was held up sends
+            // all at once, must not pass for the answer to this one.
+            DiscardPendingInput();
             SendText("\nID?\n");
             StringMatcher matcher(IdentificationPattern);
             while (!matcher.Found()) {

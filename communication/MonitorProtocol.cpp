@@ -21,6 +21,11 @@ void MonitorProtocol::Transact(const CommandToken& command, ReplyToken& reply) {
     ExpectStringReply("\r\n\n").Read(input_);
 }
 
+void MonitorProtocol::DiscardPendingInput() {
+    input_.Discard();
+    link_.DiscardInput();
+}
+
 void MonitorProtocol::SetWriteEnableCodes(int alarmCode, int relayCode) {
     alarmWriteCode_ = alarmCode;
     relayWriteCode_ = relayCode;

@@ -32,6 +32,10 @@ public:
     void Send(const CommandToken& command);
     // Send, then the reply, then the terminator CR LF LF. What follows stays buffered.
     void Transact(const CommandToken& command, ReplyToken& reply);
+    // Drops every character received and not yet handed out, buffered here or waiting at the
+    // link, and what still arrives until the line goes quiet, so that the next reply read is the
+    // answer to the next command sent.
+    void DiscardPendingInput();
 
     InputStream& Input() { return input_; }
     OutputStream& Output() { return output_; }
@@ -42,7 +46,8 @@ public:
     int AlarmWriteCode() const { return alarmWriteCode_; }
     int RelayWriteCode() const { return relayWriteCode_; }
 
-    // Identification and state.
+    // Identification and state. The handshake takes the identification that answers its own
+    // "ID?": what was received before each attempt is discarded first.
     void IdentifyMonitor();
     void ReadIdentification(FixedString<5>& model, FixedString<11>& serialNumber, FixedString<5>& version);
     void QueryExecutionState(int& state);

@@ -17,6 +17,7 @@ public:
     void Open() override {}
     void Close() override {}
     void Write(const LinkBuffer&) override {}
+    void DiscardInput() override {} // the input is what is being parsed
 
     void Read(LinkBuffer& buffer) override {
         if (input_.empty()) {

@@ -39,17 +39,21 @@ void SimulatedMonitor::Start() {
 
 void SimulatedMonitor::Stop() {
     stopRequested_ = true;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+    WakeUp();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
         thread_.join();
     }
 }
 
+void SimulatedMonitor::WakeUp() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+}
+
 void SimulatedMonitor::Run() {
-    char chunk[512];
     while (!stopRequested_) {
-        pollfd entries[2] = {{terminal_.MasterFd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        // While frozen the line is not watched: only a wake-up ends the wait.
+        pollfd entries[2] = {{frozen_ ? -1 : terminal_.MasterFd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         if (poll(entries, 2, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -65,11 +69,40 @@ void SimulatedMonitor::Run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10)); // hang-up: nothing to read
             continue;
         }
-        const ssize_t received = ::read(terminal_.MasterFd(), chunk, sizeof chunk);
-        if (received > 0) {
-            HandleInput(std::string_view(chunk, static_cast<std::size_t>(received)));
+        std::lock_guard hold(lineMutex_);
+        if (!frozen_) {
+            AnswerWaitingInput();
         }
     }
+}
+
+bool SimulatedMonitor::AnswerWaitingInput() {
+    pollfd entry{terminal_.MasterFd(), POLLIN, 0};
+    if (poll(&entry, 1, 0) <= 0 || (entry.revents & POLLIN) == 0) {
+        return false;
+    }
+    char chunk[512];
+    const ssize_t received = ::read(terminal_.MasterFd(), chunk, sizeof chunk);
+    if (received <= 0) {
+        return false;
+    }
+    HandleInput(std::string_view(chunk, static_cast<std::size_t>(received)));
+    return true;
+}
+
+void SimulatedMonitor::Freeze() {
+    std::lock_guard hold(lineMutex_);
+    frozen_ = true;
+}
+
+void SimulatedMonitor::Resume() {
+    {
+        std::lock_guard hold(lineMutex_);
+        while (AnswerWaitingInput()) {
+        }
+        frozen_ = false;
+    }
+    WakeUp();
 }
 
 void SimulatedMonitor::HandleInput(std::string_view bytes) {

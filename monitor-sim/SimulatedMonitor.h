@@ -45,6 +45,13 @@ public:
     // Switches the monitor off (it drops what arrives and sends nothing) or on again.
     void SwitchPower(bool on);
 
+    // Holds the monitor as a stopped process is held: it takes nothing from the line and answers
+    // nothing, and what the PC sends meanwhile waits in the line. Resume takes every line that
+    // waited and answers each in turn, as the process does when it goes on; it returns once those
+    // answers are on the line, and the monitor then answers as before.
+    void Freeze();
+    void Resume();
+
     void InjectFault(const SimFault& fault); // applies to the next replies, in injection order
     void ClearFaults();
 
@@ -65,6 +72,9 @@ private:
         std::chrono::milliseconds delay{0};
     };
 
+    // Reads a block of what waits in the line and answers it; false when nothing waited.
+    bool AnswerWaitingInput();
+    void WakeUp();
     void HandleInput(std::string_view bytes);
     Output HandleLine(const std::string& line);
     Output Compose(const SimReply& reply);
@@ -73,6 +83,9 @@ private:
     PseudoTerminal terminal_;
     int wakeFd_ = -1;
     std::atomic<bool> stopRequested_{false};
+    // Taken while input is read and answered, so that Freeze and Resume find no line half taken.
+    std::mutex lineMutex_;
+    std::atomic<bool> frozen_{false};
     std::thread thread_;
 
     mutable std::mutex mutex_;

@@ -11,6 +11,8 @@ public:
     enum class Mode { Plain, ParityMarks, SevenBitLine };
 
     void Reset(Mode mode, char replacement);
+    // Forgets a mark sequence begun and not completed; the mode stays.
+    void Restart() { markState_ = 0; }
     // The character to store, if the byte completes one; error is set when it came with an error.
     std::optional<char> Feed(unsigned char byte, bool& error);
 

@@ -236,6 +236,32 @@ SerialPort::ReadResult SerialPort::Read(char* buffer, std::size_t size, Millisec
     return result;
 }
 
+SerialPort::ReadResult SerialPort::DiscardInput(Milliseconds silence, Milliseconds limit) {
+    ReadResult result;
+    if (tcflush(fd_, TCIFLUSH) != 0) {
+        result.error = errno;
+        return result;
+    }
+    decoder_.Restart(); // a marked character cut off by the flush is not completed by later bytes
+    const auto deadline = Clock::now() + limit;
+    char dropped[256];
+    for (;;) {
+        const Milliseconds wait = std::min(silence, Milliseconds(RemainingMs(deadline)));
+        if (wait <= Milliseconds::zero()) {
+            return result;
+        }
+        const ReadResult block = Read(dropped, sizeof dropped, wait, wait);
+        if (block.error != 0) {
+            result.error = block.error;
+            return result;
+        }
+        if (block.count == 0) {
+            return result; // the line has gone quiet
+        }
+        result.count += block.count;
+    }
+}
+
 SerialPort::WriteResult SerialPort::Write(const char* data, std::size_t size, Milliseconds total) {
     WriteResult result;
     const auto deadline = Clock::now() + total;

@@ -51,6 +51,10 @@ public:
     // Reads up to size characters: returns when the buffer is full, when no further character
     // arrives within interval of the last one, or when total has passed.
     ReadResult Read(char* buffer, std::size_t size, Milliseconds interval, Milliseconds total);
+    // Drops every character received and not yet read, then reads on and drops what arrives
+    // until the line has been quiet for silence, or until limit has passed. The count is what
+    // was dropped after the driver's queue was emptied.
+    ReadResult DiscardInput(Milliseconds silence, Milliseconds limit);
     WriteResult Write(const char* data, std::size_t size, Milliseconds total);
 
 private:

@@ -108,8 +108,9 @@ protected:
             }
         };
         connection = std::make_unique<CalibrationConnection>(settings, sequence.Settings());
-        // A reply is read on as soon as it has arrived.
+        // A reply is read on as soon as it has arrived, and the line counts as quiet as soon.
         connection->GetSerialLink().SetReadInterval(2);
+        connection->GetSerialLink().SetInputSilence(10);
         sequence.Settings().SetMonitor(connection.get());
     }
 

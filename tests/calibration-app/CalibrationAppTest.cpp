@@ -517,6 +517,76 @@ TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
         calibration.GetMainFrame()->statusBar()->currentMessage().contains(QStringLiteral("uploaded")));
 }
 
+// A monitor held up while the user uploads the banks twice: both uploads fail and save nothing.
+// When it goes on it answers at once everything the PC sent meanwhile; the next upload reads the
+// monitor's banks all the same. When the program ends while it is held up, the next run finds it
+// at the first try although the answers to the last upload still wait in the line.
+TEST_F(CalibrationAppTest, AMonitorThatWasHeldUpUploadsAgainAndIsFoundByTheNextRun) {
+    MakeConnection();
+    CalibrationParts parts;
+    parts.dialogs.uploadBanks = CalibrationProgramParts(*connection, sequence).dialogs.uploadBanks;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    const auto uploadedSets = [] {
+        return CORecBankSet().ReadBankSetList(BankSetUploaded, "T0001234").size();
+    };
+    const auto currentBankB3 = [] {
+        CORecBankSet sets;
+        EXPECT_TRUE(sets.LoadBankSet(sets.FindBankSet(BankSetCurrent, "T0001234")));
+        return sets.BankSetSetup().channels[1].banks[2].spanFactor1;
+    };
+    const auto upload = [this] {
+        messages.Clear();
+        AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+        return Pick("Bank", "Upload Banks from Gas Monitor...");
+    };
+    const auto shownTexts = [this] {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest& shown : messages.Shown()) {
+            texts.push_back(shown.text.toStdString());
+        }
+        return texts;
+    };
+    const std::size_t setsBefore = uploadedSets();
+    monitor.WithState([](MonitorState& s) { s.parameters["F_B,3,C_CO_F_1"] = "9.5"; });
+
+    monitor.Freeze();
+    for (int failure = 1; failure <= 2; ++failure) {
+        ASSERT_TRUE(upload());
+        EXPECT_EQ(shownTexts(),
+                  (std::vector<std::string>{"Communication error",
+                                            "The banks could not be read from the gas monitor.\n"
+                                            "Nothing was saved."}))
+            << "failure " << failure;
+    }
+    EXPECT_EQ(uploadedSets(), setsBefore);
+    monitor.Resume();
+    ASSERT_TRUE(upload());
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{});
+    EXPECT_EQ(calibration.GetMainFrame()->statusBar()->currentMessage(),
+              QStringLiteral("All banks uploaded from the gas monitor"));
+    EXPECT_EQ(connection->GetMonitor().Bank(1, 2).spanFactor1, 9.5f);
+    EXPECT_EQ(uploadedSets(), setsBefore + 1);
+    EXPECT_EQ(currentBankB3(), 9.5f);
+
+    monitor.Freeze();
+    ASSERT_TRUE(upload());
+    EndProgramRun();
+    monitor.Resume(); // the answers wait in the line for the next run
+    monitor.ClearReceived();
+    messages.Clear();
+    ASSERT_TRUE(MakeApp().InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{});
+    ASSERT_TRUE(system().IsTaskOpen());
+    const std::vector<std::string> lines = monitor.ReceivedLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"EX_S?", "K_L Y", "*IDN?", "A_M?"}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ID?"), 0);
+}
+
 // Print all Banks prints the report of the monitor's banks through the print dialog, also with
 // no task open; the report's hidden window is gone afterwards.
 TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {

@@ -57,6 +57,7 @@ protected:
         serial.SetParity(2);
         serial.SetTimeouts(2000, 2000);
         serial.SetReadInterval(2); // a reply is read on as it arrives
+        serial.SetInputSilence(10);
         GasMonitor::Settings settings;
         settings.clock = [this] { return pcClock.load(); };
         settings.completionCommand = kCalibrationTransactionsDoneCommand;

@@ -115,6 +115,7 @@ public:
     void Close() override {}
     void Read(LinkBuffer&) override { throw CommException(CommException::Read); }
     void Write(const LinkBuffer&) override { throw CommException(CommException::Write); }
+    void DiscardInput() override {}
 };
 
 // What command transactions act on, without a monitor behind the protocol: for transactions

@@ -127,6 +127,25 @@ TEST_F(DataLinkTest, BurstIsReadInBufferSizedPieces) {
     EXPECT_EQ(received, burst);
 }
 
+// Whatever waits in the line when input is discarded is gone, a character with a line error among
+// it as well; the next read gets only the answer to what is sent afterwards. A closed link has
+// nothing to discard.
+TEST_F(DataLinkTest, DiscardedInputIsGoneAndOnlyTheNextAnswerIsRead) {
+    link.SetInputSilence(20);
+    link.DiscardInput();
+    link.Open();
+    monitor.SendRaw(std::string(400, 's') + "\xBF" + "Z&W Tarn\r\n\n");
+    link.DiscardInput();
+    monitor.SendRaw("0\r\n\n");
+    LinkBuffer buffer;
+    std::string received;
+    while (received.size() < 4) {
+        link.Read(buffer);
+        received += buffer.Str();
+    }
+    EXPECT_EQ(received, "0\r\n\n");
+}
+
 TEST_F(DataLinkTest, LineErrorIsReportedAndTheCharacterReplaced) {
     link.Open();
     monitor.InjectFault(SimFault::BadCharacter());

@@ -149,6 +149,19 @@ TEST_F(SimulatedMonitorTest, APowerFailureIsReportedByTheFirstSampleAfterIt) {
     EXPECT_EQ(monitor.WithState([](MonitorState& state) { return state.executionState; }), 8);
 }
 
+// Frozen, the monitor leaves what is sent in the line; resumed, it has answered every line that
+// waited, in order, by the time Resume returns, and then answers as before.
+TEST_F(SimulatedMonitorTest, AFrozenMonitorAnswersWhatWaitedWhenResumed) {
+    monitor.Freeze();
+    Send("\nID?\n\nEX_S?\n\nID?\n\n");
+    EXPECT_TRUE(monitor.ReceivedLines().empty());
+    monitor.Resume();
+    EXPECT_EQ(monitor.ReceivedLines(), (std::vector<std::string>{"ID?", "EX_S?", "ID?"}));
+    EXPECT_EQ(Receive(), "Z&W Tarn\r\n\n0\r\n\nZ&W Tarn\r\n\n");
+    Send("*IDN?\n");
+    EXPECT_EQ(Receive(), "Z&W,1412,T0001234,VP2x3\r\n\n");
+}
+
 TEST_F(SimulatedMonitorTest, HandlersCanBeAddedAsData) {
     monitor.AddCommand("PING ",
                        [](MonitorState& state, std::string_view arguments) -> std::optional<SimReply> {

@@ -17,3 +17,7 @@ void DataLinkAdapter::Read(LinkBuffer& buffer) {
 void DataLinkAdapter::Write(const LinkBuffer& buffer) {
     link_->Write(buffer);
 }
+
+void DataLinkAdapter::DiscardInput() {
+    link_->DiscardInput();
+}

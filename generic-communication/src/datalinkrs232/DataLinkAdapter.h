@@ -13,6 +13,7 @@ public:
     void Close() override;
     void Read(LinkBuffer& buffer) override;
     void Write(const LinkBuffer& buffer) override;
+    void DiscardInput() override;
 
 private:
     DataLinkRs232* link_; // not owned

@@ -104,6 +104,18 @@ void DataLinkRs232::Write(const LinkBuffer& buffer) {
     }
 }
 
+void DataLinkRs232::DiscardInput() {
+    if (!IsOpen()) {
+        return;
+    }
+    const SerialPort::ReadResult result =
+        port_.DiscardInput(milliseconds(inputSilence_), milliseconds(timeouts_.readConstant));
+    if (result.error != 0) {
+        throw Win32Error(__FILE__, __LINE__, "Unable to discard received characters",
+                         static_cast<std::uint32_t>(result.error));
+    }
+}
+
 void DataLinkRs232::SetBaudRate(int baudRate) {
     settings_.baudRate = baudRate;
     ApplySettings();

@@ -29,6 +29,10 @@ public:
     void Close();
     void Read(LinkBuffer& buffer);
     void Write(const LinkBuffer& buffer);
+    // Drops what has been received and not yet read, then what arrives until the line has been
+    // quiet for the input silence (at most the read time-out constant). A closed port has
+    // nothing to drop.
+    void DiscardInput();
 
     void SetBaudRate(int baudRate);
     void SetByteSize(int byteSize);
@@ -38,6 +42,9 @@ public:
     // The longest pause between two received characters of one block before a read returns what
     // it has (tests of many exchanges on a pseudo-terminal shorten it).
     void SetReadInterval(int milliseconds);
+    // How long the line must stay quiet before discarded input counts as ended; replies to
+    // commands the monitor had queued arrive back to back, well within it.
+    void SetInputSilence(int milliseconds) { inputSilence_ = milliseconds; }
     void SetPortIndex(int portIndex);
 
     bool IsOpen() const { return (flags_ & OpenFlag) != 0; }
@@ -48,6 +55,7 @@ public:
 private:
     static constexpr std::uint8_t OpenFlag = 1;
     static constexpr int BufferSize = 256;
+    static constexpr int DefaultInputSilence = 200; // ms
 
     void ApplySettings();
 
@@ -55,5 +63,6 @@ private:
     SerialSettings settings_;
     Timeouts timeouts_;
     int portIndex_ = 0;
+    int inputSilence_ = DefaultInputSilence;
     std::uint8_t flags_ = 0;
 };

@@ -52,6 +52,7 @@ inline std::map<int, std::string> OnlineStrings() {
 class ConnectionFixture : public DataFixture {
 protected:
     static constexpr int LinkTimeout = 300;
+    static constexpr int ShortSilence = 20; // the line counts as quiet after it
 
     void SetUp() override {
         DataFixture::SetUp();
@@ -101,6 +102,7 @@ protected:
             adjust(settings);
         }
         connection = std::make_unique<MonitorConnection>(settings);
+        connection->GetSerialLink().SetInputSilence(ShortSilence);
         connection->SetupSerialLink();
     }
 

@@ -44,6 +44,7 @@ public:
 class MonitorFixture : public ::testing::Test {
 protected:
     static constexpr int ShortTimeout = 300;
+    static constexpr int ShortSilence = 20; // the line counts as quiet after it
 
     MonitorFixture() {
         setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
@@ -51,6 +52,7 @@ protected:
         serial.SetByteSize(7);
         serial.SetParity(2);
         serial.SetTimeouts(ShortTimeout, ShortTimeout);
+        serial.SetInputSilence(ShortSilence);
         MakeGasMonitor(TestSettings());
     }
     ~MonitorFixture() override {

@@ -106,6 +106,28 @@ TEST_F(ExchangeTest, HandshakeSkipsWhatPrecedesTheIdentification) {
     EXPECT_EQ(state, 0);
 }
 
+// A monitor that was held up answers every query and handshake the PC sent meanwhile at once when
+// it goes on. The next handshake takes the identification that answers its own "ID?", at the
+// first attempt, and the exchanges after it read their own replies.
+TEST_F(ExchangeTest, HandshakeAfterAHeldUpMonitorTakesTheAnswerToItsOwnRequest) {
+    monitor.Freeze();
+    int state = -1;
+    ExpectReadError([&] { protocol.QueryExecutionState(state); });
+    ExpectReadError([&] { protocol.IdentifyMonitor(); });
+    monitor.Resume(); // one "EX_S?" and five handshakes answered
+    monitor.ClearReceived();
+    monitor.WithState([](MonitorState& s) { s.executionState = 8; }); // the stale answer was 0
+
+    protocol.IdentifyMonitor();
+    bool pending = true;
+    protocol.QueryMessage(pending);
+    protocol.QueryExecutionState(state);
+    EXPECT_FALSE(pending);
+    EXPECT_EQ(state, 8);
+    EXPECT_EQ(protocol.Input().Buffered(), 0U);
+    EXPECT_EQ(monitor.ReceivedLines(), (std::vector<std::string>{"ID?", "A_M?", "EX_S?"}));
+}
+
 TEST_F(ExchangeTest, HandshakeRetriesGarbageAndFailsAfterFiveSilentAttempts) {
     monitor.InjectFault(SimFault::GarbageText("#?%"));
     protocol.IdentifyMonitor(); // the garbage is waited past; the second attempt answers

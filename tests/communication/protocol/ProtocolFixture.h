@@ -19,6 +19,7 @@ public:
     void Open() override { link_.Open(); }
     void Close() override { link_.Close(); }
     void Read(LinkBuffer& buffer) override { link_.Read(buffer); }
+    void DiscardInput() override { link_.DiscardInput(); }
     void Write(const LinkBuffer& buffer) override {
         writes.push_back(buffer.Length());
         link_.Write(buffer);
@@ -48,6 +49,7 @@ inline std::time_t LocalTime(int year, int month, int day, int hour = 0, int min
 class ProtocolFixture : public ::testing::Test {
 protected:
     static constexpr int ShortTimeout = 300;
+    static constexpr int ShortSilence = 20; // the line counts as quiet after it
 
     void SetUp() override {
         setenv("TZ", "Europe/Vienna", 1);
@@ -57,6 +59,7 @@ protected:
         serial.SetByteSize(7);
         serial.SetParity(2);
         serial.SetTimeouts(ShortTimeout, ShortTimeout);
+        serial.SetInputSilence(ShortSilence);
         serial.Open();
     }
 

@@ -41,16 +41,7 @@ protected:
             state.samplingMinuteMs = 60;
         });
         monitor.Start();
-        MonitorConnection::Settings settings;
-        settings.linkTimeout = 300;
-        settings.monitor.retryPause = std::chrono::milliseconds(5);
-        settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
-        settings.recordPause = [](std::chrono::milliseconds) {};
-        monitorConnection = std::make_unique<MonitorConnection>(settings);
-        // A reply is read on as soon as it has arrived.
-        monitorConnection->GetSerialLink().SetReadInterval(2);
-        port = std::make_unique<MonitorConnectionPort>(*monitorConnection);
-        app = std::make_unique<COnlineApp>(*port, OnlineProgramParts());
+        MakeProgram();
     }
 
     void TearDown() override {
@@ -61,6 +52,33 @@ protected:
         monitor.Stop();
         unsetenv("TARNPC_COM1");
         OnlineAppFixture::TearDown();
+    }
+
+    // The program with its connection, not started yet.
+    void MakeProgram() {
+        MonitorConnection::Settings settings;
+        settings.linkTimeout = 300;
+        settings.monitor.retryPause = std::chrono::milliseconds(5);
+        settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
+        settings.recordPause = [](std::chrono::milliseconds) {};
+        monitorConnection = std::make_unique<MonitorConnection>(settings);
+        // A reply is read on as soon as it has arrived, and the line counts as quiet as soon.
+        monitorConnection->GetSerialLink().SetReadInterval(2);
+        monitorConnection->GetSerialLink().SetInputSilence(10);
+        port = std::make_unique<MonitorConnectionPort>(*monitorConnection);
+        app = std::make_unique<COnlineApp>(*port, OnlineProgramParts());
+    }
+    // The program ends as it is, with its connection; the monitor and the program folder stay
+    // for the next run.
+    void EndProgramRun() {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.reset();
+        monitorConnection.reset();
+        GetCurrentSequence().Settings().CloseTaskSequence();
+        system().CloseSystemDatabase();
+        system().SetTaskOpen(false);
+        system().SetTaskName({});
     }
 
     // Answers the next modal window with the keys and clicks of the action, run on its focus.

@@ -135,4 +135,63 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     }
 }
 
+// A monitor held up while the user starts twice: both starts fail with a communication error.
+// When it goes on it answers at once everything the PC sent meanwhile; the next start measures and
+// stores the monitor's readings all the same. When the program ends while it is held up, the next
+// run finds it at the first try although the answers to the last start still wait in the line.
+TEST_F(OnlineSession, AMonitorThatWasHeldUpMeasuresAgainAndIsFoundByTheNextRun) {
+    monitor.WithState([](MonitorState& state) {
+        state.sampleSource = [](MonitorState& s) {
+            SimMeasurement sample;
+            sample.counter = ++s.sampleCounter;
+            sample.time = std::time(nullptr);
+            sample.filters[0].value = static_cast<float>(ReadingA);
+            return sample;
+        };
+    });
+    StartProgram();
+    NewTask(QStringLiteral("Held up"));
+    MeasureFilterA();
+    // Started and stopped once, so that each start below goes straight to the monitor.
+    StartNow();
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+    ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    const std::size_t measuredBefore = StoredValuesOfA().size();
+    const auto failedStart = [this](int failure) {
+        messages.Clear();
+        Answer([](QWidget* dialog) { QTest::keyClick(Focus(dialog), Qt::Key_Return); });
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
+        ASSERT_TRUE(WaitWithEvents([&] { return !messages.Shown().empty(); }));
+        ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+        EXPECT_EQ(messages.ShownIds(), std::vector<int>{231}) << "failure " << failure;
+    };
+
+    monitor.Freeze();
+    failedStart(1);
+    failedStart(2);
+    monitor.Resume();
+    messages.Clear();
+    StartNow();
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+    ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    EXPECT_TRUE(messages.Shown().empty());
+    const std::vector<float> stored = StoredValuesOfA();
+    ASSERT_GE(stored.size(), measuredBefore + 3);
+    const double expectedPpm = PpmOfReading(ReadingA, SimMolecularWeight(0));
+    for (std::size_t i = measuredBefore; i < stored.size(); ++i) {
+        EXPECT_NEAR(stored[i], expectedPpm, expectedPpm * ReadingTolerance) << "measurement " << i + 1;
+    }
+
+    monitor.Freeze();
+    failedStart(3);
+    EndProgramRun();
+    monitor.Resume(); // the answers wait in the line for the next run
+    monitor.ClearReceived();
+    messages.Clear();
+    MakeProgram();
+    StartProgram();
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(monitor.ReceivedLines(), (std::vector<std::string>{"EX_S?", "K_L Y", "*IDN?", "A_M?"}));
+}
+
 } // namespace
