@@ -492,16 +492,19 @@ protected:
 };
 
 // A graph that shows the measurement before the newest one moves its cursors and its range on by
-// one measurement; a graph whose last plotted measurement lies further back keeps both.
+// one measurement, and Mark Interval marks what the cursors show then; a graph whose last plotted
+// measurement lies further back keeps both.
 TEST_F(CalibrationLiveWindowsTest, OnlyAGraphThatShowsTheMeasurementBeforeTheNewestMovesItsCursors) {
     const std::unique_ptr<CGraphView> view = Graph();
-    DragCursors(*view, 50, 55);
+    DragCursors(*view, 52, 55);
     ASSERT_EQ(view->LastPlottedNumber(), 60);
     HandOver(61);
     view->RedrawNow(true);
-    EXPECT_EQ(Cursors(*view), Pair(51, 56));
+    EXPECT_EQ(Cursors(*view), Pair(53, 56));
     EXPECT_EQ(Range(*view), Pair(2, 61));
     EXPECT_EQ(view->LastPlottedNumber(), 61);
+    view->OnCommand(CalibrationWindowCommand::MarkInterval);
+    EXPECT_EQ(Numbers(marks.HumiditySpan()), Pair(53, 56)) << "the last sequence measures humid air";
 
     // The user went back to measurements 1 to 40 and set the cursors there.
     view->Settings().SetRangeFirstNum(1);
