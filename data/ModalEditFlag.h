@@ -1,8 +1,8 @@
 #pragma once
 
 // Set while the online User Event dialog or the cursor window's read-only settings sheet runs
-// modally. The graphic and numeric windows no longer read it: they leave their cursors on their
-// measurements when new ones arrive, whether it is set or not.
+// modally. While it is set, the graphic or numeric window that is the cursor source keeps its
+// cursors on their measurements when new ones arrive; every other window moves them on by one.
 int GetModalEditFlag();
 void SetModalEditFlag(int value);
 

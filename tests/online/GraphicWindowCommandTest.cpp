@@ -1,18 +1,26 @@
 #include "CGraphView.h"
+#include "GasPage.h"
 #include "MainFrame.h"
 #include "MenuBarUser.h"
+#include "MonitorSetupSource.h"
 #include "NumView.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "OnlineProgramParts.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
+#include "SequenceSheet.h"
 #include "SplashWindow.h"
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
+#include "Units.h"
 #include "WindowLayoutStore.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QTest>
+#include <set>
 
 namespace {
 
@@ -59,50 +67,91 @@ TEST_F(GraphicWindowCommandTest, NewTaskOpensAGraphicWindowAndTheCommandAnotherO
     EXPECT_TRUE(messages.Shown().empty());
 }
 
-std::vector<int> CurveFilters(const WindowSettings& settings) {
-    std::vector<int> filters;
+// The filter and unit of every curve of a window.
+std::vector<std::pair<int, int>> CurvesOf(const WindowSettings& settings) {
+    std::vector<std::pair<int, int>> curves;
     for (const CurveEntry& curve : settings.Curves()) {
-        filters.push_back(curve.GetFilter());
+        curves.emplace_back(curve.GetFilter(), curve.GetUnit());
     }
-    return filters;
+    return curves;
 }
 
-// The first window of a new task is made before the user chooses the gases: it shows the range up
-// to now, and its curves follow the gases of the sequence until the user sets its own.
-TEST_F(GraphicWindowCommandTest, WindowsOfANewTaskFollowTheGasesChosenInTheSequenceSettings) {
-    COnlineApp& app = StartWithNewTask("Gases later");
-    app.DispatchCommand(OnlineCommand::NewNumericWindow);
-    const std::vector<CGraphView*> graphs = GraphViews(app);
-    ASSERT_EQ(graphs.size(), 1u);
+// Sequence > Settings...: on the Gas page exactly the filters are measured (each gas filter with
+// the first gas of its list), then OK.
+void ChooseGases(MainFrame& main, std::set<int> filters) {
+    AnswerNextModal([filters](QWidget* modal) {
+        auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
+        if (sheet == nullptr || !QTest::qWaitForWindowActive(modal) || !sheet->SetActivePage(1)) {
+            ADD_FAILURE() << "no sequence settings sheet on its Gas page";
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+            return;
+        }
+        PropertyPage* page = sheet->Page(1);
+        for (int filter = 0; filter < CGasPage::Filters; ++filter) {
+            auto* check = page->Item<QCheckBox>(CGasPage::CheckIds[filter]);
+            if (check->isChecked() != filters.contains(filter)) {
+                check->setFocus();
+                QTest::keyClick(check, Qt::Key_Space);
+            }
+            if (filter < CGasPage::GasFilters && filters.contains(filter)) {
+                QWidget* gas = page->Item(CGasPage::GasComboIds[filter]);
+                gas->setFocus();
+                QTest::keyClick(gas, Qt::Key_Home);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("Sequence"), QStringLiteral("Settings...")));
+}
+
+// Sequence > Settings... changes what the sequence measures, not what the open windows show: each
+// keeps its curves and their units until the user changes them in its properties. A window opened
+// afterwards shows the gases of the new settings in the units set now.
+TEST_F(GraphicWindowCommandTest, OpenWindowsKeepTheirCurvesThroughTheSequenceSettings) {
+    MonitorSetup setup;
+    const char* gases[] = {"CO2", "CH4", "N2O"};
+    for (std::size_t filter = 0; filter < 3; ++filter) {
+        setup.channels[filter].uaNumber.Assign(("UA98" + std::to_string(filter)).c_str());
+        setup.channels[filter].banks[0].gasName.Assign(gases[filter]);
+    }
+    SetMonitorSetupSource(&setup);
+    COnlineApp& app = StartWithNewTask("Gases");
+    MainFrame& main = *app.GetMainFrame();
+    system().SetGasConcUnit(GasUnit::Ppm);
+    ChooseGases(main, {0, 2, 5});
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("Window"), QStringLiteral("New Graphic Window")));
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("Window"), QStringLiteral("New Numeric Window")));
+    std::vector<CGraphView*> graphs = GraphViews(app);
+    ASSERT_EQ(graphs.size(), 2u);
     CNumView* numeric = nullptr;
-    for (ChildFrame* frame : app.GetMainFrame()->ChildFrames()) {
+    for (ChildFrame* frame : main.ChildFrames()) {
         numeric = numeric != nullptr ? numeric : dynamic_cast<CNumView*>(frame->GetActiveView());
     }
     ASSERT_NE(numeric, nullptr);
-    WindowSettings& graph = graphs[0]->Settings();
-    EXPECT_FALSE(graph.IsNumberMode());
-    EXPECT_NEAR(double(graph.GetRangeEnd()), double(std::time(nullptr)), 5.0) << "not the clock's zero";
+    const int humidity = system().GetHumidityUnit();
+    const std::vector<std::pair<int, int>> first = {{0, GasUnit::Ppm}, {2, GasUnit::Ppm}, {5, humidity}};
+    ASSERT_EQ(CurvesOf(graphs[1]->Settings()), first);
+    ASSERT_EQ(CurvesOf(numeric->Settings()), first);
+    const std::vector<std::pair<int, int>> beforeAnyGas = CurvesOf(graphs[0]->Settings());
 
-    SequenceSettings& sequence = GetCurrentSequence().Settings();
-    for (int filter = 0; filter < 6; ++filter) {
-        sequence.SetFilterActive(filter, filter == 0 || filter == 2 || filter == 5);
-    }
-    UpdateTaskViews(HintSequenceSaved);
-    EXPECT_EQ(CurveFilters(graph), (std::vector<int>{0, 2, 5}));
-    EXPECT_EQ(CurveFilters(numeric->Settings()), (std::vector<int>{0, 2, 5}));
-    for (const CurveEntry& column : numeric->Settings().Curves()) {
-        EXPECT_EQ(column.GetAxis(), CurveEntry::NotPlaced);
-    }
-    EXPECT_EQ(graph.Curves().back().GetAxis(), 1) << "water vapour on the right axis";
+    // Other gases and another unit: N2O left out, CH4 chosen, the concentrations in mg/m³.
+    system().SetGasConcUnit(GasUnit::MilligramPerM3);
+    ChooseGases(main, {0, 1, 5});
+    ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(1));
+    EXPECT_EQ(CurvesOf(graphs[0]->Settings()), beforeAnyGas);
+    EXPECT_EQ(CurvesOf(graphs[1]->Settings()), first);
+    EXPECT_EQ(CurvesOf(numeric->Settings()), first);
 
-    // Curves the user set stay.
-    graph.Curves().pop_back();
-    AnswerNextModal([](QWidget* sheet) { QTest::keyClick(sheet, Qt::Key_Return); });
-    graphs[0]->OnCommand(OnlineCommand::WindowProperties);
-    sequence.SetFilterActive(1, true);
-    UpdateTaskViews(HintSequenceSaved);
-    EXPECT_EQ(CurveFilters(graph), (std::vector<int>{0, 2}));
-    EXPECT_EQ(CurveFilters(numeric->Settings()), (std::vector<int>{0, 1, 2, 5}));
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("Window"), QStringLiteral("New Graphic Window")));
+    graphs = GraphViews(app);
+    ASSERT_EQ(graphs.size(), 3u);
+    EXPECT_EQ(CurvesOf(graphs[2]->Settings()),
+              (std::vector<std::pair<int, int>>{
+                  {0, GasUnit::MilligramPerM3}, {1, GasUnit::MilligramPerM3}, {5, humidity}}));
+    EXPECT_TRUE(messages.Shown().empty());
+    SetMonitorSetupSource(nullptr);
 }
 
 // A point of the graph's plot at the x of the measurement.
@@ -134,8 +183,6 @@ TEST_F(GraphicWindowCommandTest, ZoomInStartsTheRangeAtTheEarlierCursorAndKeepsI
             meas.Update();
         }
     }
-    GetCurrentSequence().Settings().SetFilterActive(0, true);
-    UpdateTaskViews(HintSequenceSaved);
     ASSERT_EQ(GraphViews(app).size(), 1u);
     CGraphView& graph = *GraphViews(app).front();
     WindowSettings& settings = graph.Settings();

@@ -71,7 +71,6 @@ CGraphView::CGraphView(WindowViewLinks links) : links_(std::move(links)) {
     const WindowLayoutStore& store = GetWindowLayoutStore();
     propertiesPending_ = form.newWindowOpensSheet && !store.IsRestoring();
     if (store.IsRestoring()) {
-        defaultCurves_ = false;
         store.LoadWindowSettings(settings);
         movingRecord_.SetNumber(settings.GetCursorFrom());
         anchorRecord_.SetNumber(settings.GetCursorTo());
@@ -152,7 +151,6 @@ void CGraphView::OnWindowProperties(bool newWindow) {
         return sheet.DoModal();
     });
     if (result == DialogResult::Ok) {
-        defaultCurves_ = false;
         Settings().ClearCursors();
         anchorRecord_ = MeasRecord();
         movingRecord_ = MeasRecord();
@@ -227,13 +225,6 @@ void CGraphView::OnUpdate(View*, int hint, void*) {
     case HintCursorWindowOpen:
         LayoutChanged();
         break;
-    case HintSequenceSaved:
-        if (defaultCurves_) {
-            Settings().RenewDefaultCurves();
-            ReloadData();
-            LayoutChanged();
-        }
-        break;
     case HintFontChanged:
         LayoutChanged();
         UpdateScrollSizes();
@@ -273,9 +264,8 @@ void CGraphView::TakeNewData() {
                                             MeasurementStore::GetLastStored().GetNumber())) {
         return;
     }
-    // The cursors stay on the measurements they were set on while the range moves on.
     WindowSettings& settings = Settings();
-    switch (follower_.TakeNewest(settings, data_, links_.ConnectionBusy())) {
+    switch (follower_.TakeNewest(definition_, data_, links_.ConnectionBusy())) {
     case NewestTaken::Behind:
         return;
     case NewestTaken::Appended:
@@ -357,11 +347,10 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
     }
     QSize area = ClientSize();
     if (dc.IsPrinting()) {
-        // Four fifths of the page's width, and as much of its height, but no more than three
-        // quarters of that width: on a portrait page the graph keeps the shape of a landscape one.
-        const int width = dc.HorzRes() * 8 / 10;
-        area = QSize(width, std::min(dc.VertRes() * 8 / 10, width * 3 / 4));
-        dc.SetViewportOrigin(QPoint(width / 10, dc.VertRes() * 8 / 100));
+        // The page less a tenth of the graph's width and height on each side: four fifths of the
+        // page's width and height, starting 8 % in from its left and top edges.
+        area = QSize(dc.HorzRes() * 8 / 10, dc.VertRes() * 8 / 10);
+        dc.SetViewportOrigin(QPoint(area.width() / 10, area.height() / 10));
     }
     const auto leftCurves = std::count_if(settings.Curves().begin(), settings.Curves().end(),
                                           [](const CurveEntry& curve) { return curve.GetAxis() == 0; });

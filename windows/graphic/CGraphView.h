@@ -139,8 +139,6 @@ private:
     int lineHeight_ = -1;
     WindowData data_;
     bool layoutDirty_ = true;
-    // The curves are still the default ones: they follow the gases of the sequence.
-    bool defaultCurves_ = true;
     NewestRecordFollower follower_;
     Legend leftLegend_;
     Legend rightLegend_;

@@ -1,12 +1,31 @@
 #include "NewestRecord.h"
 
+#include "CursorSource.h"
 #include "MeasurementStore.h"
+#include "ModalEditFlag.h"
 #include "WindowChannelForm.h"
 #include "WindowData.h"
-#include "WindowSettings.h"
+#include "WindowDefinition.h"
 
-NewestTaken NewestRecordFollower::TakeNewest(WindowSettings& settings, WindowData& data,
+namespace {
+
+// Whether the window's cursors move on with a new measurement.
+bool CursorsMoveOn(const WindowDefinition& window) {
+    const WindowSettings& settings = window.Settings();
+    if (settings.GetCursorFrom() == 0 && settings.GetCursorTo() == 0) {
+        return false;
+    }
+    return GetModalEditFlag() == 0 || CursorSourceInstance().GetCursorSource() != &window;
+}
+
+} // namespace
+
+NewestTaken NewestRecordFollower::TakeNewest(WindowDefinition& window, WindowData& data,
                                              bool connectionBusy) {
+    WindowSettings& settings = window.Settings();
+    if (CursorsMoveOn(window)) {
+        settings.ShiftCursors();
+    }
     const NewestMeasurement newest = GetWindowChannelForm().Newest();
     settings.MoveRangeEnd(newest.time, newest.number);
     if (connectionBusy) {

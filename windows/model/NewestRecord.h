@@ -1,7 +1,7 @@
 #pragma once
 
 class WindowData;
-class WindowSettings;
+class WindowDefinition;
 
 // What a following window did with the newest stored measurement.
 enum class NewestTaken {
@@ -10,13 +10,18 @@ enum class NewestTaken {
     Behind,    // the connection was busy handing out records: nothing read yet
 };
 
-// The part a graphic or numeric window plays while it follows a running sequence: on each new
-// measurement the range end moves to the newest one, and the newest stored record (with every
-// event stored for it) joins the kept records when it follows the last of them. A window that
-// could not take a measurement (the connection busy) reads its whole range at the next one.
+// The part a graphic or numeric window plays while it follows a running sequence. On each new
+// measurement its two cursors move on by one measurement, so that they keep marking the same
+// stretch behind the newest measurement, and the range end moves to the newest one; the newest
+// stored record (with every event stored for it) then joins the kept records when it follows the
+// last of them. A window that could not take a measurement (the connection busy) reads its whole
+// range at the next one.
+//
+// The cursors stay where they are while a modal dialog reads them (the modal-edit flag set and
+// the window the cursor source), and cursors that were never set stay unset.
 class NewestRecordFollower {
 public:
-    NewestTaken TakeNewest(WindowSettings& settings, WindowData& data, bool connectionBusy);
+    NewestTaken TakeNewest(WindowDefinition& window, WindowData& data, bool connectionBusy);
     // The range was read again: nothing is missing any more.
     void RangeRead() { behind_ = false; }
 

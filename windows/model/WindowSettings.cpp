@@ -20,10 +20,6 @@ WindowSettings::WindowSettings() {
     curves_ = form.DefaultCurves(this);
 }
 
-void WindowSettings::RenewDefaultCurves() {
-    curves_ = GetWindowChannelForm().DefaultCurves(this);
-}
-
 void WindowSettings::SetDataRange(int axis, float minimum, float maximum) {
     dataMin_.at(Axis(axis)) = minimum;
     dataMax_.at(Axis(axis)) = maximum;

@@ -133,8 +133,6 @@ public:
 
     std::vector<CurveEntry>& Curves() { return curves_; }
     const std::vector<CurveEntry>& Curves() const { return curves_; }
-    // The default curve list again: one curve per filter the current sequence measures now.
-    void RenewDefaultCurves();
 
 private:
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }

@@ -60,7 +60,6 @@ CNumView::CNumView(WindowViewLinks links) : links_(std::move(links)) {
     const WindowLayoutStore& store = GetWindowLayoutStore();
     propertiesPending_ = form.newWindowOpensSheet && !store.IsRestoring();
     if (store.IsRestoring()) {
-        defaultCurves_ = false;
         store.LoadWindowSettings(Settings());
         moving_.SetNumber(Settings().GetCursorFrom());
         anchor_.SetNumber(Settings().GetCursorTo());
@@ -159,14 +158,6 @@ void CNumView::OnUpdate(View*, int hint, void*) {
     case HintCursorWindowOpen:
         Invalidate(true);
         break;
-    case HintSequenceSaved:
-        if (defaultCurves_) {
-            Settings().RenewDefaultCurves();
-            MakeColumnsOfCurves();
-            ReloadData();
-            Invalidate(true);
-        }
-        break;
     case HintBringWindowUp:
         if (ChildFrame* frame = GetParentFrame(); frame != nullptr && frame->isMaximized()) {
             frame->showNormal();
@@ -235,8 +226,7 @@ void CNumView::TakeNewData() {
         Invalidate(true);
         return;
     }
-    // The cursors stay on the measurements they were set on while the range moves on.
-    switch (follower_.TakeNewest(Settings(), data_, links_.ConnectionBusy())) {
+    switch (follower_.TakeNewest(definition_, data_, links_.ConnectionBusy())) {
     case NewestTaken::Behind:
         return;
     case NewestTaken::Appended:
@@ -666,7 +656,6 @@ void CNumView::OnWindowProperties() {
         return sheet.DoModal();
     });
     if (result == DialogResult::Ok) {
-        defaultCurves_ = false;
         Settings().ClearCursors();
         ReloadData();
         Invalidate(true);

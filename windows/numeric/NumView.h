@@ -133,7 +133,5 @@ private:
     int firstNumber_ = 0;
     QFont printerFont_;
     int drawnRows_ = 0;
-    // The columns are still the default ones: they follow the gases of the sequence.
-    bool defaultCurves_ = true;
     QTimer autoScrollTimer_;
 };

@@ -1,12 +1,15 @@
 #include "CGraphView.h"
 #include "CalibrationCalculator.h"
+#include "CalibrationCurrentSequence.h"
 #include "CalibrationStatusView.h"
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowSheets.h"
 #include "CalibrationWindowsFixture.h"
 #include "CurveListBox.h"
 #include "DataComboBox.h"
+#include "MeasurementStore.h"
 #include "ModalEditFlag.h"
+#include "NotificationHub.h"
 #include "NumView.h"
 #include "TaskViews.h"
 #include "WindowLayoutStore.h"
@@ -433,6 +436,86 @@ TEST_F(CalibrationWindowsTest, TheStatusWindowShowsNoneForAnEmptyField) {
     monitor.model.GetCalibrationValues().banks[0].offsetFactor = 0.5f;
     view.OnUpdate(nullptr, 0, nullptr);
     EXPECT_EQ(view.Item<QLabel>(CCalibrationStatusView::ZeroPointText)->text(), QStringLiteral("A W "));
+}
+
+} // namespace
+
+namespace {
+
+// A calibration sequence that runs on after measurement 60: each new measurement is stored by the
+// measurement store and noted by the task's current sequence, which tells the windows.
+class CalibrationLiveWindowsTest : public CalibrationWindowsTest {
+protected:
+    void SetUp() override {
+        CalibrationWindowsTest::SetUp();
+        slotsBefore = MeasRecord::SlotsInUse();
+        MeasRecord::SetSlotsInUse(MeasRecord::SlotCount);
+        current.CloseTaskSequence();
+        live.Settings().SetMonitor(&monitor);
+        live.Settings().LoadTaskSequence();
+        RemoveCalibrationWindowForms();
+        links.currentSequence = [this]() -> const CalibrationSequenceSettings& { return live.Settings(); };
+        InstallCalibrationWindowForms(links);
+        GetNotificationHub().Attach(&GetMeasurementStore());
+        GetNotificationHub().Attach(&live);
+        GetNotificationHub().Post(NotifyTaskChanged);
+    }
+    void TearDown() override {
+        GetNotificationHub().Detach(&live);
+        GetNotificationHub().Detach(&GetMeasurementStore());
+        GetMeasurementStore().CloseRecordsets();
+        live.Settings().CloseTaskSequence();
+        MeasRecord::SetSlotsInUse(slotsBefore);
+        CalibrationWindowsTest::TearDown();
+    }
+
+    // Measurement number, one minute after the one before, as the monitor connection hands it over.
+    static void HandOver(std::int32_t number) {
+        MeasRecord record;
+        record.SetTime(TimeOf(number));
+        for (int slot = 0; slot < MeasRecord::SlotCount; ++slot) {
+            record.SetFilterValue(slot, 1000.0f);
+        }
+        GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
+        ASSERT_EQ(MeasurementStore::GetLastStored().GetNumber(), number);
+    }
+
+    static std::pair<std::int32_t, std::int32_t> Cursors(CGraphView& view) {
+        return {view.Settings().GetCursorFrom(), view.Settings().GetCursorTo()};
+    }
+    static std::pair<std::int32_t, std::int32_t> Range(CGraphView& view) {
+        return {view.Settings().GetRangeFirstNum(), view.Settings().GetRangeLastNum()};
+    }
+
+    CalibrationCurrentSequence live;
+    int slotsBefore = 0;
+};
+
+// A graph that shows the measurement before the newest one moves its cursors and its range on by
+// one measurement, and Mark Interval marks what the cursors show then; a graph whose last plotted
+// measurement lies further back keeps both.
+TEST_F(CalibrationLiveWindowsTest, OnlyAGraphThatShowsTheMeasurementBeforeTheNewestMovesItsCursors) {
+    const std::unique_ptr<CGraphView> view = Graph();
+    DragCursors(*view, 52, 55);
+    ASSERT_EQ(view->LastPlottedNumber(), 60);
+    HandOver(61);
+    view->RedrawNow(true);
+    EXPECT_EQ(Cursors(*view), Pair(53, 56));
+    EXPECT_EQ(Range(*view), Pair(2, 61));
+    EXPECT_EQ(view->LastPlottedNumber(), 61);
+    view->OnCommand(CalibrationWindowCommand::MarkInterval);
+    EXPECT_EQ(Numbers(marks.HumiditySpan()), Pair(53, 56)) << "the last sequence measures humid air";
+
+    // The user went back to measurements 1 to 40 and set the cursors there.
+    view->Settings().SetRangeFirstNum(1);
+    view->Settings().SetRangeLastNum(40);
+    view->ReloadData();
+    view->RedrawNow(true);
+    DragCursors(*view, 20, 25);
+    HandOver(62);
+    EXPECT_EQ(Cursors(*view), Pair(20, 25));
+    EXPECT_EQ(Range(*view), Pair(1, 40));
+    EXPECT_EQ(view->LastPlottedNumber(), 40);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     MeasureFilterA();
     auto* graph = dynamic_cast<CGraphView*>(Frames().begin()->second->GetActiveView());
     ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph->Settings().Curves().size(), 1u) << "the window took the chosen gas";
+    EXPECT_TRUE(graph->Settings().Curves().empty()) << "the window made before any gas keeps its curves";
 
     // Start now with a planned stop: clicking into the stop time chooses "Stop at:".
     Answer([](QWidget* dialog) {

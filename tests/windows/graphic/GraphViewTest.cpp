@@ -12,11 +12,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <numeric>
 
 namespace {
@@ -163,7 +166,7 @@ TEST_F(GraphViewTest, KeysScrollTheRangeAndCommandsFollowTheAxisModes) {
     EXPECT_FALSE(QueryCommandState(route, WindowCommand::ZoomIn).IsEnabled());
 }
 
-TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
+TEST_F(GraphViewTest, NewDataIsAppendedMovesSetCursorsOnAndASequenceStopReadsTheRangeAgain) {
     bool busy = false;
     links.connectionBusy = [&busy] { return busy; };
     CGraphView* view = OpenWindow();
@@ -192,21 +195,125 @@ TEST_F(GraphViewTest, NewDataIsAppendedAndASequenceStopReadsTheRangeAgain) {
     GetNotificationHub().Post(NotifySequenceStopped);
     EXPECT_EQ(KeptNumbers(*view), fourToThirteen);
 
-    // Set cursors stay on their measurements while the range moves on, also those of the cursor
-    // source while a dialog reads them.
+    // Set cursors move on with the data, but not those of the cursor source while a dialog reads
+    // them.
     view->Settings().SetCursorFrom(5);
     view->Settings().SetCursorTo(8);
     arrive(14, 50);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 5);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
     CursorSourceInstance().SetCursorSource(&view->Definition());
     {
         ScopedModalEdit editing;
         arrive(15, 50);
     }
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 5);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 8);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 6);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 9);
+}
+
+// While a dialog reads the cursors (the modal-edit flag set), the window that is the cursor
+// source keeps its cursors on their measurements; every other window moves its cursors on.
+TEST_F(GraphViewTest, WhileADialogReadsTheCursorsOnlyTheCursorSourceKeepsThem) {
+    CGraphView* source = OpenWindow();
+    CGraphView* other = OpenWindow();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (CGraphView* view : {source, other}) {
+        view->Settings().SetCursorFrom(3);
+        view->Settings().SetCursorTo(5);
+        ShowNumbers(*view, 1, 10);
+    }
+    CursorSourceInstance().SetCursorSource(&source->Definition());
+    const auto cursors = [](CGraphView* view) {
+        return std::pair(view->Settings().GetCursorFrom(), view->Settings().GetCursorTo());
+    };
+    using Cursors = std::pair<std::int32_t, std::int32_t>;
+    {
+        ScopedModalEdit editing;
+        HandOver(11, 20);
+        EXPECT_EQ(cursors(source), Cursors(3, 5));
+        EXPECT_EQ(cursors(other), Cursors(4, 6));
+    }
+    HandOver(12, 20);
+    EXPECT_EQ(cursors(source), Cursors(4, 6));
+    EXPECT_EQ(cursors(other), Cursors(5, 7));
+    EXPECT_EQ(other->Settings().GetLeftCursorRecord().GetNumber(), 5);
+    EXPECT_EQ(other->Settings().GetRightCursorRecord().GetNumber(), 7);
+    CursorSourceInstance().ReleaseCursorSource(&source->Definition());
+}
+
+// The statistics of a stretch of measurements as the Cursor Values window shows them: minimum,
+// maximum, average and standard deviation with three decimals.
+std::vector<QString> StatisticTexts(const std::vector<double>& values) {
+    const double count = static_cast<double>(values.size());
+    const double average = std::accumulate(values.begin(), values.end(), 0.0) / count;
+    double squares = 0.0;
+    for (const double value : values) {
+        squares += (value - average) * (value - average);
+    }
+    const auto text = [](double value) { return QString::number(value, 'f', 3); };
+    return {text(*std::min_element(values.begin(), values.end())),
+            text(*std::max_element(values.begin(), values.end())), text(average),
+            text(std::sqrt(squares / (count - 1.0)))};
+}
+
+std::vector<QString> ShownStatistics(const CCursorView& cursorValues) {
+    std::vector<QString> texts;
+    for (const int id : {CCursorView::RowFirstValue(0), CCursorView::RowMaximum(0),
+                         CCursorView::RowAverage(0), CCursorView::RowStdDev(0)}) {
+        texts.push_back(cursorValues.Item<QLabel>(id)->text());
+    }
+    return texts;
+}
+
+// While a sequence runs, the Cursor Values window's statistics slide with the cursors over the
+// newest measurements, and stand still while a dialog reads the cursors.
+TEST_F(GraphViewTest, TheCursorValuesStatisticsSlideWithTheCursors) {
+    std::map<std::int32_t, double> values = {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50},
+                                             {6, 40}, {7, 30}, {8, 20}, {9, 10}, {10, 20}};
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    ShowNumbers(*view, 1, 10);
+    CCursorView* cursorValues = OpenCursorValues();
+    ASSERT_NE(cursorValues, nullptr);
+    view->GetParentFrame()->ActivateFrame();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CursorSourceInstance().GetCursorSource(), &view->Definition());
+    view->SetActivationTime({});
+    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 8));
+    Mouse(*view, QEvent::MouseMove, PointOf(*view, 10));
+    Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, 10));
+
+    const auto shown = [&](std::int32_t from, std::int32_t to) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        std::vector<double> between;
+        for (std::int32_t number = from; number <= to; ++number) {
+            between.push_back(values.at(number));
+        }
+        const auto label = [cursorValues](int id) { return cursorValues->Item<QLabel>(id)->text(); };
+        EXPECT_EQ(label(CCursorView::LeftPosition), QString::number(from));
+        EXPECT_EQ(label(CCursorView::RightPosition), QString::number(to));
+        EXPECT_EQ(label(CCursorView::SampleCount), QString::number(to - from + 1));
+        EXPECT_EQ(ShownStatistics(*cursorValues), StatisticTexts(between));
+    };
+    shown(8, 10);
+    const auto arrive = [&](std::int32_t number, float value) {
+        values[number] = value;
+        Arrive(*view, number, value);
+    };
+    arrive(11, 50);
+    shown(9, 11);
+    arrive(12, 45);
+    shown(10, 12);
+    {
+        ScopedModalEdit editing;
+        arrive(13, 30);
+        shown(10, 12);
+    }
+    arrive(14, 35);
+    shown(11, 13);
 }
 
 TEST_F(GraphViewTest, PrintsOnePageAndCopiesSvgWithABitmap) {
@@ -269,7 +376,7 @@ TEST_F(GraphViewTest, WindowPropertiesOnOkClearsTheCursorsAndCancelKeepsThem) {
 
 namespace {
 
-TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
+TEST_F(GraphViewTest, ADragKeepsItsRecordsAndBandsWhileNewDataArrivesAndItsCursorsThenMoveOn) {
     CursorSourceInstance().SetCursorWindowOpen(true);
     CGraphView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
@@ -289,11 +396,11 @@ TEST_F(GraphViewTest, ADragKeepsItsCursorsAndBandsWhileNewDataArrives) {
     EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
     EXPECT_EQ(view->Settings().GetCursorTo(), 6);
 
-    // The next measurement moves the range on; the set cursors stay on their measurements and
-    // their marks stay drawn.
+    // The next measurement moves the set cursors on with the range; their marks stay drawn.
     Arrive(*view, 12, 20);
-    EXPECT_EQ(view->AnchorRecord().GetNumber(), 3);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
+    EXPECT_EQ(view->AnchorRecord().GetNumber(), 4);
+    EXPECT_EQ(view->MovingRecord().GetNumber(), 7);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 7);
     EXPECT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), view->PlotRect().height());
 }
 
@@ -339,7 +446,7 @@ TEST_F(GraphViewTest, CursorIntervalFormZoomsToTheCursorsWhateverWasPlotted) {
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 21);
 }
 
-TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBefore) {
+TEST_F(GraphViewTest, CursorIntervalFormMovesItsRangeAndCursorsOnlyFromTheMeasurementBefore) {
     const ScopedCursorIntervalForm form;
     CGraphView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
@@ -349,7 +456,7 @@ TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBe
     Arrive(*view, 11, 50);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
     EXPECT_EQ(view->LastPlottedNumber(), 11);
 
     // The user went back to measurements 1 to 6: the window stays and keeps its cursors.
@@ -357,8 +464,8 @@ TEST_F(GraphViewTest, CursorIntervalFormFollowsTheNewestOnlyFromTheMeasurementBe
     Arrive(*view, 12, 50);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 1);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 6);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
     EXPECT_EQ(view->LastPlottedNumber(), 6);
 }
 
@@ -468,10 +575,11 @@ TEST_F(GraphViewTest, ACursorOutsideTheRangeIsNotMarkedBesideThePlot) {
 
 namespace {
 
-// A graph printed at a printer's resolution, portrait or landscape: every text (axis labels,
+// A graph printed at a printer's resolution, portrait or landscape: it takes four fifths of the
+// page's width and height, starting 8 % in from the left and top edges; every text (axis labels,
 // legend, event letters) stands wholly on the page, nothing of it cut off, no two overlap; the
-// curves are drawn with lines a printer shows; the graph is no taller than wide.
-TEST_F(GraphViewTest, APrintedGraphIsLaidOutForThePage) {
+// curves are drawn with lines a printer shows.
+TEST_F(GraphViewTest, APrintedGraphFillsFourFifthsOfThePage) {
     AddEvent(TimeOf(5, 60), EventUser);
     CGraphView* view = OpenWindow();
     ASSERT_NE(view, nullptr);
@@ -487,7 +595,7 @@ TEST_F(GraphViewTest, APrintedGraphIsLaidOutForThePage) {
     const struct {
         int dpi;
         bool landscape;
-    } printers[] = {{300, false}, {600, false}, {1200, false}, {600, true}};
+    } printers[] = {{300, false}, {300, true}, {600, false}, {600, true}, {1200, false}};
     for (const auto& range : ranges) {
         for (const auto& printer : printers) {
             SCOPED_TRACE(std::string(range.name) + ", " + std::to_string(printer.dpi) + " dpi" +
@@ -502,6 +610,11 @@ TEST_F(GraphViewTest, APrintedGraphIsLaidOutForThePage) {
                 settings.SetRangeFirstTime(TimeOf(1, 60) + range.first);
                 settings.SetRangeLastTime(TimeOf(1, 60) + range.last);
             }
+            // A second curve on the right axis puts a legend entry on each side.
+            CurveEntry right = settings.Curves().front();
+            right.SetAxis(1);
+            right.SetColorNum(2);
+            settings.Curves().push_back(right);
             view->ReloadData();
             // A4: 210 × 297 mm.
             QSize page(printer.dpi * 210 * 10 / 254, printer.dpi * 297 * 10 / 254);
@@ -527,18 +640,21 @@ TEST_F(GraphViewTest, APrintedGraphIsLaidOutForThePage) {
                         << name << " overlaps " << texts[j].text.toStdString();
                 }
             }
-            // The time axis's labels run along the width, the value axis's along the height.
-            double left = page.width();
-            double right = 0;
-            double top = page.height();
-            double bottom = 0;
+            // Everything drawn, texts and lines, lies within 1 % of the page from the edges of
+            // the graph's area: 8 % to 88 % of the page's width and of its height.
+            QRectF drawn;
             for (const PrintedPage::Text& text : texts) {
-                left = std::min(left, text.box.left());
-                right = std::max(right, text.box.right());
-                top = std::min(top, text.box.top());
-                bottom = std::max(bottom, text.box.bottom());
+                drawn |= text.visible;
             }
-            EXPECT_LE(bottom - top, right - left) << "the graph is stretched over the page";
+            for (const PrintedPage::Line& line : printed.Lines()) {
+                drawn |= QRectF(line.line.p1(), line.line.p2()).normalized();
+            }
+            const double across = page.width() / 100.0;
+            const double down = page.height() / 100.0;
+            EXPECT_NEAR(drawn.left() / across, 8.0, 1.0);
+            EXPECT_NEAR(drawn.right() / across, 88.0, 1.0);
+            EXPECT_NEAR(drawn.top() / down, 8.0, 1.0);
+            EXPECT_NEAR(drawn.bottom() / down, 88.0, 1.0);
             const double printerPixel = printer.dpi / 80.0;
             bool curveSeen = false;
             for (const PrintedPage::Line& line : printed.Lines()) {

@@ -5,6 +5,7 @@
 #include "CGraphView.h"
 #include "ChildFrame.h"
 #include "CursorSource.h"
+#include "CursorView.h"
 #include "DBDoc.h"
 #include "MainFrame.h"
 #include "MeasDocTemplate.h"
@@ -26,10 +27,12 @@ public:
 
 // A program with a main frame, the graphic window template on a task document of a task whose
 // [Meas] table holds ten measurements (values of filter A rising to 50 and falling again), and
-// the layout store opening graphic windows through command 32774.
+// the layout store opening graphic windows through command 32774; the Cursor Values window has
+// its template on the same document.
 class GraphWindowFixture : public MeasRowsFixture {
 protected:
     static constexpr int NewGraphicWindow = 32774;
+    static constexpr int CursorValuesTemplate = 176;
     static constexpr std::uint32_t Red = 0x0000FF;
     static constexpr std::uint32_t Navy = 0x800000;
 
@@ -45,6 +48,12 @@ protected:
             [this](Document&) { return std::make_unique<CGraphView>(links); }, TaskDocumentLinks{});
         graphic = made.get();
         app.AddDocTemplate(std::move(made));
+        auto cursorTemplate = std::make_unique<CMeasDocTemplate>(
+            CursorValuesTemplate, QStringLiteral("Cursor Values"),
+            [] { return std::make_unique<CCursorFrm>(); },
+            [](Document&) { return std::make_unique<CCursorView>(); }, TaskDocumentLinks{});
+        cursorValues = cursorTemplate.get();
+        app.AddDocTemplate(std::move(cursorTemplate));
         document = static_cast<CDBDoc*>(graphic->CreateNewDocument());
         SetTaskDocument(document);
         app.AddCommand(NewGraphicWindow, [this] { OpenWindow(); });
@@ -81,6 +90,19 @@ protected:
         }
         graphic->InitialUpdateFrame(frame, *document, true);
         return dynamic_cast<CGraphView*>(frame->GetActiveView());
+    }
+
+    // The Cursor Values window, opened as its command opens it.
+    CCursorView* OpenCursorValues() {
+        ChildFrame* frame = cursorValues->CreateNewFrame(*document, mainFrame.get());
+        if (frame == nullptr) {
+            return nullptr;
+        }
+        cursorValues->InitialUpdateFrame(frame, *document, true);
+        CursorSourceInstance().SetCursorWindowOpen(true);
+        UpdateTaskViews(HintCursorChanged);
+        UpdateTaskViews(HintCursorWindowOpen);
+        return dynamic_cast<CCursorView*>(frame->GetActiveView());
     }
 
     std::vector<CGraphView*> OpenViews() {
@@ -172,6 +194,7 @@ protected:
     GraphApplication app;
     std::unique_ptr<MainFrame> mainFrame;
     CMeasDocTemplate* graphic = nullptr;
+    CMeasDocTemplate* cursorValues = nullptr;
     CDBDoc* document = nullptr;
     WindowViewLinks links;
 };

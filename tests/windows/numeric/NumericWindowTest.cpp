@@ -243,21 +243,33 @@ TEST_F(NumericWindowTest, ANewMeasurementJoinsTheKeptRecordsAndTheStopReadsTheRa
     EXPECT_TRUE(view->Data().CachedRecord(view->Data().CachedRecords() - 1).HasEvent(EventSequenceStopped));
 }
 
-TEST_F(NumericWindowTest, NewDataLeavesTheCursorsOnTheirMeasurements) {
+// New data moves the cursors on by one measurement; while a modal dialog reads the cursors, the
+// cursor source keeps its cursors and every other window still moves its own. Cursors never set
+// stay unset.
+TEST_F(NumericWindowTest, NewDataMovesTheCursorsOnExceptThoseOfTheCursorSourceWhileAModalDialogReadsThem) {
     AddNumbered(10);
     auto view = Window(10, {0});
-    view->Settings().SetCursorFrom(3);
-    view->Settings().SetCursorTo(5);
+    auto other = Window(10, {0});
+    auto unset = Window(10, {0});
+    for (CNumView* window : {view.get(), other.get()}) {
+        window->Settings().SetCursorFrom(3);
+        window->Settings().SetCursorTo(5);
+    }
+    const auto cursors = [](const std::unique_ptr<CNumView>& window) {
+        return std::pair(window->Settings().GetCursorFrom(), window->Settings().GetCursorTo());
+    };
+    using Cursors = std::pair<std::int32_t, std::int32_t>;
     CursorSourceInstance().SetCursorSource(&view->Definition());
     {
         const ScopedModalEdit modal;
         HandOver(11, 1.0f);
-        EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
-        EXPECT_EQ(view->Settings().GetCursorTo(), 5);
+        EXPECT_EQ(cursors(view), Cursors(3, 5));
+        EXPECT_EQ(cursors(other), Cursors(4, 6));
     }
     HandOver(12, 1.0f);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
+    EXPECT_EQ(cursors(view), Cursors(4, 6));
+    EXPECT_EQ(cursors(other), Cursors(5, 7));
+    EXPECT_EQ(cursors(unset), Cursors(0, 0));
     CursorSourceInstance().ReleaseCursorSource(&view->Definition());
 }
 
@@ -305,7 +317,7 @@ TEST_F(NumericWindowTest, CursorIntervalFormZoomsToTwoDifferentRows) {
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 34);
 }
 
-TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCursors) {
+TEST_F(NumericWindowTest, CursorIntervalFormMovesTheCursorsWithTheNewestAndKeepsThemOnABackRange) {
     const ScopedCursorIntervalForm form;
     AddNumbered(10);
     auto view = Window(10, {0});
@@ -314,7 +326,7 @@ TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCurso
     HandOver(11, 1.0f);
     view->RedrawNow(true);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
     EXPECT_EQ(view->LastNumber(), 11);
 
     // Measurement 13 after a missed 12: the table shows 11, so it reads 2 to 11 again and stays.
@@ -326,8 +338,8 @@ TEST_F(NumericWindowTest, CursorIntervalFormReadsABackRangeAgainAndKeepsItsCurso
     view->RedrawNow(true);
     EXPECT_EQ(view->Settings().GetRangeFirstNum(), 2);
     EXPECT_EQ(view->Settings().GetRangeLastNum(), 11);
-    EXPECT_EQ(view->Settings().GetCursorFrom(), 3);
-    EXPECT_EQ(view->Settings().GetCursorTo(), 5);
+    EXPECT_EQ(view->Settings().GetCursorFrom(), 4);
+    EXPECT_EQ(view->Settings().GetCursorTo(), 6);
     EXPECT_EQ(view->LastNumber(), 11);
 }
 
