@@ -12,10 +12,6 @@ WindowSettings::WindowSettings() {
     lastMeasNum_ = newest.number;
     firstMeasNum_ = lastMeasNum_ - DefaultNumberSpan + 1;
     lastMeasTime_ = newest.time;
-    if (lastMeasTime_ == 0) {
-        // Nothing measured yet: the range ends now rather than at the clock's zero.
-        lastMeasTime_ = std::time(nullptr);
-    }
     firstMeasTime_ = lastMeasTime_ - DefaultTimeSpan;
     curves_ = form.DefaultCurves(this);
 }

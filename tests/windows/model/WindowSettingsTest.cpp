@@ -58,6 +58,16 @@ TEST_F(WindowSettingsTest, ANewWindowShowsTheLastHundredMeasurementsOrHourOfTheS
     EXPECT_EQ(settings.Curves()[2].GetUnitText(), "Tdew °C");
 }
 
+TEST_F(WindowSettingsTest, ANewWindowOfASequenceWithoutAStopTimeEndsItsRangeThere) {
+    sequence().SetLastMeasNo(0);
+    sequence().SetLastMeasTime(0);
+    const WindowSettings settings;
+    EXPECT_EQ(settings.GetRangeFirstNum(), -99);
+    EXPECT_EQ(settings.GetRangeLastNum(), 0);
+    EXPECT_EQ(settings.GetRangeFirstTime(), -3600);
+    EXPECT_EQ(settings.GetRangeLastTime(), 0);
+}
+
 TEST_F(WindowSettingsTest, SpansAxesCursorsAndColours) {
     WindowSettings settings;
     settings.SetRangeLastTime(settings.GetStoredFirstTime() - 1);
