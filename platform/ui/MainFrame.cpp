@@ -7,6 +7,7 @@
 #include "StandardCommands.h"
 #include "StringTable.h"
 #include "View.h"
+#include "WindowArrangement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -47,9 +48,9 @@ MainFrame::MainFrame()
     });
     updateTimer_->start(250);
 
-    AddCommand(StandardCommand::WindowCascade, [this] { mdiArea_->cascadeSubWindows(); });
-    AddCommand(StandardCommand::WindowTileHorizontal, [this] { mdiArea_->tileSubWindows(); });
-    AddCommand(StandardCommand::WindowTileVertical, [this] { mdiArea_->tileSubWindows(); });
+    AddCommand(StandardCommand::WindowCascade, [this] { CascadeSubWindows(*mdiArea_); });
+    AddCommand(StandardCommand::WindowTileHorizontal, [this] { TileSubWindows(*mdiArea_); });
+    AddCommand(StandardCommand::WindowTileVertical, [this] { TileSubWindows(*mdiArea_); });
     AddCommand(StandardCommand::WindowArrange, [this] { ArrangeIcons(); });
     AddCommand(StandardCommand::ViewToolBar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
     AddUpdateRule(StandardCommand::ViewToolBar, [this](CommandState& state) {

@@ -4,11 +4,17 @@
 #include "StringTable.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
 
 MessageBoxSink* installedSink = nullptr;
+// The buttons a title bar holds on the side of its caption: minimize, maximize and close.
+constexpr int ButtonsBesideCaption = 3;
 
 QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
     switch (buttons) {
@@ -61,11 +67,32 @@ int FromQtButton(int button) {
     }
 }
 
+// Widens the box to what its caption needs in the title bar, so that a short message does not cut
+// its own caption: the caption in bold, as title bars show it, and on either side room for three
+// buttons as wide as the bar is high (a centred caption keeps clear of the icon and the buttons
+// alike). The box sizes itself to its layout when it is shown, so the room is a spacer in it.
+void MakeRoomForCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int needed =
+        QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 2 * ButtonsBesideCaption * bar;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(needed - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 int ScreenMessageBoxSink::Show(const MessageBoxRequest& request) {
     QMessageBox box(ToQtIcon(request.icon, request.buttons), QApplication::applicationName(), request.text,
                     ToQtButtons(request.buttons), QApplication::activeWindow());
+    MakeRoomForCaption(box);
     return FromQtButton(box.exec());
 }
 

@@ -46,6 +46,10 @@ public:
     QPoint ScrollPosition() const;
     void ScrollToPosition(QPoint position);
     QSize ClientSize() const { return viewport()->size(); }
+    // The smallest client area in which the view shows all it draws without scrolling; Tile and
+    // Cascade give its window at least that much where the area has room. By default the scroll
+    // area's own minimum.
+    virtual QSize SmallestClientSize() const { return minimumSizeHint(); }
 
     // The vertical resolution of the screen in dots per inch.
     int ScreenLogPixelsY() const;

@@ -179,6 +179,9 @@ void CAlarmsPage::OnInitDialog() {
     SubclassEditSpin(BindingMap(), *limit_, LimitEdit, LimitSpin);
     SubclassEditSpin(BindingMap(), *minutes_, MinutesEdit, MinutesSpin);
     PropertyPage::OnInitDialog();
+    // The scratch alarm takes the first filter installed now: the page may have been built before
+    // the monitor's filters were known (the offline sheet is built before they are loaded).
+    edited_ = AlarmDefinition();
     for (int filter = 0; filter <= WaterFilterIndex; ++filter) {
         if (filter == WaterFilterIndex || settings_.IsFilterInstalled(filter)) {
             gas_->AddStringWithData(QString::fromStdString(settings_.GetFilterGasName(filter)), filter);

@@ -23,7 +23,8 @@ void COpenTaskDlg::CreateControls() {
     auto* serial = new QLabel(this);
     Bind(TaskList, list_);
     Bind(SerialText, serial);
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { OnSelectionChange(); });
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { OnSelectionChange(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
 
     auto* prompt = new QLabel(QStringLiteral("&Select task:"), this);
@@ -40,22 +41,30 @@ void COpenTaskDlg::CreateControls() {
 void COpenTaskDlg::OnInitDialog() {
     SettingsDialog::OnInitDialog();
     const std::string monitorSerial = GetMonitorSetup().serialNumber.Str();
-    Item<QLabel>(SerialText)->setText(QString::fromStdString(monitorSerial));
+    // Working without the monitor there is no connected monitor's serial to show.
+    Item<QLabel>(SerialText)->setText(offline_ ? QString() : QString::fromStdString(monitorSerial));
     FillTaskList(*list_, serials_, monitorSerial, offline_);
-    list_->setCurrentRow(-1);
+    // No row is current either: a list taking the focus would otherwise put its focus frame on
+    // the first row, which looks selected, and the first Down would then skip that row.
+    list_->setCurrentIndex(QModelIndex());
     list_->setFocus();
 }
 
+int COpenTaskDlg::SelectedRow() const {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.first());
+}
+
 void COpenTaskDlg::OnSelectionChange() {
-    const int row = list_->currentRow();
+    const int row = SelectedRow();
     if (row >= 0 && row < serials_.size()) {
         Item<QLabel>(SerialText)->setText(serials_.at(row));
     }
 }
 
 void COpenTaskDlg::OnOK() {
-    const int row = list_->currentRow();
-    if (row < 0 || list_->item(row) == nullptr || !list_->item(row)->isSelected()) {
+    const int row = SelectedRow();
+    if (row < 0) {
         MessageBoxById(TaskString::SelectItem);
         list_->setFocus();
         return;

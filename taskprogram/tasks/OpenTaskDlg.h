@@ -8,8 +8,9 @@
 class QListWidget;
 
 // "Open Measurement Task": the tasks of the connected monitor (every task when working offline),
-// sorted by description; the serial number shown is always the selected task's. OK (or a double
-// click) takes the selected task.
+// sorted by description, in a single-selection list that opens with nothing selected. The serial
+// number shown is the connected monitor's until a task is selected (none when working offline),
+// then the selected task's. OK, Return or a double click takes the selected task.
 class COpenTaskDlg : public SettingsDialog {
 public:
     enum Control { TaskList = 1050, SerialText = 1147 };
@@ -28,6 +29,8 @@ protected:
     void OnCancel() override;
 
 private:
+    // The selected entry's row; -1 when none is selected.
+    int SelectedRow() const;
     void OnSelectionChange();
 
     bool offline_;

@@ -1,4 +1,5 @@
 #include "AlarmWatcher.h"
+#include "CGraphView.h"
 #include "CursorSource.h"
 #include "MainFrame.h"
 #include "MenuBarUser.h"
@@ -6,7 +7,12 @@
 #include "OnlineCommands.h"
 #include "OnlineProgramParts.h"
 #include "ProgramParts.h"
+#include "WaitWithEvents.h"
 
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
+#include <map>
 #include <vector>
 
 namespace {
@@ -78,6 +84,69 @@ TEST_F(WindowMenuTest, WindowsOfEveryKindArePickedOpenedAndClosedThroughTheMenuB
     }
     EXPECT_TRUE(Kinds(main).empty());
     EXPECT_EQ(main.CurrentMenuId(), MainMenu);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// Tile and Cascade arrange the five windows inside the main window as it is: the main window keeps
+// its size, the fixed-size windows theirs, every window stays inside the area, the active window
+// stays active and in front, and the graph has room for its whole drawing (nothing to scroll).
+// Tile leaves no window over another.
+TEST_F(WindowMenuTest, TileAndCascadeArrangeTheWindowsInsideTheMainWindow) {
+    const QString window = QStringLiteral("Window");
+    MainFrame& main = Start();
+    main.resize(1200, 750);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("File"), QStringLiteral("New"), MenuWay::Keys));
+    for (const char* item : {"New Numeric Window", "Cursor Values", "Alarm Status", "Measurement Status"}) {
+        ASSERT_TRUE(PickMenuItem(main, window, QString::fromLatin1(item), MenuWay::Keys)) << item;
+    }
+    ASSERT_EQ(Kinds(main).size(), 5u);
+    // The user goes on in the graph.
+    ASSERT_TRUE(PickMenuItem(main, window, QStringLiteral("1 Graphic Window 1"), MenuWay::Mouse));
+    ChildFrame* graphFrame = main.ActiveChildFrame();
+    ASSERT_NE(graphFrame, nullptr);
+    auto* graph = dynamic_cast<CGraphView*>(graphFrame->GetActiveView());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(WaitWithEvents([graph] { return graph->LineHeight() > 0 && graph->LegendRows() >= 0; }));
+
+    const QSize mainSize = main.size();
+    std::map<const ChildFrame*, QSize> fixedSizes;
+    for (const ChildFrame* frame : main.ChildFrames()) {
+        if (frame->IsFixedSize()) {
+            fixedSizes[frame] = frame->size();
+        }
+    }
+    ASSERT_EQ(fixedSizes.size(), 3u);
+
+    for (const char* command : {"Tile", "Tile", "Cascade", "Tile", "Cascade"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(PickMenuItem(main, window, QString::fromLatin1(command), MenuWay::Keys));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(main.width(), mainSize.width());
+        EXPECT_EQ(main.height(), mainSize.height());
+        const QRect room = main.MdiArea()->viewport()->rect();
+        const std::vector<ChildFrame*> frames = main.ChildFrames();
+        for (const ChildFrame* frame : frames) {
+            EXPECT_TRUE(room.contains(frame->geometry())) << frame->windowTitle().toStdString();
+            if (frame->IsFixedSize()) {
+                EXPECT_TRUE(frame->size() == fixedSizes[frame]) << frame->windowTitle().toStdString();
+            }
+        }
+        EXPECT_EQ(main.ActiveChildFrame(), graphFrame);
+        EXPECT_EQ(main.MdiArea()->subWindowList(QMdiArea::StackingOrder).back(), graphFrame);
+        EXPECT_EQ(graph->horizontalScrollBar()->maximum(), 0) << "the graph's drawing is cut";
+        EXPECT_EQ(graph->verticalScrollBar()->maximum(), 0) << "the graph's drawing is cut";
+        if (std::string(command) == "Tile") {
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                for (std::size_t j = i + 1; j < frames.size(); ++j) {
+                    EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry()))
+                        << frames[i]->windowTitle().toStdString() << " over "
+                        << frames[j]->windowTitle().toStdString();
+                }
+            }
+        }
+    }
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -193,6 +193,13 @@ QSize CGraphView::ScrollSizeFor(QSize area) const {
             std::max(area.height(), (legendRows_ + ExtraHeightLines) * lineHeight_)};
 }
 
+QSize CGraphView::SmallestClientSize() const {
+    if (legendRows_ < 0 || lineHeight_ <= 0) {
+        return View::SmallestClientSize();
+    }
+    return ScrollSizeFor(QSize());
+}
+
 void CGraphView::UpdateScrollSizes() {
     if (legendRows_ >= 0) {
         SetScrollSizes(ScrollSizeFor(ClientSize()));

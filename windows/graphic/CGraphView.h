@@ -60,6 +60,9 @@ public:
     void OnUpdate(View* sender, int hint, void* object) override;
     void OnActivateView(bool activate) override;
     void Update(Subject* subject) override;
+    // The size in which the axes, the legends and the plot fit without scrolling, once the graph
+    // was laid out.
+    QSize SmallestClientSize() const override;
 
     // Reads the window's range again and analyses it.
     void ReloadData();

@@ -169,6 +169,34 @@ TEST_F(OfflineSheetTest, AlarmsPageTakesOneAlarmPerGasFilter) {
     EXPECT_EQ(sequence().Alarms()[1].GetAlarmFilter(), gas->itemData(1).toInt());
 }
 
+// Opened with no alarm, the page shows the first gas filter in its gas combo, and Add New takes
+// that gas as it stands; also when the sheet was built before the monitor's filters were known,
+// as the program builds it before its Up/Download page loads the stored filter information.
+TEST_F(OfflineSheetTest, AlarmsPageWithoutAlarmsShowsTheFirstGas) {
+    const MonitorSetup known = connection->GetMonitor().GetSetup();
+    MonitorSetup unknown = known;
+    for (FilterChannel& channel : unknown.channels) {
+        channel.uaNumber = FixedString<5>("____");
+    }
+    connection->GetMonitor().SetSetup(unknown);
+    ShowSheet();
+    connection->GetMonitor().SetSetup(known);
+    PropertyPage* alarms = Activate(2);
+    auto* gas = dynamic_cast<CDataComboBox*>(alarms->Item(CAlarmsPage::GasCombo));
+    ASSERT_GE(gas->count(), 1);
+    const int firstFilter = gas->itemData(0).toInt();
+    EXPECT_EQ(gas->currentIndex(), 0);
+    EXPECT_EQ(gas->currentText().toStdString(), sequence().GetFilterGasName(firstFilter));
+    EXPECT_FALSE(gas->currentText().isEmpty());
+
+    Type(alarms->Item(CAlarmsPage::LimitEdit), QStringLiteral("25"));
+    Press(alarms->Item(CAlarmsPage::AddButton));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(sink->shown.empty());
+    ASSERT_EQ(AlarmList(alarms).count(), 1);
+    EXPECT_EQ(AlarmList(alarms).Alarms().front().GetAlarmFilter(), firstFilter);
+}
+
 // An alarm of the sequence on the water filter (an online sequence may hold one) cannot go to
 // the monitor: the page refuses to save it.
 TEST_F(OfflineSheetTest, AlarmOnNoGasFilterIsRefused) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,31 @@ TEST(MessageBoxSink, ScreenBoxShowsTheTextAndReportsTheButtonPressed) {
                   c.answer);
         EXPECT_EQ(shownText, QStringLiteral("Unable to open window"));
     }
+}
+
+// A box with a short text is still as wide as its caption needs in a title bar: the program's
+// name in bold and, on either side of the centred caption, room for three buttons each as wide as
+// the bar is high.
+TEST(MessageBoxSink, AShortBoxIsAsWideAsItsCaption) {
+    const QString name = QApplication::applicationName();
+    for (const QString& caption : {QStringLiteral("Presentation"), QStringLiteral("Calibration")}) {
+        QApplication::setApplicationName(caption);
+        int width = 0;
+        int needed = 0;
+        AnswerNextModal([&](QWidget* modal) {
+            QFont bold = modal->font();
+            bold.setBold(true);
+            const int bar = modal->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, modal);
+            needed = QFontMetrics(bold).horizontalAdvance(caption) + 6 * bar;
+            width = modal->width();
+            static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        ScreenMessageBoxSink screen;
+        screen.Show(MessageBoxRequest{QStringLiteral("Done."), 0, MessageButtons::Ok, MessageIcon::None});
+        EXPECT_GE(width, needed) << caption.toStdString();
+        EXPECT_GT(needed, 0);
+    }
+    QApplication::setApplicationName(name);
 }
 
 TEST(WaitCursor, ShowsTheWaitCursorWhileItLives) {

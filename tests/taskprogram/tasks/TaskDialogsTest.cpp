@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -197,6 +198,77 @@ TEST_F(TaskDialogs, OpenTaskReturnsTheSerialOfTheSelectedTaskWhateverTheSorting)
     EXPECT_EQ(own.result(), DialogResult::Ok);
     EXPECT_EQ(own.GetTask().name, taskName);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// The Open dialog worked by keys alone, connected and working offline: on opening no row is
+// current or selected and the serial is the connected monitor's (none offline); each arrow key
+// selects the row it moves to, the first Down the first row, and the serial follows; Return or
+// Enter opens the selected task.
+TEST_F(TaskDialogs, OpenTaskIsWorkedByTheKeys) {
+    system().RegisterTask("ALPHAAAA", "Alpha run", MonitorSerial);
+    system().RegisterTask("BRAVOAAA", "bravo run", "T0000002"); // another monitor's
+    // Each task's data-source name and serial, by description.
+    const std::map<std::string, std::pair<std::string, std::string>> tasks = {
+        {"Alpha run", {"ALPHAAAA", MonitorSerial}},
+        {"bravo run", {"BRAVOAAA", "T0000002"}},
+        {"Connection test", {taskName, MonitorSerial}},
+    };
+    const struct {
+        bool offline;
+        std::string serialOnOpening;
+        std::vector<std::string> rows;
+        Qt::Key open;
+    } modes[] = {
+        {false, MonitorSerial, {"Alpha run", "Connection test"}, Qt::Key_Return},
+        {true, "", {"Alpha run", "bravo run", "Connection test"}, Qt::Key_Enter},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.offline ? "offline" : "connected");
+        COpenTaskDlg dialog(mode.offline);
+        Show(dialog);
+        const auto* list = dialog.Item<QListWidget>(COpenTaskDlg::TaskList);
+        const auto* serial = dialog.Item<QLabel>(COpenTaskDlg::SerialText);
+        const auto press = [&dialog](Qt::Key key) { QTest::keyClick(dialog.windowHandle(), key); };
+        const auto selected = [list] {
+            std::vector<std::string> texts;
+            for (const QListWidgetItem* item : list->selectedItems()) {
+                texts.push_back(item->text().toStdString());
+            }
+            return texts;
+        };
+        std::vector<std::string> rows;
+        for (int row = 0; row < list->count(); ++row) {
+            rows.push_back(list->item(row)->text().toStdString());
+        }
+        ASSERT_EQ(rows, mode.rows);
+        EXPECT_TRUE(list->hasFocus());
+        EXPECT_EQ(serial->text().toStdString(), mode.serialOnOpening);
+        EXPECT_EQ(list->currentRow(), -1) << "no row has the focus frame";
+        EXPECT_TRUE(selected().empty());
+        press(Qt::Key_Return);
+        EXPECT_EQ(Boxes(), std::vector<int>{139}) << "nothing selected";
+        EXPECT_EQ(serial->text().toStdString(), mode.serialOnOpening);
+
+        const int last = list->count() - 1;
+        const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 0},      {Qt::Key_Down, 1},
+                                                 {Qt::Key_Up, 0},        {Qt::Key_End, last},
+                                                 {Qt::Key_Up, last - 1}, {Qt::Key_Home, 0}};
+        for (const auto& [key, row] : steps) {
+            press(key);
+            const std::string& text = mode.rows[static_cast<std::size_t>(row)];
+            EXPECT_EQ(selected(), std::vector<std::string>{text}) << QTest::toString(key);
+            EXPECT_EQ(list->currentRow(), row) << QTest::toString(key);
+            EXPECT_EQ(serial->text().toStdString(), tasks.at(text).second) << QTest::toString(key);
+        }
+        press(Qt::Key_Down);
+        const std::string& chosen = mode.rows[1];
+        press(mode.open);
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_EQ(dialog.result(), DialogResult::Ok);
+        EXPECT_EQ(dialog.GetTask().description, chosen);
+        EXPECT_EQ(dialog.GetTask().name, tasks.at(chosen).first);
+        EXPECT_EQ(dialog.GetTask().serial, tasks.at(chosen).second);
+    }
 }
 
 TEST_F(TaskDialogs, StartRefusesStartAndStopTimesOutsideTheirWindows) {
