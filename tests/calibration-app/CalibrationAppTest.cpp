@@ -3,6 +3,7 @@
 #include "CalibrationSequenceRecordset.h"
 #include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
+#include "MdiWindowUser.h"
 #include "MenuBarUser.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
@@ -473,7 +474,7 @@ TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow)
         ASSERT_TRUE(
             Pick("Window", "Calibration  Status", window == Graphic ? MenuWay::Keys : MenuWay::Mouse));
         EXPECT_EQ(main.CurrentMenuId(), Status);
-        ASSERT_TRUE(Pick("File", "Close"));
+        ASSERT_TRUE(CloseMdiWindow(*main.ActiveChildFrame(), CloseWay::CtrlF4));
     }
     ASSERT_TRUE(Pick("Window", "Calibration  Status"));
     ASSERT_TRUE(Pick("Window", "Calibration  Status"));
