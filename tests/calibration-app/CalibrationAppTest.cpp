@@ -35,29 +35,6 @@ std::vector<int> TemplateIds(const CCalibrationApp& app) {
     return ids;
 }
 
-std::vector<CalibrationSequenceRow> StoredSequences() {
-    CORecCalibrationSequence set;
-    set.m_strSort = "[NumCount]";
-    set.Open(CRecordset::snapshot);
-    std::vector<CalibrationSequenceRow> rows;
-    for (; !set.IsEOF(); set.MoveNext()) {
-        rows.push_back(set.Row());
-    }
-    set.Close();
-    return rows;
-}
-
-std::vector<int> StoredEventTypes() {
-    CORecEvent events;
-    events.Open(CRecordset::snapshot);
-    std::vector<int> types;
-    for (; !events.IsEOF(); events.MoveNext()) {
-        types.push_back(events.m_EventType);
-    }
-    events.Close();
-    return types;
-}
-
 struct StoredSample {
     int number;
     float signalA;

@@ -1,7 +1,6 @@
 #include "CalibrationAppFixture.h"
-#include "CalibrationSequenceRecordset.h"
 #include "MdiWindowUser.h"
-#include "TaskRecordsets.h"
+#include "StoredWindowTypes.h"
 
 #include <QRect>
 #include <algorithm>
@@ -13,42 +12,6 @@ namespace Tpl = CalibrationTemplate;
 
 constexpr int StartEvent = 5;
 constexpr int StopEvent = 6;
-// The stored type of each kind of window.
-constexpr int NumericType = 0;
-constexpr int GraphicType = 1;
-constexpr int CursorValuesType = 4;
-
-std::vector<int> StoredEventTypes() {
-    CORecEvent events;
-    events.Open(CRecordset::snapshot);
-    std::vector<int> types;
-    for (; !events.IsEOF(); events.MoveNext()) {
-        types.push_back(events.m_EventType);
-    }
-    return types;
-}
-
-std::vector<CalibrationSequenceRow> StoredSequences() {
-    CORecCalibrationSequence rows;
-    rows.m_strSort = "[NumCount]";
-    rows.Open(CRecordset::snapshot);
-    std::vector<CalibrationSequenceRow> sequences;
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        sequences.push_back(rows.Row());
-    }
-    return sequences;
-}
-
-std::vector<int> StoredWindowTypes() {
-    CORecOpenWindows rows;
-    rows.m_strSort = "[WindowType]";
-    rows.Open();
-    std::vector<int> types;
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        types.push_back(rows.m_WindowType);
-    }
-    return types;
-}
 
 // The calibration program with its own graphic, numeric and Cursor Values windows and its stored
 // window layout, on the simulated monitor.
@@ -159,7 +122,8 @@ TEST_F(CalibrationCloseTest, FileCloseWhileMeasuringAsksOnceThenStopsAndClosesEv
     EXPECT_EQ(rows[0].startNum, 1);
     EXPECT_EQ(rows[0].stopNum, last);
     EXPECT_EQ(rows[1].numCount, rows[0].numCount + 1);
-    EXPECT_EQ(StoredWindowTypes(), (std::vector<int>{NumericType, GraphicType, CursorValuesType}));
+    EXPECT_EQ(StoredWindowTypes(),
+              (std::vector<int>{StoredType::Numeric, StoredType::Graphic, StoredType::CursorValues}));
 
     ASSERT_TRUE(Pick("File", "Open..."));
     EXPECT_EQ(Placements(), placed);
@@ -191,7 +155,7 @@ TEST_F(CalibrationCloseTest, TheCloseBoxClosesOneWindowAndFileCloseWhileIdleClos
     EXPECT_TRUE(Kinds().empty());
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(CurrentMenu(), Tpl::MainMenu);
-    EXPECT_EQ(StoredWindowTypes(), (std::vector<int>{GraphicType, CursorValuesType}));
+    EXPECT_EQ(StoredWindowTypes(), (std::vector<int>{StoredType::Graphic, StoredType::CursorValues}));
 
     ASSERT_TRUE(Pick("File", "Open...", MenuWay::Mouse));
     EXPECT_EQ(Placements(), placed);

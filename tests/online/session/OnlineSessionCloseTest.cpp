@@ -8,6 +8,7 @@
 #include "SamplingPage.h"
 #include "SequenceEndWitness.h"
 #include "SimCommandSet.h"
+#include "StoredWindowTypes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,26 +23,8 @@ constexpr int StartEvent = 5;
 constexpr int StopEvent = 6;
 constexpr int AirPressureEvent = 1;
 constexpr int MainMenu = 128;
-// The stored type of each kind of window.
-constexpr int NumericType = 0;
-constexpr int GraphicType = 1;
-constexpr int StatusType = 2;
-constexpr int AlarmsType = 3;
-constexpr int CursorValuesType = 4;
 constexpr std::chrono::milliseconds SlowReply{150};
 constexpr int SlowReplies = 12;
-
-// The stored window layout of the task: each window's type, in type order.
-std::vector<int> StoredWindowTypes() {
-    CORecOpenWindows rows;
-    rows.m_strSort = "[WindowType]";
-    rows.Open();
-    std::vector<int> types;
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        types.push_back(rows.m_WindowType);
-    }
-    return types;
-}
 
 // File > Close while the task measures asks once to stop the measurement, whichever window is
 // active. Cancel keeps every window and the sequence running. OK stops the sequence as Stop does
@@ -83,7 +66,8 @@ TEST_F(OnlineSession, FileCloseWhileMeasuringAsksOnceThenStopsAndClosesEveryWind
     EXPECT_EQ(EventTexts(StopEvent), std::vector<std::string>{"Measurement task stopped"});
     const std::vector<std::pair<int, int>> closed = {{1, last}, {1, last}};
     EXPECT_EQ(SequenceNumbers(), closed) << "the measured sequence and the one prepared after it";
-    EXPECT_EQ(StoredWindowTypes(), (std::vector<int>{NumericType, GraphicType, CursorValuesType}));
+    EXPECT_EQ(StoredWindowTypes(),
+              (std::vector<int>{StoredType::Numeric, StoredType::Graphic, StoredType::CursorValues}));
 
     OpenTask(QStringLiteral("Closing"));
     EXPECT_EQ(SequenceNumbers(), closed) << "opening adds no sequence";
@@ -117,7 +101,8 @@ TEST_F(OnlineSession, FileCloseWhileIdleClosesEveryWindowAndOpenBringsThemBack) 
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(Main().CurrentMenuId(), MainMenu);
     EXPECT_EQ(StoredWindowTypes(),
-              (std::vector<int>{NumericType, GraphicType, StatusType, AlarmsType, CursorValuesType}));
+              (std::vector<int>{StoredType::Numeric, StoredType::Graphic, StoredType::MeasurementStatus,
+                                StoredType::AlarmStatus, StoredType::CursorValues}));
 
     OpenTask(QStringLiteral("Layout"));
     EXPECT_EQ(Placements(), placed);
@@ -162,7 +147,7 @@ TEST_F(OnlineSession, TheCloseBoxClosesOneWindowAndTheLastOneClosesTheTask) {
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(Kinds().empty());
     EXPECT_FALSE(system().IsTaskOpen());
-    EXPECT_EQ(StoredWindowTypes(), std::vector<int>{GraphicType});
+    EXPECT_EQ(StoredWindowTypes(), std::vector<int>{StoredType::Graphic});
 
     OpenTask(QStringLiteral("Boxes"));
     EXPECT_EQ(Placements(), placed);

@@ -1,6 +1,7 @@
 #include "CursorSource.h"
 #include "MdiWindowUser.h"
 #include "PresentationAppFixture.h"
+#include "StoredWindowTypes.h"
 
 #include <QRect>
 #include <map>
@@ -10,21 +11,6 @@ namespace {
 namespace Tpl = PresentationTemplate;
 
 constexpr int MainMenu = 128;
-// The stored type of each kind of window.
-constexpr int NumericType = 0;
-constexpr int GraphicType = 1;
-constexpr int CursorValuesType = 4;
-
-std::vector<int> StoredWindowTypes() {
-    CORecOpenWindows rows;
-    rows.m_strSort = "[WindowType]";
-    rows.Open();
-    std::vector<int> types;
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        types.push_back(rows.m_WindowType);
-    }
-    return types;
-}
 
 // A stored task opened through the menu, with a numeric and the Cursor Values window opened from
 // the Window menu beside its graphic window.
@@ -73,7 +59,8 @@ TEST_F(PresentationCloseTest, FileCloseClosesEveryWindowAndOpenBringsThemBack) {
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_FALSE(CursorSourceInstance().IsCursorWindowOpen());
     EXPECT_EQ(CurrentMenu(), MainMenu);
-    EXPECT_EQ(StoredWindowTypes(), (std::vector<int>{NumericType, GraphicType, CursorValuesType}));
+    EXPECT_EQ(StoredWindowTypes(),
+              (std::vector<int>{StoredType::Numeric, StoredType::Graphic, StoredType::CursorValues}));
 
     OpenTask(task);
     EXPECT_EQ(Placements(), placed);
@@ -103,7 +90,7 @@ TEST_F(PresentationCloseTest, TheCloseBoxClosesOneWindowAndTheLastOneClosesTheTa
     EXPECT_TRUE(Placements().empty());
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(CurrentMenu(), MainMenu);
-    EXPECT_EQ(StoredWindowTypes(), std::vector<int>{GraphicType});
+    EXPECT_EQ(StoredWindowTypes(), std::vector<int>{StoredType::Graphic});
 
     OpenTask(task);
     EXPECT_EQ(Placements(), placed);
