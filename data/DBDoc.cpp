@@ -1,13 +1,9 @@
 #include "DBDoc.h"
 
-#include "ChildFrame.h"
 #include "DataStringIds.h"
-#include "MeasDocTemplate.h"
 #include "Messages.h"
 #include "MonitorLinks.h"
-#include "StandardCommands.h"
 #include "SystemDatabase.h"
-#include "View.h"
 
 CDBDoc::~CDBDoc() {
     WithdrawTaskDocument(this);
@@ -37,10 +33,4 @@ bool CDBDoc::CloseOpenTask() {
     }
     system.SetTaskOpen(false);
     return true;
-}
-
-bool CDBDoc::CanCloseFrame(ChildFrame& frame) {
-    const bool lastWindow = Views().size() == 1 && Views().front()->GetParentFrame() == &frame;
-    auto* measTemplate = dynamic_cast<CMeasDocTemplate*>(Template());
-    return !lastWindow || measTemplate == nullptr || measTemplate->ConfirmCloseTask() == DialogResult::Yes;
 }

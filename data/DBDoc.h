@@ -5,7 +5,8 @@
 #include "TaskViews.h"
 
 // The document of every window of the open task. It holds no data of its own: opening it
-// restores the task's stored windows, and closing it closes the task.
+// restores the task's stored windows, and closing it (File > Close, or closing its last window)
+// closes the task.
 class CDBDoc : public Document, public TaskDocument {
 public:
     explicit CDBDoc(TaskDocumentLinks links) : links_(links) {}
@@ -15,10 +16,6 @@ public:
     bool OnOpenDocument(const QString& path) override;
     // The document closes only when the task closes (CloseOpenTask).
     bool CanCloseDocument() override { return CloseOpenTask(); }
-    // Closing the task's last window closes the task by the rule of its template: while
-    // measuring, only when the user agrees to stop the measurement (which then stops); declined,
-    // the window stays.
-    bool CanCloseFrame(ChildFrame& frame) override;
 
     // Closes the open task: while measuring, only when the user agrees to stop the measurement
     // (which is then stopped); saves the task's window layout and marks the task closed. False

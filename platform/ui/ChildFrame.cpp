@@ -6,10 +6,10 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <algorithm>
 
 ChildFrame::ChildFrame() {
     setAttribute(Qt::WA_DeleteOnClose);
-    AddCommand(StandardCommand::FileClose, [this] { close(); });
     // Every window has one pane: the next and previous pane are the next and previous window.
     AddCommand(StandardCommand::NextPane, [this] {
         if (QMdiArea* area = mdiArea()) {
@@ -73,17 +73,20 @@ void ChildFrame::FixClientSize(QSize clientSize) {
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
-    if (Document* document = GetActiveDocument(); document != nullptr && !document->CanCloseFrame(*this)) {
+    Document* document = GetActiveDocument();
+    if (document != nullptr && IsLastWindowOf(*document)) {
+        // The document closes with this window, or both stay.
         event->ignore();
-        return;
-    }
-    // Asking may have closed the document, and this window with it.
-    if (destroying_) {
-        event->ignore();
+        document->Close();
         return;
     }
     QMdiSubWindow::closeEvent(event);
-    if (event->isAccepted() && view_ != nullptr && view_->GetDocument() != nullptr) {
-        view_->GetDocument()->RemoveView(view_);
+    if (event->isAccepted() && document != nullptr) {
+        document->RemoveView(view_);
     }
+}
+
+bool ChildFrame::IsLastWindowOf(const Document& document) const {
+    return std::all_of(document.Views().begin(), document.Views().end(),
+                       [this](const View* view) { return view->GetParentFrame() == this; });
 }

@@ -9,9 +9,10 @@ class Document;
 class View;
 
 // An MDI child window: a frame in the main window's MDI area that holds one view. Its window kind
-// is its template, whose id is also the id of the menu shown while it is active. Close (57602)
-// closes the frame, when its document agrees (CanCloseFrame); the next and previous pane (57680,
-// 57681) activate the next and previous window.
+// is its template, whose id is also the id of the menu shown while it is active. Closing the frame
+// (its close box, Ctrl+F4) closes it alone, but the last window of its document closes the
+// document, as File > Close (57602, its document's command) does. The next and previous pane
+// (57680, 57681) activate the next and previous window.
 class ChildFrame : public QMdiSubWindow, public CommandTarget {
 public:
     ChildFrame();
@@ -41,6 +42,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // No other window shows the document.
+    bool IsLastWindowOf(const Document& document) const;
+
     friend class DocTemplate;
     DocTemplate* template_ = nullptr;
     View* view_ = nullptr;

@@ -2,10 +2,16 @@
 
 #include "Application.h"
 #include "ChildFrame.h"
+#include "DocTemplate.h"
 #include "MainFrame.h"
+#include "StandardCommands.h"
 #include "View.h"
 
 #include <algorithm>
+
+Document::Document() {
+    AddCommand(StandardCommand::FileClose, [this] { Close(); });
+}
 
 Document::~Document() {
     for (View* view : views_) {
@@ -45,6 +51,17 @@ void Document::UpdateAllViews(View* sender, int hint, void* object) {
             view->OnUpdate(sender, hint, object);
         }
     }
+}
+
+bool Document::Close() {
+    if (template_ != nullptr) {
+        return template_->CloseDocument(*this);
+    }
+    if (!CanCloseDocument()) {
+        return false;
+    }
+    OnCloseDocument();
+    return true;
 }
 
 void Document::OnCloseDocument() {

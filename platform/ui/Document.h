@@ -5,16 +5,16 @@
 #include <QString>
 #include <vector>
 
-class ChildFrame;
 class DocTemplate;
 class View;
 
 // The data that the windows of one open task show. Its views are kept in the order in which they
 // were attached; UpdateAllViews tells each of them, but the sender, what changed by a hint code.
-// A document lives until its template closes it, also when its last window has closed.
+// A document lives until it is closed: by its template, by File > Close (57602) on any of its
+// windows, or when its last window is closed.
 class Document : public CommandTarget {
 public:
-    Document() = default;
+    Document();
     ~Document() override;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -38,14 +38,11 @@ public:
         (void)path;
         return true;
     }
-    // Asked before the template closes the document; false keeps the document and its windows.
+    // Asked before the document closes; false keeps the document and its windows.
     virtual bool CanCloseDocument() { return true; }
-    // Asked before the user closes one of the document's windows (File > Close, its close
-    // button); false keeps the window open.
-    virtual bool CanCloseFrame(ChildFrame& frame) {
-        (void)frame;
-        return true;
-    }
+    // Closes the document with every window on it, unless CanCloseDocument refuses (false); the
+    // template that made the document then deletes it.
+    bool Close();
     // Closes every window on the document; the template then deletes it.
     virtual void OnCloseDocument();
 

@@ -6,6 +6,7 @@
 #include "CalibrationCurrentSequence.h"
 #include "CalibrationProgramParts.h"
 #include "CalibrationResources.h"
+#include "CalibrationSequenceRecordset.h"
 #include "ChildFrame.h"
 #include "CursorSource.h"
 #include "MainFrame.h"
@@ -20,6 +21,7 @@
 #include "SplashWindow.h"
 #include "StringTable.h"
 #include "SystemDatabase.h"
+#include "TaskRecordsets.h"
 #include "TempOdbcFolder.h"
 #include "TextReportView.h"
 #include "TextTable.h"
@@ -35,6 +37,31 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+// The calibration sequences stored with the open task, in their order.
+inline std::vector<CalibrationSequenceRow> StoredSequences() {
+    CORecCalibrationSequence set;
+    set.m_strSort = "[NumCount]";
+    set.Open(CRecordset::snapshot);
+    std::vector<CalibrationSequenceRow> rows;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        rows.push_back(set.Row());
+    }
+    set.Close();
+    return rows;
+}
+
+// The type of every event stored with the open task.
+inline std::vector<int> StoredEventTypes() {
+    CORecEvent events;
+    events.Open(CRecordset::snapshot);
+    std::vector<int> types;
+    for (; !events.IsEOF(); events.MoveNext()) {
+        types.push_back(events.m_EventType);
+    }
+    events.Close();
+    return types;
+}
 
 // A window of any kind: a child frame with an empty view.
 inline TaskWindowKind PlainWindow() {

@@ -3,6 +3,7 @@
 #include "CalibrationSequenceRecordset.h"
 #include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
+#include "MdiWindowUser.h"
 #include "MenuBarUser.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
@@ -32,29 +33,6 @@ std::vector<int> TemplateIds(const CCalibrationApp& app) {
         ids.push_back(docTemplate->ResourceId());
     }
     return ids;
-}
-
-std::vector<CalibrationSequenceRow> StoredSequences() {
-    CORecCalibrationSequence set;
-    set.m_strSort = "[NumCount]";
-    set.Open(CRecordset::snapshot);
-    std::vector<CalibrationSequenceRow> rows;
-    for (; !set.IsEOF(); set.MoveNext()) {
-        rows.push_back(set.Row());
-    }
-    set.Close();
-    return rows;
-}
-
-std::vector<int> StoredEventTypes() {
-    CORecEvent events;
-    events.Open(CRecordset::snapshot);
-    std::vector<int> types;
-    for (; !events.IsEOF(); events.MoveNext()) {
-        types.push_back(events.m_EventType);
-    }
-    events.Close();
-    return types;
 }
 
 struct StoredSample {
@@ -473,7 +451,7 @@ TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow)
         ASSERT_TRUE(
             Pick("Window", "Calibration  Status", window == Graphic ? MenuWay::Keys : MenuWay::Mouse));
         EXPECT_EQ(main.CurrentMenuId(), Status);
-        ASSERT_TRUE(Pick("File", "Close"));
+        ASSERT_TRUE(CloseMdiWindow(*main.ActiveChildFrame(), CloseWay::CtrlF4));
     }
     ASSERT_TRUE(Pick("Window", "Calibration  Status"));
     ASSERT_TRUE(Pick("Window", "Calibration  Status"));

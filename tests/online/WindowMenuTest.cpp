@@ -2,6 +2,7 @@
 #include "CGraphView.h"
 #include "CursorSource.h"
 #include "MainFrame.h"
+#include "MdiWindowUser.h"
 #include "MenuBarUser.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
@@ -73,16 +74,16 @@ TEST_F(WindowMenuTest, WindowsOfEveryKindArePickedOpenedAndClosedThroughTheMenuB
     EXPECT_EQ(Kinds(main), (std::vector<int>{Graphic, Numeric, Alarms}));
     EXPECT_EQ(main.CurrentMenuId(), Alarms);
 
-    // File > Close closes the active window; the one before it comes forward with its menu.
-    ASSERT_TRUE(PickMenuItem(main, file, QStringLiteral("Close"), MenuWay::Mouse));
+    // Ctrl+F4 closes the active window; the one before it comes forward with its menu.
+    ASSERT_TRUE(CloseMdiWindow(*main.ActiveChildFrame(), CloseWay::CtrlF4));
     EXPECT_EQ(Kinds(main), (std::vector<int>{Graphic, Numeric}));
     EXPECT_FALSE(AlarmWatcherInstance().IsAlarmWindowOpen());
     ASSERT_NE(ActiveKind(main), 0);
     EXPECT_EQ(main.CurrentMenuId(), ActiveKind(main));
-    for (MenuWay way : {MenuWay::Keys, MenuWay::Mouse}) {
-        ASSERT_TRUE(PickMenuItem(main, file, QStringLiteral("Close"), way));
-    }
+    // File > Close closes the task with every window on it.
+    ASSERT_TRUE(PickMenuItem(main, file, QStringLiteral("Close"), MenuWay::Mouse));
     EXPECT_TRUE(Kinds(main).empty());
+    EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(main.CurrentMenuId(), MainMenu);
     EXPECT_TRUE(messages.Shown().empty());
 }

@@ -2,11 +2,13 @@
 #include "AlarmsPage.h"
 #include "AlarmsView.h"
 #include "CursorView.h"
+#include "MdiWindowUser.h"
 #include "NumView.h"
 #include "OnlineSessionFixture.h"
 #include "SamplingPage.h"
 #include "SequenceEndWitness.h"
 #include "SimCommandSet.h"
+#include "StoredWindowTypes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,49 +19,138 @@ namespace {
 
 namespace Std = StandardCommand;
 
+constexpr int StartEvent = 5;
 constexpr int StopEvent = 6;
 constexpr int AirPressureEvent = 1;
 constexpr int MainMenu = 128;
 constexpr std::chrono::milliseconds SlowReply{150};
 constexpr int SlowReplies = 12;
 
-// Closing the task's last window while it measures asks to stop the measurement. Cancel keeps
-// everything as it was; OK stops the measurement and closes the task with its windows. The
-// stopped sequence is closed once: its stop event, and one prepared sequence after it, which a
-// later Open does not add to.
-TEST_F(OnlineSession, FileCloseOnTheLastWindowWhileMeasuringAsksToStop) {
+// File > Close while the task measures asks once to stop the measurement, whichever window is
+// active. Cancel keeps every window and the sequence running. OK stops the sequence as Stop does
+// (one stop event; the measured sequence closed and one prepared after it, which a later Open
+// does not add to), stores the task's windows and closes every one of them.
+TEST_F(OnlineSession, FileCloseWhileMeasuringAsksOnceThenStopsAndClosesEveryWindow) {
     StartProgram();
     NewTask(QStringLiteral("Closing"));
     MeasureFilterA();
     StartNow();
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
+    const std::vector<int> kinds = {OnlineTemplate::Graphic, OnlineTemplate::Numeric,
+                                    OnlineTemplate::CursorValues};
+    ASSERT_EQ(Kinds(), kinds);
     messages.Clear();
 
     messages.QueueAnswer(DialogResult::Cancel);
     Pick(QStringLiteral("File"), QStringLiteral("Close"));
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
-    EXPECT_EQ(Frames().size(), 1u);
+    EXPECT_EQ(Kinds(), kinds);
     EXPECT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(monitorConnection->GetState(), MonitorConnection::Active);
     const int measured = GetCurrentSequence().Settings().GetLastMeasNo();
     EXPECT_TRUE(WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() > measured; }))
         << "still measuring";
+    EXPECT_TRUE(Events(StopEvent).empty());
 
     messages.Clear();
     messages.QueueAnswer(DialogResult::Ok);
     Pick(QStringLiteral("File"), QStringLiteral("Close"));
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
-    ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
-    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(monitorConnection->GetState(), MonitorConnection::Idle);
+    EXPECT_TRUE(Kinds().empty());
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(Main().CurrentMenuId(), MainMenu);
     const int last = GetCurrentSequence().Settings().GetLastMeasNo();
-    EXPECT_EQ(EventTexts(StopEvent).size(), 1u);
+    EXPECT_EQ(EventTexts(StartEvent).size(), 1u);
+    EXPECT_EQ(EventTexts(StopEvent), std::vector<std::string>{"Measurement task stopped"});
     const std::vector<std::pair<int, int>> closed = {{1, last}, {1, last}};
     EXPECT_EQ(SequenceNumbers(), closed) << "the measured sequence and the one prepared after it";
+    EXPECT_EQ(StoredWindowTypes(),
+              (std::vector<int>{StoredType::Numeric, StoredType::Graphic, StoredType::CursorValues}));
 
     OpenTask(QStringLiteral("Closing"));
     EXPECT_EQ(SequenceNumbers(), closed) << "opening adds no sequence";
+    EXPECT_EQ(EventTexts(StopEvent).size(), 1u);
+    EXPECT_EQ(Kinds(), kinds);
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+}
+
+// Not measuring, File > Close asks nothing: it stores the task's windows and closes every one of
+// them. Opening the task again brings the same windows back, each at its place.
+TEST_F(OnlineSession, FileCloseWhileIdleClosesEveryWindowAndOpenBringsThemBack) {
+    StartProgram();
+    NewTask(QStringLiteral("Layout"));
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Measurement Status"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Alarm Status"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
+    std::map<int, ChildFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 5u);
+    frames[OnlineTemplate::Graphic]->setGeometry(10, 20, 330, 220);
+    frames[OnlineTemplate::Numeric]->setGeometry(60, 50, 280, 200);
+    frames[OnlineTemplate::Status]->move(40, 90);
+    frames[OnlineTemplate::Alarms]->move(90, 30);
+    frames[OnlineTemplate::CursorValues]->move(120, 70);
+    const std::map<int, QRect> placed = Placements();
+    messages.Clear();
+
+    Pick(QStringLiteral("File"), QStringLiteral("Close"), MenuWay::Mouse);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(Main().CurrentMenuId(), MainMenu);
+    EXPECT_EQ(StoredWindowTypes(),
+              (std::vector<int>{StoredType::Numeric, StoredType::Graphic, StoredType::MeasurementStatus,
+                                StoredType::AlarmStatus, StoredType::CursorValues}));
+
+    OpenTask(QStringLiteral("Layout"));
+    EXPECT_EQ(Placements(), placed);
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A window's close box, and Ctrl+F4, close that window alone, also while the task measures, and
+// ask nothing. The task's last window closes the task as File > Close does: while measuring it
+// asks first, and Cancel keeps it; not measuring, that window is stored for the next opening.
+TEST_F(OnlineSession, TheCloseBoxClosesOneWindowAndTheLastOneClosesTheTask) {
+    StartProgram();
+    NewTask(QStringLiteral("Boxes"));
+    MeasureFilterA();
+    StartNow();
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
+    std::map<int, ChildFrame*> frames = Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    messages.Clear();
+
+    ASSERT_TRUE(CloseMdiWindow(*frames[OnlineTemplate::Numeric], CloseWay::CloseBox));
+    EXPECT_EQ(Kinds(), (std::vector<int>{OnlineTemplate::Graphic, OnlineTemplate::CursorValues}));
+    ASSERT_TRUE(CloseMdiWindow(*frames[OnlineTemplate::CursorValues], CloseWay::CtrlF4));
+    EXPECT_EQ(Kinds(), std::vector<int>{OnlineTemplate::Graphic});
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(monitorConnection->GetState(), MonitorConnection::Active);
+    EXPECT_TRUE(system().IsTaskOpen());
+
+    messages.QueueAnswer(DialogResult::Cancel);
+    ASSERT_TRUE(CloseMdiWindow(*frames[OnlineTemplate::Graphic], CloseWay::CloseBox));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
+    EXPECT_EQ(Kinds(), std::vector<int>{OnlineTemplate::Graphic});
+    EXPECT_EQ(monitorConnection->GetState(), MonitorConnection::Active);
+    EXPECT_TRUE(system().IsTaskOpen());
+
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+    ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    frames[OnlineTemplate::Graphic]->setGeometry(20, 30, 320, 210);
+    const std::map<int, QRect> placed = Placements();
+    messages.Clear();
+    ASSERT_TRUE(CloseMdiWindow(*frames[OnlineTemplate::Graphic], CloseWay::CtrlF4));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(StoredWindowTypes(), std::vector<int>{StoredType::Graphic});
+
+    OpenTask(QStringLiteral("Boxes"));
+    EXPECT_EQ(Placements(), placed);
 }
 
 // Exit while measuring asks to stop the measurement. OK stops the sequence while the window stays

@@ -186,6 +186,22 @@ protected:
         }
         return frames;
     }
+    // The kinds (template ids) of the open windows, in id order.
+    std::vector<int> Kinds() const {
+        std::vector<int> kinds;
+        for (const auto& [kind, frame] : Frames()) {
+            kinds.push_back(kind);
+        }
+        return kinds;
+    }
+    // Where each open window is in the main window, by its kind.
+    std::map<int, QRect> Placements() const {
+        std::map<int, QRect> placements;
+        for (const auto& [kind, frame] : Frames()) {
+            placements[kind] = frame->geometry();
+        }
+        return placements;
+    }
     // The texts of the task's stored events of the type, in time order.
     static std::vector<std::string> EventTexts(int type) {
         std::vector<std::string> texts;

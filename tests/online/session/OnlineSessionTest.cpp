@@ -1,5 +1,6 @@
 #include "CGraphView.h"
 #include "ExpectedReadings.h"
+#include "MdiWindowUser.h"
 #include "NumView.h"
 #include "OnlineSessionFixture.h"
 #include "StatusView.h"
@@ -120,10 +121,10 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     EXPECT_EQ(frames[OnlineTemplate::Numeric]->pos(), QPoint(30, 40));
     EXPECT_EQ(UserEvents(), std::vector<std::string>{"Door opened"});
 
-    // The Window menu brings a window of another kind forward; File > Close closes it.
+    // The Window menu brings a window of another kind forward; its close box closes it.
     Pick(QStringLiteral("Window"), QStringLiteral("2 Numeric Window 1"));
     EXPECT_EQ(Main().ActiveChildFrame(), frames[OnlineTemplate::Numeric]);
-    Pick(QStringLiteral("File"), QStringLiteral("Close"), MenuWay::Mouse);
+    ASSERT_TRUE(CloseMdiWindow(*frames[OnlineTemplate::Numeric], CloseWay::CloseBox));
     frames = Frames();
     EXPECT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames.count(OnlineTemplate::Numeric), 0u);

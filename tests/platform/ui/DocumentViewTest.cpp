@@ -1,4 +1,5 @@
 #include "MdiHarness.h"
+#include "StandardCommands.h"
 
 #include <QMdiArea>
 #include <gtest/gtest.h>
@@ -52,6 +53,76 @@ TEST(DocumentViews, ClosingAllDocumentsClosesTheirWindowsAndDeletesThem) {
     EXPECT_TRUE(harness.graphicTemplate->Documents().empty());
     DeleteClosedWindows();
     EXPECT_TRUE(harness.mainFrame->ChildFrames().empty());
+}
+
+// File > Close belongs to the document: it closes the document with every window on it, whichever
+// of them is active; a document that refuses to close keeps them all.
+TEST(DocumentViews, FileCloseClosesTheDocumentWithEveryWindowUnlessItRefuses) {
+    const struct {
+        const char* name;
+        bool refuse;
+        std::size_t windowsAfter;
+        std::size_t documentsAfter;
+    } cases[] = {
+        {"refused", true, 3, 1},
+        {"agreed", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MdiHarness harness;
+        TestDocument& document = harness.NewDocument();
+        int asked = 0;
+        bool refuse = c.refuse;
+        document.canClose = [&] {
+            ++asked;
+            return !refuse;
+        };
+        harness.OpenWindow(document);
+        harness.OpenWindow(document, harness.numericTemplate);
+        harness.OpenWindow(document);
+        ASSERT_EQ(harness.mainFrame->ActiveChildFrame(), harness.frames.back());
+
+        EXPECT_TRUE(harness.mainFrame->DispatchCommand(StandardCommand::FileClose));
+        DeleteClosedWindows();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(harness.mainFrame->ChildFrames().size(), c.windowsAfter);
+        EXPECT_EQ(harness.graphicTemplate->Documents().size(), c.documentsAfter);
+        refuse = false;
+    }
+}
+
+// A window's close box closes that window alone; the document's last window closes the document
+// as File > Close does, and stays when the document refuses.
+TEST(DocumentViews, TheCloseBoxClosesOneWindowAndTheLastOneClosesTheDocument) {
+    MdiHarness harness;
+    TestDocument& document = harness.NewDocument();
+    int asked = 0;
+    bool refuse = true;
+    document.canClose = [&] {
+        ++asked;
+        return !refuse;
+    };
+    TestFrame* first = harness.OpenWindow(document);
+    TestFrame* last = harness.OpenWindow(document, harness.numericTemplate);
+
+    first->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(harness.mainFrame->ChildFrames(), std::vector<ChildFrame*>{last});
+    ASSERT_EQ(document.Views().size(), 1u);
+
+    EXPECT_FALSE(last->close());
+    DeleteClosedWindows();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(harness.mainFrame->ChildFrames(), std::vector<ChildFrame*>{last});
+    EXPECT_EQ(harness.graphicTemplate->Documents().size(), 1u);
+
+    refuse = false;
+    last->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(harness.mainFrame->ChildFrames().empty());
+    EXPECT_TRUE(harness.graphicTemplate->Documents().empty());
 }
 
 TEST(DocumentViews, ActivationReachesTheViews) {

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class TestDocument : public Document {
 public:
     using CommandTarget::AddCommand;
     using CommandTarget::AddUpdateRule;
+
+    bool CanCloseDocument() override { return !canClose || canClose(); }
+
+    // Asked whether the document may close; none: it may.
+    std::function<bool()> canClose;
 };
 
 class TestView : public View {

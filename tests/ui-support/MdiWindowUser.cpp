@@ -1,0 +1,67 @@
+#include "MdiWindowUser.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The close box's centre in the window's own coordinates, found as the window's style lays out
+// its title bar.
+QPoint CloseBoxCentre(const QMdiSubWindow& window) {
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window.windowFlags();
+    option.titleBarState = static_cast<int>(window.windowState());
+    option.text = window.windowTitle();
+    option.icon = window.windowIcon();
+    // The title bar lies inside the frame's border of 4 pixels.
+    constexpr int Border = 4;
+    const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    option.rect = QRect(Border, Border, window.width() - 2 * Border, height);
+    return window.style()
+        ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, &window)
+        .center();
+}
+
+} // namespace
+
+bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
+    QWidget* main = window.window();
+    if (!window.isVisible() || main == nullptr || main->windowHandle() == nullptr) {
+        ADD_FAILURE() << "the window is not shown";
+        return false;
+    }
+    if (QApplication::activeWindow() != main) {
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main)) {
+            ADD_FAILURE() << "the main window does not become active";
+            return false;
+        }
+    }
+    // The window comes to the front first, as a click on it brings it, so that no other window
+    // covers its close box.
+    if (QMdiArea* area = window.mdiArea(); area != nullptr && area->activeSubWindow() != &window) {
+        area->setActiveSubWindow(&window);
+    }
+    QWindow* handle = main->windowHandle();
+    if (way == CloseWay::CtrlF4) {
+        QTest::keyClick(handle, Qt::Key_F4, Qt::ControlModifier);
+        return true;
+    }
+    const QPoint local = CloseBoxCentre(window);
+    if (!window.rect().contains(local)) {
+        ADD_FAILURE() << "the window's title bar has no close box";
+        return false;
+    }
+    const QPoint at = window.mapTo(main, local);
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class QMdiSubWindow;
+
+// Closes one window of a main window's MDI area as a user does: the window is brought to the front
+// (made the active one), then the events go in through the window system (QTest's QWindow events)
+// to the main window.
+enum class CloseWay {
+    CloseBox, // a click on the close box of the window's title bar
+    CtrlF4,   // Ctrl+F4
+};
+
+// False (with a test failure that says why) when the window is not shown or its close box cannot
+// be found; whether the window then closes is the program's answer.
+//
+// A window moved or resized while it is shown takes the new place of its close box only a moment
+// later (QMdiSubWindow lays out its title bar on a timer): click its close box before such a
+// change, or close it by Ctrl+F4.
+bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way);
