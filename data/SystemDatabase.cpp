@@ -311,9 +311,16 @@ void SystemDatabase::SetTaskOpen(bool open) {
     } else if (taskOpen_) {
         GetMeasurementStore().DiscardWaiting();
     }
-    taskLock_.Release();
-    if (open && !taskName_.empty()) {
-        taskLock_ = TaskFileLock(DatabaseFile(taskName_, MeasTaskDataSource), TaskFileLock::Mode::Shared);
+    const std::filesystem::path file =
+        open && !taskName_.empty() ? DatabaseFile(taskName_, MeasTaskDataSource) : std::filesystem::path();
+    // A task opened again keeps its lock: the task's connection is usually open by now, and
+    // releasing the lock would end that connection's own locks on the file, so that another program
+    // reading the task could take it for unused and remove its write-ahead log while this one writes.
+    if (file.empty() || !taskLock_.IsOn(file)) {
+        taskLock_.Release();
+        if (!file.empty()) {
+            taskLock_ = TaskFileLock(file, TaskFileLock::Mode::Shared);
+        }
     }
     taskOpen_ = open;
 }

@@ -5,6 +5,10 @@
 // The advisory lock (flock) that marks a task database as open. Every program holds a shared lock
 // on the task's file while the task is open; Steward takes the exclusive lock before it deletes or
 // replaces a task, and refuses while another program holds the shared one.
+//
+// The lock keeps a descriptor of the database file open. Releasing it closes that descriptor, which
+// also ends every record lock this process holds on the file, the database connections' own among
+// them: release it only when no connection of the process has the file open.
 class TaskFileLock {
 public:
     enum class Mode { Shared, Exclusive };
@@ -19,6 +23,8 @@ public:
     TaskFileLock& operator=(const TaskFileLock&) = delete;
 
     bool Held() const { return descriptor_ >= 0; }
+    // Whether the lock is held on this file (the same file under whatever name).
+    bool IsOn(const std::filesystem::path& file) const;
     void Release();
 
     // True when some program holds a lock on the file (a missing file is in no one's use).

@@ -1,12 +1,31 @@
 #include "COException.h"
+#include "ChildProgram.h"
 #include "DataFixture.h"
 #include "DbException.h"
+#include "OdbcStatement.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 
+#include <sys/wait.h>
+
 namespace {
 
-using SystemDatabaseTest = DataFixture;
+class SystemDatabaseTest : public DataFixture {
+protected:
+    // The number of measurements another program finds in the task's file: sqlite3 in a process of
+    // its own, which opens the file, reads and ends.
+    int MeasurementsSeenFromAnotherProcess(const std::string& name) {
+        const std::filesystem::path report = folder.Path() / "outside-count.txt";
+        std::filesystem::remove(report);
+        const int status = RunChildProgram(TARN_SQLITE3,
+                                           {system().DatabaseFile(name, MeasTaskDataSource).string(),
+                                            ".output " + report.string(), "SELECT count(*) FROM [Meas];"},
+                                           {}, folder.Path() / "outside-errors.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::vector<std::int32_t> numbers = ReadReportedNumbers(report);
+        return numbers.size() == 1 ? numbers.front() : -1;
+    }
+};
 
 TEST_F(SystemDatabaseTest, OpensTheGlobalRowAndKeepsItInEditMode) {
     ASSERT_TRUE(system().OpenSystemDatabase());
@@ -110,6 +129,23 @@ TEST_F(SystemDatabaseTest, CraftedTaskNamesAreRefusedWithoutTouchingAnything) {
     EXPECT_EQ(folder.IniText(), iniBefore);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Base() / "data"), {}), filesBefore);
     EXPECT_FALSE(std::filesystem::exists(Base() / "x.db"));
+}
+
+// Marking the open task open again while its connection is open (as the offline program does
+// when it uploads into the task again) keeps the connection's own locks on the file: another
+// program that reads the task and ends leaves the connection's write-ahead log in place, so what
+// the program commits afterwards reaches the file.
+TEST_F(SystemDatabaseTest, MarkingTheOpenTaskOpenAgainKeepsItsConnectionsLocks) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    const std::string name = system().CreateTaskDatabase("Read from outside", "T0001234");
+    system().SetTaskOpen(true);
+    const std::shared_ptr<CDatabase> connection = system().TaskConnection();
+    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
+    system().SetTaskOpen(true);
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 1);
+    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (2)");
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 2);
+    system().SetTaskOpen(false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "MonitorFixture.h"
 #include "ProtocolFixture.h" // LocalTime
 #include "QtTestApplication.h"
+#include "ReleaseGate.h"
 #include "SimLoggingMemory.h"
 #include "TextTable.h"
 #include "UploadSettingsDialog.h"
@@ -15,6 +16,9 @@ namespace {
 
 class OfflineTransactionsTest : public MonitorFixture {
 protected:
+    // The link's time-outs while the monitor holds a reply back: far beyond any loaded machine.
+    static constexpr int PatientTimeout = 60000;
+
     void SetUp() override {
         setenv("TZ", "Europe/Vienna", 1);
         tzset();
@@ -174,22 +178,32 @@ TEST_F(OfflineTransactionsTest, RecordUploadReadsInBlocksOfTenBetweenTheUnitChan
     }
 }
 
+// The abort comes while the monitor holds its count back, so phase 0 cannot end before it.
 TEST_F(OfflineTransactionsTest, AbortInPhaseZeroEndsTheUploadWithoutReading) {
     Log(5);
-    monitor.InjectFault(SimFault::Slow(std::chrono::milliseconds(100)));
+    serial.SetTimeouts(PatientTimeout, PatientTimeout);
+    auto aborted = std::make_shared<ReleaseGate>();
+    monitor.AddCommand("O_M? MEM",
+                       [aborted](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+                           EXPECT_TRUE(aborted->WaitOpen());
+                           return SimReply{std::to_string(state.logging.records.size())};
+                       });
     const auto upload = CreateUploadMeasurementsTransaction(*gasMonitor, target);
     upload->Start();
     upload->RequestAbort();
+    aborted->Open();
     ASSERT_TRUE(DrainUntil([&] { return upload->IsCompleted(); }));
     EXPECT_TRUE(target.finalAborted);
     EXPECT_EQ(upload->GetPendingCount(), 0);
     gasMonitor->Disconnect(); // waits for the worker: no command of phase 1 follows
+    serial.SetTimeouts(ShortTimeout, ShortTimeout);
     for (const std::string& line : Received()) {
         EXPECT_EQ(line.rfind("SE", 0), std::string::npos) << line;
     }
 }
 
-// The settings upload in its progress dialog: OK when it completes, false when cancelled.
+// The settings upload in its progress dialog: OK when it completes, false when cancelled (Cancel is
+// pressed while the monitor holds back its first reply).
 TEST_F(OfflineTransactionsTest, UploadSettingsDialogRunsTheUploadModally) {
     SetStringTable(std::make_shared<MapStringTable>(
         std::map<int, std::string>{{161, "Uploading"}, {219, "Uploading sequence settings..."}}));
@@ -206,11 +220,19 @@ TEST_F(OfflineTransactionsTest, UploadSettingsDialogRunsTheUploadModally) {
     {
         RecordingMessageBoxSink messages;
         const ScopedMessageBoxSink scopedSink(messages);
-        monitor.InjectFault(SimFault::Slow(std::chrono::milliseconds(50), -1));
+        serial.SetTimeouts(PatientTimeout, PatientTimeout);
+        auto cancelled = std::make_shared<ReleaseGate>();
+        monitor.AddCommand("O_M? W_C",
+                           [cancelled](MonitorState&, std::string_view) -> std::optional<SimReply> {
+                               EXPECT_TRUE(cancelled->WaitOpen());
+                               return SimReply{"N"};
+                           });
         CUploadSettingsDlg dialog(*gasMonitor);
-        AnswerNextModal([](QWidget* shown) { shown->findChild<QPushButton*>()->click(); });
+        AnswerNextModal([cancelled](QWidget* shown) {
+            shown->findChild<QPushButton*>()->click();
+            cancelled->Open();
+        });
         EXPECT_FALSE(dialog.RunUploadSettings());
-        monitor.ClearFaults();
         ASSERT_EQ(messages.Shown().size(), 1u);
         EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Communication error"));
     }

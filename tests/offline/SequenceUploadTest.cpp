@@ -5,12 +5,14 @@
 #include "OdbcStatement.h"
 #include "OfflineTexts.h"
 #include "ProtocolFixture.h" // LocalTime
+#include "ReleaseGate.h"
 #include "SimLoggingMemory.h"
 #include "TaskNames.h"
 #include "UnitsConversion.h"
+#include "UploadProgressDialog.h"
 
 #include <QApplication>
-#include <QDialog>
+#include <QPushButton>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -72,7 +74,14 @@ protected:
             state.settings["T_F_T"] = "40";
             state.settings["N_T"] = "298.15";
         });
-        MakeConnection();
+        Connect(LinkTimeout);
+    }
+
+    // A connection to the monitor whose link waits linkTimeout ms for a reply, the monitor's
+    // filter information stored.
+    void Connect(int linkTimeout) {
+        MakeConnection(
+            [linkTimeout](MonitorConnection::Settings& settings) { settings.linkTimeout = linkTimeout; });
         connection->GetSerialLink().SetReadInterval(5);
         ASSERT_TRUE(connection->EnsureConnected(false));
         ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
@@ -455,7 +464,9 @@ TEST_F(SequenceUploadTest, AnUploadCutShortIsContinuedByTheNextOne) {
 
 // An upload that a silent monitor or the user's Cancel ends after the units were switched: the
 // records received are stored and counted, the monitor gets its units back when it still
-// answers (a warning says so when it does not), and the next upload stores the rest.
+// answers (a warning says so when it does not), and the next upload stores the rest. Both end
+// at record 10: the silent monitor never answers for block 11, and Cancel is pressed while the
+// monitor holds its reply to block 11, which it sends only once the upload has taken the end.
 TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
     struct Case {
         const char* name;
@@ -464,6 +475,10 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
     const std::time_t start = LocalTime(2026, 3, 1, 22, 0);
     for (const Case& c : {Case{"silent monitor", true}, Case{"Cancel", false}}) {
         SCOPED_TRACE(c.name);
+        if (!c.silent) {
+            // The link waits as long as the monitor holds its reply.
+            Connect(60000);
+        }
         Log(start, 25);
         monitor.WithState([](MonitorState& state) {
             state.settings["C_U"] = "U_PPM";
@@ -473,33 +488,40 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
         monitor.AddCommand("ID?", [silent](MonitorState&, std::string_view) -> std::optional<SimReply> {
             return *silent ? std::nullopt : std::optional<SimReply>(SimReply{"Z&W Tarn", true});
         });
+        auto cancelled = std::make_shared<ReleaseGate>();
         monitor.AddCommand(
-            "O_M? 11,", [silent, c](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+            "O_M? 11,",
+            [silent, c, cancelled](MonitorState& state, std::string_view) -> std::optional<SimReply> {
                 if (c.silent) {
                     *silent = true;
                     return std::nullopt;
                 }
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [] {
-                        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                            dialog->reject();
-                        }
-                    },
-                    Qt::QueuedConnection);
+                if (!cancelled->IsOpen()) {
+                    QMetaObject::invokeMethod(
+                        qApp,
+                        [cancelled] {
+                            auto* dialog =
+                                dynamic_cast<UploadProgressDialog*>(QApplication::activeModalWidget());
+                            if (dialog == nullptr) {
+                                ADD_FAILURE() << "no upload in progress at block 11";
+                            } else {
+                                dialog->findChild<QPushButton*>()->click();
+                            }
+                            // Cancel queued the upload's last completion: the gate opens after it.
+                            QMetaObject::invokeMethod(
+                                qApp, [cancelled] { cancelled->Open(); }, Qt::QueuedConnection);
+                        },
+                        Qt::QueuedConnection);
+                    EXPECT_TRUE(cancelled->WaitOpen());
+                }
                 return SimReply{state.logging.FormatBlock(11, 20), false};
             });
         monitor.ClearReceived();
         sink->shown.clear();
         UploadToNewTask();
-        std::vector<std::string> texts;
-        for (const auto& shown : sink->shown) {
-            texts.push_back(shown.text);
-        }
-        const std::size_t stored = StoredMeasurements().size();
-        EXPECT_GE(stored, 10u);
-        EXPECT_LT(stored, 25u);
-        const std::string count = std::to_string(stored) + " of 25 logged measurements stored.";
+        const std::vector<std::string> texts = sink->Texts();
+        EXPECT_EQ(StoredMeasurements().size(), 10u);
+        const std::string count = "10 of 25 logged measurements stored.";
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
             return text.rfind(count, 0) == 0;
         })) << ::testing::PrintToString(texts);

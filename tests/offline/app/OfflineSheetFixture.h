@@ -31,12 +31,7 @@ protected:
         SetStringTable(nullptr); // the program's table, the offline one
         system().SetPressureUnit(PressureUnit::KiloPascal);
         system().SetLengthUnit(LengthUnit::Metre);
-        MakeConnection();
-        connection->GetSerialLink().SetReadInterval(5);
-        ASSERT_TRUE(connection->EnsureConnected(false));
-        ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
-        connection->DisconnectMonitor();
-        sink->shown.clear();
+        Connect(LinkTimeout);
         GetSheetPageMemory().Clear();
         sequence().Alarms().clear();                 // the current sequence lives for the whole test program
         CORecEvent::SetRequeryAfterTextWrite(false); // as the program runs
@@ -47,6 +42,18 @@ protected:
         page.reset();
         CORecEvent::SetRequeryAfterTextWrite(true);
         ConnectionFixture::TearDown();
+    }
+
+    // A connection to the monitor whose link waits linkTimeout ms for a reply, the monitor's
+    // filter information stored.
+    void Connect(int linkTimeout) {
+        MakeConnection(
+            [linkTimeout](MonitorConnection::Settings& settings) { settings.linkTimeout = linkTimeout; });
+        connection->GetSerialLink().SetReadInterval(5);
+        ASSERT_TRUE(connection->EnsureConnected(false));
+        ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
+        connection->DisconnectMonitor();
+        sink->shown.clear();
     }
 
     // Builds the sheet with the Up/Download page as the program does and shows it.

@@ -1,18 +1,26 @@
 #include "AlarmListBox.h"
+#include "ChildProgram.h"
 #include "DataComboBox.h"
 #include "NewTaskDlg.h"
 #include "OfflineSheetFixture.h"
 #include "ProtocolFixture.h" // LocalTime
+#include "ReleaseGate.h"
 #include "SimOfflineCommands.h"
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
+#include "UploadProgressDialog.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -20,6 +28,102 @@ struct StoredMeas {
     std::int32_t number;
     std::time_t time;
     float value;
+};
+
+// What another program finds in a task's file: the measurements of one filter, the times of the
+// stop events and the sequences.
+struct OutsideView {
+    struct Sequence {
+        std::int32_t number;
+        std::int32_t startNum;
+        std::int32_t stopNum;
+    };
+    std::vector<StoredMeas> meas;
+    std::vector<std::time_t> stops;
+    std::vector<Sequence> sequences;
+};
+
+// Reads the task's file with sqlite3 in a process of its own, as a user or a second program reads
+// a task that the offline program has open.
+OutsideView ReadFromAnotherProcess(const std::filesystem::path& file, int filter,
+                                   const std::filesystem::path& scratch) {
+    const std::filesystem::path report = scratch / "outside-report.txt";
+    const std::string value = "[FilterValues" + std::to_string(filter + 1) + "]";
+    const std::string query =
+        "SELECT 'meas', [MeasNo], strftime('%s', [MeasTime], 'utc'), " + value +
+        " FROM [Meas] ORDER BY [MeasNo];"
+        "SELECT 'stop', strftime('%s', [EventTime], 'utc') FROM [Event] WHERE [EventType] = 6 ORDER BY "
+        "[EventTime];"
+        "SELECT 'sequence', [NumCount], [StartNum], [StopNum] FROM [Sequence] ORDER BY [NumCount];";
+    std::filesystem::remove(report);
+    const int status = RunChildProgram(TARN_SQLITE3, {file.string(), ".output " + report.string(), query}, {},
+                                       scratch / "outside-errors.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    OutsideView view;
+    std::ifstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        for (std::string field; std::getline(row, field, '|');) {
+            fields.push_back(field);
+        }
+        if (fields.size() == 4 && fields[0] == "meas") {
+            view.meas.push_back({std::stoi(fields[1]), static_cast<std::time_t>(std::stoll(fields[2])),
+                                 std::stof(fields[3])});
+        } else if (fields.size() == 2 && fields[0] == "stop") {
+            view.stops.push_back(static_cast<std::time_t>(std::stoll(fields[1])));
+        } else if (fields.size() == 4 && fields[0] == "sequence") {
+            view.sequences.push_back({std::stoi(fields[1]), std::stoi(fields[2]), std::stoi(fields[3])});
+        } else {
+            ADD_FAILURE() << "unexpected line from sqlite3: " << line;
+        }
+    }
+    return view;
+}
+
+// The program's own message boxes on the screen, each answered with OK from inside its event
+// loop, as a user reads it and presses OK; onShown runs first, while the box is up.
+class AnsweredScreenBoxes final : public MessageBoxSink {
+public:
+    int Show(const MessageBoxRequest& request) override {
+        texts.push_back(request.text.toStdString());
+        AnswerNextModal([this, text = texts.back()](QWidget* shown) {
+            if (onShown) {
+                onShown(text);
+            }
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            ASSERT_NE(box, nullptr) << text;
+            box->button(QMessageBox::Ok)->click();
+        });
+        return screen_.Show(request);
+    }
+
+    std::vector<std::string> texts;
+    std::function<void(const std::string& text)> onShown;
+
+private:
+    ScreenMessageBoxSink screen_;
+};
+
+// Runs an action once, when the hub delivers the first measurement after it was attached.
+class AtFirstMeasurement final : public Observer {
+public:
+    explicit AtFirstMeasurement(std::function<void()> action) : action_(std::move(action)) {
+        GetNotificationHub().Attach(this);
+    }
+    ~AtFirstMeasurement() override { GetNotificationHub().Detach(this); }
+    AtFirstMeasurement(const AtFirstMeasurement&) = delete;
+    AtFirstMeasurement& operator=(const AtFirstMeasurement&) = delete;
+
+    void Update(Subject* subject) override {
+        auto* hub = dynamic_cast<NotificationHub*>(subject);
+        if (hub != nullptr && hub->GetState() == NotifyNewMeasurement && action_) {
+            std::exchange(action_, nullptr)();
+        }
+    }
+
+private:
+    std::function<void()> action_;
 };
 
 // The Up/Download page driven as a user would: the settings edited in the pages downloaded, the
@@ -263,6 +367,107 @@ TEST_F(UpDownloadPageTest, PressureAndTubeLengthGivenInMmHgAndFeetComeBackInTheT
     const std::vector<StoredMeas> rows = StoredMeasurements(gas);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_NEAR(rows[0].value, milligrams / milligramsPerPpm, 1e-4 * rows[0].value);
+}
+
+// Cancel in the middle of an upload into a new task, then Upload to existing task into the same
+// task in the same run, while another program reads the task: when each final message is up,
+// another process finds in the task's file exactly what the message says, and after the second
+// every logged measurement with its value, the stop event at the last and the next sequence.
+TEST_F(UpDownloadPageTest, EachUploadIsInTheTasksFileWhenItsFinalMessageIsUp) {
+    int gas = 0;
+    while (gas < GasFilterCount && !sequence().IsFilterInstalled(gas)) {
+        ++gas;
+    }
+    ASSERT_LT(gas, GasFilterCount);
+    sequence().SetFilterActive(gas, true);
+    const float molecularWeight = sequence().GetFilterMolWeight(gas);
+    Connect(60000); // the link waits as long as the monitor holds its reply
+    AnsweredScreenBoxes screenBoxes;
+    const ScopedMessageBoxSink onScreen(screenBoxes);
+    SetMessageSink(nullptr); // the program's own path to the boxes
+    ShowSheet();
+    Press(page->Item(CUpDownloadPage::DownloadButton));
+    ASSERT_EQ(screenBoxes.texts.size(), 1u);
+    constexpr int Logged = 25;
+    const SimLoggingMemory logged = MeasureAlone(LocalTime(2026, 3, 1, 22, 0), Logged);
+
+    // Cancel is pressed while the monitor holds its reply to block 11.
+    auto cancelled = std::make_shared<ReleaseGate>();
+    monitor.AddCommand(
+        "O_M? 11,", [cancelled](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+            if (!cancelled->IsOpen()) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [cancelled] {
+                        auto* progress =
+                            dynamic_cast<UploadProgressDialog*>(QApplication::activeModalWidget());
+                        if (progress == nullptr) {
+                            ADD_FAILURE() << "no upload in progress at block 11";
+                        } else {
+                            Press(progress->findChild<QPushButton*>());
+                        }
+                        cancelled->Open();
+                    },
+                    Qt::QueuedConnection);
+                EXPECT_TRUE(cancelled->WaitOpen());
+            }
+            return SimReply{state.logging.FormatBlock(11, 20), false};
+        });
+    const auto taskFile = [this] {
+        return system().DatabaseFile(system().GetTaskName(), MeasTaskDataSource);
+    };
+    std::optional<OutsideView> atMessage;
+    screenBoxes.onShown = [&](const std::string& text) {
+        if (text.find("logged measurements") != std::string::npos) {
+            atMessage = ReadFromAnotherProcess(taskFile(), gas, folder.Path());
+        }
+    };
+    screenBoxes.texts.clear();
+    UploadToNewTask(QStringLiteral("River bank"));
+    ASSERT_TRUE(atMessage);
+    const std::size_t first = atMessage->meas.size();
+    ASSERT_GE(first, 10u);
+    ASSERT_LT(first, static_cast<std::size_t>(Logged));
+    EXPECT_EQ(screenBoxes.texts.back().rfind(std::to_string(first) + " of 25 logged measurements stored.", 0),
+              0u)
+        << screenBoxes.texts.back();
+    EXPECT_TRUE(atMessage->stops.empty());
+
+    // The same sequence into the same task; another program reads the task meanwhile.
+    Press(page->Item(CUpDownloadPage::ExistingTaskRadio));
+    const QList<QListWidgetItem*> found =
+        TaskList()->findItems(QStringLiteral("River bank"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    TaskList()->setCurrentItem(found.front());
+    std::optional<OutsideView> whileUploading;
+    const AtFirstMeasurement reader(
+        [&] { whileUploading = ReadFromAnotherProcess(taskFile(), gas, folder.Path()); });
+    atMessage.reset();
+    screenBoxes.texts.clear();
+    Press(page->Item(CUpDownloadPage::UploadButton));
+    EXPECT_EQ(screenBoxes.texts,
+              std::vector<std::string>{"Upload finished: all 25 logged measurements of the gas "
+                                       "monitor are stored in the task."});
+    ASSERT_TRUE(whileUploading);
+    EXPECT_EQ(whileUploading->meas.size(), first) << "the stored ones, not the upload under way";
+    ASSERT_TRUE(atMessage);
+    ASSERT_EQ(atMessage->meas.size(), static_cast<std::size_t>(Logged));
+    for (std::size_t i = 0; i < logged.records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const StoredMeas& row = atMessage->meas[i];
+        EXPECT_EQ(row.number, static_cast<std::int32_t>(i + 1));
+        EXPECT_EQ(row.time, logged.records[i].time);
+        const float mg = *logged.records[i].filters[static_cast<std::size_t>(gas)].value;
+        EXPECT_NEAR(row.value,
+                    ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, mg, molecularWeight, 20.0f,
+                                         StandardAirPressure),
+                    1e-3f * row.value + 1e-3f);
+    }
+    EXPECT_EQ(atMessage->stops, std::vector<std::time_t>{logged.records.back().time});
+    ASSERT_EQ(atMessage->sequences.size(), 2u);
+    EXPECT_EQ(atMessage->sequences[0].startNum, 1);
+    EXPECT_EQ(atMessage->sequences[0].stopNum, Logged);
+    EXPECT_EQ(atMessage->sequences[1].number, 2);
 }
 
 // With "Upload to existing task:" and nothing selected the upload asks for a selection; with no
