@@ -188,6 +188,35 @@ TEST_F(VolumeFileTest, ReadsAcrossPartsWithThePromptsAnswered) {
     EXPECT_FALSE(file.IsOpen());
 }
 
+// The disk prompts of writing offer no folder: neither the first prompt of a run, nor the
+// prompt for the next disk, nor the prompt after No to the overwrite question, nor the first
+// prompt of a later run.
+TEST_F(VolumeFileTest, WritePromptsOfferNoFolder) {
+    SetBudget(disk1, 20);
+    prompts.pathAnswers = {disk1, disk2};
+    {
+        CVolumeFile file(disks);
+        ASSERT_TRUE(file.Open("ABC.MEA", true));
+        ASSERT_TRUE(WriteLines(file, 1, 2));
+        ASSERT_TRUE(file.Close());
+    }
+    disks.Reset();
+    prompts.pathAnswers = {disk1, disk3};
+    prompts.yesNoAnswers = {false};
+    {
+        CVolumeFile file(disks);
+        ASSERT_TRUE(file.Open("ABC.MEA", true));
+        ASSERT_TRUE(file.WriteLine(Line(3)));
+        ASSERT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(disk3 + "ABC.MEA"), OnDisk({Line(3)}));
+    ASSERT_EQ(prompts.pathRequests.size(), 4u);
+    for (const ScriptedPrompts::PathRequest& request : prompts.pathRequests) {
+        SCOPED_TRACE(request.message);
+        EXPECT_EQ(request.preset, "");
+    }
+}
+
 // An existing file is replaced only after Yes, and then its size counts as free; No
 // asks for another disk; Cancel there writes nothing.
 TEST_F(VolumeFileTest, AnExistingFileIsReplacedOnlyAfterYes) {
