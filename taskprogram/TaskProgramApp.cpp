@@ -23,9 +23,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -238,29 +235,6 @@ ChildFrame* TaskProgramApp::OpenWindowOf(int templateId) const {
         }
     }
     return nullptr;
-}
-
-void TaskProgramApp::RaiseWindow(int templateId) {
-    UpdateTaskViews(HintBringWindowUp);
-    if (ChildFrame* frame = OpenWindowOf(templateId)) {
-        if (frame->isMinimized()) {
-            frame->showNormal();
-        }
-        frame->raise();
-    }
-}
-
-void TaskProgramApp::KeepActiveWindow(const std::function<void()>& action) {
-    QMdiArea* area = GetMainFrame() != nullptr ? GetMainFrame()->MdiArea() : nullptr;
-    const QPointer<QMdiSubWindow> active = area != nullptr ? area->activeSubWindow() : nullptr;
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    action();
-    if (active != nullptr && area->activeSubWindow() != active) {
-        area->setActiveSubWindow(active);
-    }
-    if (focus != nullptr && QApplication::focusWidget() != focus) {
-        focus->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void TaskProgramApp::OnNewNumericWindow() {

@@ -145,12 +145,6 @@ protected:
     void BringWindowForward(int templateId);
     // The open window of the template, if any.
     ChildFrame* OpenWindowOf(int templateId) const;
-    // Brings the open window of the template to the front of the others, as BringWindowForward,
-    // but without activating it.
-    void RaiseWindow(int templateId);
-    // Runs the action, then gives the activation among the task's windows and the keyboard focus
-    // back to the window and control that had them (which brings that window to the front).
-    void KeepActiveWindow(const std::function<void()>& action);
     // When the Open command closes the open task: before the dialog, or only once a task has
     // been chosen (a cancelled Open then leaves the open task as it is).
     enum class OpenTaskClosing { BeforeChoosing, AfterChoosing };
