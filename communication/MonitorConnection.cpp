@@ -243,6 +243,10 @@ bool MonitorConnection::CheckGasNames() {
 void MonitorConnection::StartNewSequenceTransaction() {
     sequence_ = CreateSequenceTransaction();
     sequence_->Start();
+    if (!monitor_->IsConnected()) {
+        // No worker runs the sequence (the program works offline): it ends at once, aborted.
+        sequence_->RequestAbort();
+    }
 }
 
 std::shared_ptr<SequenceTransactionBase> MonitorConnection::CreateSequenceTransaction() {

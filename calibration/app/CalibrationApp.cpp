@@ -184,10 +184,8 @@ void CCalibrationApp::AddCommands() {
     AddCommand(Cmd::Font, [this] { ChooseFont(false); });
 
     AddCommand(Cmd::StartSequence, [this] { OnStartSequence(); });
-    // Working offline there is no monitor to start.
-    AddUpdateRule(Cmd::StartSequence, [this](CommandState& state) {
-        state.Enable(TaskOpen() && ConnectionIdle() && !connection_.IsOffline());
-    });
+    AddUpdateRule(Cmd::StartSequence,
+                  [this](CommandState& state) { state.Enable(TaskOpen() && ConnectionIdle()); });
     AddCommand(Cmd::PauseSequence, [this] { Connection().TogglePause(); });
     AddUpdateRule(Cmd::PauseSequence, [this](CommandState& state) {
         const int connection = ConnectionState();

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <set>
 
@@ -148,8 +151,7 @@ TEST_F(CalibrationAppTest, NewWithoutAnAnsweringMonitorEndsWithUnableToGetTheSer
     EXPECT_FALSE(system().IsTaskOpen());
 }
 
-// The update rules: the sequence commands by task and state, the bank transfers by state alone,
-// and Start never while working offline.
+// The update rules: the sequence commands by task and state, the bank transfers by state alone.
 TEST_F(CalibrationAppTest, CommandsFollowTheTaskAndTheConnectionState) {
     CCalibrationApp& calibration = MakeApp();
     ASSERT_TRUE(calibration.InitInstance());
@@ -252,19 +254,33 @@ TEST_F(CalibrationAppTest, AnAbortedSequenceReportsTheCommunicationError) {
     EXPECT_EQ(StoredSequences().size(), 1u); // nothing was received: no sequence appended
 }
 
-// Working offline there is no monitor to start: Start stays disabled instead of failing with a
-// communication error.
-TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
+// Working offline Start is enabled as with a monitor; with no monitor to start, the sequence ends
+// at once with "Task stopped\nCommunication error", nothing stored and the connection idle again.
+TEST_F(CalibrationAppTest, WorkingOfflineStartFailsWithTheCommunicationError) {
     OpenTaskOffline("Offline later");
 
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{211});
     ASSERT_TRUE(system().IsTaskOpen());
     EXPECT_TRUE(connection->IsOffline());
-    RefreshCommands();
-    EXPECT_FALSE(Enabled(Cmd::StartSequence));
-    EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
     // The stored filter configuration serves offline.
     EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "0936");
+    RefreshCommands();
+    EXPECT_TRUE(Enabled(Cmd::StartSequence));
+    EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
+
+    messages.Clear();
+    // No window is open, so the user starts from the toolbar.
+    MainFrame& frame = *app->GetMainFrame();
+    auto* start =
+        qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.CommandAction(Cmd::StartSequence)));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !messages.Shown().empty(); }));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{239});
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Task stopped\nCommunication error"));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    EXPECT_TRUE(StoredSamples().empty());
+    EXPECT_EQ(StoredSequences().size(), 1u); // nothing was received: no sequence appended
 }
 
 // Working offline ends when the monitor answers again: New connects and identifies it, and then
