@@ -4,6 +4,7 @@
 #include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
 #include "MenuBarUser.h"
+#include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
 #include "TaskRecordsets.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -303,6 +305,66 @@ TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
     ASSERT_TRUE(Pick("Values", "Calculate..."));
     EXPECT_TRUE(messages.Shown().empty()); // not "Unable to calculate without device present"
+}
+
+// Working offline ends once the monitor answers again, so Open lists only the connected monitor's
+// tasks again: a task of another monitor, whose filter information this program never stored, is
+// not offered, and the connected monitor's filter information is never stored under the other
+// monitor's serial number.
+TEST_F(CalibrationAppTest, OnceTheMonitorAnswersAgainOpenOffersNoTaskOfAnotherMonitor) {
+    { StartWithTask("Offline first"); }
+    system().CreateTaskDatabase("Other monitor", "T0009999");
+    EndProgramRun();
+    messages.Clear();
+    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+    CalibrationParts parts;
+    parts.common.dialogs.openTask = [this]() -> std::optional<TaskListEntry> {
+        COpenTaskDlg dialog(connection->IsOffline(), QStringLiteral("Open Calibration Task"),
+                            app->MainWindow());
+        if (dialog.DoModal() != DialogResult::Ok) {
+            return std::nullopt;
+        }
+        return dialog.GetTask();
+    };
+    ASSERT_TRUE(MakeApp(std::move(parts)).InitInstance());
+    std::vector<std::string> listed;
+    // The Open dialog: what it lists, and the task chosen when it is listed (else Cancel).
+    const auto answerOpen = [&listed](const QString& description) {
+        AnswerNextModal([&listed, description](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            listed.clear();
+            for (int row = 0; row < list->count(); ++row) {
+                listed.push_back(list->item(row)->text().toStdString());
+            }
+            const QList<QListWidgetItem*> found = list->findItems(description, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                ClickButton(dialog, QStringLiteral("Cancel"));
+                return;
+            }
+            list->setCurrentItem(found.front());
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+    };
+
+    messages.QueueAnswer(DialogResult::Yes); // work offline
+    answerOpen(QStringLiteral("Offline first"));
+    ASSERT_TRUE(Pick("File", "Open..."));
+    ASSERT_TRUE(system().IsTaskOpen());
+    ASSERT_TRUE(connection->IsOffline());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Offline first", "Other monitor"}));
+
+    setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
+    newDescription = "Monitor back";
+    ASSERT_TRUE(Pick("File", "New"));
+    ASSERT_TRUE(system().IsTaskOpen());
+
+    answerOpen(QStringLiteral("Other monitor"));
+    ASSERT_TRUE(Pick("File", "Open..."));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Monitor back", "Offline first"}));
+    CORecBankSet sets;
+    EXPECT_LT(sets.FindBankSet(BankSetInitial, "T0009999"), 0);
+    EXPECT_LT(sets.FindBankSet(BankSetCurrent, "T0009999"), 0);
 }
 
 // Exit while a sequence runs asks nothing. The sequence is stopped while the main window is still
