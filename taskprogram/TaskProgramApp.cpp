@@ -295,9 +295,8 @@ void TaskProgramApp::CloseTaskWindows() {
 }
 
 void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
-                              const std::function<void(const TaskListEntry&)>& loadSequence,
-                              OpenTaskClosing closing) {
-    if (closing == OpenTaskClosing::BeforeChoosing && CloseCurrentTask() != DialogResult::Yes) {
+                              const std::function<void(const TaskListEntry&)>& loadSequence) {
+    if (CloseCurrentTask() != DialogResult::Yes) {
         return;
     }
     if (connection_ != nullptr && !connection_->EnsureConnected(true)) {
@@ -306,9 +305,6 @@ void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
     const std::optional<TaskListEntry> task =
         parts_.dialogs.openTask ? parts_.dialogs.openTask() : std::nullopt;
     if (!task) {
-        return;
-    }
-    if (closing == OpenTaskClosing::AfterChoosing && CloseCurrentTask() != DialogResult::Yes) {
         return;
     }
     if (connection_ != nullptr && !connection_->CheckFilterConfiguration(task->serial)) {

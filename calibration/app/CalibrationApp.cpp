@@ -289,7 +289,6 @@ void CCalibrationApp::OnNewTask() {
 
 void CCalibrationApp::OnOpenTask() {
     CalibrationSequenceSettings& settings = sequence_.Settings();
-    // The open task, its windows and its marked intervals stay until another task is chosen.
     OpenTask([&settings] { settings.CloseTaskSequence(); },
              [this, &settings](const TaskListEntry& task) {
                  settings.LoadTaskSequence();
@@ -300,8 +299,7 @@ void CCalibrationApp::OnOpenTask() {
                                          task.name + "): " + system.RepairFailureText());
                  }
                  LoadActiveBankValues(connection_.GetMonitor(), settings);
-             },
-             OpenTaskClosing::AfterChoosing);
+             });
 }
 
 void CCalibrationApp::OnStartSequence() {

@@ -623,27 +623,26 @@ TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
     EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
 }
 
-// Open closes the open task only once another task is chosen: cancelled, it leaves the task, its
-// window and its marked intervals as they were.
-TEST_F(CalibrationAppTest, OpenCancelledKeepsTheOpenTaskAndItsMarks) {
-    CCalibrationApp& calibration = StartWithTask("Kept");
-    sequence.Settings().SetCaliMode(CaliMode::ZeroPoint);
-    MeasRecord left;
-    left.SetNumber(1);
-    MeasRecord right;
-    right.SetNumber(2);
-    GetMarkedIntervals().StoreInterval(sequence.Settings(), left, right, WindowSettings());
-    ASSERT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
-    const std::string name = system().GetTaskName();
+// Open closes the open task before its dialog: cancelled, it leaves no task and no window open,
+// and the task opens again as before.
+TEST_F(CalibrationAppTest, OpenClosesTheOpenTaskFirstSoThatCancelLeavesNoTaskOpen) {
+    CCalibrationApp& calibration = StartWithTask("Closed first");
+    const TaskListEntry task{"Closed first", system().GetTaskName(), "T0001234"};
     messages.Clear();
 
     openTask = std::nullopt; // the dialog is cancelled
     ASSERT_TRUE(Pick("File", "Open..."));
 
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(calibration.GetMainFrame()->ChildFrames().empty());
+    EXPECT_EQ(calibration.GetMainFrame()->CurrentMenuId(), 128);
+    EXPECT_TRUE(messages.Shown().empty());
+
+    openTask = task;
+    ASSERT_TRUE(Pick("File", "Open..."));
     EXPECT_TRUE(system().IsTaskOpen());
-    EXPECT_EQ(system().GetTaskName(), name);
-    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), 1u);
-    EXPECT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
+    EXPECT_EQ(system().GetTaskName(), task.name);
+    EXPECT_EQ(system().GetTaskDescription(), task.description);
     EXPECT_TRUE(messages.Shown().empty());
 }
 
