@@ -132,15 +132,18 @@ TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
     }
 }
 
-// An empty file, or one of blank lines only, is not a backup: it is said at once, without a
-// prompt for a further disk.
-TEST_F(StewardFaultsTest, AnEmptyFileIsNoBackup) {
+// An empty file, or one of blank lines only, is read as a used-up first part: the restore asks for
+// the next disk, and when that is cancelled the file is not a backup.
+TEST_F(StewardFaultsTest, AnEmptyFileAsksForTheNextDiskAndIsNoBackupWithout) {
     for (const std::string& bytes : {std::string(), std::string("\r\n\r\n")}) {
         ForgetSaid();
+        prompts.pathRequests.clear();
+        prompts.pathAnswers = {std::nullopt};
         backup_test::WriteBytes(disk2 + "Empty.MEA", bytes);
         EXPECT_FALSE(operations.RestoreFile(disk2 + "Empty.MEA", descriptions));
         EXPECT_EQ(Said(), "Empty.MEA is not a valid backup ver. 1.0 file\n--\n");
-        EXPECT_TRUE(prompts.pathRequests.empty());
+        ASSERT_EQ(prompts.pathRequests.size(), 1u);
+        EXPECT_EQ(prompts.pathRequests[0].preset, disk2);
         EXPECT_TRUE(descriptions.proposals.empty());
     }
 }
