@@ -62,8 +62,7 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"truncated, the next disk not given", "#TABLE:OpenColumns", "", true,
-         "The restore of Site is cancelled.\nThe task Site is kept as it was."},
+        {"truncated, the next disk not given", "#TABLE:OpenColumns", "", true, "Error while restoring!"},
         {"corrupt row", "2.500000e+000", "2.5x", false, "Table Meas, row 2"},
         {"column layout", "#COLUMN:MeasNo;LONG", "#COLUMN:MeasNumber;LONG", false, "do not match"},
         {"column kind", "#COLUMN:MeasNo;LONG", "#COLUMN:MeasNo;REAL", false, "REAL in the file"},
@@ -91,10 +90,10 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
     }
 }
 
-// A backup on two disks whose second disk the user has not got: Cancel at its prompt says that
-// the restore is cancelled and keeps the task it was to replace; a restore under a new
-// description adds nothing.
-TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
+// A backup on two disks whose second disk the user has not got: Cancel at its prompt ends the
+// restore with "Error while restoring!" and keeps the task it was to replace; a restore under a
+// new description adds nothing.
+TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreIsAnErrorAndKeepsTheTask) {
     MakeSite();
     const auto whole = static_cast<std::uint64_t>(fs::file_size(siteFile));
     fs::remove(siteFile);
@@ -109,8 +108,8 @@ TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
         const char* said;
     };
     const Case cases[] = {
-        {"Site", "The restore of Site is cancelled.\nThe task Site is kept as it was.\n--\n"},
-        {"Site 2", "The restore of Site 2 is cancelled.\n--\n"},
+        {"Site", "Error while restoring!\n--\n"},
+        {"Site 2", "Error while restoring!\n--\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -178,8 +177,7 @@ TEST_F(StewardFaultsTest, AFailedFilterInformationRestoreKeepsTheLiveBanks) {
     const Case cases[] = {
         {"#TABLE:BankSet", "#TABLE:Banks", "table Banks where the database has table BankSet"},
         {"\"current\";", "\"current\";x;", "Error while restoring system database!\n\nTable BankSet, row 1"},
-        {"#EOB:", "",
-         "The restore of the filter information is cancelled.\nThe filter information is kept as it was."},
+        {"#EOB:", "", "Error while restoring system database!\n--\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
