@@ -481,6 +481,9 @@ bool MonitorConnection::HasMonitorIdentity() const {
 }
 
 bool MonitorConnection::RetrieveFilterInfo() {
+    // What is then stored as read must be what the monitor holds now, also when a bank was
+    // changed at the monitor since an earlier read of this run.
+    retrievals_.filterInfo = false;
     return ::RetrieveFilterInfo(*monitor_, retrievals_);
 }
 
