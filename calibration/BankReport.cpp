@@ -103,8 +103,8 @@ void BankReport::AddGasBank(std::vector<ReportText>& texts, int top, int filter,
     if (twoPoint) {
         AddRow(texts, top + 8 * L, QStringLiteral("Conversion Factor (low)"),
                ReportFactorText(values.spanFactor2));
-        AddRow(texts, top + 9 * L, QStringLiteral("Concentration (low)"),
-               ReportFactorText(values.concentrationLow), QStringLiteral("mg/m3"));
+        AddRow(texts, top + 9 * L, QStringLiteral("Concentration (low)"), QStringLiteral("n/a"),
+               QStringLiteral("mg/m3"));
     }
     AddRow(texts, top + 10 * L, QStringLiteral("Zero Point Calibration performed"),
            ReportDateText(values.zeroDate));

@@ -243,6 +243,10 @@ bool MonitorConnection::CheckGasNames() {
 void MonitorConnection::StartNewSequenceTransaction() {
     sequence_ = CreateSequenceTransaction();
     sequence_->Start();
+    if (!monitor_->IsConnected()) {
+        // No worker runs the sequence (the program works offline): it ends at once, aborted.
+        sequence_->RequestAbort();
+    }
 }
 
 std::shared_ptr<SequenceTransactionBase> MonitorConnection::CreateSequenceTransaction() {
@@ -477,6 +481,9 @@ bool MonitorConnection::HasMonitorIdentity() const {
 }
 
 bool MonitorConnection::RetrieveFilterInfo() {
+    // What is then stored as read must be what the monitor holds now, also when a bank was
+    // changed at the monitor since an earlier read of this run.
+    retrievals_.filterInfo = false;
     return ::RetrieveFilterInfo(*monitor_, retrievals_);
 }
 

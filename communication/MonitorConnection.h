@@ -127,6 +127,7 @@ public:
 
     // MonitorFilterInfo (the bank sets).
     bool HasMonitorIdentity() const override;
+    // Reads the whole filter information from the monitor, each time it is asked for.
     bool RetrieveFilterInfo() override;
     bool FilterInfoCancelled() const override { return retrievals_.filterInfoCancelled; }
     MonitorSetup GetSetup() const override;

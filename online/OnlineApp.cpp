@@ -94,7 +94,7 @@ void COnlineApp::AttachObservers() {
     hub.Attach(&GetMeasurementStore());
     hub.Attach(&GetCurrentSequence());
     AlarmWatcher& watcher = AlarmWatcherInstance();
-    watcher.Connect({[&hub] { return hub.GetState(); }, {}, [this](int) { BringUpAlarmStatus(); }});
+    watcher.Connect({[&hub] { return hub.GetState(); }, {}, {}});
     hub.Attach(&watcher);
     hub.Attach(&GetSheetPageMemory());
     observersAttached_ = true;
@@ -165,23 +165,6 @@ void COnlineApp::OnAlarmStatus() {
     if (ChildFrame* frame = CreateWindow(OnlineTemplate::Alarms)) {
         watcher.SetAlarmWindowOpen(true);
         ShowWindow(frame);
-    }
-}
-
-void COnlineApp::BringUpAlarmStatus() {
-    // An alarm that stays active comes with every measurement: the window the user works in keeps
-    // the keys and the commands of its menu.
-    KeepActiveWindow([this] {
-        if (AlarmWatcherInstance().IsAlarmWindowOpen()) {
-            RaiseWindow(OnlineTemplate::Alarms);
-        } else {
-            OnAlarmStatus();
-        }
-    });
-    // Giving the activation back brought the user's window to the front: the Alarm Status window
-    // goes over it again.
-    if (ChildFrame* alarms = OpenWindowOf(OnlineTemplate::Alarms)) {
-        alarms->raise();
     }
 }
 

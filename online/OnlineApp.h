@@ -11,11 +11,9 @@ public:
 
     bool InitInstance() override;
 
-    // The Alarm Status command: opens the window, or brings the open one forward and activates it.
+    // The Alarm Status command, also sent by the alarm watcher with every new measurement while
+    // an alarm is active: opens the window, or brings the open one forward and activates it.
     void OnAlarmStatus();
-    // What an active alarm does: opens the Alarm Status window, or brings the open one to the
-    // front, without taking the active window or the keyboard focus from the user's window.
-    void BringUpAlarmStatus();
 
 private:
     void AttachObservers();

@@ -94,12 +94,7 @@ bool CBackupFile::WriteHeader(const BackupHeader& header) {
 std::optional<BackupHeader> CBackupFile::ReadHeader() {
     BackupHeader header;
     std::string value;
-    // A backup's first part holds at least its first line: a file that ends before it (empty,
-    // or blank lines only) is no backup, and no next disk is asked for.
-    SetNextPartAllowed(false);
-    const BackupTag first = ReadTag(value);
-    SetNextPartAllowed(true);
-    if (first != BackupTag::DatabaseName || !IsDatabaseName(value)) {
+    if (ReadTag(value) != BackupTag::DatabaseName || !IsDatabaseName(value)) {
         return std::nullopt;
     }
     header.databaseName = value;

@@ -29,8 +29,7 @@ std::string DiskSet::GetPath() {
 bool DiskSet::AskForDisk() {
     const std::string message =
         diskNumber_ == 1 ? "Please insert a disk\nin the selected drive" : InsertDiskMessage(diskNumber_);
-    // The folder chosen last is offered first, also in a later backup run.
-    std::optional<std::string> chosen = prompts_.SelectPath(message, lastPath_);
+    std::optional<std::string> chosen = prompts_.SelectPath(message, {});
     cancelled_ = !chosen;
     if (!chosen) {
         return false;

@@ -35,7 +35,8 @@ public:
     void AskAgain() { ask_ = true; }
 
     int GetDiskNumber() const { return diskNumber_; }
-    // The folder the user chose last, kept from one backup run to the next.
+    // The folder the user chose last, kept from one backup run to the next (where the restore
+    // looks for a backup file first).
     const std::string& LastPath() const { return lastPath_; }
     DiskPrompts& Prompts() const { return prompts_; }
 

@@ -12,15 +12,6 @@ std::string UndoneRestoreMessage(const std::string& description) {
     return "The restore of " + description + " is undone.\nThe task " + description + " is kept as it was.";
 }
 
-// A restore of a task that the user cancelled at the prompt for a further disk.
-std::string CancelledRestoreMessage(const std::string& description, bool replacing) {
-    std::string text = "The restore of " + description + " is cancelled.";
-    if (replacing) {
-        text += "\nThe task " + description + " is kept as it was.";
-    }
-    return text;
-}
-
 } // namespace
 
 BackupOutcome StewardOperations::WriteBackup(const std::string& fileName, const BackupHeader& header,
@@ -114,10 +105,6 @@ bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& q
             databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
             CTableDump dump(file, std::string(SystemDatabaseName), progress);
             restored = dump.RestoreFilterInfo();
-            if (dump.Cancelled()) {
-                ShowMessageText("The restore of the filter information is cancelled.\nThe filter information "
-                                "is kept as it was.");
-            }
         } else {
             restored = RestoreTask(file, *header, questions, progress);
         }
@@ -164,19 +151,14 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     // The restore goes into a new database; an existing task is replaced only by a complete one.
     const std::string name = databases_.MakeTaskDatabase(description, kind);
     bool restored = false;
-    bool cancelled = false;
     try {
         CTableDump dump(file, name, progress);
         restored = dump.RestoreTables();
-        cancelled = dump.Cancelled();
     } catch (const CException& e) {
         ShowExceptionMessage(e);
     }
     if (!restored) {
         databases_.DiscardTaskDatabase(name);
-        if (cancelled) {
-            ShowMessageText(CancelledRestoreMessage(description, replaced.has_value()));
-        }
         return false;
     }
     try {

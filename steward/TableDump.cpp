@@ -133,15 +133,18 @@ void CTableDump::Report(const std::string& title, const std::string& reason) {
     ShowMessageText(title + "\n\n" + reason);
 }
 
+std::string CTableDump::RestoreErrorTitle() const {
+    return form_ == Form::Task ? "Error while restoring!" : "Error while restoring system database!";
+}
+
 bool CTableDump::Stop(const std::string& reason) {
-    Report(form_ == Form::Task ? "Error while restoring!" : "Error while restoring system database!", reason);
+    Report(RestoreErrorTitle(), reason);
     return false;
 }
 
 bool CTableDump::Restore(Form form) {
     form_ = form;
     stopReason_.clear();
-    cancelled_ = false;
     try {
         TransactionScope transaction(database_);
         if (!ReadSections(form)) {
@@ -273,9 +276,9 @@ bool CTableDump::ReadSections(Form form) {
             return true;
         case BackupTag::Data:
             if (value.empty() && file_.NextPartCancelled()) {
-                // The user has not got the next disk: the caller says so.
-                cancelled_ = true;
+                // The user has not got the next disk.
                 stopReason_ = "Cancelled at the prompt for the next disk";
+                ShowMessageText(RestoreErrorTitle());
                 return false;
             }
             return Stop(value.empty() ? "The backup file ends before its end marker #EOB:"

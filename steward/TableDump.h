@@ -38,16 +38,14 @@ public:
 
     // Reads the table sections that follow the header into the database, in one transaction
     // that is committed only when the file's end marker "#EOB:" was reached. Every early stop
-    // leaves the database as it was and is shown with its reason, except a Cancel at the prompt
-    // for the next disk (Cancelled), which the caller reports.
+    // leaves the database as it was and is shown with its reason; a Cancel at the prompt for the
+    // next disk shows the error alone.
     bool Restore(Form form);
     bool RestoreTables() { return Restore(Form::Task); }
     bool RestoreFilterInfo() { return Restore(Form::FilterInfo); }
 
     // Why the last restore or backup stopped; empty after success.
     const std::string& StopReason() const { return stopReason_; }
-    // Whether the last restore stopped because the user cancelled the prompt for the next disk.
-    bool Cancelled() const { return cancelled_; }
 
 private:
     bool WriteTable(const std::string& table);
@@ -55,6 +53,8 @@ private:
     std::vector<std::string> FilterTables() const;
     bool ReadSections(Form form);
     bool MatchColumns(const std::vector<ColumnDescriptor>& fileColumns);
+    // "Error while restoring!", or its form for the filter information.
+    std::string RestoreErrorTitle() const;
     bool Stop(const std::string& reason);
     void Report(const std::string& title, const std::string& reason);
     void StepRows();
@@ -66,7 +66,6 @@ private:
     CTableRecordset recordset_;
     Form form_ = Form::Task;
     std::string stopReason_;
-    bool cancelled_ = false;
     std::uint64_t totalRows_ = 0;
     std::uint64_t rowsDone_ = 0;
 };

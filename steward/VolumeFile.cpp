@@ -253,18 +253,13 @@ bool CVolumeFile::WriteLine(std::string_view line) {
     }
     bytes += "\r\n";
     if (budget_ < bytes.size()) {
-        // A part that would stay empty is not left behind: it goes to the next disk as it is.
-        const bool emptyPart = lineCount_ == 0;
+        // The line goes whole into the next part on the next disk; a first line that does not fit
+        // leaves the first part empty (the reader then asks for the next part at once).
         if (!ClosePart()) {
             return false;
         }
-        if (emptyPart) {
-            RemoveLastPart();
-        }
         disks_.NextDisk();
-        if (!emptyPart) {
-            MakeNextPartName(disks_.GetDiskNumber());
-        }
+        MakeNextPartName(disks_.GetDiskNumber());
         if (!OpenNextPart(bytes.size())) {
             open_ = false;
             return false;
@@ -292,7 +287,7 @@ bool CVolumeFile::ReadLine(std::string& line) {
         if (std::ferror(file_.get())) {
             return Fail(errno);
         }
-        if (!nextPartAllowed_ || !AskNextPart()) {
+        if (!AskNextPart()) {
             return false;
         }
     }

@@ -27,9 +27,9 @@ std::string NoRoomQuestion(const std::filesystem::path& folder);
 // A line-oriented Windows-1252 text file with CR LF line ends that may span several
 // disks. Writing keeps a budget of the bytes still free on the disk and continues in
 // the next part (NAME.002, NAME.003 ... by the run's disk number) on the next disk when
-// a line does not fit; a line is never split, and no part is left empty (a first line
-// that does not fit takes the first part to the next disk). Reading asks for the next
-// part when the current one is used up. Lines are UTF-8 in memory.
+// a line does not fit; a line is never split (a first line that does not fit leaves the
+// first part empty). Reading asks for the next part when the current one is used up, also
+// before the first line of an empty first part. Lines are UTF-8 in memory.
 class CVolumeFile {
 public:
     // Why writing stopped.
@@ -71,9 +71,6 @@ public:
     Stop WriteStop() const { return stop_; }
     // Reading: whether the user cancelled the prompt for the next part.
     bool NextPartCancelled() const { return nextPartCancelled_; }
-    // Reading: whether the end of a part asks for the next one (by default), or ends the
-    // reading (a file whose first lines must be in its first part).
-    void SetNextPartAllowed(bool allowed) { nextPartAllowed_ = allowed; }
 
     bool IsOpen() const { return open_; }
     const std::string& Name() const { return name_; }
@@ -126,7 +123,6 @@ private:
     bool forWrite_ = false;
     Stop stop_ = Stop::None;
     bool nextPartCancelled_ = false;
-    bool nextPartAllowed_ = true;
     std::vector<MadePart> parts_;
     FileError fileError_;
     std::string lineBytes_; // the line being written, in the file's encoding

@@ -23,9 +23,6 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -240,29 +237,6 @@ ChildFrame* TaskProgramApp::OpenWindowOf(int templateId) const {
     return nullptr;
 }
 
-void TaskProgramApp::RaiseWindow(int templateId) {
-    UpdateTaskViews(HintBringWindowUp);
-    if (ChildFrame* frame = OpenWindowOf(templateId)) {
-        if (frame->isMinimized()) {
-            frame->showNormal();
-        }
-        frame->raise();
-    }
-}
-
-void TaskProgramApp::KeepActiveWindow(const std::function<void()>& action) {
-    QMdiArea* area = GetMainFrame() != nullptr ? GetMainFrame()->MdiArea() : nullptr;
-    const QPointer<QMdiSubWindow> active = area != nullptr ? area->activeSubWindow() : nullptr;
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    action();
-    if (active != nullptr && area->activeSubWindow() != active) {
-        area->setActiveSubWindow(active);
-    }
-    if (focus != nullptr && QApplication::focusWidget() != focus) {
-        focus->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void TaskProgramApp::OnNewNumericWindow() {
     OpenNewWindow(ids_.numeric);
 }
@@ -321,9 +295,8 @@ void TaskProgramApp::CloseTaskWindows() {
 }
 
 void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
-                              const std::function<void(const TaskListEntry&)>& loadSequence,
-                              OpenTaskClosing closing) {
-    if (closing == OpenTaskClosing::BeforeChoosing && CloseCurrentTask() != DialogResult::Yes) {
+                              const std::function<void(const TaskListEntry&)>& loadSequence) {
+    if (CloseCurrentTask() != DialogResult::Yes) {
         return;
     }
     if (connection_ != nullptr && !connection_->EnsureConnected(true)) {
@@ -332,9 +305,6 @@ void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
     const std::optional<TaskListEntry> task =
         parts_.dialogs.openTask ? parts_.dialogs.openTask() : std::nullopt;
     if (!task) {
-        return;
-    }
-    if (closing == OpenTaskClosing::AfterChoosing && CloseCurrentTask() != DialogResult::Yes) {
         return;
     }
     if (connection_ != nullptr && !connection_->CheckFilterConfiguration(task->serial)) {

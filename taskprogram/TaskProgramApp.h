@@ -145,22 +145,12 @@ protected:
     void BringWindowForward(int templateId);
     // The open window of the template, if any.
     ChildFrame* OpenWindowOf(int templateId) const;
-    // Brings the open window of the template to the front of the others, as BringWindowForward,
-    // but without activating it.
-    void RaiseWindow(int templateId);
-    // Runs the action, then gives the activation among the task's windows and the keyboard focus
-    // back to the window and control that had them (which brings that window to the front).
-    void KeepActiveWindow(const std::function<void()>& action);
-    // When the Open command closes the open task: before the dialog, or only once a task has
-    // been chosen (a cancelled Open then leaves the open task as it is).
-    enum class OpenTaskClosing { BeforeChoosing, AfterChoosing };
     // The Open command: closes the open task, connects (offline work allowed), asks for the task,
     // checks its monitor's filter configuration and opens it as the current task, with its stored
     // windows. closeSequence closes the program's current sequence; loadSequence loads the chosen
     // task's, throwing CException when it cannot: the failure is shown and no task is left open.
     void OpenTask(const std::function<void()>& closeSequence,
-                  const std::function<void(const TaskListEntry&)>& loadSequence,
-                  OpenTaskClosing closing = OpenTaskClosing::BeforeChoosing);
+                  const std::function<void(const TaskListEntry&)>& loadSequence);
     // The font dialog on the stored font; a chosen font is stored and the fonts made again. With
     // limits, a size in points is kept between 5 and 20.
     void ChooseFont(bool limitSize);

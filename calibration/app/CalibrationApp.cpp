@@ -184,10 +184,8 @@ void CCalibrationApp::AddCommands() {
     AddCommand(Cmd::Font, [this] { ChooseFont(false); });
 
     AddCommand(Cmd::StartSequence, [this] { OnStartSequence(); });
-    // Working offline there is no monitor to start.
-    AddUpdateRule(Cmd::StartSequence, [this](CommandState& state) {
-        state.Enable(TaskOpen() && ConnectionIdle() && !connection_.IsOffline());
-    });
+    AddUpdateRule(Cmd::StartSequence,
+                  [this](CommandState& state) { state.Enable(TaskOpen() && ConnectionIdle()); });
     AddCommand(Cmd::PauseSequence, [this] { Connection().TogglePause(); });
     AddUpdateRule(Cmd::PauseSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
@@ -291,7 +289,6 @@ void CCalibrationApp::OnNewTask() {
 
 void CCalibrationApp::OnOpenTask() {
     CalibrationSequenceSettings& settings = sequence_.Settings();
-    // The open task, its windows and its marked intervals stay until another task is chosen.
     OpenTask([&settings] { settings.CloseTaskSequence(); },
              [this, &settings](const TaskListEntry& task) {
                  settings.LoadTaskSequence();
@@ -302,8 +299,7 @@ void CCalibrationApp::OnOpenTask() {
                                          task.name + "): " + system.RepairFailureText());
                  }
                  LoadActiveBankValues(connection_.GetMonitor(), settings);
-             },
-             OpenTaskClosing::AfterChoosing);
+             });
 }
 
 void CCalibrationApp::OnStartSequence() {

@@ -60,11 +60,6 @@ bool CalibrationConnection::RetrieveUaNumbers() {
     return RetrieveCalibrationUaNumbers(GetMonitor(), Retrievals());
 }
 
-bool CalibrationConnection::RetrieveFilterInfo() {
-    Retrievals().filterInfo = false;
-    return MonitorConnection::RetrieveFilterInfo();
-}
-
 bool CalibrationConnection::CheckFilterConfiguration(const std::string& serialNumber) {
     if (IsConfigurationLoaded(serialNumber)) {
         return true;

@@ -28,10 +28,6 @@ public:
     bool CheckFilterConfiguration(const std::string& serialNumber) override;
     // The UA numbers of the monitor's optical filters and its system gains (once per run).
     bool RetrieveUaNumbers();
-    // Reads the whole filter information from the monitor, each time it is asked for: what is
-    // then stored as read must be what the monitor holds, also when a bank was changed at the
-    // monitor since an earlier read of this run.
-    bool RetrieveFilterInfo() override;
     // Starts a calibration sequence at once with the current sequence's settings.
     void StartCalibrationSequence(OptionalTime start, OptionalTime stop);
 

@@ -10,7 +10,6 @@
 #include "UnitsDlg.h"
 
 #include <QBoxLayout>
-#include <QCloseEvent>
 #include <QPushButton>
 
 namespace {
@@ -87,11 +86,6 @@ void COfflineSequenceSheet::OnCancel() {
         page->repaint();
         page->UpdateData(false);
     }
-}
-
-void COfflineSequenceSheet::closeEvent(QCloseEvent* event) {
-    event->accept();
-    OnOK();
 }
 
 void COfflineSequenceSheet::OnAbout() {

@@ -4,14 +4,13 @@
 #include "SequenceSheet.h"
 
 class GasMonitor;
-class QCloseEvent;
 
 // The offline program's only window: "Offline - Sequence Settings" with the Sampling, Gas and
 // Alarms pages on the current sequence's settings (the program adds the Up/Download page). The
 // pages write the settings when they are left, so a download or upload takes what was edited.
-// "Close" (in the OK place, also the window's close button) ends the program without saving
-// anything; "Units..." (in the Cancel place) runs the Units dialog and keeps the sheet open;
-// Escape does nothing; "About Offline..." shows the About box.
+// "Close" (in the OK place) ends the program without saving anything; "Units..." (in the Cancel
+// place, so also Escape and the window's close button) runs the Units dialog and keeps the sheet
+// open; "About Offline..." shows the About box.
 class COfflineSequenceSheet : public COSequenceSheet {
 public:
     static constexpr int AboutTextId = 101;
@@ -22,15 +21,12 @@ public:
     COfflineSequenceSheet(SequenceSettings& settings, GasMonitor& monitor, QWidget* parent = nullptr);
 
     void done(int result) override;
-    // Escape: nothing.
-    void reject() override {}
 
 protected:
     void OnInitDialog() override;
     void OnOK() override;
     // "Units...".
     void OnCancel() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnAbout();

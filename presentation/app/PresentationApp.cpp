@@ -129,14 +129,13 @@ void CPresentationApp::DropTaskDocuments() {
 }
 
 void CPresentationApp::OnOpenTask() {
-    // The open task stays as it is until a task is chosen.
+    // Without a monitor nothing is measuring: the open task always closes, its windows saved.
+    CloseCurrentTask();
     const std::optional<TaskListEntry> task =
         Parts().dialogs.openTask ? Parts().dialogs.openTask() : std::nullopt;
     if (!task) {
         return;
     }
-    // Without a monitor nothing is measuring: the open task always closes, its windows saved.
-    CloseCurrentTask();
     CloseTaskWindows();
     CDBDoc* document = NewCurrentDocument(task->description);
     SystemDatabase& system = GetSystemDatabase();

@@ -5,6 +5,7 @@
 #include "DocTemplate.h"
 #include "MdiWindowUser.h"
 #include "MenuBarUser.h"
+#include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
 #include "TaskRecordsets.h"
@@ -12,11 +13,15 @@
 
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <set>
 
@@ -126,8 +131,7 @@ TEST_F(CalibrationAppTest, NewWithoutAnAnsweringMonitorEndsWithUnableToGetTheSer
     EXPECT_FALSE(system().IsTaskOpen());
 }
 
-// The update rules: the sequence commands by task and state, the bank transfers by state alone,
-// and Start never while working offline.
+// The update rules: the sequence commands by task and state, the bank transfers by state alone.
 TEST_F(CalibrationAppTest, CommandsFollowTheTaskAndTheConnectionState) {
     CCalibrationApp& calibration = MakeApp();
     ASSERT_TRUE(calibration.InitInstance());
@@ -230,19 +234,33 @@ TEST_F(CalibrationAppTest, AnAbortedSequenceReportsTheCommunicationError) {
     EXPECT_EQ(StoredSequences().size(), 1u); // nothing was received: no sequence appended
 }
 
-// Working offline there is no monitor to start: Start stays disabled instead of failing with a
-// communication error.
-TEST_F(CalibrationAppTest, WorkingOfflineOpensATaskWithStartDisabled) {
+// Working offline Start is enabled as with a monitor; with no monitor to start, the sequence ends
+// at once with "Task stopped\nCommunication error", nothing stored and the connection idle again.
+TEST_F(CalibrationAppTest, WorkingOfflineStartFailsWithTheCommunicationError) {
     OpenTaskOffline("Offline later");
 
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{211});
     ASSERT_TRUE(system().IsTaskOpen());
     EXPECT_TRUE(connection->IsOffline());
-    RefreshCommands();
-    EXPECT_FALSE(Enabled(Cmd::StartSequence));
-    EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
     // The stored filter configuration serves offline.
     EXPECT_EQ(connection->GetMonitor().Setup().channels[0].uaNumber.Str(), "0936");
+    RefreshCommands();
+    EXPECT_TRUE(Enabled(Cmd::StartSequence));
+    EXPECT_TRUE(Enabled(Cmd::SequenceSettings));
+
+    messages.Clear();
+    // No window is open, so the user starts from the toolbar.
+    MainFrame& frame = *app->GetMainFrame();
+    auto* start =
+        qobject_cast<QToolButton*>(frame.ToolBar()->widgetForAction(frame.CommandAction(Cmd::StartSequence)));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !messages.Shown().empty(); }));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{239});
+    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Task stopped\nCommunication error"));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    EXPECT_TRUE(StoredSamples().empty());
+    EXPECT_EQ(StoredSequences().size(), 1u); // nothing was received: no sequence appended
 }
 
 // Working offline ends when the monitor answers again: New connects and identifies it, and then
@@ -265,6 +283,66 @@ TEST_F(CalibrationAppTest, AMonitorThatAnswersAgainEndsWorkingOffline) {
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
     ASSERT_TRUE(Pick("Values", "Calculate..."));
     EXPECT_TRUE(messages.Shown().empty()); // not "Unable to calculate without device present"
+}
+
+// Working offline ends once the monitor answers again, so Open lists only the connected monitor's
+// tasks again: a task of another monitor, whose filter information this program never stored, is
+// not offered, and the connected monitor's filter information is never stored under the other
+// monitor's serial number.
+TEST_F(CalibrationAppTest, OnceTheMonitorAnswersAgainOpenOffersNoTaskOfAnotherMonitor) {
+    { StartWithTask("Offline first"); }
+    system().CreateTaskDatabase("Other monitor", "T0009999");
+    EndProgramRun();
+    messages.Clear();
+    setenv("TARNPC_COM1", (Base() / "no-such-port").c_str(), 1);
+    CalibrationParts parts;
+    parts.common.dialogs.openTask = [this]() -> std::optional<TaskListEntry> {
+        COpenTaskDlg dialog(connection->IsOffline(), QStringLiteral("Open Calibration Task"),
+                            app->MainWindow());
+        if (dialog.DoModal() != DialogResult::Ok) {
+            return std::nullopt;
+        }
+        return dialog.GetTask();
+    };
+    ASSERT_TRUE(MakeApp(std::move(parts)).InitInstance());
+    std::vector<std::string> listed;
+    // The Open dialog: what it lists, and the task chosen when it is listed (else Cancel).
+    const auto answerOpen = [&listed](const QString& description) {
+        AnswerNextModal([&listed, description](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            listed.clear();
+            for (int row = 0; row < list->count(); ++row) {
+                listed.push_back(list->item(row)->text().toStdString());
+            }
+            const QList<QListWidgetItem*> found = list->findItems(description, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                ClickButton(dialog, QStringLiteral("Cancel"));
+                return;
+            }
+            list->setCurrentItem(found.front());
+            ClickButton(dialog, QStringLiteral("OK"));
+        });
+    };
+
+    messages.QueueAnswer(DialogResult::Yes); // work offline
+    answerOpen(QStringLiteral("Offline first"));
+    ASSERT_TRUE(Pick("File", "Open..."));
+    ASSERT_TRUE(system().IsTaskOpen());
+    ASSERT_TRUE(connection->IsOffline());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Offline first", "Other monitor"}));
+
+    setenv("TARNPC_COM1", monitor.DevicePath().c_str(), 1);
+    newDescription = "Monitor back";
+    ASSERT_TRUE(Pick("File", "New"));
+    ASSERT_TRUE(system().IsTaskOpen());
+
+    answerOpen(QStringLiteral("Other monitor"));
+    ASSERT_TRUE(Pick("File", "Open..."));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Monitor back", "Offline first"}));
+    CORecBankSet sets;
+    EXPECT_LT(sets.FindBankSet(BankSetInitial, "T0009999"), 0);
+    EXPECT_LT(sets.FindBankSet(BankSetCurrent, "T0009999"), 0);
 }
 
 // Exit while a sequence runs asks nothing. The sequence is stopped while the main window is still
@@ -593,27 +671,26 @@ TEST_F(CalibrationAppTest, PrintAllBanksPrintsTheSixteenPagesOfTheBanks) {
     EXPECT_TRUE(messages.Shown().size() == 1); // only the unknown monitor's upload note of New
 }
 
-// Open closes the open task only once another task is chosen: cancelled, it leaves the task, its
-// window and its marked intervals as they were.
-TEST_F(CalibrationAppTest, OpenCancelledKeepsTheOpenTaskAndItsMarks) {
-    CCalibrationApp& calibration = StartWithTask("Kept");
-    sequence.Settings().SetCaliMode(CaliMode::ZeroPoint);
-    MeasRecord left;
-    left.SetNumber(1);
-    MeasRecord right;
-    right.SetNumber(2);
-    GetMarkedIntervals().StoreInterval(sequence.Settings(), left, right, WindowSettings());
-    ASSERT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
-    const std::string name = system().GetTaskName();
+// Open closes the open task before its dialog: cancelled, it leaves no task and no window open,
+// and the task opens again as before.
+TEST_F(CalibrationAppTest, OpenClosesTheOpenTaskFirstSoThatCancelLeavesNoTaskOpen) {
+    CCalibrationApp& calibration = StartWithTask("Closed first");
+    const TaskListEntry task{"Closed first", system().GetTaskName(), "T0001234"};
     messages.Clear();
 
     openTask = std::nullopt; // the dialog is cancelled
     ASSERT_TRUE(Pick("File", "Open..."));
 
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(calibration.GetMainFrame()->ChildFrames().empty());
+    EXPECT_EQ(calibration.GetMainFrame()->CurrentMenuId(), 128);
+    EXPECT_TRUE(messages.Shown().empty());
+
+    openTask = task;
+    ASSERT_TRUE(Pick("File", "Open..."));
     EXPECT_TRUE(system().IsTaskOpen());
-    EXPECT_EQ(system().GetTaskName(), name);
-    EXPECT_EQ(calibration.GetMainFrame()->ChildFrames().size(), 1u);
-    EXPECT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());
+    EXPECT_EQ(system().GetTaskName(), task.name);
+    EXPECT_EQ(system().GetTaskDescription(), task.description);
     EXPECT_TRUE(messages.Shown().empty());
 }
 

@@ -73,20 +73,16 @@ TEST_F(OnlineWindowsTest, CommandsOpenTheWindowsAndTheFixedOnesTakeTheSizeOfThei
     AlarmWatcherInstance().SetAlarmWindowOpen(false);
 }
 
-// An alarm that stays active comes with every measurement: the Alarm Status window opens, and
-// then comes to the front, without taking the active window or the keyboard focus from the
-// window the user works in. The Alarm Status command itself activates the window.
-TEST_F(OnlineWindowsTest, AnActiveAlarmBringsUpTheAlarmStatusWindowButLeavesTheUsersWindowActive) {
+// While an alarm is active every new measurement brings up the Alarm Status window: the first
+// opens it, each later one activates it again, also after the user went to another window. With
+// no alarm active a measurement leaves the windows as they are.
+TEST_F(OnlineWindowsTest, AnActiveAlarmOpensOrActivatesTheAlarmStatusWindowWithEveryMeasurement) {
     COnlineApp& online = StartWithProgramWindows();
     MainFrame& main = *online.GetMainFrame();
     online.DispatchCommand(Cmd::NewNumericWindow);
     ASSERT_EQ(FramesOf(online, OnlineTemplate::Numeric).size(), 1u);
     ChildFrame* numeric = FramesOf(online, OnlineTemplate::Numeric).front();
     ASSERT_EQ(main.ActiveChildFrame(), numeric);
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    numeric->GetActiveView()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), numeric->GetActiveView());
 
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     sequence.Alarms().emplace_back();
@@ -108,15 +104,17 @@ TEST_F(OnlineWindowsTest, AnActiveAlarmBringsUpTheAlarmStatusWindowButLeavesTheU
         ASSERT_EQ(FramesOf(online, OnlineTemplate::Alarms).size(), 1u);
         ChildFrame* alarms = FramesOf(online, OnlineTemplate::Alarms).front();
         EXPECT_TRUE(alarms->isVisible());
-        EXPECT_EQ(main.MdiArea()->subWindowList(QMdiArea::StackingOrder).back(), alarms) << "on top";
-        EXPECT_EQ(main.ActiveChildFrame(), numeric);
-        EXPECT_EQ(QApplication::focusWidget(), numeric->GetActiveView());
-        numeric->raise(); // the user's window in front again
+        EXPECT_EQ(main.ActiveChildFrame(), alarms);
+        numeric->ActivateFrame(); // the user goes back to the numeric window
+        ASSERT_EQ(main.ActiveChildFrame(), numeric);
     }
 
-    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("Window"), QStringLiteral("Alarm Status")));
-    EXPECT_EQ(main.ActiveChildFrame(), FramesOf(online, OnlineTemplate::Alarms).front());
     sequence.Alarms().clear();
+    record.SetTime(record.GetTime() + 1);
+    GetNotificationHub().PostWithRecord(NotifyNewMeasurement, record);
+    QApplication::processEvents();
+    EXPECT_EQ(main.ActiveChildFrame(), numeric);
+    EXPECT_EQ(FramesOf(online, OnlineTemplate::Alarms).size(), 1u);
     AlarmWatcherInstance().SetAlarmWindowOpen(false);
 }
 

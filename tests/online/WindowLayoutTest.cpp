@@ -7,6 +7,8 @@
 #include "OnlineCommands.h"
 #include "OnlineProgramParts.h"
 #include "ProgramParts.h"
+#include "TaskRecordsets.h"
+#include "WindowLayoutStore.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -115,31 +117,48 @@ TEST_F(WindowLayoutTest, ClosingAndOpeningTheTaskRestoresEveryWindowInPlace) {
     EXPECT_TRUE(AlarmWatcherInstance().IsAlarmWindowOpen());
 }
 
-// A fixed window stays at its size and its place when it is activated while another window is
-// maximized, and is stored as a normal window.
-TEST_F(WindowLayoutTest, AFixedWindowIsNeverShownMaximized) {
+// The area shows every window it activates maximized while another window is maximized, the
+// fixed windows too. Stored so, the Alarm Status and Measurement Status windows keep their
+// maximized style; the Cursor Values window is stored as a normal window.
+TEST_F(WindowLayoutTest, AFixedWindowIsShownMaximizedWhileAnotherIsAndStoredAsItsKindStoresIt) {
     COnlineApp& online = StartWithEveryWindow();
     std::map<int, ChildFrame*> frames = Frames(online);
     ASSERT_EQ(frames.size(), 5u);
-    frames[OnlineTemplate::Numeric]->move(40, 40);
-    frames[OnlineTemplate::Status]->move(470, 300);
-    frames[OnlineTemplate::CursorValues]->move(30, 400);
-    ChildFrame* alarms = frames[OnlineTemplate::Alarms];
-    alarms->move(200, 100);
-    const QRect fixedRect = alarms->geometry();
     frames[OnlineTemplate::Graphic]->ActivateFrame();
     frames[OnlineTemplate::Graphic]->showMaximized();
-    alarms->ActivateFrame();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(alarms->isMaximized());
-    EXPECT_EQ(alarms->geometry(), fixedRect);
+    const struct {
+        int templateId;
+        std::int16_t windowType;
+        std::int32_t storedStyle;
+    } cases[] = {
+        {OnlineTemplate::Alarms, 3, FramePlacement::MaximizedStyle},
+        {OnlineTemplate::Status, 2, FramePlacement::MaximizedStyle},
+        {OnlineTemplate::CursorValues, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateId);
+        ChildFrame* fixed = frames[c.templateId];
+        fixed->ActivateFrame();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fixed->isMaximized());
 
-    online.DispatchCommand(StandardCommand::FileOpen);
-    EXPECT_TRUE(messages.Shown().empty()) << messages.Shown().front().text.toStdString();
-    frames = Frames(online);
-    ASSERT_EQ(frames.size(), 5u);
-    EXPECT_FALSE(frames[OnlineTemplate::Alarms]->isMaximized());
-    EXPECT_EQ(frames[OnlineTemplate::Alarms]->geometry(), fixedRect);
+        GetWindowLayoutStore().SaveOpenWindows();
+        CORecOpenWindows rows;
+        rows.Open(CRecordset::snapshot);
+        int found = 0;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            if (rows.m_WindowType == c.windowType) {
+                ++found;
+                EXPECT_EQ(rows.m_WindowStyle, c.storedStyle);
+                EXPECT_EQ(QRect(QPoint(rows.m_Left, rows.m_Top),
+                                QSize(rows.m_Right - rows.m_Left, rows.m_Bottom - rows.m_Top)),
+                          fixed->geometry());
+            }
+        }
+        rows.Close();
+        EXPECT_EQ(found, 1);
+    }
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 } // namespace

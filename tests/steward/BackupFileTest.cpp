@@ -199,6 +199,40 @@ TEST_F(BackupFileTest, AsksForTheNextPartAtTheEndOfAFileWithoutEob) {
     EXPECT_EQ(prompts.pathRequests.size(), 1u);
 }
 
+// A first part that ends before its first line (empty, as a first line too long for the first
+// disk leaves it, or blank lines only) asks for the next part: the header is read there. Cancel
+// there leaves no valid backup.
+TEST_F(BackupFileTest, AFirstPartWithoutLinesAsksForTheNextPart) {
+    const std::string next = folder.Disk("disk2");
+    WriteBytes(next + "task.002",
+               "#DBNAME:ABCDEFGH\r\n#DBTYPE:MEAS\r\n#VERSION:1.0\r\n#REMARK:r\r\n#SERIALNR:9\r\n");
+    for (const std::string& first : {std::string(), std::string("\r\n  \r\n\r\n")}) {
+        for (const bool answered : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << first.size() << " bytes, " << (answered ? "answered" : "cancelled"));
+            WriteBytes(disk + "task.mea", first);
+            prompts.pathRequests.clear();
+            prompts.messages.clear();
+            prompts.pathAnswers = {answered ? std::optional<std::string>(next) : std::nullopt};
+            CBackupFile file(disks);
+
+            const std::optional<BackupHeader> header = file.OpenValidated(disk + "task.mea");
+            ASSERT_EQ(prompts.pathRequests.size(), 1u);
+            EXPECT_EQ(prompts.pathRequests[0].preset, disk);
+            if (answered) {
+                ASSERT_TRUE(header);
+                EXPECT_EQ(header->databaseName, "ABCDEFGH");
+                EXPECT_EQ(header->serial, "9");
+                EXPECT_TRUE(prompts.messages.empty());
+            } else {
+                EXPECT_FALSE(header);
+                EXPECT_EQ(prompts.messages,
+                          std::vector<std::string>{"task.mea is not a valid backup ver. 1.0 file"});
+            }
+        }
+    }
+}
+
 struct HeaderCase {
     const char* name;
     const char* file;
@@ -238,8 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "#DBTYPE:MEAS\r\n#DBNAME:ABCDEFGH\r\n#VERSION:1.0\r\n#REMARK:x\r\n#SERIALNR:1\r\n"},
         HeaderCase{"RemarkAfterSerial",
                    "#DBNAME:ABCDEFGH\r\n#DBTYPE:MEAS\r\n#VERSION:1.0\r\n#SERIALNR:1\r\n#REMARK:x\r\n"},
-        HeaderCase{"NotABackup", "Dear diary,\r\ntoday\r\n"}, HeaderCase{"Empty", ""},
-        HeaderCase{"BlankLinesOnly", "\r\n  \r\n\r\n"},
+        HeaderCase{"NotABackup", "Dear diary,\r\ntoday\r\n"},
         HeaderCase{"NameThatIsNoTaskName",
                    "#DBNAME:X;DRIVER=Other\r\n#DBTYPE:MEAS\r\n#VERSION:1.0\r\n#REMARK:x\r\n#SERIALNR:1\r\n"}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return info.param.name; });

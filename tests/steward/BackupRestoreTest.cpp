@@ -175,6 +175,29 @@ TEST_F(BackupRestoreTest, RestoringAFileThatStartsOnTheSecondDiskAsksForTheThird
     EXPECT_EQ(ReadAllTables(databases().FindTask("Harbour again", 0)->name), ReadAllTables(harbour));
 }
 
+// A first disk without room for the first line keeps an empty first part; the file goes on in
+// the next part on the next disk, and restores from there.
+TEST_F(BackupRestoreTest, AFileWhoseFirstLineDidNotFitItsFirstDiskRestores) {
+    const std::string name = databases().CreateTaskDatabase("Tight", "1", 0);
+    FillTask(name, 20);
+    disks.Reset();
+    freeSpace.bytes[disk1] = 10;
+    prompts.pathAnswers = {disk1, disk2};
+    ASSERT_TRUE(operations.BackupTaskFile("Tight", name, 0, "1")) << sink->All();
+    ASSERT_TRUE(fs::exists(disk1 + "Tight.MEA"));
+    EXPECT_EQ(fs::file_size(disk1 + "Tight.MEA"), 0u);
+    EXPECT_TRUE(fs::exists(disk2 + "Tight.002"));
+    EXPECT_FALSE(fs::exists(disk2 + "Tight.MEA"));
+
+    prompts.pathAnswers = {disk2};
+    descriptions.answers = {"Tight again"};
+    ASSERT_TRUE(operations.RestoreFile(disk1 + "Tight.MEA", descriptions)) << sink->All();
+    const std::optional<TaskListEntry> copy = databases().FindTask("Tight again", 0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(name));
+    EXPECT_TRUE(prompts.pathAnswers.empty());
+}
+
 TEST_F(BackupRestoreTest, AFullBackupRestoredIntoAnEmptyProgramFolderBringsBackEverything) {
     const std::string meas1 = databases().CreateTaskDatabase("North", "11", 0);
     const std::string meas2 = databases().CreateTaskDatabase("South", "12", 0);

@@ -63,8 +63,7 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"truncated, the next disk not given", "#TABLE:OpenColumns", "", true,
-         "The restore of Site is cancelled.\nThe task Site is kept as it was."},
+        {"truncated, the next disk not given", "#TABLE:OpenColumns", "", true, "Error while restoring!"},
         {"corrupt row", "2.500000e+000", "2.5x", false, "Table Meas, row 2"},
         {"column layout", "#COLUMN:MeasNo;LONG", "#COLUMN:MeasNumber;LONG", false, "do not match"},
         {"column kind", "#COLUMN:MeasNo;LONG", "#COLUMN:MeasNo;REAL", false, "REAL in the file"},
@@ -92,10 +91,10 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
     }
 }
 
-// A backup on two disks whose second disk the user has not got: Cancel at its prompt says that
-// the restore is cancelled and keeps the task it was to replace; a restore under a new
-// description adds nothing.
-TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
+// A backup on two disks whose second disk the user has not got: Cancel at its prompt ends the
+// restore with "Error while restoring!" and keeps the task it was to replace; a restore under a
+// new description adds nothing.
+TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreIsAnErrorAndKeepsTheTask) {
     MakeSite();
     const auto whole = static_cast<std::uint64_t>(fs::file_size(siteFile));
     fs::remove(siteFile);
@@ -110,8 +109,8 @@ TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
         const char* said;
     };
     const Case cases[] = {
-        {"Site", "The restore of Site is cancelled.\nThe task Site is kept as it was.\n--\n"},
-        {"Site 2", "The restore of Site 2 is cancelled.\n--\n"},
+        {"Site", "Error while restoring!\n--\n"},
+        {"Site 2", "Error while restoring!\n--\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -133,15 +132,18 @@ TEST_F(StewardFaultsTest, ACancelledTwoDiskRestoreSaysSoAndKeepsTheTask) {
     }
 }
 
-// An empty file, or one of blank lines only, is not a backup: it is said at once, without a
-// prompt for a further disk.
-TEST_F(StewardFaultsTest, AnEmptyFileIsNoBackup) {
+// An empty file, or one of blank lines only, is read as a used-up first part: the restore asks for
+// the next disk, and when that is cancelled the file is not a backup.
+TEST_F(StewardFaultsTest, AnEmptyFileAsksForTheNextDiskAndIsNoBackupWithout) {
     for (const std::string& bytes : {std::string(), std::string("\r\n\r\n")}) {
         ForgetSaid();
+        prompts.pathRequests.clear();
+        prompts.pathAnswers = {std::nullopt};
         backup_test::WriteBytes(disk2 + "Empty.MEA", bytes);
         EXPECT_FALSE(operations.RestoreFile(disk2 + "Empty.MEA", descriptions));
         EXPECT_EQ(Said(), "Empty.MEA is not a valid backup ver. 1.0 file\n--\n");
-        EXPECT_TRUE(prompts.pathRequests.empty());
+        ASSERT_EQ(prompts.pathRequests.size(), 1u);
+        EXPECT_EQ(prompts.pathRequests[0].preset, disk2);
         EXPECT_TRUE(descriptions.proposals.empty());
     }
 }
@@ -176,8 +178,7 @@ TEST_F(StewardFaultsTest, AFailedFilterInformationRestoreKeepsTheLiveBanks) {
     const Case cases[] = {
         {"#TABLE:BankSet", "#TABLE:Banks", "table Banks where the database has table BankSet"},
         {"\"current\";", "\"current\";x;", "Error while restoring system database!\n\nTable BankSet, row 1"},
-        {"#EOB:", "",
-         "The restore of the filter information is cancelled.\nThe filter information is kept as it was."},
+        {"#EOB:", "", "Error while restoring system database!\n--\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);

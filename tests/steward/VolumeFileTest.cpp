@@ -60,8 +60,8 @@ protected:
 };
 
 // A line occupies its length plus CR LF. A budget equal to the line's length with its
-// line end counted once is too small and takes the part to the next disk; one byte more
-// holds it. A first part is never left empty: it goes to the next disk under its name.
+// line end counted once is too small and takes the line to the next part on the next disk;
+// one byte more holds it. A first line that does not fit leaves the first part empty.
 TEST_F(VolumeFileTest, ALineThatDoesNotFitGoesToTheNextDisk) {
     struct Case {
         std::uint64_t budget;
@@ -80,10 +80,11 @@ TEST_F(VolumeFileTest, ALineThatDoesNotFitGoesToTheNextDisk) {
         ASSERT_TRUE(file.WriteLine(Line(1)));
         EXPECT_TRUE(file.Close());
 
-        EXPECT_EQ(fs::exists(first + "ABC.MEA"), !c.continues);
         EXPECT_EQ(ReadBytes(first + "ABC.MEA"), c.continues ? "" : OnDisk({Line(1)}));
-        EXPECT_EQ(ReadBytes(second + "ABC.MEA"), c.continues ? OnDisk({Line(1)}) : "");
-        EXPECT_FALSE(fs::exists(second + "ABC.002"));
+        EXPECT_TRUE(fs::exists(first + "ABC.MEA"));
+        EXPECT_EQ(ReadBytes(second + "ABC.002"), c.continues ? OnDisk({Line(1)}) : "");
+        EXPECT_EQ(fs::exists(second + "ABC.002"), c.continues);
+        EXPECT_FALSE(fs::exists(second + "ABC.MEA"));
         EXPECT_EQ(disks.GetDiskNumber(), c.continues ? 2 : 1);
         EXPECT_TRUE(prompts.pathAnswers.empty() == c.continues);
     }
@@ -121,8 +122,9 @@ TEST_F(VolumeFileTest, FreeSpaceIsClampedNotWrapped) {
     ASSERT_TRUE(WriteLines(file, 1, 2));
     EXPECT_EQ(file.Budget(), (std::uint64_t{1} << 32) + 9 - 40);
     ASSERT_TRUE(file.Close());
-    EXPECT_FALSE(fs::exists(disk1 + "ABC.MEA"));
-    EXPECT_EQ(ReadBytes(disk2 + "ABC.MEA"), OnDisk({Line(1), Line(2)}));
+    EXPECT_TRUE(fs::exists(disk1 + "ABC.MEA"));
+    EXPECT_EQ(ReadBytes(disk1 + "ABC.MEA"), "");
+    EXPECT_EQ(ReadBytes(disk2 + "ABC.002"), OnDisk({Line(1), Line(2)}));
 }
 
 // The parts of a file are numbered by the disks of the whole run: a file that starts
@@ -186,6 +188,35 @@ TEST_F(VolumeFileTest, ReadsAcrossPartsWithThePromptsAnswered) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].find(disk1 + "ABC.003"), 0u) << prompts.messages[0];
     EXPECT_FALSE(file.IsOpen());
+}
+
+// The disk prompts of writing offer no folder: neither the first prompt of a run, nor the
+// prompt for the next disk, nor the prompt after No to the overwrite question, nor the first
+// prompt of a later run.
+TEST_F(VolumeFileTest, WritePromptsOfferNoFolder) {
+    SetBudget(disk1, 20);
+    prompts.pathAnswers = {disk1, disk2};
+    {
+        CVolumeFile file(disks);
+        ASSERT_TRUE(file.Open("ABC.MEA", true));
+        ASSERT_TRUE(WriteLines(file, 1, 2));
+        ASSERT_TRUE(file.Close());
+    }
+    disks.Reset();
+    prompts.pathAnswers = {disk1, disk3};
+    prompts.yesNoAnswers = {false};
+    {
+        CVolumeFile file(disks);
+        ASSERT_TRUE(file.Open("ABC.MEA", true));
+        ASSERT_TRUE(file.WriteLine(Line(3)));
+        ASSERT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(disk3 + "ABC.MEA"), OnDisk({Line(3)}));
+    ASSERT_EQ(prompts.pathRequests.size(), 4u);
+    for (const ScriptedPrompts::PathRequest& request : prompts.pathRequests) {
+        SCOPED_TRACE(request.message);
+        EXPECT_EQ(request.preset, "");
+    }
 }
 
 // An existing file is replaced only after Yes, and then its size counts as free; No

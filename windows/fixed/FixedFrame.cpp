@@ -3,9 +3,6 @@
 #include "FormView.h"
 #include "WindowLayoutStore.h"
 
-#include <QEvent>
-#include <QTimer>
-
 FixedFrame::FixedFrame(Storing storing) : storing_(storing) {}
 
 void FixedFrame::OnFrameCreated() {
@@ -50,17 +47,4 @@ void FixedFrame::StoreFramePlacement(WindowLayoutStore& store) const {
         style = MaximizedStyle;
     }
     store.SetStoredPlacement(GetZOrderIndex(), style, rect);
-}
-
-void FixedFrame::changeEvent(QEvent* event) {
-    MeasurementFrame::changeEvent(event);
-    // The MDI area maximizes every window it activates while one is maximized; a fixed frame goes
-    // back to its normal place once the area is done with it.
-    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-        QTimer::singleShot(0, this, [this] {
-            if (isMaximized()) {
-                showNormal();
-            }
-        });
-    }
 }

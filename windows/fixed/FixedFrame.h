@@ -5,8 +5,8 @@
 // The frame of the fixed-size windows (Cursor Values, Alarm Status, Measurement Status): an MDI
 // child with caption, system menu and minimize box but no sizing border and no maximize box,
 // whose client area is the size of its view's form. A restored frame takes its stored position
-// (not its size) and is shown minimized when it was stored so. It is never shown maximized, also
-// not while another window of the MDI area is.
+// (not its size) and is shown minimized when it was stored so. Like every window of the MDI area
+// it is shown maximized while another window of the area is.
 class FixedFrame : public MeasurementFrame {
 public:
     // How a frame stores itself while it is maximized (as the Alarm Status and Measurement Status
@@ -22,9 +22,6 @@ public:
     // Makes the frame larger when its form's texts no longer fit it, keeping it inside the area.
     void GrowToForm();
     void StoreFramePlacement(WindowLayoutStore& store) const override;
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     Storing storing_;

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,8 +32,9 @@ protected:
     }
 };
 
-// The sheet's caption, pages and buttons; Close, the window's close button, Escape and Units...
-TEST_F(OfflineSheetTest, ClosesOnlyByCloseAndKeepsOpenForUnits) {
+// The sheet's caption, pages and buttons. "Units...", Escape and the window's close button each run
+// the Units dialog and keep the sheet open; only "Close" ends it.
+TEST_F(OfflineSheetTest, ClosesOnlyByCloseWhileEscapeAndTheCloseButtonRunUnits) {
     ShowSheet();
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Offline - Sequence Settings"));
     std::vector<QString> captions;
@@ -49,19 +53,24 @@ TEST_F(OfflineSheetTest, ClosesOnlyByCloseAndKeepsOpenForUnits) {
         return button->text() == QStringLiteral("About Offline...");
     }));
 
-    QTest::keyClick(sheet.get(), Qt::Key_Escape);
-    EXPECT_TRUE(sheet->isVisible()) << "Escape does nothing";
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"Units...", [this] { Press(sheet->Item(DialogResult::Cancel)); }},
+        {"Escape", [this] { QTest::keyClick(sheet.get(), Qt::Key_Escape); }},
+        {"close button", [this] { sheet->close(); }},
+    };
+    for (const auto& [way, use] : ways) {
+        SCOPED_TRACE(way);
+        bool unitsShown = false;
+        AnswerNextModal([&unitsShown](QWidget* dialog) {
+            unitsShown = dynamic_cast<CUnitsDlg*>(dialog) != nullptr;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        use();
+        EXPECT_TRUE(unitsShown);
+        EXPECT_TRUE(sheet->isVisible());
+    }
 
-    bool unitsShown = false;
-    AnswerNextModal([&unitsShown](QWidget* dialog) {
-        unitsShown = dynamic_cast<CUnitsDlg*>(dialog) != nullptr;
-        static_cast<QDialog*>(dialog)->reject();
-    });
-    Press(sheet->Item(DialogResult::Cancel));
-    EXPECT_TRUE(unitsShown);
-    EXPECT_TRUE(sheet->isVisible()) << "Units... never closes the sheet";
-
-    sheet->close(); // the window's close button
+    Press(sheet->Item(DialogResult::Ok));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), DialogResult::Ok);
 }

@@ -98,20 +98,32 @@ TEST_F(PresentationAppTest, TheNewWindowsSheetStartsOnTheWholeTask) {
     EXPECT_EQ(view->Data().CachedRecords(), 150u);
 }
 
-TEST_F(PresentationAppTest, OpenKeepsTheTaskUntilATaskIsChosenAndRefusesATaskWithoutMeasurements) {
+// Open closes the open task before its dialog, its windows stored: Cancel leaves no task open, and
+// the task opens again with its windows.
+TEST_F(PresentationAppTest, OpenClosesTheTaskBeforeItsDialogAndRefusesATaskWithoutMeasurements) {
     StartApp();
     const TaskListEntry measured = MakeTask("Stored run", 10);
     const TaskListEntry empty = MakeTask("Never measured", 0);
     OpenTask(measured);
     ASSERT_TRUE(system().IsTaskOpen());
+    Pick("Window", "New Numeric Window");
+    Settle();
+    ASSERT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
 
-    // Cancel: the open task stays open with its window.
+    // Cancel: no task and no window is left open.
     chosenTask.reset();
     Pick("File", "Open...", MenuWay::Mouse);
     EXPECT_EQ(openDialogs, 2);
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(app->GetMainFrame()->ChildFrames().empty());
+
+    // Its windows were stored as it closed.
+    OpenTask(measured);
     EXPECT_TRUE(system().IsTaskOpen());
     EXPECT_EQ(system().GetTaskName(), measured.name);
     EXPECT_EQ(FramesOf(Tpl::Graphic).size(), 1u);
+    EXPECT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+    EXPECT_TRUE(messages.Shown().empty());
 
     // A task that never measured cannot be shown: no task is open afterwards.
     OpenTask(empty);
