@@ -313,14 +313,18 @@ void SystemDatabase::SetTaskOpen(bool open) {
     }
     const std::filesystem::path file =
         open && !taskName_.empty() ? DatabaseFile(taskName_, MeasTaskDataSource) : std::filesystem::path();
-    // A task opened again keeps its lock: the task's connection is usually open by now, and
-    // releasing the lock would end that connection's own locks on the file, so that another program
-    // reading the task could take it for unused and remove its write-ahead log while this one writes.
-    if (file.empty() || !taskLock_.IsOn(file)) {
-        taskLock_.Release();
-        if (!file.empty()) {
-            taskLock_ = TaskFileLock(file, TaskFileLock::Mode::Shared);
-        }
+    // The lock's descriptor of the task's file stays open for as long as the task's connections may
+    // be: closing it would end their own locks on the file too, so that another program reading the
+    // task could take it for unused and remove its write-ahead log while this one writes. Closing
+    // the task only gives the lock up (the current sequence stays on its connection until another
+    // task is opened); the descriptor goes when another task's file is locked, whose name closed
+    // the connection.
+    if (file.empty()) {
+        taskLock_.Unlock();
+    } else if (taskLock_.IsOn(file)) {
+        taskLock_.Lock(TaskFileLock::Mode::Shared);
+    } else {
+        taskLock_ = TaskFileLock(file, TaskFileLock::Mode::Shared);
     }
     taskOpen_ = open;
 }

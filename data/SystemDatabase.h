@@ -93,8 +93,10 @@ public:
     void SetActiveTaskChange(TaskChange* change) { activeChange_ = change; }
 
     // Opening the task first tells the notification hub (code 0) and holds the task file's shared
-    // lock while the task is open, so that Steward leaves the task alone; closing releases it,
-    // after the measurement store has said how many measurements it could not store are lost.
+    // lock while the task is open, so that Steward leaves the task alone; closing gives it up,
+    // after the measurement store has said how many measurements it could not store are lost. The
+    // lock's descriptor of the file stays open until another task's file is locked, so that the
+    // task's connections keep their own locks on the file.
     void SetTaskOpen(bool open);
     bool IsTaskOpen() const { return taskOpen_; }
 

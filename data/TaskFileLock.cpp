@@ -7,21 +7,23 @@
 #include <unistd.h>
 #include <utility>
 
-TaskFileLock::TaskFileLock(const std::filesystem::path& file, Mode mode) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return;
-    }
-    const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+namespace {
+
+int FlockWithoutWaiting(int descriptor, int operation) {
     int result = 0;
     do {
-        result = ::flock(descriptor, operation);
+        result = ::flock(descriptor, operation | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        ::close(descriptor);
-        return;
-    }
-    descriptor_ = descriptor;
+    return result;
+}
+
+} // namespace
+
+TaskFileLock::TaskFileLock(const std::filesystem::path& file, Mode mode)
+    : descriptor_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+    // A refused lock keeps the descriptor too: the process may have the file open through a
+    // database connection already, and closing the descriptor would end that connection's locks.
+    Lock(mode);
 }
 
 TaskFileLock::~TaskFileLock() {
@@ -29,12 +31,13 @@ TaskFileLock::~TaskFileLock() {
 }
 
 TaskFileLock::TaskFileLock(TaskFileLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), held_(std::exchange(other.held_, false)) {}
 
 TaskFileLock& TaskFileLock::operator=(TaskFileLock&& other) noexcept {
     if (this != &other) {
         Release();
         descriptor_ = std::exchange(other.descriptor_, -1);
+        held_ = std::exchange(other.held_, false);
     }
     return *this;
 }
@@ -46,11 +49,26 @@ bool TaskFileLock::IsOn(const std::filesystem::path& file) const {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+bool TaskFileLock::Lock(Mode mode) {
+    if (descriptor_ >= 0) {
+        held_ = FlockWithoutWaiting(descriptor_, mode == Mode::Shared ? LOCK_SH : LOCK_EX) == 0;
+    }
+    return held_;
+}
+
+void TaskFileLock::Unlock() {
+    if (held_) {
+        ::flock(descriptor_, LOCK_UN); // the record locks of the process on the file stay
+        held_ = false;
+    }
+}
+
 void TaskFileLock::Release() {
     if (descriptor_ >= 0) {
         ::close(descriptor_); // closing the descriptor releases its lock
         descriptor_ = -1;
     }
+    held_ = false;
 }
 
 bool TaskFileLock::InUse(const std::filesystem::path& file) {

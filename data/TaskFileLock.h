@@ -6,15 +6,16 @@
 // on the task's file while the task is open; Steward takes the exclusive lock before it deletes or
 // replaces a task, and refuses while another program holds the shared one.
 //
-// The lock keeps a descriptor of the database file open. Releasing it closes that descriptor, which
-// also ends every record lock this process holds on the file, the database connections' own among
-// them: release it only when no connection of the process has the file open.
+// The lock keeps a descriptor of the database file open, also while the lock is refused or given
+// up. Closing that descriptor (Release, destruction, assigning another lock) also ends every record
+// lock this process holds on the file, the database connections' own among them: close it only
+// when no connection of the process has the file open, and use Unlock while one may.
 class TaskFileLock {
 public:
     enum class Mode { Shared, Exclusive };
 
     TaskFileLock() = default;
-    // Tries to lock the file without waiting; Held() tells whether it worked.
+    // Opens the file and tries to lock it without waiting; Held() tells whether it worked.
     TaskFileLock(const std::filesystem::path& file, Mode mode);
     ~TaskFileLock();
     TaskFileLock(TaskFileLock&& other) noexcept;
@@ -22,9 +23,14 @@ public:
     TaskFileLock(const TaskFileLock&) = delete;
     TaskFileLock& operator=(const TaskFileLock&) = delete;
 
-    bool Held() const { return descriptor_ >= 0; }
-    // Whether the lock is held on this file (the same file under whatever name).
+    bool Held() const { return held_; }
+    // Whether the descriptor is one of this file (the same file under whatever name).
     bool IsOn(const std::filesystem::path& file) const;
+    // Tries again, without waiting, to lock the file the descriptor is of; false without one.
+    bool Lock(Mode mode);
+    // Gives the lock up and keeps the descriptor.
+    void Unlock();
+    // Gives the lock up and closes the descriptor.
     void Release();
 
     // True when some program holds a lock on the file (a missing file is in no one's use).
@@ -32,4 +38,5 @@ public:
 
 private:
     int descriptor_ = -1;
+    bool held_ = false;
 };

@@ -3,6 +3,7 @@
 #include "DataFixture.h"
 #include "DbException.h"
 #include "OdbcStatement.h"
+#include "TaskFileLock.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 
@@ -146,6 +147,52 @@ TEST_F(SystemDatabaseTest, MarkingTheOpenTaskOpenAgainKeepsItsConnectionsLocks) 
     OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (2)");
     EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 2);
     system().SetTaskOpen(false);
+}
+
+// Closing the task while its connection is still open (File > Close leaves the current sequence
+// on it until another task is opened) gives up the task's lock but keeps the connection's own
+// locks on the file: another program that reads the task and ends leaves the connection's
+// write-ahead log in place, so what the connection commits afterwards reaches the file.
+TEST_F(SystemDatabaseTest, ClosingTheTaskKeepsTheLocksOfItsConnectionStillOpen) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    const std::string name = system().CreateTaskDatabase("Closed with its connection open", "T0001234");
+    const std::filesystem::path file = system().DatabaseFile(name, MeasTaskDataSource);
+    system().SetTaskOpen(true);
+    const std::shared_ptr<CDatabase> connection = system().TaskConnection();
+    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
+    system().SetTaskOpen(false);
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 1);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (2)");
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 2);
+    system().CloseTaskConnection();
+    EXPECT_FALSE(TaskFileLock::InUse(file)); // the closed task may be deleted
+}
+
+// The task is opened just as Steward holds its exclusive lock (while it looks whether the task is
+// in use): the task's shared lock is refused, and the connection already open on the task keeps
+// its own locks on the file all the same. Marking the task open again takes the lock.
+TEST_F(SystemDatabaseTest, OpeningTheTaskWhileItsLockIsRefusedKeepsItsConnectionsLocks) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    const std::string name = system().CreateTaskDatabase("Opened while looked at", "T0001234");
+    const std::filesystem::path file = system().DatabaseFile(name, MeasTaskDataSource);
+    const std::shared_ptr<CDatabase> connection = system().TaskConnection();
+    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
+    // Steward's lock, taken in this process: its descriptor, too, may close only once the
+    // connection is closed.
+    TaskFileLock steward(file, TaskFileLock::Mode::Exclusive);
+    ASSERT_TRUE(steward.Held());
+    system().SetTaskOpen(true);
+    steward.Unlock();
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 1);
+    EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (2)");
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 2);
+    system().SetTaskOpen(true);
+    EXPECT_FALSE(steward.Lock(TaskFileLock::Mode::Exclusive));
+    system().SetTaskOpen(false);
+    EXPECT_TRUE(steward.Lock(TaskFileLock::Mode::Exclusive));
+    system().CloseTaskConnection();
 }
 
 } // namespace
