@@ -90,25 +90,23 @@ FixedStrip StripAtRight(QSize area, const std::vector<ArrangedWindow>& windows,
     return strip;
 }
 
-// The fixed-size windows in rows from the bottom edge, each row left to right.
-FixedStrip StripAtBottom(QSize area, const std::vector<ArrangedWindow>& windows,
+// The rectangle mirrored on the diagonal: x and y, width and height exchanged.
+QRect Transposed(const QRect& rect) {
+    return {rect.y(), rect.x(), rect.height(), rect.width()};
+}
+
+// The fixed-size windows in rows from the bottom edge, each row left to right: the columns from
+// the right edge of the area mirrored on its diagonal.
+FixedStrip StripAtBottom(QSize area, std::vector<ArrangedWindow> windows,
                          const std::vector<std::size_t>& fixed) {
-    FixedStrip strip;
-    int rowBottom = area.height();
-    int rowHeight = 0;
-    int x = 0;
-    for (const std::size_t i : fixed) {
-        const QSize size = windows[i].size;
-        if (x > 0 && x + size.width() > area.width()) {
-            rowBottom -= rowHeight;
-            rowHeight = 0;
-            x = 0;
-        }
-        strip.rects.emplace_back(QPoint(x, rowBottom - size.height()), size);
-        x += size.width();
-        rowHeight = std::max(rowHeight, size.height());
+    for (ArrangedWindow& window : windows) {
+        window.size = window.size.transposed();
     }
-    strip.room = QSize(area.width(), std::max(0, rowBottom - rowHeight));
+    FixedStrip strip = StripAtRight(area.transposed(), windows, fixed);
+    for (QRect& rect : strip.rects) {
+        rect = Transposed(rect);
+    }
+    strip.room = strip.room.transposed();
     return strip;
 }
 

@@ -172,13 +172,22 @@ protected:
     }
 
     // Starts the application and makes a new task through File > New.
-    CCalibrationApp& StartWithTask(const std::string& description = "Calibration test") {
-        CCalibrationApp& started = MakeApp();
+    CCalibrationApp& StartWithTask(const std::string& description = "Calibration test",
+                                   CalibrationParts parts = {}) {
+        CCalibrationApp& started = MakeApp(std::move(parts));
         EXPECT_TRUE(started.InitInstance());
         newDescription = description;
         EXPECT_TRUE(Pick("File", "New"));
         EXPECT_TRUE(system().IsTaskOpen());
         return started;
+    }
+
+    // Starts the application with the program's own Upload Banks dialog and makes a new task.
+    CCalibrationApp& StartWithTaskAndTheUploadBanksDialog() {
+        MakeConnection();
+        CalibrationParts parts;
+        parts.dialogs.uploadBanks = CalibrationProgramParts(*connection, sequence).dialogs.uploadBanks;
+        return StartWithTask("Calibration test", std::move(parts));
     }
 
     // The program ends as it is (its connection and open task with it); the monitor and the

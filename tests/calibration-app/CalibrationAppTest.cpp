@@ -541,12 +541,8 @@ TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow)
 // Cancel in the progress of an all-banks upload: the communication error the abort gives, then
 // that the upload was cancelled; no set is saved and the status bar claims nothing.
 TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
-    MakeConnection();
-    CalibrationParts parts;
-    parts.dialogs.uploadBanks = CalibrationProgramParts(*connection, sequence).dialogs.uploadBanks;
-    CCalibrationApp& calibration = MakeApp(std::move(parts));
-    ASSERT_TRUE(calibration.InitInstance());
-    ASSERT_TRUE(Pick("File", "New"));
+    CCalibrationApp& calibration = StartWithTaskAndTheUploadBanksDialog();
+    ASSERT_TRUE(system().IsTaskOpen());
     messages.Clear();
     const auto setCount = [] { return CORecBankSet().ReadBankSetList(BankSetUploaded, "T0001234").size(); };
     const std::size_t sets = setCount();
@@ -578,12 +574,8 @@ TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
 // monitor's banks all the same. When the program ends while it is held up, the next run finds it
 // at the first try although the answers to the last upload still wait in the line.
 TEST_F(CalibrationAppTest, AMonitorThatWasHeldUpUploadsAgainAndIsFoundByTheNextRun) {
-    MakeConnection();
-    CalibrationParts parts;
-    parts.dialogs.uploadBanks = CalibrationProgramParts(*connection, sequence).dialogs.uploadBanks;
-    CCalibrationApp& calibration = MakeApp(std::move(parts));
-    ASSERT_TRUE(calibration.InitInstance());
-    ASSERT_TRUE(Pick("File", "New"));
+    CCalibrationApp& calibration = StartWithTaskAndTheUploadBanksDialog();
+    ASSERT_TRUE(system().IsTaskOpen());
     const auto uploadedSets = [] {
         return CORecBankSet().ReadBankSetList(BankSetUploaded, "T0001234").size();
     };

@@ -1,5 +1,6 @@
 #include "CalibrationAppFixture.h"
 #include "MdiWindowUser.h"
+#include "OpenWindows.h"
 #include "StoredWindowTypes.h"
 
 #include <QRect>
@@ -55,30 +56,9 @@ protected:
 
     static std::vector<int> ThreeKinds() { return {Tpl::Graphic, Tpl::Numeric, Tpl::CursorValues}; }
 
-    std::map<int, ChildFrame*> Frames() const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::map<int, ChildFrame*> frames;
-        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
-            frames[frame->Template()->ResourceId()] = frame;
-        }
-        return frames;
-    }
-    // The kinds (template ids) of the open windows, in id order.
-    std::vector<int> Kinds() const {
-        std::vector<int> kinds;
-        for (const auto& [kind, frame] : Frames()) {
-            kinds.push_back(kind);
-        }
-        return kinds;
-    }
-    // Where each open window is in the main window, by its kind.
-    std::map<int, QRect> Placements() const {
-        std::map<int, QRect> placements;
-        for (const auto& [kind, frame] : Frames()) {
-            placements[kind] = frame->geometry();
-        }
-        return placements;
-    }
+    std::map<int, ChildFrame*> Frames() const { return OpenWindowsByKind(*app->GetMainFrame()); }
+    std::vector<int> Kinds() const { return OpenWindowKinds(*app->GetMainFrame()); }
+    std::map<int, QRect> Placements() const { return OpenWindowPlacements(*app->GetMainFrame()); }
     int CurrentMenu() const { return app->GetMainFrame()->CurrentMenuId(); }
 };
 

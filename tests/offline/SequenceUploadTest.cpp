@@ -79,15 +79,7 @@ protected:
 
     // A connection to the monitor whose link waits linkTimeout ms for a reply, the monitor's
     // filter information stored.
-    void Connect(int linkTimeout) {
-        MakeConnection(
-            [linkTimeout](MonitorConnection::Settings& settings) { settings.linkTimeout = linkTimeout; });
-        connection->GetSerialLink().SetReadInterval(5);
-        ASSERT_TRUE(connection->EnsureConnected(false));
-        ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
-        connection->DisconnectMonitor();
-        sink->shown.clear();
-    }
+    void Connect(int linkTimeout) { ConnectAndStoreFilterInformation(linkTimeout, MonitorSerial); }
 
     // count records every ten minutes from the start, with values v on A, 2v on B and 10v on W
     // (mg/m³); the second is not computable on B and the third flags an alarm on A.

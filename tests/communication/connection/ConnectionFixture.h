@@ -106,6 +106,18 @@ protected:
         connection->SetupSerialLink();
     }
 
+    // A connection to the monitor whose link waits linkTimeout ms for a reply, with the filter
+    // information of the monitor of the serial number stored; the monitor is left disconnected.
+    void ConnectAndStoreFilterInformation(int linkTimeout, const std::string& serial) {
+        MakeConnection(
+            [linkTimeout](MonitorConnection::Settings& settings) { settings.linkTimeout = linkTimeout; });
+        connection->GetSerialLink().SetReadInterval(5);
+        ASSERT_TRUE(connection->EnsureConnected(false));
+        ASSERT_TRUE(connection->CheckFilterConfiguration(serial));
+        connection->DisconnectMonitor();
+        sink->shown.clear();
+    }
+
     // A new measurement task for the serial number, opened as the current task.
     void OpenNewTask(const std::string& serial) {
         taskName = system().CreateTaskDatabase("Connection test", serial);

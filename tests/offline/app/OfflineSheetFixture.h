@@ -46,14 +46,17 @@ protected:
 
     // A connection to the monitor whose link waits linkTimeout ms for a reply, the monitor's
     // filter information stored.
-    void Connect(int linkTimeout) {
-        MakeConnection(
-            [linkTimeout](MonitorConnection::Settings& settings) { settings.linkTimeout = linkTimeout; });
-        connection->GetSerialLink().SetReadInterval(5);
-        ASSERT_TRUE(connection->EnsureConnected(false));
-        ASSERT_TRUE(connection->CheckFilterConfiguration(MonitorSerial));
-        connection->DisconnectMonitor();
-        sink->shown.clear();
+    void Connect(int linkTimeout) { ConnectAndStoreFilterInformation(linkTimeout, MonitorSerial); }
+
+    // The first gas filter the monitor has, chosen for measuring.
+    int MeasureTheFirstGas() {
+        int gas = 0;
+        while (gas < GasFilterCount && !sequence().IsFilterInstalled(gas)) {
+            ++gas;
+        }
+        EXPECT_LT(gas, GasFilterCount);
+        sequence().SetFilterActive(gas, true);
+        return gas;
     }
 
     // Builds the sheet with the Up/Download page as the program does and shows it.

@@ -315,12 +315,8 @@ TEST_F(UpDownloadPageTest, DownloadedSettingsComeBackAsTheLoggedSequence) {
 // into the task in kPa and metres; the logged values come back in ppm. Each expected value is
 // computed here from what the monitor holds.
 TEST_F(UpDownloadPageTest, PressureAndTubeLengthGivenInMmHgAndFeetComeBackInTheTasksUnits) {
-    int gas = 0;
-    while (gas < GasFilterCount && !sequence().IsFilterInstalled(gas)) {
-        ++gas;
-    }
+    const int gas = MeasureTheFirstGas();
     ASSERT_LT(gas, GasFilterCount);
-    sequence().SetFilterActive(gas, true);
     const float molecularWeight = sequence().GetFilterMolWeight(gas);
     ShowSheet();
 
@@ -374,12 +370,8 @@ TEST_F(UpDownloadPageTest, PressureAndTubeLengthGivenInMmHgAndFeetComeBackInTheT
 // another process finds in the task's file exactly what the message says, and after the second
 // every logged measurement with its value, the stop event at the last and the next sequence.
 TEST_F(UpDownloadPageTest, EachUploadIsInTheTasksFileWhenItsFinalMessageIsUp) {
-    int gas = 0;
-    while (gas < GasFilterCount && !sequence().IsFilterInstalled(gas)) {
-        ++gas;
-    }
+    const int gas = MeasureTheFirstGas();
     ASSERT_LT(gas, GasFilterCount);
-    sequence().SetFilterActive(gas, true);
     const float molecularWeight = sequence().GetFilterMolWeight(gas);
     Connect(60000); // the link waits as long as the monitor holds its reply
     AnsweredScreenBoxes screenBoxes;

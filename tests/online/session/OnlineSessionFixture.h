@@ -10,6 +10,7 @@
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "OnlineProgramParts.h"
+#include "OpenWindows.h"
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SequenceSheet.h"
@@ -178,30 +179,9 @@ protected:
     bool WaitForState(int state) {
         return WaitWithEvents([&] { return monitorConnection->GetState() == state; });
     }
-    std::map<int, ChildFrame*> Frames() const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::map<int, ChildFrame*> frames;
-        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
-            frames[frame->Template()->ResourceId()] = frame;
-        }
-        return frames;
-    }
-    // The kinds (template ids) of the open windows, in id order.
-    std::vector<int> Kinds() const {
-        std::vector<int> kinds;
-        for (const auto& [kind, frame] : Frames()) {
-            kinds.push_back(kind);
-        }
-        return kinds;
-    }
-    // Where each open window is in the main window, by its kind.
-    std::map<int, QRect> Placements() const {
-        std::map<int, QRect> placements;
-        for (const auto& [kind, frame] : Frames()) {
-            placements[kind] = frame->geometry();
-        }
-        return placements;
-    }
+    std::map<int, ChildFrame*> Frames() const { return OpenWindowsByKind(*app->GetMainFrame()); }
+    std::vector<int> Kinds() const { return OpenWindowKinds(*app->GetMainFrame()); }
+    std::map<int, QRect> Placements() const { return OpenWindowPlacements(*app->GetMainFrame()); }
     // The texts of the task's stored events of the type, in time order.
     static std::vector<std::string> EventTexts(int type) {
         std::vector<std::string> texts;

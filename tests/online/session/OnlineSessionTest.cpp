@@ -14,6 +14,19 @@ namespace {
 // What the monitor measures on filter A throughout this session, in mg/m³.
 constexpr double ReadingA = 90.0;
 
+// The monitor measures ReadingA on filter A in every sample from now on.
+void MeasureReadingAOnFilterA(SimulatedMonitor& monitor) {
+    monitor.WithState([](MonitorState& state) {
+        state.sampleSource = [](MonitorState& s) {
+            SimMeasurement sample;
+            sample.counter = ++s.sampleCounter;
+            sample.time = std::time(nullptr);
+            sample.filters[0].value = static_cast<float>(ReadingA);
+            return sample;
+        };
+    });
+}
+
 // Filter A's value of every stored measurement.
 std::vector<float> StoredValuesOfA() {
     CORecMeas meas;
@@ -27,15 +40,7 @@ std::vector<float> StoredValuesOfA() {
 }
 
 TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen) {
-    monitor.WithState([](MonitorState& state) {
-        state.sampleSource = [](MonitorState& s) {
-            SimMeasurement sample;
-            sample.counter = ++s.sampleCounter;
-            sample.time = std::time(nullptr);
-            sample.filters[0].value = static_cast<float>(ReadingA);
-            return sample;
-        };
-    });
+    MeasureReadingAOnFilterA(monitor);
     // The monitor's identification is read once per run, in a wait window of its own.
     StartProgram();
 
@@ -141,15 +146,7 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
 // stores the monitor's readings all the same. When the program ends while it is held up, the next
 // run finds it at the first try although the answers to the last start still wait in the line.
 TEST_F(OnlineSession, AMonitorThatWasHeldUpMeasuresAgainAndIsFoundByTheNextRun) {
-    monitor.WithState([](MonitorState& state) {
-        state.sampleSource = [](MonitorState& s) {
-            SimMeasurement sample;
-            sample.counter = ++s.sampleCounter;
-            sample.time = std::time(nullptr);
-            sample.filters[0].value = static_cast<float>(ReadingA);
-            return sample;
-        };
-    });
+    MeasureReadingAOnFilterA(monitor);
     StartProgram();
     NewTask(QStringLiteral("Held up"));
     MeasureFilterA();
