@@ -44,6 +44,9 @@ public:
 
     // Switches the monitor off (it drops what arrives and sends nothing) or on again.
     void SwitchPower(bool on);
+    // Switches the monitor off until it has dropped that many command lines: it is on again for
+    // the line after the last of them, however long the PC takes to send it.
+    void SwitchOffFor(int lines);
 
     void InjectFault(const SimFault& fault); // applies to the next replies, in injection order
     void ClearFaults();
@@ -66,6 +69,7 @@ private:
     };
 
     void HandleInput(std::string_view bytes);
+    void DropWhileOff(char c); // under mutex_
     Output HandleLine(const std::string& line);
     Output Compose(const SimReply& reply);
     void WriteAll(std::string_view bytes);
@@ -83,6 +87,7 @@ private:
     std::vector<std::string> lines_;
     std::string bytes_;
     std::string partialLine_;
+    bool droppingLine_ = false; // a line that arrives while the monitor is off has begun
 
     std::mutex writeMutex_;
 };
