@@ -67,6 +67,9 @@ struct MonitorState {
     // failure.
     bool poweredOff = false;
     bool powerFailed = false;
+    // Switched off for a number of lines: how many more it drops before it switches itself on
+    // again; 0 while it stays off until switched on.
+    int linesUntilPowerOn = 0;
 
     // The records logged while measuring on its own, with its offline start and stop.
     SimLoggingMemory logging;

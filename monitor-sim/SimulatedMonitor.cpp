@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 SimulatedMonitor::SimulatedMonitor() {
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -109,7 +110,7 @@ void SimulatedMonitor::HandleInput(std::string_view bytes) {
     for (const char c : bytes) {
         std::unique_lock lock(mutex_);
         if (state_.poweredOff) {
-            partialLine_.clear();
+            DropWhileOff(c);
             continue;
         }
         bytes_ += c;
@@ -132,6 +133,17 @@ void SimulatedMonitor::HandleInput(std::string_view bytes) {
         if (!output.bytes.empty()) {
             WriteAll(output.bytes);
         }
+    }
+}
+
+void SimulatedMonitor::DropWhileOff(char c) {
+    // A line begun before the monitor went off goes with the rest of it.
+    droppingLine_ = droppingLine_ || !partialLine_.empty() || c != '\n';
+    partialLine_.clear();
+    if (c == '\n' && std::exchange(droppingLine_, false) && state_.linesUntilPowerOn > 0 &&
+        --state_.linesUntilPowerOn == 0) {
+        state_.poweredOff = false;
+        state_.powerFailed = true;
     }
 }
 
@@ -207,6 +219,18 @@ void SimulatedMonitor::SwitchPower(bool on) {
         state_.powerFailed = true;
     }
     state_.poweredOff = !on;
+    state_.linesUntilPowerOn = 0;
+    droppingLine_ = false;
+}
+
+void SimulatedMonitor::SwitchOffFor(int lines) {
+    if (lines < 1) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    state_.poweredOff = true;
+    state_.linesUntilPowerOn = lines;
+    droppingLine_ = false;
 }
 
 void SimulatedMonitor::InjectFault(const SimFault& fault) {

@@ -44,6 +44,9 @@ public:
 
     // Switches the monitor off (it drops what arrives and sends nothing) or on again.
     void SwitchPower(bool on);
+    // Switches the monitor off until it has dropped that many command lines: it is on again for
+    // the line after the last of them, however long the PC takes to send it.
+    void SwitchOffFor(int lines);
 
     // Holds the monitor as a stopped process is held: it takes nothing from the line and answers
     // nothing, and what the PC sends meanwhile waits in the line. Resume takes every line that
@@ -76,6 +79,7 @@ private:
     bool AnswerWaitingInput();
     void WakeUp();
     void HandleInput(std::string_view bytes);
+    void DropWhileOff(char c); // under mutex_
     Output HandleLine(const std::string& line);
     Output Compose(const SimReply& reply);
     void WriteAll(std::string_view bytes);
@@ -96,6 +100,7 @@ private:
     std::vector<std::string> lines_;
     std::string bytes_;
     std::string partialLine_;
+    bool droppingLine_ = false; // a line that arrives while the monitor is off has begun
 
     std::mutex writeMutex_;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <signal.h>
@@ -103,13 +104,13 @@ TEST_F(SimulatedMonitorTest, FaultsApplyToTheNextRepliesInOrder) {
 
 TEST_F(SimulatedMonitorTest, SlowReplyComesAfterItsDelay) {
     monitor.InjectFault(SimFault::Slow(milliseconds(700)));
+    const auto start = Clock::now(); // the delay begins once the monitor has read the line
     Send("ID?\n");
-    const auto start = Clock::now();
-    // Nothing within the first part of the delay...
-    EXPECT_EQ(Receive(milliseconds(200), milliseconds(200)), "");
-    // ...then the reply.
-    EXPECT_EQ(Receive(), "Z&W Tarn\r\n\n");
-    EXPECT_GE(Clock::now() - start, milliseconds(650));
+    // The reply's first character comes after the delay, the rest of the reply with it.
+    char first = 0;
+    ASSERT_EQ(port.Read(&first, 1, milliseconds(300), milliseconds(5000)).count, 1u);
+    EXPECT_GE(Clock::now() - start, milliseconds(700));
+    EXPECT_EQ(first + Receive(), "Z&W Tarn\r\n\n");
 }
 
 TEST_F(SimulatedMonitorTest, LastingFaultHoldsUntilCleared) {
@@ -124,29 +125,44 @@ TEST_F(SimulatedMonitorTest, LastingFaultHoldsUntilCleared) {
 }
 
 // Switched off, the monitor takes nothing and answers nothing; switched on again it measures on,
-// and only its next sample reports the power failure.
+// and only its next sample reports the power failure. Switched off for a line, it is on again for
+// the line after it.
 TEST_F(SimulatedMonitorTest, APowerFailureIsReportedByTheFirstSampleAfterIt) {
     monitor.WithState([](MonitorState& state) {
         state.executionState = 8;
         state.samplePeriodMs = 1;
     });
-    monitor.SwitchPower(false);
-    Send("ID?\n");
-    EXPECT_EQ(Receive(milliseconds(150), milliseconds(150)), "");
-    EXPECT_TRUE(monitor.ReceivedLines().empty());
-    monitor.SwitchPower(true);
-    std::vector<std::string> flags;
-    for (int i = 0; i < 2; ++i) {
-        Send("CO_SRQ? 1,MEM\n");
-        EXPECT_EQ(Receive(milliseconds(50)), "1\r\n\n");
-        Send("O_SP_C? SA_DA,AL\n");
-        const std::string line = Receive(milliseconds(50));
-        const std::size_t at = line.find(",R");
-        ASSERT_NE(at, std::string::npos) << line;
-        flags.push_back(line.substr(at + 1, 2));
+    const struct {
+        const char* name;
+        std::function<void()> outage;
+    } outages[] = {{"off and on",
+                    [&] {
+                        monitor.SwitchPower(false);
+                        monitor.SwitchPower(true);
+                    }},
+                   {"off for one line", [&] {
+                        monitor.SwitchOffFor(1);
+                        Send("ID?\n"); // dropped: its reply would come before the next one
+                    }}};
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.name);
+        monitor.ClearReceived();
+        outage.outage();
+        std::vector<std::string> flags;
+        for (int i = 0; i < 2; ++i) {
+            Send("CO_SRQ? 1,MEM\n");
+            EXPECT_EQ(Receive(milliseconds(50)), "1\r\n\n");
+            Send("O_SP_C? SA_DA,AL\n");
+            const std::string line = Receive(milliseconds(50));
+            const std::size_t at = line.find(",R");
+            ASSERT_NE(at, std::string::npos) << line;
+            flags.push_back(line.substr(at + 1, 2));
+        }
+        EXPECT_EQ(flags, (std::vector<std::string>{"R1", "R0"}));
+        EXPECT_EQ(monitor.ReceivedLines(), (std::vector<std::string>{"CO_SRQ? 1,MEM", "O_SP_C? SA_DA,AL",
+                                                                     "CO_SRQ? 1,MEM", "O_SP_C? SA_DA,AL"}));
+        EXPECT_EQ(monitor.WithState([](MonitorState& state) { return state.executionState; }), 8);
     }
-    EXPECT_EQ(flags, (std::vector<std::string>{"R1", "R0"}));
-    EXPECT_EQ(monitor.WithState([](MonitorState& state) { return state.executionState; }), 8);
 }
 
 // Frozen, the monitor leaves what is sent in the line; resumed, it has answered every line that

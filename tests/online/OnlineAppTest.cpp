@@ -301,7 +301,11 @@ TEST_F(OnlineAppTest, F6AndShiftF6GoToTheNextAndPreviousWindow) {
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     ASSERT_EQ(frame.ActiveChildFrame(), windows[2]);
-    QTest::qWait(300); // the commands are brought up to date every 250 ms
+    // The frame brings its commands up to date periodically; the keys work once their commands
+    // are enabled for the windows just opened.
+    for (const int pane : {Std::NextPane, Std::PreviousPane}) {
+        ASSERT_TRUE(WaitWithEvents([&] { return frame.CommandAction(pane)->isEnabled(); }));
+    }
     const struct {
         Qt::KeyboardModifiers modifiers;
         ChildFrame* active;

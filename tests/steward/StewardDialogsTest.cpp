@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,20 +170,24 @@ TEST_F(StewardDialogsTest, TheFilterInformationIsBackedUpAndRestoredWithoutAQues
     Execute("SYSTEM", "UPDATE [Bank] SET [GasName] = 'CH4'");
     sink->shown.clear();
     main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + "SYSTEM.SYB"); });
+    // A question would be a modal window opening while the restore runs.
     QWidget* asked = nullptr;
-    AnswerNextModal(
-        [&](QWidget* modal) {
-            asked = modal;
-            modal->close();
-        },
-        1000);
-    Click(main, 1016);
+    {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && asked == nullptr) {
+                asked = modal;
+                modal->close();
+            }
+        });
+        watch.start(10);
+        Click(main, 1016);
+    }
     EXPECT_EQ(asked, nullptr);
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The filter information is restored."});
     EXPECT_EQ(sink->icons.back(), MessageIcon::Information);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ReadAllTables("SYSTEM"), banks);
-    QTest::qWait(1100); // the watch for an unexpected dialog has ended
 }
 
 // The disk fills and the user has no second one: Cancel at its prompt ends the backup, which

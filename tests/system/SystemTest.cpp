@@ -484,19 +484,20 @@ TEST_P(PowerFailureTest, AMeasuredTaskSurvivesThePowerFailureAndABackupOverTwoDi
     ASSERT_TRUE(online.Started());
     ASSERT_TRUE(WaitForReported(BeforeOff)) << LogText();
     const std::size_t linesBefore = monitor.ReceivedLines().size();
-    monitor.SwitchPower(false);
     if (outage.untilGivenUp) {
+        monitor.SwitchPower(false);
         // The user is told: "Task stopped\nCommunication error".
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (LogText().find("message 231:") == std::string::npos) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the program never gave up" << LogText();
             std::this_thread::sleep_for(milliseconds(10));
         }
+        monitor.SwitchPower(true);
     } else {
-        // Long enough for the sample queries to go unanswered, short of the link giving up.
-        std::this_thread::sleep_for(milliseconds(500));
+        // The program's next sample query goes unanswered; the monitor is on again for the line
+        // after it, long before the link would give up.
+        monitor.SwitchOffFor(1);
     }
-    monitor.SwitchPower(true);
     const int status = online.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << LogText();
     const std::vector<std::string> lines = monitor.ReceivedLines();

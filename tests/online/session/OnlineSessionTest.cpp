@@ -83,8 +83,11 @@ TEST_F(OnlineSession, NewTaskSettingsStartLiveWindowsUserEventPauseStopAndReopen
     EXPECT_NEAR(status->Item<QLabel>(CStatusView::FirstValue)->text().toDouble(), expectedPpm, 0.01)
         << status->Item<QLabel>(CStatusView::FirstValue)->text().toStdString();
     EXPECT_EQ(status->Item<QLabel>(CStatusView::FirstUnit)->text(), QStringLiteral("ppm"));
-    numeric->repaint();
-    EXPECT_GE(numeric->LastNumber(), 3) << "the table follows the live records";
+    // Records that queued up while the program was busy reach the table with a later measurement.
+    EXPECT_TRUE(WaitWithEvents([&] {
+        numeric->repaint();
+        return numeric->LastNumber() >= 3;
+    })) << "the table follows the live records";
 
     // A user event with the next measurement.
     Answer([](QWidget* dialog) {

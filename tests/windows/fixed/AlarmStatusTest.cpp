@@ -4,6 +4,7 @@
 #include "FixedWindowsFixture.h"
 #include "NotificationHub.h"
 #include "TaskViews.h"
+#include "WaitWithEvents.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -117,15 +118,17 @@ TEST_F(AlarmStatusTest, ActiveAlarmBlinksBetweenTheTwoMarksAndALatchedOneShowsTh
     list.AddAlarm(Sequence().Alarms()[0]);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    // The mark blinks from the first paint on: each phase is measured while it is shown.
+    ASSERT_TRUE(WaitWithEvents([&] { return list.BlinkPhase(); }));
     const int large = RedMarkPixels(list);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.BlinkPhase(); }, 2000));
+    ASSERT_TRUE(WaitWithEvents([&] { return !list.BlinkPhase(); }));
     const int small = RedMarkPixels(list);
     EXPECT_GT(large, small);
     EXPECT_GT(small, 0);
 
     Evaluate(Record(2, 50));
     list.ModifyAlarm(Sequence().Alarms()[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.BlinkPhase(); }, 2000));
+    ASSERT_TRUE(WaitWithEvents([&] { return list.BlinkPhase(); }));
     EXPECT_EQ(RedMarkPixels(list), small);
 
     list.RemoveAllAlarms();
