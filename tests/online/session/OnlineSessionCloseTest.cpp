@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -165,11 +166,14 @@ TEST_F(OnlineSession, ExitWhileMeasuringStopsTheSequenceBeforeTheWindowCloses) {
     monitor.ClearReceived();
     SequenceEndWitness atEnd(Main());
 
+    // The close button is pressed as the sequence ends, before the window has closed.
+    std::optional<bool> closedWhileStopping;
+    atEnd.atTheEnd = [&] { closedWhileStopping = Main().close(); };
+
     messages.QueueAnswer(DialogResult::Ok);
     Pick(QStringLiteral("File"), QStringLiteral("Exit"));
-    ASSERT_TRUE(WaitWithEvents([&] { return monitorConnection->GetState() != MonitorConnection::Active; }));
-    EXPECT_FALSE(Main().close()) << "the close button while stopping";
     ASSERT_TRUE(WaitWithEvents([&] { return !Main().isVisible(); }));
+    EXPECT_EQ(closedWhileStopping, std::optional<bool>(false)) << "the close button while stopping";
 
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     EXPECT_EQ(atEnd.ends, 1);
