@@ -9,10 +9,8 @@
 #include "SimLoggingMemory.h"
 #include "TaskNames.h"
 #include "UnitsConversion.h"
-#include "UploadProgressDialog.h"
+#include "UploadCancelledAtBlock.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -488,25 +486,7 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
                     *silent = true;
                     return std::nullopt;
                 }
-                if (!cancelled->IsOpen()) {
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [cancelled] {
-                            auto* dialog =
-                                dynamic_cast<UploadProgressDialog*>(QApplication::activeModalWidget());
-                            if (dialog == nullptr) {
-                                ADD_FAILURE() << "no upload in progress at block 11";
-                            } else {
-                                dialog->findChild<QPushButton*>()->click();
-                            }
-                            // Cancel queued the upload's last completion: the gate opens after it.
-                            QMetaObject::invokeMethod(
-                                qApp, [cancelled] { cancelled->Open(); }, Qt::QueuedConnection);
-                        },
-                        Qt::QueuedConnection);
-                    EXPECT_TRUE(cancelled->WaitOpen());
-                }
-                return SimReply{state.logging.FormatBlock(11, 20), false};
+                return AnswerTheBlockOnceCancelled(*cancelled, state, 11, 20);
             });
         monitor.ClearReceived();
         sink->shown.clear();

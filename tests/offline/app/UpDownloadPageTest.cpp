@@ -9,11 +9,10 @@
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
-#include "UploadProgressDialog.h"
+#include "UploadCancelledAtBlock.h"
 
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
 #include <cstdlib>
@@ -385,26 +384,10 @@ TEST_F(UpDownloadPageTest, EachUploadIsInTheTasksFileWhenItsFinalMessageIsUp) {
 
     // Cancel is pressed while the monitor holds its reply to block 11.
     auto cancelled = std::make_shared<ReleaseGate>();
-    monitor.AddCommand(
-        "O_M? 11,", [cancelled](MonitorState& state, std::string_view) -> std::optional<SimReply> {
-            if (!cancelled->IsOpen()) {
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [cancelled] {
-                        auto* progress =
-                            dynamic_cast<UploadProgressDialog*>(QApplication::activeModalWidget());
-                        if (progress == nullptr) {
-                            ADD_FAILURE() << "no upload in progress at block 11";
-                        } else {
-                            Press(progress->findChild<QPushButton*>());
-                        }
-                        cancelled->Open();
-                    },
-                    Qt::QueuedConnection);
-                EXPECT_TRUE(cancelled->WaitOpen());
-            }
-            return SimReply{state.logging.FormatBlock(11, 20), false};
-        });
+    monitor.AddCommand("O_M? 11,",
+                       [cancelled](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+                           return AnswerTheBlockOnceCancelled(*cancelled, state, 11, 20);
+                       });
     const auto taskFile = [this] {
         return system().DatabaseFile(system().GetTaskName(), MeasTaskDataSource);
     };
