@@ -16,6 +16,13 @@ GasMonitor::~GasMonitor() {
     }
 }
 
+void GasMonitor::StartTransaction(Transaction& transaction) {
+    transaction.Start();
+    if (!IsConnected()) {
+        transaction.RequestAbort();
+    }
+}
+
 bool GasMonitor::Connect() {
     try {
         link_.Open();

@@ -51,6 +51,9 @@ public:
     // Stops the worker, releases the monitor's keys (a failure is ignored) and closes the link.
     void Disconnect();
     bool IsConnected() const { return executor_.IsRunning(); }
+    // Starts a transaction that one of the factories made. With no monitor connected no worker runs
+    // it: it ends at once, aborted, and its completion reports the communication error.
+    void StartTransaction(Transaction& transaction);
 
     // The transactions (GUI thread); each starts idle, owned by the caller.
     std::shared_ptr<CommandTransaction> CreateGetIdTransaction(CompletionTarget& target);

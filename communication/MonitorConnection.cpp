@@ -242,11 +242,8 @@ bool MonitorConnection::CheckGasNames() {
 
 void MonitorConnection::StartNewSequenceTransaction() {
     sequence_ = CreateSequenceTransaction();
-    sequence_->Start();
-    if (!monitor_->IsConnected()) {
-        // No worker runs the sequence (the program works offline): it ends at once, aborted.
-        sequence_->RequestAbort();
-    }
+    // Working offline the sequence ends at once with the communication error.
+    monitor_->StartTransaction(*sequence_);
 }
 
 std::shared_ptr<SequenceTransactionBase> MonitorConnection::CreateSequenceTransaction() {

@@ -20,11 +20,7 @@ TransactionClient::~TransactionClient() = default;
 
 void TransactionClient::Run(std::shared_ptr<Transaction> transaction) {
     transaction_ = std::move(transaction);
-    transaction_->Start();
-    if (!monitor_.IsConnected()) {
-        // No worker runs the transaction: it ends at once, aborted.
-        transaction_->RequestAbort();
-    }
+    monitor_.StartTransaction(*transaction_);
 }
 
 int TransactionClient::CheckCompletion(const Transaction& transaction) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,40 +50,42 @@ std::optional<int> PartNumber(const std::string& name) {
     return DiskNumberOf(name.substr(dot + 1));
 }
 
-// The lowest-numbered further part of a file in a folder. A file that starts on a
-// later disk of a full backup continues with that disk's number, not with 2.
-std::optional<int> LowestContinuation(const fs::path& folder, const std::string& firstName) {
-    const std::string stem = StemOf(firstName) + ".";
-    std::optional<int> lowest;
+// The numbers of the further parts (2 and up) in a folder whose names begin with the prefix.
+std::vector<int> FurtherPartNumbers(const fs::path& folder, const std::string& prefix) {
+    std::vector<int> numbers;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (name.compare(0, stem.size(), stem) != 0) {
+        if (name.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
-        const std::optional<int> number = DiskNumberOf(name.substr(stem.size()));
-        if (number && *number >= 2 && (!lowest || *number < *lowest)) {
-            lowest = number;
+        if (const std::optional<int> number = PartNumber(name); number && *number >= 2) {
+            numbers.push_back(*number);
         }
     }
-    return lowest;
+    return numbers;
+}
+
+// The lowest-numbered further part of a file in a folder. A file that starts on a
+// later disk of a full backup continues with that disk's number, not with 2.
+std::optional<int> LowestContinuation(const fs::path& folder, const std::string& firstName) {
+    const std::vector<int> numbers = FurtherPartNumbers(folder, StemOf(firstName) + ".");
+    if (numbers.empty()) {
+        return std::nullopt;
+    }
+    return *std::min_element(numbers.begin(), numbers.end());
 }
 
 // The disk that a folder of a backup run holds, as its further parts tell: a disk after the first
 // is only asked for when a file goes on onto it, so the highest-numbered further part in the
 // folder is the disk's own number. Nothing for a folder without further parts (the first disk).
 std::optional<int> DiskOfFolder(const fs::path& folder) {
-    std::optional<int> highest;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
-         entry.increment(error)) {
-        const std::optional<int> number = PartNumber(entry->path().filename().string());
-        if (number && *number >= 2 && (!highest || *number > *highest)) {
-            highest = number;
-        }
+    const std::vector<int> numbers = FurtherPartNumbers(folder, {});
+    if (numbers.empty()) {
+        return std::nullopt;
     }
-    return highest;
+    return *std::max_element(numbers.begin(), numbers.end());
 }
 
 // A folder as the select drive/path dialog shows it: ending with the separator.
