@@ -77,6 +77,16 @@ std::optional<int> LowestContinuation(const fs::path& folder, const std::string&
     return *std::min_element(numbers.begin(), numbers.end());
 }
 
+// The further part of a file that a folder holds in place of the one asked for: nothing when the
+// folder holds the part asked for or no further part of the file at all.
+std::optional<int> OtherContinuation(const fs::path& folder, const std::string& firstName, int asked) {
+    std::error_code error;
+    if (fs::exists(folder / ContinuationName(firstName, asked), error)) {
+        return std::nullopt;
+    }
+    return LowestContinuation(folder, firstName);
+}
+
 // The disk that a folder of a backup run holds, as its further parts tell: a disk after the first
 // is only asked for when a file goes on onto it, so the highest-numbered further part in the
 // folder is the disk's own number. Nothing for a folder without further parts (the first disk).
@@ -117,6 +127,14 @@ void RemoveIfSame(const fs::path& path, dev_t device, ino_t inode) {
         std::error_code error;
         fs::remove(path, error);
     }
+}
+
+// The question when the folder chosen for the part after the first holds another part of the
+// file than the one asked for: Yes goes on with the part found, No asks for the disk again.
+std::string OtherPartQuestion(const std::filesystem::path& folder, const std::string& found,
+                              const std::string& asked) {
+    return "The folder " + FolderText(folder) + " holds " + found + ", not " + asked +
+           ".\nDo you wish to continue the restore with " + found + "?";
 }
 
 } // namespace
@@ -370,13 +388,17 @@ bool CVolumeFile::AskNextPart() {
             return false;
         }
         const fs::path folder(*chosen);
-        int found = number;
-        std::error_code error;
-        if (firstPart && !fs::exists(folder / ContinuationName(usedName, number), error)) {
-            found = LowestContinuation(folder, usedName).value_or(number);
+        // The number of a first part's continuation is only a guess: another part of the file
+        // may be the right one (a file that started on a later disk) or a disk skipped, which
+        // only the user can tell. A further part is always followed by the next number.
+        const std::optional<int> other =
+            firstPart ? OtherContinuation(folder, usedName, number) : std::nullopt;
+        if (other && !disks_.Prompts().AskYesNo(OtherPartQuestion(folder, ContinuationName(usedName, *other),
+                                                                  ContinuationName(usedName, number)))) {
+            continue;
         }
         folder_ = folder;
-        name_ = ContinuationName(usedName, found);
+        name_ = ContinuationName(usedName, other.value_or(number));
         if (OpenForRead(folder_ / name_)) {
             open_ = true;
             return true;

@@ -29,7 +29,8 @@ std::string NoRoomQuestion(const std::filesystem::path& folder);
 // the next part (NAME.002, NAME.003 ... by the run's disk number) on the next disk when
 // a line does not fit; a line is never split (a first line that does not fit leaves the
 // first part empty). Reading asks for the next part when the current one is used up, also
-// before the first line of an empty first part. Lines are UTF-8 in memory.
+// before the first line of an empty first part, and takes no other part than the one asked for
+// unless the user confirms it. Lines are UTF-8 in memory.
 class CVolumeFile {
 public:
     // Why writing stopped.

@@ -131,6 +131,101 @@ TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
 }
 
+// A first part whose continuation is not in the folder chosen at the prompt for it, where a later
+// part of the file is. That may be a disk skipped or the continuation of a file that started on a
+// later disk of a run (here alone in its folder): the restore goes on with the later part only
+// after the user has confirmed it, and otherwise asks for the disk again.
+struct OtherPartCase {
+    const char* name;
+    int firstDisk;                    // the disk of the run the file starts on
+    std::vector<std::string> written; // the folders the backup is written to, in order
+    std::vector<std::string> parts;   // the parts in them
+    std::vector<std::string> chosen;  // the folders chosen at the restore's prompts
+    std::deque<bool> confirmations;   // the answers to the question
+    std::vector<std::string> asked;   // the disk prompts of the restore
+};
+
+void PrintTo(const OtherPartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string AskedDisk2 = "Please insert disk 2\n in the selected drive";
+const std::string AskedDisk3 = "Please insert disk 3\n in the selected drive";
+
+class OtherPartTest : public StewardFixture, public ::testing::WithParamInterface<OtherPartCase> {};
+
+TEST_P(OtherPartTest, IsTakenOnlyAfterTheUserConfirmedIt) {
+    const OtherPartCase& c = GetParam();
+    const std::string name = databases().CreateTaskDatabase("Long", "1", 0);
+    FillTask(name, 300);
+    const auto whole = static_cast<std::uint64_t>(fs::file_size(BackUp("Long", name, 0)));
+    fs::remove(disk1 + "Long.MEA");
+    // Every folder but the last takes two fifths of the backup.
+    disks.Reset();
+    for (int disk = 1; disk < c.firstDisk; ++disk) {
+        disks.NextDisk();
+    }
+    prompts.pathAnswers.clear();
+    for (const std::string& disk : c.written) {
+        freeSpace.bytes[folder.Disk(disk)] = disk == c.written.back() ? whole : whole * 2 / 5;
+        prompts.pathAnswers.push_back(folder.Disk(disk));
+    }
+    ASSERT_TRUE(operations.BackupTaskFile("Long", name, 0, "1")) << Said();
+    std::vector<std::string> parts;
+    for (const std::string& disk : c.written) {
+        for (const auto& entry : fs::directory_iterator(folder.Disk(disk))) {
+            parts.push_back(disk + "/" + entry.path().filename().string());
+        }
+    }
+    ASSERT_EQ(parts, c.parts);
+
+    prompts.pathRequests.clear();
+    prompts.pathAnswers.clear();
+    for (const std::string& disk : c.chosen) {
+        prompts.pathAnswers.push_back(folder.Disk(disk));
+    }
+    prompts.yesNoAnswers = c.confirmations;
+    descriptions.answers = {"Long again"};
+    ASSERT_TRUE(operations.RestoreFile(disk1 + "Long.MEA", descriptions)) << Said();
+    EXPECT_EQ(prompts.questions,
+              std::vector<std::string>{"The folder " + disk3 +
+                                       " holds Long.003, not Long.002.\nDo you wish to continue the restore "
+                                       "with Long.003?"});
+    std::vector<std::string> asked;
+    for (const auto& request : prompts.pathRequests) {
+        asked.push_back(request.message);
+    }
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_TRUE(prompts.pathAnswers.empty());
+    EXPECT_EQ(Said(), "");
+    const std::optional<TaskListEntry> copy = databases().FindTask("Long again", 0);
+    ASSERT_TRUE(copy);
+    const TableValues restored = ReadAllTables(copy->name);
+    const TableValues original = ReadAllTables(name);
+    for (const auto& [table, rows] : original) {
+        EXPECT_EQ(restored.at(table), rows) << table;
+    }
+    EXPECT_EQ(restored.size(), original.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Restore, OtherPartTest,
+                         ::testing::Values(OtherPartCase{"ADiskSkipped",
+                                                         1,
+                                                         {"disk1", "disk2", "disk3"},
+                                                         {"disk1/Long.MEA", "disk2/Long.002",
+                                                          "disk3/Long.003"},
+                                                         {"disk3", "disk2", "disk3"},
+                                                         {false},
+                                                         {AskedDisk2, AskedDisk2, AskedDisk3}},
+                                           OtherPartCase{"AFileStartedOnTheSecondDisk",
+                                                         2,
+                                                         {"disk1", "disk3"},
+                                                         {"disk1/Long.MEA", "disk3/Long.003"},
+                                                         {"disk3"},
+                                                         {true},
+                                                         {AskedDisk2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A full backup over three disks: the filter information goes on from disk 1 onto disk 2, where
 // the task's file starts and goes on onto disk 3 as Harbour.003. Restoring the task from disk 2
 // asks for disk 3, offering the folder of disk 2, and brings the task back whole.
