@@ -1,7 +1,9 @@
 #include "CursorView.h"
 #include "NumView.h"
 #include "NumericRowClick.h"
+#include "OdbcStatement.h"
 #include "OnlineSessionFixture.h"
+#include "TaskNames.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -188,6 +190,39 @@ TEST_P(ViewSettingsWhileMeasuring, LeavesTheSequenceToBeClosedAndTheNextStartApp
     const int second = int(StoredMeasurements().size());
     EXPECT_GT(second, first);
     ExpectClosedSequences({first, second});
+}
+
+// Runs the statement on the open task's database, beside the program.
+void ExecuteOnTask(const std::string& sql) {
+    CDatabase database;
+    database.Open(ConnectString(GetSystemDatabase().GetTaskName()));
+    OdbcStatement(database.Handle()).Execute(sql);
+}
+
+// A stop whose sequence the database does not let close has stopped measuring all the same, and
+// the message says so; opening the task again closes the sequence.
+TEST_F(OnlineSession, AStopThatCannotCloseTheSequenceSaysTheMeasurementHasStopped) {
+    StartProgram();
+    NewTask(QString::fromLatin1(Task));
+    MeasureFilterA();
+    StartNow();
+    ExecuteOnTask(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Sequence BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    messages.Clear();
+
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+    ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    ASSERT_EQ(messages.ShownIds(), std::vector<int>{148});
+    EXPECT_EQ(
+        messages.Shown().front().text.toStdString(),
+        "Database error\n\nclosing sequence 1: refused\n\nThe measurement has stopped, but its sequence "
+        "could not be closed: open the task again before the next start to close it.");
+
+    ExecuteOnTask("DROP TRIGGER refuse");
+    messages.Clear();
+    OpenTask(QString::fromLatin1(Task));
+    EXPECT_TRUE(messages.Shown().empty());
+    ExpectClosedSequences({int(StoredMeasurements().size())});
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ViewSettingsWhileMeasuring,
