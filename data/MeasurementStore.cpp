@@ -14,6 +14,11 @@
 
 namespace {
 
+constexpr char MeasurementGoesOn[] = "The measurement goes on: the measurements not stored yet are kept and "
+                                     "stored as soon as the database takes them while the task stays open.";
+constexpr char SequenceLeftOpen[] = "The measurement has stopped, but its sequence could not be closed: open "
+                                    "the task again before the next start to close it.";
+
 void RemoveUserEvents(std::vector<MeasEvent>& events) {
     std::erase_if(events, [](const MeasEvent& event) { return event.GetEventType() == EventUser; });
 }
@@ -141,7 +146,7 @@ void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
 void MeasurementStore::FinishRecordChange() {
     if (!recordChange_) {
         if (!beginFailure_.empty()) {
-            ShowStoreFailure(beginFailure_);
+            ShowStoreFailure(beginFailure_, MeasurementGoesOn);
             beginFailure_.clear();
         }
         return;
@@ -156,21 +161,18 @@ void MeasurementStore::FinishRecordChange() {
     } else {
         written_ = 0;
         if (outermost) { // else the change it is part of says what failed
-            ShowStoreFailure(failure);
+            ShowStoreFailure(failure, MeasurementGoesOn);
         }
     }
 }
 
-void MeasurementStore::ShowStoreFailure(const std::string& text) {
+void MeasurementStore::ShowStoreFailure(const std::string& text, const char* consequence) {
     if (failureShown_) {
         return;
     }
     failureShown_ = true;
     const int id = GetDataStringIds().databaseError;
-    GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text +
-                                   "\n\nThe measurement goes on: the measurements not stored yet are kept "
-                                   "and stored as soon as the database takes them while the task stays "
-                                   "open."});
+    GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text + "\n\n" + consequence});
 }
 
 void MeasurementStore::DiscardWaiting() {
@@ -322,7 +324,7 @@ bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
         }
     } catch (const CException& e) {
         if (!change) {
-            ShowStoreFailure("closing the sequence: " + e.GetErrorMessage());
+            ShowStoreFailure("closing the sequence: " + e.GetErrorMessage(), SequenceLeftOpen);
             return false;
         }
         change->Fail(e);
@@ -335,7 +337,7 @@ bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
     }
     written_ = 0;
     if (outermost) {
-        ShowStoreFailure(change->FailureText());
+        ShowStoreFailure(change->FailureText(), SequenceLeftOpen);
         if (appendTo != nullptr) {
             appendTo->ReloadAfterFailedChange();
         }

@@ -87,7 +87,9 @@ private:
     void FinishRecordChange();
     // Opens [Meas] and [Event] on the task connection, again when it changed.
     void UseTaskConnection();
-    void ShowStoreFailure(const std::string& text);
+    // Shows what failed and what follows from it (the measurement goes on, or it has stopped with
+    // its sequence left open), once until the store succeeds again.
+    void ShowStoreFailure(const std::string& text, const char* consequence);
     std::string MonitorAlarmText(int filter) const;
     // The number of the task's last stored measurement, read once per opened task.
     std::int32_t LastStoredNumber();

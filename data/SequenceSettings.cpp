@@ -341,11 +341,7 @@ void SequenceSettings::LoadTaskSequence() {
 
 void SequenceSettings::OpenTaskSequence() {
     SystemDatabase& system = GetSystemDatabase();
-    const std::string& name = system.GetTaskName();
-    system.CreateDataSource(name, MeasTaskDataSource);
-    if (!system.TaskDatabaseExists(name)) {
-        throw COException(GetDataStringIds().unableToOpenMeasurementTask);
-    }
+    RequireTaskFile();
     // A task loaded before is closed first, so every recordset connects to this task.
     CloseTaskSequence();
     m_strFilter.clear();
@@ -361,6 +357,31 @@ void SequenceSettings::OpenTaskSequence() {
     globalSet_.Edit();
     alarmSet_.SetDatabase(system.TaskConnection());
     LoadAlarms();
+}
+
+void SequenceSettings::ReadTaskSequence() {
+    RequireTaskFile();
+    Close();
+    globalSet_.Close();
+    alarmSet_.Close();
+    SetDatabase(nullptr);
+    globalSet_.SetDatabase(nullptr);
+    alarmSet_.SetDatabase(nullptr);
+    m_strFilter.clear();
+    m_strSort = "[NumCount]";
+    Open(dynaset);
+    MoveLast();
+    globalSet_.Open(dynaset);
+    LoadAlarms();
+}
+
+void SequenceSettings::RequireTaskFile() {
+    SystemDatabase& system = GetSystemDatabase();
+    const std::string& name = system.GetTaskName();
+    system.CreateDataSource(name, MeasTaskDataSource);
+    if (!system.TaskDatabaseExists(name)) {
+        throw COException(GetDataStringIds().unableToOpenMeasurementTask);
+    }
 }
 
 void SequenceSettings::SaveSequence() {

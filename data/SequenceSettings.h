@@ -128,6 +128,10 @@ public:
     void LoadTaskSequence();
     // The same, throwing the database exception instead of showing it.
     void OpenTaskSequence();
+    // Loads as OpenTaskSequence, for a look at the task's sequences (FindSequenceAt) that changes
+    // nothing: on connections of its own and without edit mode, so that the task connection, on
+    // which the current sequence and the measurement store write, stays as it is.
+    void ReadTaskSequence();
     // After a change that failed and was rolled back: the stored rows are read again.
     void ReloadAfterFailedChange() override;
     void SaveSequence() override;
@@ -143,6 +147,8 @@ public:
 private:
     // The monitor's bank, or nullptr for a filter or bank outside the set-up.
     static const FilterBank* MonitorBank(int n, int bank);
+    // Makes the task's data source; a missing task file throws COException.
+    static void RequireTaskFile();
     void LoadAlarms();
     void SaveAlarms();
 

@@ -276,10 +276,12 @@ void CCursorView::ViewSettingsOfSequence() {
         return;
     }
     const MeasRecord left = source->Settings().GetLeftCursorRecord();
+    // A copy of its own: the current sequence and the connection it writes on stay as they are,
+    // also while a sequence runs.
     CurrentSequence sequence;
     SequenceSettings& settings = sequence.Settings();
     try {
-        settings.LoadTaskSequence();
+        settings.ReadTaskSequence();
         if (!settings.FindSequenceAt(left)) {
             MessageBoxById(GetWindowStringIds().unableToFindSequence);
             return;

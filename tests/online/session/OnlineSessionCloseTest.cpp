@@ -4,6 +4,7 @@
 #include "CursorView.h"
 #include "MdiWindowUser.h"
 #include "NumView.h"
+#include "NumericRowClick.h"
 #include "OnlineSessionFixture.h"
 #include "SamplingPage.h"
 #include "SequenceEndWitness.h"
@@ -269,24 +270,6 @@ TEST_F(OnlineSession, OkOnTheSheetWhileMeasuringKeepsAnAlarmThatLatchedMeanwhile
     auto* status = dynamic_cast<CAlarmsView*>(frames.at(OnlineTemplate::Alarms)->GetActiveView());
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->List().count(), 1);
-}
-
-// The numeric window's row of the measurement, clicked as a user clicks it: both cursors go there.
-// The first press after the window was activated is taken by the activation; the user clicks again.
-void ClickRow(CNumView& numeric, int number) {
-    numeric.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(numeric.window()));
-    for (int y = 0; y < numeric.viewport()->height(); ++y) {
-        if (numeric.FindNearestRow(y).GetNumber() == number) {
-            for (int click = 0; click < 2 && numeric.AnchorRecord().GetNumber() != number; ++click) {
-                QTest::mouseClick(numeric.viewport(), Qt::LeftButton, {}, QPoint(numeric.width() / 2, y));
-            }
-            EXPECT_EQ(numeric.MovingRecord().GetNumber(), number);
-
-            return;
-        }
-    }
-    ADD_FAILURE() << "no row of measurement " << number;
 }
 
 // The air pressure that View Settings of the Cursor Values window shows, as its text.
