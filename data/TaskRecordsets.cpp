@@ -331,9 +331,6 @@ void CORecEvent::ReadEventsAt(MeasRecord& record) {
 }
 
 void CORecOpenWindows::DoFieldExchange(CFieldExchange& fx) {
-    if (m_FirstMeasTime < 0) {
-        m_FirstMeasTime = 0;
-    }
     fx.Long("ID", m_ID);
     fx.Integer("WindowType", m_WindowType);
     fx.Long("WindowStyle", m_WindowStyle);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -236,8 +237,10 @@ public:
     std::array<float, 2> m_AutoScaleMin{};
     std::int32_t m_FirstMeasNum = 0;
     std::int32_t m_LastMeasNum = 0;
-    std::time_t m_FirstMeasTime = 0; // a negative time is set to 0 before every exchange
-    std::time_t m_LastMeasTime = 0;
+    // The window's time range as it was, whatever its times (the hour before a sequence that has
+    // not measured yet ends at time 0); none in a row stored without them.
+    std::optional<std::time_t> m_FirstMeasTime;
+    std::optional<std::time_t> m_LastMeasTime;
     std::int32_t m_EventMask = 0;
     std::int32_t m_CursorFrom = 0;
     std::int32_t m_CursorTo = 0;

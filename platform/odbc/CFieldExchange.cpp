@@ -83,3 +83,10 @@ void CFieldExchange::Date(const char* column, std::time_t& value) {
     }
     Put(DbValue::Date(value));
 }
+
+void CFieldExchange::Date(const char* column, std::optional<std::time_t>& value) {
+    if (const DbValue* v = Next(column, FieldKind::Date)) {
+        value = v->isNull ? std::nullopt : std::optional<std::time_t>(v->time);
+    }
+    Put(DbValue::AnyDate(value));
+}

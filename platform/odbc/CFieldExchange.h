@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     void Single(const char* column, float& value);
     // Time 0 means "not set" and is stored as NULL; a NULL date reads as 0.
     void Date(const char* column, std::time_t& value);
+    // Any time, time 0 and earlier times included, is stored as a date; no time is stored as
+    // NULL, and a NULL date reads as no time.
+    void Date(const char* column, std::optional<std::time_t>& value);
 
     static CFieldExchange Describer(std::vector<Column>& columns);
     static CFieldExchange Loader(const std::vector<DbValue>& row);

@@ -61,10 +61,11 @@ bool ParseLooseFields(std::string_view text, std::tm& fields) {
     return true;
 }
 
+// The fields come from a text of four-digit years, which the 64-bit time always holds: a result
+// of -1 is the second before 1970, not a failure.
 std::time_t LocalToTime(std::tm fields) {
     fields.tm_isdst = -1;
-    const std::time_t t = std::mktime(&fields);
-    return t == static_cast<std::time_t>(-1) ? 0 : t;
+    return std::mktime(&fields);
 }
 
 // Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
@@ -97,26 +98,34 @@ std::string FormatLocalTime(std::time_t t, const char* format) {
     return std::string(text, length);
 }
 
+std::string FormatDbDate(std::time_t t) {
+    return FormatLocalTime(t, "%Y-%m-%d %H:%M:%S");
+}
+
 std::string FormatDbTime(std::time_t t) {
     if (t == 0) {
         return {};
     }
-    return FormatLocalTime(t, "%Y-%m-%d %H:%M:%S");
+    return FormatDbDate(t);
 }
 
-std::time_t ParseDbTime(std::string_view text) {
+std::optional<std::time_t> ReadDbTime(std::string_view text) {
     std::tm fields{};
     if (ParseStrictFields(text, fields) || ParseLooseFields(text, fields)) {
         return LocalToTime(fields);
     }
-    return 0;
+    return std::nullopt;
 }
 
-std::time_t DbTimeParser::Parse(std::string_view text) {
+std::time_t ParseDbTime(std::string_view text) {
+    return ReadDbTime(text).value_or(0);
+}
+
+std::optional<std::time_t> DbTimeParser::Read(std::string_view text) {
     std::tm fields{};
     if (!ParseStrictFields(text, fields)) {
         // Other forms are rare: read them as the C library does.
-        return ParseDbTime(text);
+        return ReadDbTime(text);
     }
     const std::int64_t local = DaysFromCivil(fields.tm_year + 1900, static_cast<unsigned>(fields.tm_mon + 1),
                                              static_cast<unsigned>(fields.tm_mday)) *

@@ -2,23 +2,32 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Dates are stored in one form only, "YYYY-MM-DD HH:MM:SS" in local time, so that a stored
-// date equals the ODBC time literal of the same second. Time 0 stands for "not set".
+// date equals the ODBC time literal of the same second. Time 0 stands for "not set", except
+// where a column stores any time (see DbValue::AnyDate).
 
 // The local time of t as text in a strftime format.
 std::string FormatLocalTime(std::time_t t, const char* format);
 
+// The local-time text of t, time 0 and earlier times included.
+std::string FormatDbDate(std::time_t t);
+
 // The local-time text of t; empty for time 0.
 std::string FormatDbTime(std::time_t t);
 
-// The time of a stored text; 0 for an empty or malformed text. Fractional seconds are ignored.
-// Calendar fields out of range are carried over as the C library's mktime does.
+// The time of a stored text, time 0 and earlier times included; none for an empty or malformed
+// text. Fractional seconds are ignored. Calendar fields out of range are carried over as the C
+// library's mktime does.
+std::optional<std::time_t> ReadDbTime(std::string_view text);
+
+// The time of a stored text as ReadDbTime gives it; 0 for an empty or malformed text.
 std::time_t ParseDbTime(std::string_view text);
 
-// Parses many stored dates with the result of ParseDbTime, but without a call into the C
+// Reads many stored dates with the result of ReadDbTime, but without a call into the C
 // library per date: the offset of local time from UTC is looked up once per local hour and
 // reused for every date of that hour. An hour is only reused when the offset is the same a
 // day before and after it; the hours around a clock change, and the repeated or skipped hour
@@ -26,7 +35,8 @@ std::time_t ParseDbTime(std::string_view text);
 // met; make a new one after changing the zone.
 class DbTimeParser {
 public:
-    std::time_t Parse(std::string_view text);
+    std::optional<std::time_t> Read(std::string_view text);
+    std::time_t Parse(std::string_view text) { return Read(text).value_or(0); }
 
 private:
     struct HourOffset {

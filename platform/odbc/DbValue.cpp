@@ -45,6 +45,14 @@ DbValue DbValue::Date(std::time_t value) {
     return v;
 }
 
+DbValue DbValue::AnyDate(std::optional<std::time_t> value) {
+    DbValue v;
+    v.kind = FieldKind::Date;
+    v.time = value.value_or(0);
+    v.isNull = !value;
+    return v;
+}
+
 DbValue DbValue::Null(FieldKind kind) {
     DbValue v;
     v.kind = kind;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 // The six column kinds of the stored tables.
@@ -24,5 +25,7 @@ struct DbValue {
     static DbValue Single(float value);
     // Time 0 is stored as NULL.
     static DbValue Date(std::time_t value);
+    // Any time, time 0 and earlier times included, is stored as a date; no time as NULL.
+    static DbValue AnyDate(std::optional<std::time_t> value);
     static DbValue Null(FieldKind kind);
 };

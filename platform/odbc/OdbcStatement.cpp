@@ -30,7 +30,7 @@ void BindParameter(const OdbcHandle& statement, SQLUSMALLINT number, const DbVal
         buffer.text = value.text;
         break;
     case FieldKind::Date:
-        buffer.text = FormatDbTime(value.time);
+        buffer.text = value.isNull ? std::string() : FormatDbDate(value.time);
         break;
     case FieldKind::Long:
         if (value.integer == static_cast<SQLINTEGER>(value.integer)) {
@@ -149,9 +149,10 @@ DbValue OdbcStatement::Get(SQLUSMALLINT column, FieldKind kind) {
         value.isNull = !GetTextData(statement_, column, text);
         if (kind == FieldKind::Text) {
             value.text = std::move(text);
-        } else {
-            value.time = ParseDbTime(text);
-            value.isNull = value.time == 0;
+        } else if (!value.isNull) {
+            const std::optional<std::time_t> time = ReadDbTime(text);
+            value.time = time.value_or(0);
+            value.isNull = !time;
         }
         break;
     }

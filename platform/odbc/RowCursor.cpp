@@ -118,8 +118,10 @@ void RowCursor::Read(std::size_t i, DbValue& value) {
         const std::size_t length = indicator >= 0
                                        ? static_cast<std::size_t>(std::min(indicator, DateWidth - 1))
                                        : strnlen(text, DateWidth - 1);
-        value.time = value.isNull ? 0 : dateParser_.Parse(std::string_view(text, length));
-        value.isNull = value.time == 0;
+        const std::optional<std::time_t> time =
+            value.isNull ? std::nullopt : dateParser_.Read(std::string_view(text, length));
+        value.time = time.value_or(0);
+        value.isNull = !time;
     }
 }
 

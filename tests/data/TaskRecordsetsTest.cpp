@@ -145,7 +145,7 @@ TEST_F(TaskRecordsetsTest, StoredWindowsAndTheirColumnsAreDeletedTogether) {
     CORecOpenWindows windows;
     windows.Open();
     ASSERT_FALSE(windows.IsEOF());
-    EXPECT_EQ(windows.m_FirstMeasTime, 0);
+    EXPECT_EQ(windows.m_FirstMeasTime, -5);
     EXPECT_EQ(windows.m_LastMeasTime, At("2024-05-01 10:00:00"));
 
     windows.DeleteAllWindows();

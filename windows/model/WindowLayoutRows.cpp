@@ -63,8 +63,11 @@ void LoadWindowSettings(const CORecOpenWindows& row, WindowSettings& settings) {
     }
     settings.SetRangeFirstNum(row.m_FirstMeasNum);
     settings.SetRangeLastNum(row.m_LastMeasNum);
-    settings.SetRangeFirstTime(row.m_FirstMeasTime);
-    settings.SetRangeLastTime(row.m_LastMeasTime);
+    // A row stored without its times keeps the hour that a new window shows.
+    if (row.m_FirstMeasTime && row.m_LastMeasTime) {
+        settings.SetRangeFirstTime(*row.m_FirstMeasTime);
+        settings.SetRangeLastTime(*row.m_LastMeasTime);
+    }
     settings.SetEventMask(row.m_EventMask);
     settings.SetCursorFrom(row.m_CursorFrom);
     settings.SetCursorTo(row.m_CursorTo);

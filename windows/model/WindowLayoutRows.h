@@ -12,7 +12,8 @@ class CORecOpenWindows;
 // Copies the settings into the row's settings columns (the data range and cursor records are not
 // stored).
 void StoreWindowSettings(const WindowSettings& settings, CORecOpenWindows& row);
-// Copies the row's settings columns into the settings; the curves are left alone.
+// Copies the row's settings columns into the settings; the curves are left alone, and so is the
+// time range when the row holds no times.
 void LoadWindowSettings(const CORecOpenWindows& row, WindowSettings& settings);
 
 // Replaces the curves by the [OpenColumns] rows of the ID, in the table's order, each bound to the

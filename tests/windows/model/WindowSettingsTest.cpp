@@ -115,7 +115,7 @@ TEST_F(WindowSettingsTest, TheStoredFormRoundTripsThroughTheLayoutTables) {
     settings.SetAutoScaleMode(1, 2);
     settings.SetAutoScaleMin(1, -2.5f);
     settings.SetAutoScaleMax(0, 80.0f);
-    settings.SetRangeFirstTime(-30); // stored as time 0
+    settings.SetRangeFirstTime(-30);
     settings.SetEventMask(0x24);
     settings.SetCursorFrom(160);
     settings.SetCursorTo(170);
@@ -144,7 +144,7 @@ TEST_F(WindowSettingsTest, TheStoredFormRoundTripsThroughTheLayoutTables) {
     EXPECT_EQ(loaded.GetAutoScaleMode(1), 2);
     EXPECT_EQ(loaded.GetAutoScaleMin(1), -2.5f);
     EXPECT_EQ(loaded.GetAutoScaleMax(0), 80.0f);
-    EXPECT_EQ(loaded.GetStoredFirstTime(), 0);
+    EXPECT_EQ(loaded.GetStoredFirstTime(), -30);
     EXPECT_EQ(loaded.GetRangeLastTime(), settings.GetRangeLastTime());
     EXPECT_EQ(loaded.GetRangeFirstNum(), settings.GetRangeFirstNum());
     EXPECT_EQ(loaded.GetEventMask(), 0x24);
@@ -155,6 +155,53 @@ TEST_F(WindowSettingsTest, TheStoredFormRoundTripsThroughTheLayoutTables) {
     EXPECT_EQ(loaded.Curves()[1].GetPenStyle(), 3);
     EXPECT_EQ(loaded.Curves()[2].GetUnit(), HumidityUnit::DewPoint);
     EXPECT_EQ(loaded.Curves()[2].GetOwner(), &loaded);
+}
+
+// The time range of a stored window comes back as it was stored, with both times as dates: the
+// hour before a sequence that has not measured yet (whose stop time is time 0) too. A window
+// stored with no times at all (NULL) shows the hour before the sequence's stop time, as a new one.
+TEST_F(WindowSettingsTest, AStoredTimeRangeReadsBackAsItWasStored) {
+    const struct {
+        std::time_t first, last;
+    } cases[] = {
+        {-WindowSettings::DefaultTimeSpan, 0},
+        {0, 600},
+        {At("2024-04-30 23:30:00"), At("2024-05-01 00:30:00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        WindowSettings settings;
+        settings.SetRangeFirstTime(c.first);
+        settings.SetRangeLastTime(c.last);
+        {
+            CORecOpenWindows windows;
+            windows.DeleteAllWindows();
+            windows.AddNew();
+            StoreWindowSettings(settings, windows);
+            windows.Update();
+        }
+        const std::string stored = "[FirstMeasTime] = '" + FormatDbDate(c.first) +
+                                   "' AND [LastMeasTime] = '" + FormatDbDate(c.last) + "'";
+        EXPECT_EQ(
+            system().TaskConnection()->ExecuteSQL("UPDATE [OpenWindows] SET [ID] = [ID] WHERE " + stored), 1);
+        WindowSettings loaded;
+        CORecOpenWindows windows;
+        windows.Open();
+        ASSERT_FALSE(windows.IsEOF());
+        LoadWindowSettings(windows, loaded);
+        EXPECT_EQ(loaded.GetStoredFirstTime(), c.first);
+        EXPECT_EQ(loaded.GetRangeLastTime(), c.last);
+    }
+
+    system().TaskConnection()->ExecuteSQL(
+        "UPDATE [OpenWindows] SET [FirstMeasTime] = NULL, [LastMeasTime] = NULL");
+    WindowSettings loaded;
+    CORecOpenWindows windows;
+    windows.Open();
+    ASSERT_FALSE(windows.IsEOF());
+    LoadWindowSettings(windows, loaded);
+    EXPECT_EQ(loaded.GetStoredFirstTime(), At("2024-05-01 11:00:00"));
+    EXPECT_EQ(loaded.GetRangeLastTime(), At("2024-05-01 12:00:00"));
 }
 
 TEST_F(WindowSettingsTest, StoredColumnsTheProgramCannotShowAreLeftOutWithAMessage) {
