@@ -8,6 +8,8 @@
 #include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
+#include "TableValues.h"
+#include "TaskFileLock.h"
 #include "TaskRecordsets.h"
 #include "WindowSettings.h"
 
@@ -718,6 +720,36 @@ TEST_F(CalibrationAppTest, OpeningATaskClosesItsInterruptedSequence) {
     EXPECT_EQ(sequence.Settings().GetSequenceNumber(), rows[1].numCount);
     const std::vector<int> events = StoredEventTypes();
     EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
+}
+
+// While Steward holds a task to delete or replace it, Open refuses the task and says why; nothing
+// is written into it: not the closing of its interrupted sequence, nor its windows when the
+// program ends.
+TEST_F(CalibrationAppTest, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
+    StartWithTask("Held by Steward");
+    const std::string name = system().GetTaskName();
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    EndProgramRun(); // while measuring
+    const TableValues before = ReadAllTables(name);
+    TaskFileLock steward(system().DatabaseFile(name, CaliTaskDataSource), TaskFileLock::Mode::Exclusive);
+    ASSERT_TRUE(steward.Held());
+
+    ASSERT_TRUE(MakeApp().InitInstance());
+    messages.Clear();
+    openTask = TaskListEntry{"Held by Steward", name, "T0001234"};
+    ASSERT_TRUE(Pick("File", "Open..."));
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(app->GetMainFrame()->ChildFrames().empty());
+    // (Before it, the program may offer to work offline: the monitor still measures for the run
+    // that ended.)
+    ASSERT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(messages.Shown().back().text.toStdString(),
+              "Unable to open calibration task \"Held by Steward\" (" + name +
+                  "): Steward is deleting or replacing it.");
+    EndProgramRun();
+    EXPECT_EQ(ReadAllTables(name), before);
 }
 
 } // namespace
