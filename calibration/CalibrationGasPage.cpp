@@ -1,5 +1,6 @@
 #include "CalibrationGasPage.h"
 
+#include "ActiveBankValues.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
 #include "DataComboBox.h"
@@ -244,6 +245,7 @@ void COGasPage::DoDataExchange(DataExchange& dx) {
             settings.SetActiveBank(filter, banks[filter]);
             if (bankChanged[filter]) {
                 values.banks[filter] = model.Bank(filter, banks[filter]);
+                NoteWorkingBankSource(values, model.Setup().serialNumber.Str(), filter, banks[filter]);
             }
             values.banks[filter].molecularWeight = molWeights[filter];
             values.banks[filter].gasName.Assign(names[filter].toStdString());
@@ -255,16 +257,19 @@ void COGasPage::ReloadFilterInfo() {
     if (links_.filterInfo != nullptr && links_.filterInfo->RetrieveFilterInfo()) {
         SaveCurrentBanks(links_.model);
     }
+    const std::string serial = links_.model.Setup().serialNumber.Str();
     for (int filter = 0; filter < GasFilters; ++filter) {
         const int active = links_.currentSequence.GetActiveBank(filter);
         if (active >= 0 && active < BanksPerFilter) {
             values_.banks[filter] = links_.model.Bank(filter, active);
+            NoteWorkingBankSource(values_, serial, filter, active);
         }
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
             monitorMolWeights_[filter][bank] = links_.model.Bank(filter, bank).molecularWeight;
         }
     }
     values_.water = links_.model.Water().calibration;
+    NoteWorkingBankSource(values_, serial, WaterFilterIndex, 0);
     FillGasCombos();
     for (int filter = 0; filter < GasFilters; ++filter) {
         molWeights_[filter]->setText(QString::number(double(ShownMolWeight(filter, selectedBanks_[filter]))));

@@ -35,7 +35,12 @@ bool StoreCurrentBanks(const GasMonitorModel& model) {
         return SaveCurrentBanks(model);
     }
     sets.SetBankSetSetup(model.GetSetup());
-    sets.StoreBanks(id);
+    // A damaged row the working values were loaded from stays as it is: written over with what was
+    // read from it, it would pass for sound.
+    const auto& damaged = model.GetCalibrationValues().damagedSource;
+    sets.StoreBanks(id, [&damaged](int filter, int bank) {
+        return damaged.at(static_cast<std::size_t>(filter)) == bank;
+    });
     return true;
 }
 

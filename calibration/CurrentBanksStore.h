@@ -12,8 +12,8 @@ class GasMonitorModel;
 bool SaveCurrentBanks(const GasMonitorModel& model);
 
 // Writes the model's banks under the monitor's "Current banks" set, leaving the set's row as it
-// is; a monitor without such a set gets one (SaveCurrentBanks). False, with a message, when the
-// set could not be made.
+// is, and the damaged rows that working values were loaded from; a monitor without such a set gets
+// one (SaveCurrentBanks). False, with a message, when the set could not be made.
 bool StoreCurrentBanks(const GasMonitorModel& model);
 
 // The banks as the user reads them: "C2" for bank 2 of filter C, "W" for the water filter,

@@ -37,12 +37,6 @@ constexpr const char* DownloadCancelled =
 constexpr const char* NotAllDownloaded =
     "The banks did not all reach the gas monitor.\nThe stored current banks were left as they were.";
 
-// Why a download of stored banks is refused: the bank of the set that must not reach the monitor.
-std::string DamagedBankText(const char* refused, const DamagedBank& damaged) {
-    return std::string(refused) + "\nThe stored bank is damaged (Filter " + damaged.filter + ", Bank " +
-           damaged.bank + ")";
-}
-
 // A bank with nothing calibrated.
 FilterBank BlankBank() {
     FilterBank bank;
@@ -202,7 +196,7 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
         return;
     }
     if (const std::optional<DamagedBank> damaged = StoredBankCheck::CheckAllBanksSet(setId)) {
-        ShowMessageText(DamagedBankText(AllBanksRefused, *damaged));
+        ShowMessageText(DamagedBanksText(AllBanksRefused, {*damaged}));
         return;
     }
     if (!CompareFilterConfiguration()) {
@@ -226,7 +220,7 @@ void CODownloadBanksDlg::DownloadAllBanks(std::int32_t setId) {
 
 void CODownloadBanksDlg::DownloadSingleBank(std::int32_t setId, int zeroPoint, int humidity, int gasSpan) {
     if (const std::optional<DamagedBank> damaged = StoredBankCheck::CheckOneBankSet(setId)) {
-        ShowMessageText(DamagedBankText(SingleBankRefused, *damaged));
+        ShowMessageText(DamagedBanksText(SingleBankRefused, {*damaged}));
         return;
     }
     CORecBank banks;

@@ -7,6 +7,7 @@
 #include "GasMonitor.h"
 #include "Messages.h"
 #include "StandardCommands.h"
+#include "StoredBankCheck.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -245,10 +246,30 @@ void CODownloadSheet::OnOK() {
     if (result() != DialogResult::Ok) {
         return;
     }
+    // Working values loaded from a damaged stored bank do not reach the monitor: each such bank
+    // is named, and the filter's banks keep the values they had.
+    const CalibrationValues& working = monitor_.GetCalibrationValues();
+    std::vector<BankTransfer> sent;
+    std::vector<DamagedBank> damaged;
+    for (const BankTransfer& transfer : ChosenBanks()) {
+        const std::optional<int>& source =
+            working.damagedSource.at(static_cast<std::size_t>(transfer.filter));
+        if (!source) {
+            sent.push_back(transfer);
+            continue;
+        }
+        const DamagedBank name = StoredBankCheck::NameOfBank(transfer.filter, *source);
+        if (damaged.empty() || damaged.back().filter != name.filter) {
+            damaged.push_back(name);
+        }
+    }
+    if (!damaged.empty()) {
+        ShowMessageText(DamagedBanksText("Unable to download calibration values", damaged));
+    }
     // Silent: a link that fails half-way fails every bank after it, so the failures are reported
     // together once the loop is done.
     CalibrationDownloadWaitDialog download(monitor_, true, parentWidget());
-    const std::vector<BankTransfer> failed = DownloadCalibrationBanks(download, ChosenBanks());
+    const std::vector<BankTransfer> failed = DownloadCalibrationBanks(download, sent);
     if (!failed.empty()) {
         ShowMessageText("Unable to download the calibration values of these banks:\n" +
                         DescribeBanks(failed) + "\nThey keep the values they had.");

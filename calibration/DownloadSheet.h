@@ -58,7 +58,8 @@ private:
 // "Download": the three pages of kinds; OK downloads the working calibration values into each
 // ticked bank, one bank at a time, reports the banks that failed (which keep their values) in one
 // message, then writes the model's banks under the monitor's current set, making the set when the
-// monitor has none.
+// monitor has none. The values of a filter that were loaded from a damaged stored bank are not
+// downloaded: that bank is named first.
 // Apply is "Edit Values...", which runs the editor of the working values it is given.
 class CODownloadSheet : public PropertySheet {
 public:

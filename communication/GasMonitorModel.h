@@ -7,6 +7,7 @@
 
 #include <array>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 // The calibration program's working calibration values: one bank per gas filter
@@ -14,6 +15,10 @@
 struct CalibrationValues {
     std::array<FilterBank, GasFilterCount> banks;
     WaterCalibration water;
+    // Per filter (5: the water filter), the bank of the monitor's stored current banks that its
+    // values were loaded from, while that stored row is damaged: such values are not downloaded,
+    // and that row is not written over. None for values loaded from a sound row or elsewhere.
+    std::array<std::optional<int>, GasFilterCount + 1> damagedSource{};
 };
 
 // The PC's picture of the connected monitor: its setup (identification, units,

@@ -313,19 +313,24 @@ bool CORecBankSet::StoreAsOneChange(const std::function<bool()>& write) {
     return stored;
 }
 
-void CORecBankSet::StoreBanks(std::int32_t setId) {
+void CORecBankSet::StoreBanks(std::int32_t setId, const std::function<bool(int filter, int bank)>& kept) {
     ScreenWaitCursor wait;
     CORecBank banks;
     // On the connection of the change under way, if any: a set is stored whole or not at all.
     banks.SetDatabase(connection_);
+    const auto stored = [&kept](int filter, int bank) { return !kept || !kept(filter, bank); };
     for (int filter = 0; filter < GasFilterCount; ++filter) {
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
-            banks.StoreBank(
-                setId, filter, bank,
-                setup_.channels[static_cast<std::size_t>(filter)].banks[static_cast<std::size_t>(bank)]);
+            if (stored(filter, bank)) {
+                banks.StoreBank(
+                    setId, filter, bank,
+                    setup_.channels[static_cast<std::size_t>(filter)].banks[static_cast<std::size_t>(bank)]);
+            }
         }
     }
-    banks.StoreWaterBank(setId, setup_.water.calibration);
+    if (stored(WaterFilterIndex, 0)) {
+        banks.StoreWaterBank(setId, setup_.water.calibration);
+    }
 }
 
 bool CORecBankSet::LoadBankSet(std::int32_t setId) {

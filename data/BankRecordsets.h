@@ -116,8 +116,9 @@ public:
     // The part number of gas filter 0-4 of the current set.
     std::string GetSetUaNumber(int filter) const;
 
-    // Writes the 25 gas banks and the water bank of the carried setup into the set.
-    void StoreBanks(std::int32_t setId);
+    // Writes the 25 gas banks and the water bank (filter 5, bank 0) of the carried setup into the
+    // set; a bank for which kept is true is left as it is stored.
+    void StoreBanks(std::int32_t setId, const std::function<bool(int filter, int bank)>& kept = {});
     // Reads the set's UA numbers and all its banks into the carried setup; false when a bank is
     // missing (no bank after it is read).
     bool LoadBankSet(std::int32_t setId);

@@ -126,8 +126,7 @@ DamagedBank NameOf(const BankRowTexts& row) {
     const auto filter = WholeNumber(row.Text("Filter"));
     const auto bank = WholeNumber(row.Text("Bank"));
     if (filter && bank && NamesABank(*filter, *bank)) {
-        const char letter = *filter == WaterFilterIndex ? 'W' : static_cast<char>('A' + *filter);
-        return {std::string(1, letter), std::to_string(*bank + 1)};
+        return StoredBankCheck::NameOfBank(static_cast<int>(*filter), static_cast<int>(*bank));
     }
     const auto stored = [](const std::string& text) {
         return Trimmed(text).empty() ? std::string("?") : std::string(Trimmed(text));
@@ -163,7 +162,26 @@ std::string SetFilter(std::int32_t setId) {
     return "[ID] = " + std::to_string(setId);
 }
 
+// The row that loading the set reads for the bank; nothing when it is sound or missing.
+std::optional<DamagedBank> CheckBank(BankRowTexts& row, std::int32_t setId, int filter, int bank) {
+    if (!row.Select(SetFilter(setId) + " AND [Filter] = " + std::to_string(filter) +
+                    " AND [Bank] = " + std::to_string(bank))) {
+        return std::nullopt;
+    }
+    return DamageOf(row);
+}
+
 } // namespace
+
+DamagedBank StoredBankCheck::NameOfBank(int filter, int bank) {
+    const char letter = filter == WaterFilterIndex ? 'W' : static_cast<char>('A' + filter);
+    return {std::string(1, letter), std::to_string(bank + 1)};
+}
+
+std::optional<DamagedBank> StoredBankCheck::CheckBankOfSet(std::int32_t setId, int filter, int bank) {
+    BankRowTexts row;
+    return CheckBank(row, setId, filter, bank);
+}
 
 std::optional<DamagedBank> StoredBankCheck::CheckOneBankSet(std::int32_t setId) {
     BankRowTexts row;
@@ -175,20 +193,20 @@ std::optional<DamagedBank> StoredBankCheck::CheckOneBankSet(std::int32_t setId) 
 
 std::optional<DamagedBank> StoredBankCheck::CheckAllBanksSet(std::int32_t setId) {
     BankRowTexts row;
-    const auto check = [&](int filter, int bank) -> std::optional<DamagedBank> {
-        // The row that loading the set reads for the bank.
-        if (!row.Select(SetFilter(setId) + " AND [Filter] = " + std::to_string(filter) +
-                        " AND [Bank] = " + std::to_string(bank))) {
-            return std::nullopt;
-        }
-        return DamageOf(row);
-    };
     for (int filter = 0; filter < GasFilterCount; ++filter) {
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
-            if (auto damaged = check(filter, bank)) {
+            if (auto damaged = CheckBank(row, setId, filter, bank)) {
                 return damaged;
             }
         }
     }
-    return check(WaterFilterIndex, 0);
+    return CheckBank(row, setId, WaterFilterIndex, 0);
+}
+
+std::string DamagedBanksText(const std::string& refused, const std::vector<DamagedBank>& damaged) {
+    std::string text = refused;
+    for (const DamagedBank& bank : damaged) {
+        text += "\nThe stored bank is damaged (Filter " + bank.filter + ", Bank " + bank.bank + ")";
+    }
+    return text;
 }

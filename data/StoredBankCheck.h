@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The molecular weights a bank may hold, in g/mol: the span concentrations are converted with it.
 inline constexpr double MinimumMolecularWeight = 0.01;
@@ -30,4 +31,13 @@ public:
     // The rows of the 25 gas banks and the water bank of a set: the first damaged one. Rows that
     // are missing are left to the loading of the set.
     static std::optional<DamagedBank> CheckAllBanksSet(std::int32_t setId);
+    // The row of one bank of a set (filter 5, bank 0: the water filter's record). Nothing when it
+    // is sound or missing.
+    static std::optional<DamagedBank> CheckBankOfSet(std::int32_t setId, int filter, int bank);
+    // A bank the monitor has, as a damaged one is named.
+    static DamagedBank NameOfBank(int filter, int bank);
 };
+
+// Why a transfer is refused: its first line, then each damaged bank that must not reach the
+// monitor on a line of its own.
+std::string DamagedBanksText(const std::string& refused, const std::vector<DamagedBank>& damaged);

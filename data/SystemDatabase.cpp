@@ -311,22 +311,29 @@ void SystemDatabase::SetTaskOpen(bool open) {
     } else if (taskOpen_) {
         GetMeasurementStore().DiscardWaiting();
     }
-    const std::filesystem::path file =
-        open && !taskName_.empty() ? DatabaseFile(taskName_, MeasTaskDataSource) : std::filesystem::path();
+    if (open && !taskName_.empty()) {
+        LockTaskFile();
+    } else {
+        taskLock_.Unlock();
+    }
+    taskOpen_ = open;
+}
+
+bool SystemDatabase::LockTaskFile() {
+    const std::filesystem::path file = DatabaseFile(taskName_, MeasTaskDataSource);
     // The lock's descriptor of the task's file stays open for as long as the task's connections may
     // be: closing it would end their own locks on the file too, so that another program reading the
     // task could take it for unused and remove its write-ahead log while this one writes. Closing
     // the task only gives the lock up (the current sequence stays on its connection until another
     // task is opened); the descriptor goes when another task's file is locked, whose name closed
     // the connection.
-    if (file.empty()) {
-        taskLock_.Unlock();
-    } else if (taskLock_.IsOn(file)) {
-        taskLock_.Lock(TaskFileLock::Mode::Shared);
-    } else {
-        taskLock_ = TaskFileLock(file, TaskFileLock::Mode::Shared);
+    if (taskLock_.IsOn(file)) {
+        return taskLock_.Lock(TaskFileLock::Mode::Shared);
     }
-    taskOpen_ = open;
+    taskLock_ = TaskFileLock(file, TaskFileLock::Mode::Shared);
+    // A missing file is held by no one: opening the task says that it is missing.
+    std::error_code error;
+    return taskLock_.Held() || !std::filesystem::exists(file, error);
 }
 
 SystemDatabase& GetSystemDatabase() {

@@ -98,6 +98,10 @@ public:
     // lock's descriptor of the file stays open until another task's file is locked, so that the
     // task's connections keep their own locks on the file.
     void SetTaskOpen(bool open);
+    // Takes the shared lock on the current task's file before anything of the task is read or
+    // written; false while Steward holds the task to delete or replace it (a missing file is held
+    // by no one). The lock is kept as SetTaskOpen keeps it.
+    bool LockTaskFile();
     bool IsTaskOpen() const { return taskOpen_; }
 
     // Global settings.

@@ -26,6 +26,15 @@ void OpenStoredTask(SequenceSettings& sequence, const std::string& description) 
     }
 }
 
+void LockStoredTask(const std::string& description) {
+    SystemDatabase& system = GetSystemDatabase();
+    if (!system.LockTaskFile()) {
+        const char* kind = system.UsesCalibrationTasks() ? "calibration" : "measurement";
+        throw TaskOpenError("Unable to open " + std::string(kind) + " task \"" + description + "\" (" +
+                            system.GetTaskName() + "): Steward is deleting or replacing it.");
+    }
+}
+
 void ShowTaskOpenFailure(const CException& exception) {
     if (dynamic_cast<const TaskOpenError*>(&exception) != nullptr) {
         ShowMessageText(exception.GetErrorMessage());

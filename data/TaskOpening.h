@@ -22,6 +22,11 @@ private:
 // description and name) and the step. A task whose repair failed is not left loaded as if sound.
 void OpenStoredTask(SequenceSettings& sequence, const std::string& description);
 
+// Takes the current task's lock before its open reads or writes anything of it. While Steward holds
+// the task to delete or replace it, throws TaskOpenError naming the task; nothing of the task has
+// been touched then.
+void LockStoredTask(const std::string& description);
+
 // Shows why a stored task could not be opened: a failure of OpenStoredTask names the task and the
 // step in full; any other exception (the missing file) is shown with its text.
 void ShowTaskOpenFailure(const CException& exception);

@@ -119,6 +119,7 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     CloseTask();
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     try {
+        LockStoredTask(target.description);
         sequence.OpenTaskSequence();
         lastMeasurement_ = ReadLastMeasurement();
         unfinished_ = IsUnfinishedUpload(sequence, lastMeasurement_);

@@ -319,6 +319,7 @@ void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
     closeSequence();
     GetMeasurementStore().CloseRecordsets();
     try {
+        LockStoredTask(task->description);
         loadSequence(*task);
     } catch (const CException& e) {
         ShowTaskOpenFailure(e);

@@ -282,6 +282,7 @@ void CCalibrationApp::OnNewTask() {
     }
     settings.SetTaskSerialNum(serial);
     LoadActiveBankValues(connection_.GetMonitor(), settings);
+    CheckActiveBankSources(connection_.GetMonitor(), settings, serial);
     system.SetTaskOpen(true);
     settings.SetUaNumbers(connection_.GetMonitor().GetSetup());
     OnNewGraphicWindow();
@@ -299,6 +300,7 @@ void CCalibrationApp::OnOpenTask() {
                                          task.name + "): " + system.RepairFailureText());
                  }
                  LoadActiveBankValues(connection_.GetMonitor(), settings);
+                 CheckActiveBankSources(connection_.GetMonitor(), settings, task.serial);
              });
 }
 

@@ -12,6 +12,8 @@
 #include "PresentationResources.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
+#include "SystemDatabase.h"
+#include "TaskOpening.h"
 #include "TaskProgramFrame.h"
 #include "TaskRecordsets.h"
 
@@ -154,6 +156,7 @@ void CPresentationApp::OnOpenTask() {
 
 bool CPresentationApp::LoadTask() {
     try {
+        LockStoredTask(GetSystemDatabase().GetTaskDescription());
         GetCurrentSequence().Settings().LoadTaskSequence();
         bool hasEvents = false;
         try {

@@ -1,13 +1,18 @@
 #include "BankRecordsets.h"
+#include "CDatabase.h"
 #include "CalibrationAppFixture.h"
 #include "CalibrationSequenceRecordset.h"
 #include "CalibrationSequenceSheet.h"
 #include "DocTemplate.h"
 #include "MdiWindowUser.h"
 #include "MenuBarUser.h"
+#include "OdbcStatement.h"
 #include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
+#include "TableValues.h"
+#include "TaskFileLock.h"
+#include "TaskNames.h"
 #include "TaskRecordsets.h"
 #include "WindowSettings.h"
 
@@ -718,6 +723,96 @@ TEST_F(CalibrationAppTest, OpeningATaskClosesItsInterruptedSequence) {
     EXPECT_EQ(sequence.Settings().GetSequenceNumber(), rows[1].numCount);
     const std::vector<int> events = StoredEventTypes();
     EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
+}
+
+// The filters whose bank values the program wrote into the monitor ("C_P F_A,..." gives 'A').
+std::set<char> WrittenFilters(const std::vector<std::string>& lines) {
+    std::set<char> filters;
+    for (const std::string& line : lines) {
+        if (line.starts_with("C_P F_") && line.size() > 6) {
+            filters.insert(line[6]);
+        }
+    }
+    return filters;
+}
+
+// A row of the stored current banks damaged in the database (a text where its offset factor
+// belongs) is loaded as the working values of its filter when the next program run makes a task.
+// Values > Download names the damaged bank and sends nothing of that filter; the other filters'
+// values reach the monitor, and the damaged row stays as it is stored.
+TEST_F(CalibrationAppTest, DownloadValuesNamesADamagedStoredBankAndSendsNothingOfIt) {
+    const auto programParts = [this] {
+        MakeConnection();
+        CalibrationParts parts;
+        parts.dialogs.downloadValues = CalibrationProgramParts(*connection, sequence).dialogs.downloadValues;
+        return parts;
+    };
+    StartWithTask("Damaged bank", programParts());
+    const int bankB = sequence.Settings().GetActiveBank(1);
+    EndProgramRun();
+    CORecBankSet sets;
+    const std::int32_t current = sets.FindBankSet(BankSetCurrent, "T0001234");
+    ASSERT_GE(current, 0);
+    const std::string damagedRow =
+        "WHERE [ID] = " + std::to_string(current) + " AND [Filter] = 1 AND [Bank] = " + std::to_string(bankB);
+    {
+        CDatabase database;
+        database.Open(ConnectString(SystemDatabaseName));
+        ASSERT_EQ(database.ExecuteSQL("UPDATE [Bank] SET [ConcOffset] = 'garbage' " + damagedRow), 1);
+    }
+
+    StartWithTask("Second task", programParts());
+    messages.Clear();
+    monitor.ClearReceived();
+    AnswerNextModal([](QWidget* sheet) { ClickButton(sheet, QStringLiteral("OK")); });
+    ASSERT_TRUE(Pick("Values", "Download..."));
+
+    std::vector<std::string> shown;
+    for (const MessageBoxRequest& box : messages.Shown()) {
+        shown.push_back(box.text.toStdString());
+    }
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"Unable to download calibration values\nThe stored bank is damaged "
+                                       "(Filter B, Bank " +
+                                       std::to_string(bankB + 1) + ")"});
+    // The active banks of the installed filters A, C and D and the water filter, not B.
+    EXPECT_EQ(WrittenFilters(monitor.ReceivedLines()), (std::set<char>{'A', 'C', 'D', 'W'}));
+    CDatabase database;
+    database.Open(ConnectString(SystemDatabaseName));
+    OdbcStatement stored(database.Handle());
+    stored.Execute("SELECT [ConcOffset] FROM [Bank] " + damagedRow);
+    ASSERT_TRUE(stored.Fetch());
+    EXPECT_EQ(stored.Get(1, FieldKind::Text).text, "garbage");
+}
+
+// While Steward holds a task to delete or replace it, Open refuses the task and says why; nothing
+// is written into it: not the closing of its interrupted sequence, nor its windows when the
+// program ends.
+TEST_F(CalibrationAppTest, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
+    StartWithTask("Held by Steward");
+    const std::string name = system().GetTaskName();
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
+    EndProgramRun(); // while measuring
+    const TableValues before = ReadAllTables(name);
+    TaskFileLock steward(system().DatabaseFile(name, CaliTaskDataSource), TaskFileLock::Mode::Exclusive);
+    ASSERT_TRUE(steward.Held());
+
+    ASSERT_TRUE(MakeApp().InitInstance());
+    messages.Clear();
+    openTask = TaskListEntry{"Held by Steward", name, "T0001234"};
+    ASSERT_TRUE(Pick("File", "Open..."));
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(app->GetMainFrame()->ChildFrames().empty());
+    // (Before it, the program may offer to work offline: the monitor still measures for the run
+    // that ended.)
+    ASSERT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(messages.Shown().back().text.toStdString(),
+              "Unable to open calibration task \"Held by Steward\" (" + name +
+                  "): Steward is deleting or replacing it.");
+    EndProgramRun();
+    EXPECT_EQ(ReadAllTables(name), before);
 }
 
 } // namespace

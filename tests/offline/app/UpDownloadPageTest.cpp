@@ -7,6 +7,8 @@
 #include "ReleaseGate.h"
 #include "SimOfflineCommands.h"
 #include "StandardCommands.h"
+#include "TableValues.h"
+#include "TaskFileLock.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
 #include "UploadCancelledAtBlock.h"
@@ -443,6 +445,28 @@ TEST_F(UpDownloadPageTest, EachUploadIsInTheTasksFileWhenItsFinalMessageIsUp) {
     EXPECT_EQ(atMessage->sequences[0].startNum, 1);
     EXPECT_EQ(atMessage->sequences[0].stopNum, Logged);
     EXPECT_EQ(atMessage->sequences[1].number, 2);
+}
+
+// While Steward holds a task to delete or replace it, an upload into that existing task refuses it
+// and says why; nothing is written into it.
+TEST_F(UpDownloadPageTest, AnExistingTaskThatStewardHoldsIsNeitherOpenedNorWritten) {
+    const std::string name = system().CreateTaskDatabase("Held by Steward", MonitorSerial);
+    MeasureAlone(LocalTime(2026, 3, 3, 9, 0), 5);
+    const TableValues before = ReadAllTables(name);
+    TaskFileLock steward(system().DatabaseFile(name, MeasTaskDataSource), TaskFileLock::Mode::Exclusive);
+    ASSERT_TRUE(steward.Held());
+    ShowSheet();
+
+    Press(page->Item(CUpDownloadPage::ExistingTaskRadio));
+    ASSERT_EQ(TaskList()->count(), 1);
+    TaskList()->setCurrentRow(0);
+    Press(page->Item(CUpDownloadPage::UploadButton));
+
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"Unable to open measurement task \"Held by Steward\" (" + name +
+                                       "): Steward is deleting or replacing it."});
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(ReadAllTables(name), before);
 }
 
 // With "Upload to existing task:" and nothing selected the upload asks for a selection; with no

@@ -135,8 +135,13 @@ protected:
         Pick(QStringLiteral("File"), QStringLiteral("New"));
         ASSERT_TRUE(system().IsTaskOpen());
     }
-    // File > Open with the task chosen by a click in the list.
+    // File > Open with the task chosen by a click in the list; the task is open.
     void OpenTask(const QString& description) {
+        PickInOpenDialog(description);
+        ASSERT_TRUE(system().IsTaskOpen());
+    }
+    // File > Open with the task chosen by a click in the list.
+    void PickInOpenDialog(const QString& description) {
         Answer([description](QWidget* dialog) {
             auto* list = qobject_cast<QListWidget*>(Control(dialog, 1050));
             ASSERT_NE(list, nullptr);
@@ -147,7 +152,6 @@ protected:
             QTest::keyClick(list, Qt::Key_Return);
         });
         Pick(QStringLiteral("File"), QStringLiteral("Open..."));
-        ASSERT_TRUE(system().IsTaskOpen());
     }
     // Sequence > Settings: on the Gas page filter A is measured with its first bank.
     void MeasureFilterA() {

@@ -4,6 +4,8 @@
 #include "NumView.h"
 #include "OnlineSessionFixture.h"
 #include "StatusView.h"
+#include "TableValues.h"
+#include "TaskFileLock.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -193,6 +195,30 @@ TEST_F(OnlineSession, AMonitorThatWasHeldUpMeasuresAgainAndIsFoundByTheNextRun) 
     StartProgram();
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(monitor.ReceivedLines(), (std::vector<std::string>{"EX_S?", "K_L Y", "*IDN?", "A_M?"}));
+}
+
+// While Steward holds a task to delete or replace it, the task chosen in the Open dialog is not
+// opened: the program says why and writes nothing into it, not even its windows when it ends.
+TEST_F(OnlineSession, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
+    StartProgram();
+    NewTask(QStringLiteral("Held by Steward"));
+    const std::string name = system().GetTaskName();
+    Pick(QStringLiteral("File"), QStringLiteral("Close"));
+    const TableValues before = ReadAllTables(name);
+    TaskFileLock steward(system().DatabaseFile(name, MeasTaskDataSource), TaskFileLock::Mode::Exclusive);
+    ASSERT_TRUE(steward.Held());
+    messages.Clear();
+
+    PickInOpenDialog(QStringLiteral("Held by Steward"));
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(Kinds().empty());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text.toStdString(),
+              "Unable to open measurement task \"Held by Steward\" (" + name +
+                  "): Steward is deleting or replacing it.");
+    EndProgramRun();
+    EXPECT_EQ(ReadAllTables(name), before);
 }
 
 } // namespace

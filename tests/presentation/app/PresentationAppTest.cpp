@@ -6,6 +6,8 @@
 #include "PresentationAppFixture.h"
 #include "QtTestApplication.h"
 #include "SequenceSheet.h"
+#include "TableValues.h"
+#include "TaskFileLock.h"
 #include "TaskViews.h"
 
 #include <QLabel>
@@ -131,6 +133,27 @@ TEST_F(PresentationAppTest, OpenClosesTheTaskBeforeItsDialogAndRefusesATaskWitho
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_TRUE(FramesOf(Tpl::Graphic).empty());
     EXPECT_EQ(app->CurrentDocument(), nullptr);
+}
+
+// While Steward holds a task to delete or replace it, Open refuses the task and says why; nothing
+// is written into it, not even windows when the main window closes.
+TEST_F(PresentationAppTest, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
+    StartApp();
+    const TaskListEntry task = MakeTask("Held by Steward", 10);
+    const TableValues before = ReadAllTables(task.name);
+    TaskFileLock steward(system().DatabaseFile(task.name, MeasTaskDataSource), TaskFileLock::Mode::Exclusive);
+    ASSERT_TRUE(steward.Held());
+
+    OpenTask(task);
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_TRUE(app->GetMainFrame()->ChildFrames().empty());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text.toStdString(),
+              "Unable to open measurement task \"Held by Steward\" (" + task.name +
+                  "): Steward is deleting or replacing it.");
+    EXPECT_TRUE(app->GetMainFrame()->close());
+    EXPECT_EQ(ReadAllTables(task.name), before);
 }
 
 TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSheets) {
