@@ -220,6 +220,11 @@ void CGraphView::OnActivateView(bool activate) {
     if (activate) {
         activationTime_ = std::chrono::steady_clock::now();
     }
+    View::OnActivateView(activate);
+}
+
+bool CGraphView::ActivationSettled() const {
+    return std::chrono::steady_clock::now() - activationTime_ > ActivationGrace;
 }
 
 void CGraphView::OnUpdate(View*, int hint, void*) {
@@ -536,10 +541,9 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || drawing_ || !CursorWindowOpen()) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
     const QPoint point = DrawingPoint(event->position().toPoint());
     const bool accepted =
-        now - activationTime_ > ActivationGrace &&
+        ActivationSettled() &&
         plotRect_.adjusted(-PressMargin, -PressMargin, PressMargin, PressMargin).contains(point);
     activationTime_ -= ActivationSetBack;
     if (!accepted) {

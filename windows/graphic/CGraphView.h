@@ -86,6 +86,9 @@ public:
     void RedrawMode(int mode);
     // Moves the activation time, so that tests need not wait for the first-press rule.
     void SetActivationTime(std::chrono::steady_clock::time_point time) { activationTime_ = time; }
+    // More than a second has passed since the window was activated: a press in the plot now sets
+    // the cursors (an earlier one only ends the activation).
+    bool ActivationSettled() const;
 
     void OnEditCopy();
 
