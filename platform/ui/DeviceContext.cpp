@@ -80,6 +80,20 @@ void DeviceContext::IntersectClip(const QRect& rect) {
 }
 
 void DeviceContext::ResetClip() {
+    if (limit_) {
+        painter_.setClipRegion(*limit_);
+    } else {
+        painter_.setClipping(false);
+    }
+}
+
+void DeviceContext::LimitDrawing(const QRegion& region) {
+    limit_ = region;
+    painter_.setClipRegion(region);
+}
+
+void DeviceContext::LiftDrawingLimit() {
+    limit_.reset();
     painter_.setClipping(false);
 }
 

@@ -6,9 +6,11 @@
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // How drawing combines with what the device already shows: plain copy, or the inverse of the
 // destination (drawing the same shape twice restores the picture; used for drag bands).
@@ -57,6 +59,11 @@ public:
     // Limits drawing to the rectangle (intersected with the current limit); ResetClip lifts it.
     void IntersectClip(const QRect& rect);
     void ResetClip();
+    // Keeps every later drawing inside the region, as a repaint of part of a window does: clipping
+    // narrows it, ResetClip returns to it, and only LiftDrawingLimit ends it. The region is in the
+    // coordinates of the drawing (the viewport origin as it stands).
+    void LimitDrawing(const QRegion& region);
+    void LiftDrawingLimit();
 
 private:
     void ApplyOrigin();
@@ -73,6 +80,7 @@ private:
     QColor backgroundColor_ = Qt::white;
     bool transparentBackground_ = false;
     QPoint position_;
+    std::optional<QRegion> limit_;
 };
 
 // A colour given as a 32-bit value 0x00BBGGRR, the form the stored settings and the drawing code

@@ -6,6 +6,7 @@
 #include "Document.h"
 #include "StandardCommands.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -42,6 +43,12 @@ void View::OnInitialUpdate() {
 
 void View::OnUpdate(View*, int, void*) {
     Invalidate(true);
+}
+
+void View::OnActivateView(bool activate) {
+    if (activate && !hasFocus() && !isAncestorOf(QApplication::focusWidget())) {
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void View::Invalidate(bool erase) {

@@ -33,8 +33,9 @@ public:
     virtual void OnInitialUpdate();
     // A change of the document; by default a repaint with erase.
     virtual void OnUpdate(View* sender, int hint, void* object);
-    // The frame of this view became active (activate true) or inactive.
-    virtual void OnActivateView(bool activate) { (void)activate; }
+    // The frame of this view became active (activate true) or inactive. Activated, the view takes
+    // the keyboard focus unless it or one of its controls has it already.
+    virtual void OnActivateView(bool activate);
 
     void Invalidate(bool erase = true);
     void RedrawNow(bool erase);

@@ -11,9 +11,9 @@
 
 namespace {
 
-// The close box's centre in the window's own coordinates, found as the window's style lays out
-// its title bar.
-QPoint CloseBoxCentre(const QMdiSubWindow& window) {
+// The centre of a part of the window's title bar (the close box, the caption) in the window's own
+// coordinates, found as the window's style lays out its title bar.
+QPoint TitleBarCentre(const QMdiSubWindow& window, QStyle::SubControl part) {
     QStyleOptionTitleBar option;
     option.initFrom(&window);
     option.subControls = QStyle::SC_All;
@@ -25,25 +25,33 @@ QPoint CloseBoxCentre(const QMdiSubWindow& window) {
     constexpr int Border = 4;
     const int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
     option.rect = QRect(Border, Border, window.width() - 2 * Border, height);
-    return window.style()
-        ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, &window)
-        .center();
+    return window.style()->subControlRect(QStyle::CC_TitleBar, &option, part, &window).center();
 }
 
-} // namespace
-
-bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
+// The main window of the window, made the active window as a user's click on it makes it; nullptr
+// (with a test failure) when it is not shown or does not become active.
+QWidget* ActiveMainWindow(QMdiSubWindow& window) {
     QWidget* main = window.window();
     if (!window.isVisible() || main == nullptr || main->windowHandle() == nullptr) {
         ADD_FAILURE() << "the window is not shown";
-        return false;
+        return nullptr;
     }
     if (QApplication::activeWindow() != main) {
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main)) {
             ADD_FAILURE() << "the main window does not become active";
-            return false;
+            return nullptr;
         }
+    }
+    return main;
+}
+
+} // namespace
+
+bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
+    QWidget* main = ActiveMainWindow(window);
+    if (main == nullptr) {
+        return false;
     }
     // The window comes to the front first, as a click on it brings it, so that no other window
     // covers its close box.
@@ -55,12 +63,29 @@ bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
         QTest::keyClick(handle, Qt::Key_F4, Qt::ControlModifier);
         return true;
     }
-    const QPoint local = CloseBoxCentre(window);
+    const QPoint local = TitleBarCentre(window, QStyle::SC_TitleBarCloseButton);
     if (!window.rect().contains(local)) {
         ADD_FAILURE() << "the window's title bar has no close box";
         return false;
     }
     const QPoint at = window.mapTo(main, local);
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    return true;
+}
+
+bool ClickMdiTitleBar(QMdiSubWindow& window) {
+    QWidget* main = ActiveMainWindow(window);
+    if (main == nullptr) {
+        return false;
+    }
+    const QPoint local = TitleBarCentre(window, QStyle::SC_TitleBarLabel);
+    if (!window.rect().contains(local)) {
+        ADD_FAILURE() << "the window's title bar has no caption";
+        return false;
+    }
+    const QPoint at = window.mapTo(main, local);
+    QWindow* handle = main->windowHandle();
     QTest::mouseMove(handle, at);
     QTest::mouseClick(handle, Qt::LeftButton, {}, at);
     return true;

@@ -17,3 +17,9 @@ enum class CloseWay {
 // later (QMdiSubWindow lays out its title bar on a timer): click its close box before such a
 // change, or close it by Ctrl+F4.
 bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way);
+
+// Clicks the caption in the window's title bar, as a user activating the window does; the events
+// go in through the window system to the main window, so no other window may cover the caption.
+// False (with a test failure that says why) when the window is not shown or its title bar has no
+// caption.
+bool ClickMdiTitleBar(QMdiSubWindow& window);

@@ -174,7 +174,7 @@ void CurvePlotter::Trace(Picture& picture) const {
 }
 
 void CurvePlotter::DrawCurves(DrawSurface& surface, QSize size, std::int32_t& lastNumber, int cursorX1,
-                              int cursorX2) {
+                              int cursorX2, int reach) {
     data_->ReadFirst();
     if (data_->IsAtEnd()) {
         return;
@@ -203,7 +203,8 @@ void CurvePlotter::DrawCurves(DrawSurface& surface, QSize size, std::int32_t& la
     for (std::size_t j = 0; j < picture_->lines.size() && j < curves_->size(); ++j) {
         lines.clear();
         for (const CurveTrace::Line& line : picture_->lines[j]) {
-            if (cursorX1 == -1 || line.Spans(cursorX1) || line.Spans(cursorX2)) {
+            if (cursorX1 == -1 || line.Meets(cursorX1 - reach, cursorX1 + reach) ||
+                line.Meets(cursorX2 - reach, cursorX2 + reach)) {
                 lines.push_back(line.line.translated(origin));
             }
         }

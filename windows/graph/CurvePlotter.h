@@ -36,9 +36,10 @@ public:
 
     // Draws into the plot area (size from the surface origin). lastNumber is raised to the number
     // of the last record drawn. cursorX1 -1 draws everything; else only the segments whose x range
-    // holds cursorX1 or cursorX2 (the columns a cursor marker was erased from); events are drawn
-    // for every record.
-    void DrawCurves(DrawSurface& surface, QSize size, std::int32_t& lastNumber, int cursorX1, int cursorX2);
+    // meets the columns from reach left to reach right of cursorX1 or cursorX2 (where a cursor mark
+    // was erased: its line and the tick at its top); events are drawn for every record.
+    void DrawCurves(DrawSurface& surface, QSize size, std::int32_t& lastNumber, int cursorX1, int cursorX2,
+                    int reach = 0);
     // The marks of the record's events; notes whether the record stopped the sequence.
     void DrawEvents(const MeasRecord& record, int width, int height, DrawSurface& surface);
     bool IsAfterStop() const { return afterStop_; }

@@ -17,8 +17,8 @@ public:
         int fromX;
         int toX;
 
-        // Whether the line joins points on both sides of (or in) the column.
-        bool Spans(int x) const { return fromX <= x && x <= toX; }
+        // Whether the line joins points in or on both sides of any of the columns first to last.
+        bool Meets(int first, int last) const { return fromX <= last && first <= toX; }
     };
 
     CurveTrace(int width, int height);

@@ -220,6 +220,11 @@ void CGraphView::OnActivateView(bool activate) {
     if (activate) {
         activationTime_ = std::chrono::steady_clock::now();
     }
+    View::OnActivateView(activate);
+}
+
+bool CGraphView::ActivationSettled() const {
+    return std::chrono::steady_clock::now() - activationTime_ > ActivationGrace;
 }
 
 void CGraphView::OnUpdate(View*, int hint, void*) {
@@ -327,6 +332,14 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
     case EraseDragBands:
         EraseDragCursor(dc);
         return;
+    case MarkColumns:
+        // Only where marks were erased: the rest of the picture is still there, and the curves
+        // along the plot's top would lose to the top line drawn again over them.
+        if (erasedMarks_.isEmpty()) {
+            return;
+        }
+        dc.LimitDrawing(erasedMarks_);
+        break;
     default:
         break;
     }
@@ -366,6 +379,10 @@ void CGraphView::DrawGraph(DeviceContext& dc, int mode) {
     QSize size = ScrollSizeFor(area);
     LayoutLegends(surface, size);
     DrawAxesAndCurves(surface, size, mode);
+    if (mode == MarkColumns) {
+        dc.LiftDrawingLimit();
+        erasedMarks_ = QRegion();
+    }
 
     if (firstDraw_ && !dc.IsPrinting()) {
         firstDraw_ = false;
@@ -411,8 +428,8 @@ void CGraphView::DrawAxesAndCurves(DrawSurface& surface, QSize size, int mode) {
     lastPlottedNumber_ = 0;
     plotter_.SetPlotContext(&Settings(), &data_, &Settings().Curves());
     const bool marksOnly = mode == MarkColumns;
-    plotter_.DrawCurves(surface, plot, lastPlottedNumber_, marksOnly ? markX1_ : -1,
-                        marksOnly ? markX2_ : -1);
+    plotter_.DrawCurves(surface, plot, lastPlottedNumber_, marksOnly ? markX1_ : -1, marksOnly ? markX2_ : -1,
+                        surface.Scaled(MarkTickHalf));
     dc.ResetClip();
     plotRect_ = QRect(QPoint(x, y), plot);
 }
@@ -421,17 +438,20 @@ int CGraphView::RecordX(const MeasRecord& record) const {
     return plotter_.RecordX(record, plotRect_.width());
 }
 
-void CGraphView::DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) const {
+QRegion CGraphView::DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) const {
     // A cursor outside the range would mark (or erase) the axes and their labels beside the plot.
     if (x < 0 || x > plotRect_.width()) {
-        return;
+        return {};
     }
     const QColor colour = ColorFromValue(color);
     const int left = plotRect_.left() + x;
     const int pixel = ScaledToDevice(dc, 1);
     const int tickHalf = ScaledToDevice(dc, MarkTickHalf);
-    dc.FillSolidRect(QRect(left, plotRect_.top(), pixel, plotRect_.height()), colour);
-    dc.FillSolidRect(QRect(left - tickHalf, plotRect_.top(), 2 * tickHalf + pixel, pixel), colour);
+    const QRect line(left, plotRect_.top(), pixel, plotRect_.height());
+    const QRect tick(left - tickHalf, plotRect_.top(), 2 * tickHalf + pixel, pixel);
+    dc.FillSolidRect(line, colour);
+    dc.FillSolidRect(tick, colour);
+    return QRegion(line).united(tick);
 }
 
 void CGraphView::DrawStoredCursorMarks(DeviceContext& dc, std::uint32_t color) {
@@ -441,8 +461,10 @@ void CGraphView::DrawStoredCursorMarks(DeviceContext& dc, std::uint32_t color) {
         markX2_ = RecordX(settings.GetRightCursorRecord());
     }
     if (settings.GetCursorFrom() > 0) {
-        DrawCursorMark(dc, markX1_, color);
-        DrawCursorMark(dc, markX2_, color);
+        const QRegion drawn = DrawCursorMark(dc, markX1_, color).united(DrawCursorMark(dc, markX2_, color));
+        if (color == EraseColor) {
+            erasedMarks_ += drawn;
+        }
     }
 }
 
@@ -519,10 +541,9 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || drawing_ || !CursorWindowOpen()) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
     const QPoint point = DrawingPoint(event->position().toPoint());
     const bool accepted =
-        now - activationTime_ > ActivationGrace &&
+        ActivationSettled() &&
         plotRect_.adjusted(-PressMargin, -PressMargin, PressMargin, PressMargin).contains(point);
     activationTime_ -= ActivationSetBack;
     if (!accepted) {

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,9 @@ public:
     void RedrawMode(int mode);
     // Moves the activation time, so that tests need not wait for the first-press rule.
     void SetActivationTime(std::chrono::steady_clock::time_point time) { activationTime_ = time; }
+    // More than a second has passed since the window was activated: a press in the plot now sets
+    // the cursors (an earlier one only ends the activation).
+    bool ActivationSettled() const;
 
     void OnEditCopy();
 
@@ -119,7 +123,8 @@ private:
     // The parts of a full drawing.
     void LayoutLegends(DrawSurface& surface, QSize& size);
     void DrawAxesAndCurves(DrawSurface& surface, QSize size, int mode);
-    void DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) const;
+    // The mark's line and the tick at its top; gives where it drew.
+    QRegion DrawCursorMark(DeviceContext& dc, int x, std::uint32_t color) const;
     void DrawStoredCursorMarks(DeviceContext& dc, std::uint32_t color);
     void InvertDragBands(DeviceContext& dc, const QRect& rect);
     void DrawDragCursor(DeviceContext& dc);
@@ -135,6 +140,8 @@ private:
     bool propertiesPending_ = false;
     int markX1_ = 0;
     int markX2_ = 0;
+    // Where stored marks were erased since the curve columns under them were last drawn again.
+    QRegion erasedMarks_;
     std::chrono::steady_clock::time_point activationTime_{};
     QRect xorRect_;
     bool xorShown_ = false;

@@ -1,6 +1,7 @@
 #include "CursorView.h"
 #include "DBDoc.h"
 #include "InsertEventDlg.h"
+#include "MdiWindowUser.h"
 #include "MenuBarUser.h"
 #include "NumView.h"
 #include "PresentationAppFixture.h"
@@ -9,8 +10,10 @@
 #include "TableValues.h"
 #include "TaskFileLock.h"
 #include "TaskViews.h"
+#include "WaitWithEvents.h"
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -441,6 +444,75 @@ TEST_F(PresentationAppTest, TheStatusBarSaysReadyAndShowsTheCommandsPrompts) {
     QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), "Ready");
+}
+
+// A graphic window activated by its title bar, from the Window menu or by F6 has the keyboard and
+// counts as activated from then on: once a second has passed, the first drag in its plot sets the
+// cursors.
+TEST_F(PresentationAppTest, AWindowActivatedByItsTitleBarTheWindowMenuOrF6TakesTheFirstDragAfterASecond) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 10), true);
+    Pick("Window", "New Graphic Window", MenuWay::Keys, true);
+    Settle(true);
+    Pick("Window", "Cursor Values");
+    Pick("Window", "Tile");
+    Settle();
+    MainFrame& frame = *app->GetMainFrame();
+    const std::vector<ChildFrame*> graphs = FramesOf(Tpl::Graphic);
+    ASSERT_EQ(graphs.size(), 2u);
+    ChildFrame* target = graphs[1];
+    CGraphView* view = ViewOf<CGraphView>(target);
+    ASSERT_NE(view, nullptr);
+    const std::vector<ChildFrame*> windows = frame.ChildFrames();
+    const auto listed = std::find(windows.begin(), windows.end(), target) - windows.begin() + 1;
+    const QString listEntry = QString::number(listed) + u' ' + target->windowTitle();
+    // The point of the plot above a measurement, in the main window.
+    const auto pointOf = [&](std::int32_t number) {
+        const QRect plot = view->PlotRect();
+        for (std::size_t i = 0; i < view->Data().CachedRecords(); ++i) {
+            if (const MeasRecord& record = view->Data().CachedRecord(i); record.GetNumber() == number) {
+                const QPoint drawn(plot.left() + view->RecordX(record), plot.center().y());
+                return view->viewport()->mapTo(&frame, drawn - view->ScrollPosition());
+            }
+        }
+        ADD_FAILURE() << "measurement " << number << " is not shown";
+        return QPoint();
+    };
+
+    enum class Way { TitleBar, WindowMenu, NextWindowKey };
+    const struct {
+        const char* name;
+        Way way;
+        std::int32_t from, to;
+    } ways[] = {{"title bar", Way::TitleBar, 3, 6},
+                {"Window menu", Way::WindowMenu, 2, 8},
+                {"F6 from the first graphic window", Way::NextWindowKey, 4, 5}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        graphs[0]->ActivateFrame();
+        QCoreApplication::processEvents();
+        switch (way.way) {
+        case Way::TitleBar:
+            ASSERT_TRUE(ClickMdiTitleBar(*target));
+            break;
+        case Way::WindowMenu:
+            ASSERT_TRUE(PickMenuItem(frame, QStringLiteral("Window"), listEntry, MenuWay::Mouse));
+            break;
+        case Way::NextWindowKey:
+            QTest::keyClick(frame.windowHandle(), Qt::Key_F6);
+            break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame.MdiArea()->activeSubWindow(), target);
+        EXPECT_EQ(QApplication::focusWidget(), view) << "the plot has the keyboard";
+        ASSERT_TRUE(WaitWithEvents([view] { return view->ActivationSettled(); }));
+
+        QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, pointOf(way.from));
+        QTest::mouseMove(frame.windowHandle(), pointOf(way.to));
+        QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, pointOf(way.to));
+        EXPECT_EQ(view->Settings().GetCursorFrom(), way.from);
+        EXPECT_EQ(view->Settings().GetCursorTo(), way.to);
+    }
 }
 
 } // namespace

@@ -71,9 +71,7 @@ TEST_F(GraphViewTest, OneShotModesDrawAndTakeBackMarksAndBands) {
     view->RedrawMode(CGraphView::EraseStoredMarks);
     EXPECT_EQ(CountColor(view->Surface(), plot, Navy), 0);
     view->RedrawMode(CGraphView::MarkColumns);
-    // Below the plot's top line, which the redrawn axes paint over the curve's peak.
-    const QRect belowTop = plot.adjusted(0, 1, 0, 0);
-    EXPECT_EQ(Differences(view->Surface().copy(belowTop), plain.copy(belowTop)), std::vector<std::string>{})
+    EXPECT_EQ(Differences(view->Surface().copy(plot), plain.copy(plot)), std::vector<std::string>{})
         << "the curve under the erased marks is back";
 
     const QImage beforeBands = view->Surface().copy();
@@ -86,8 +84,45 @@ TEST_F(GraphViewTest, OneShotModesDrawAndTakeBackMarksAndBands) {
     view->RedrawMode(CGraphView::EraseDragBands);
     view->RedrawMode(CGraphView::EraseStoredMarks);
     view->RedrawMode(CGraphView::MarkColumns);
-    EXPECT_EQ(Differences(view->Surface().copy(belowTop), beforeBands.copy(belowTop)),
-              std::vector<std::string>{});
+    EXPECT_EQ(Differences(view->Surface().copy(plot), beforeBands.copy(plot)), std::vector<std::string>{});
+}
+
+// A click that sets a cursor leaves every curve as the full drawing shows it: also a curve that
+// runs along the plot's top (the axis maximum), and beside an erased mark whose tick spans more
+// than one measurement.
+TEST_F(GraphViewTest, ACursorClickLeavesTheCurvesAsTheFullDrawingShowsThem) {
+    AddRows(11, {10, 20, 30, 40, 50, 50});
+    AddRows(17, std::vector<float>(300, 50.0f));
+    CursorSourceInstance().SetCursorWindowOpen(true);
+    CGraphView* view = OpenWindow();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* name;
+        std::int32_t first, last;
+        std::int32_t storedFrom, storedTo; // 0: no cursors yet
+        std::int32_t clicked;
+    } cases[] = {{"the last segment at the maximum", 11, 16, 0, 0, 13},
+                 {"a dense curve at the maximum with cursors set", 17, 316, 100, 200, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->Settings().SetCursorFrom(c.storedFrom);
+        view->Settings().SetCursorTo(c.storedTo);
+        ShowNumbers(*view, c.first, c.last);
+        if (c.storedFrom > 0) {
+            ASSERT_GT(CountColor(view->Surface(), view->PlotRect(), Navy), 0) << "the cursors are marked";
+            ASSERT_LT(view->RecordX(Numbered(c.first + 1)) - view->RecordX(Numbered(c.first)), 3)
+                << "measurements closer than a mark's tick is wide";
+        }
+        view->SetActivationTime({});
+        Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, c.clicked));
+        Mouse(*view, QEvent::MouseButtonRelease, PointOf(*view, c.clicked));
+        ASSERT_EQ(view->Settings().GetCursorFrom(), c.clicked);
+        const QRect plot = view->PlotRect();
+        const QImage clicked = view->Surface().copy(plot);
+
+        view->RedrawNow(true);
+        EXPECT_EQ(Differences(clicked, view->Surface().copy(plot)), std::vector<std::string>{});
+    }
 }
 
 TEST_F(GraphViewTest, PressAndDragSetTheCursors) {

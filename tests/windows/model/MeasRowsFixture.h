@@ -7,7 +7,6 @@
 #include "SequenceFixture.h"
 #include "WindowData.h"
 
-#include <initializer_list>
 #include <vector>
 
 // A task whose [Meas] table holds the measurements the test writes (number n at a time of the
@@ -28,7 +27,7 @@ protected:
     // Measurement n at Start + (n - 1) × spacing seconds with value a on filter A.
     static std::time_t TimeOf(std::int32_t number, int spacing) { return At(Start) + (number - 1) * spacing; }
 
-    void AddRows(std::int32_t first, std::initializer_list<float> values, int spacing = 60) {
+    void AddRows(std::int32_t first, const std::vector<float>& values, int spacing = 60) {
         CORecMeas meas;
         meas.Open(CRecordset::dynaset);
         std::int32_t number = first;
