@@ -10,9 +10,9 @@ class View;
 
 // An MDI child window: a frame in the main window's MDI area that holds one view. Its window kind
 // is its template, whose id is also the id of the menu shown while it is active. Closing the frame
-// (its close box, Ctrl+F4) closes it alone, but the last window of its document closes the
-// document, as File > Close (57602, its document's command) does. The next and previous pane
-// (57680, 57681) activate the next and previous window.
+// (its close box, Ctrl+F4 on every platform) closes it alone, but the last window of its document
+// closes the document, as File > Close (57602, its document's command) does. The next and previous
+// pane (57680, 57681) activate the next and previous window.
 class ChildFrame : public QMdiSubWindow, public CommandTarget {
 public:
     ChildFrame();
@@ -42,6 +42,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Ctrl+F4 closes the frame whatever the platform's standard Close key is.
+    void BindCloseKey();
     // No other window shows the document.
     bool IsLastWindowOf(const Document& document) const;
 
