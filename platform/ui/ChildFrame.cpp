@@ -107,6 +107,26 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
     }
 }
 
+void ChildFrame::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    RedrawWhole();
+}
+
+void ChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    RedrawWhole();
+}
+
+void ChildFrame::RedrawWhole() {
+    // A moved window takes its old picture on the screen along, and a window that moved away from
+    // there in the same arrangement (Tile, Cascade) may still show in it. Qt draws again only what
+    // the window's own opaque parts do not cover, so each of them is redrawn too.
+    update();
+    for (QWidget* part : findChildren<QWidget*>()) {
+        part->update();
+    }
+}
+
 bool ChildFrame::IsLastWindowOf(const Document& document) const {
     return std::all_of(document.Views().begin(), document.Views().end(),
                        [this](const View* view) { return view->GetParentFrame() == this; });
