@@ -135,7 +135,8 @@ void COGasPage::FillGasCombos() {
         combo.setVisible(installed);
         molWeights_[filter]->setVisible(installed);
         Item(BankLabelIds[filter])->setVisible(installed);
-        sitCombos_[filter]->setVisible(installed);
+        // A filter's own S.I.T. is chosen only in the mode "Advanced".
+        sitCombos_[filter]->setVisible(installed && SitCombos::IsAdvanced(*mode_));
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
             const std::string name = IsWorkingBank(filter, bank) ? values_.banks[filter].gasName.Str()
                                                                  : settings_.GetBankGasName(filter, bank);

@@ -4,12 +4,16 @@
 #include "StandardCommands.h"
 #include "View.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
+#include <QShortcut>
 #include <algorithm>
 
 ChildFrame::ChildFrame() {
     setAttribute(Qt::WA_DeleteOnClose);
+    BindCloseKey();
     // Every window has one pane: the next and previous pane are the next and previous window.
     AddCommand(StandardCommand::NextPane, [this] {
         if (QMdiArea* area = mdiArea()) {
@@ -24,6 +28,23 @@ ChildFrame::ChildFrame() {
 }
 
 ChildFrame::~ChildFrame() = default;
+
+void ChildFrame::BindCloseKey() {
+    // The window's system menu closes it by Qt's standard Close key, which is Ctrl+F4 only on some
+    // platforms (Ctrl+W under X11). The frame binds Ctrl+F4 itself; the system menu keeps the
+    // platform's other keys, so that no key is bound twice. Like the system menu's keys, it acts
+    // only while the focus is inside this window.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (const QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(ctrlF4) > 0) {
+                action->setShortcuts(keys);
+            }
+        }
+    }
+    connect(new QShortcut(ctrlF4, this), &QShortcut::activated, this, &QWidget::close);
+}
 
 void ChildFrame::SetView(View* view) {
     view_ = view;
@@ -83,6 +104,26 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted() && document != nullptr) {
         document->RemoveView(view_);
+    }
+}
+
+void ChildFrame::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    RedrawWhole();
+}
+
+void ChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    RedrawWhole();
+}
+
+void ChildFrame::RedrawWhole() {
+    // A moved window takes its old picture on the screen along, and a window that moved away from
+    // there in the same arrangement (Tile, Cascade) may still show in it. Qt draws again only what
+    // the window's own opaque parts do not cover, so each of them is redrawn too.
+    update();
+    for (QWidget* part : findChildren<QWidget*>()) {
+        part->update();
     }
 }
 

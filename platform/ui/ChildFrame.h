@@ -10,9 +10,10 @@ class View;
 
 // An MDI child window: a frame in the main window's MDI area that holds one view. Its window kind
 // is its template, whose id is also the id of the menu shown while it is active. Closing the frame
-// (its close box, Ctrl+F4) closes it alone, but the last window of its document closes the
-// document, as File > Close (57602, its document's command) does. The next and previous pane
-// (57680, 57681) activate the next and previous window.
+// (its close box, Ctrl+F4 on every platform) closes it alone, but the last window of its document
+// closes the document, as File > Close (57602, its document's command) does. The next and previous
+// pane (57680, 57681) activate the next and previous window. A frame that moves or changes its size
+// is drawn anew as a whole.
 class ChildFrame : public QMdiSubWindow, public CommandTarget {
 public:
     ChildFrame();
@@ -40,8 +41,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Ctrl+F4 closes the frame whatever the platform's standard Close key is.
+    void BindCloseKey();
+    // Draws the frame and everything in it again.
+    void RedrawWhole();
     // No other window shows the document.
     bool IsLastWindowOf(const Document& document) const;
 

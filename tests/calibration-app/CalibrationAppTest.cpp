@@ -507,8 +507,8 @@ TEST_F(CalibrationAppTest, UploadingAllBanksAndReloadingTheFilterInfoReadTheMoni
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // only the new monitor's note
 }
 
-// The status window opens from the Window menu of every calibration window; a second pick brings
-// it forward.
+// The status window opens from the Window menu of every calibration window and Ctrl+F4 closes it;
+// a second pick brings it forward.
 TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow) {
     using namespace CalibrationTemplate;
     MakeConnection();
@@ -535,6 +535,8 @@ TEST_F(CalibrationAppTest, CalibrationStatusOpensFromTheWindowMenuOfEveryWindow)
             Pick("Window", "Calibration  Status", window == Graphic ? MenuWay::Keys : MenuWay::Mouse));
         EXPECT_EQ(main.CurrentMenuId(), Status);
         ASSERT_TRUE(CloseMdiWindow(*main.ActiveChildFrame(), CloseWay::CtrlF4));
+        const std::vector<int> left = kinds();
+        EXPECT_EQ(std::count(left.begin(), left.end(), Status), 0) << "Ctrl+F4 closes the status window";
     }
     ASSERT_TRUE(Pick("Window", "Calibration  Status"));
     ASSERT_TRUE(Pick("Window", "Calibration  Status"));

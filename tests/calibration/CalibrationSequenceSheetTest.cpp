@@ -438,6 +438,21 @@ TEST_F(CalibrationSequenceSheetTest, ReloadFilterInfoReadsTheMonitorAgainAndStor
     CORecBankSet sets;
     ASSERT_TRUE(sets.LoadBankSet(sets.FindBankSet(BankSetCurrent, gasMonitor->Setup().serialNumber.Str())));
     EXPECT_EQ(sets.BankSetSetup().channels[1].banks[1].gasName.Str(), "CO");
+    // The per-filter S.I.T. boxes follow the mode after the reload as before it: hidden in "Fast
+    // (1 s)", shown for the installed filters in "Advanced".
+    auto* mode = page->Item<QComboBox>(COGasPage::ModeCombo);
+    ASSERT_EQ(mode->currentIndex(), 0);
+    for (const bool advanced : {false, true}) {
+        if (advanced) {
+            mode->setFocus();
+            QTest::keyClick(mode, Qt::Key_End);
+            page->Item<QPushButton>(COGasPage::ReloadButton)->click();
+        }
+        for (const int filter : {0, 1, 2, 3}) {
+            EXPECT_EQ(Shown(page, COGasPage::SitComboIds[filter]), advanced) << "filter " << filter;
+        }
+        EXPECT_FALSE(Shown(page, COGasPage::SitComboIds[4])) << "E has no optical filter";
+    }
     // Cancel: the working values stay as they were; the banks read stay read.
     sheet.reject();
     EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].gasName.Str(), "CO2");

@@ -10,7 +10,9 @@
 #include "ProgramParts.h"
 #include "WaitWithEvents.h"
 
+#include <QImage>
 #include <QMdiArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <map>
@@ -42,6 +44,20 @@ protected:
     static int ActiveKind(const MainFrame& main) {
         const ChildFrame* active = main.ActiveChildFrame();
         return active != nullptr ? active->Template()->ResourceId() : 0;
+    }
+
+    // Whether the screen shows the window's inside as the window draws it now: the screen is the
+    // main window's picture as the platform holds it.
+    static bool ShowsItsOwnPicture(const MainFrame& main, const ChildFrame& frame) {
+        QWidget& inside = *frame.widget();
+        const QRect place(inside.mapTo(&main, QPoint(0, 0)), inside.size());
+        const QImage screen =
+            main.screen()
+                ->grabWindow(main.winId(), place.x(), place.y(), place.width(), place.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage own = inside.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return !screen.isNull() && screen == own;
     }
 };
 
@@ -149,6 +165,24 @@ TEST_F(WindowMenuTest, TileAndCascadeArrangeTheWindowsInsideTheMainWindow) {
         }
     }
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+// After Tile every window shows its own inside: a window that moved to where another one stood
+// does not keep showing that one's picture.
+TEST_F(WindowMenuTest, AfterTileEveryWindowShowsItsOwnPicture) {
+    const QString window = QStringLiteral("Window");
+    MainFrame& main = Start();
+    main.resize(1200, 750);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("File"), QStringLiteral("New"), MenuWay::Keys));
+    for (const char* item : {"Measurement Status", "Alarm Status", "Cascade", "Tile"}) {
+        ASSERT_TRUE(PickMenuItem(main, window, QString::fromLatin1(item), MenuWay::Keys)) << item;
+    }
+    for (const ChildFrame* frame : main.ChildFrames()) {
+        EXPECT_TRUE(WaitWithEvents([&] { return ShowsItsOwnPicture(main, *frame); }))
+            << frame->windowTitle().toStdString();
+    }
 }
 
 } // namespace

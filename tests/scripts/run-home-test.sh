@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/start-program with TARN_RUN_HOME: the first start makes the named program folder as a
 # fresh one and keeps it, a later start (of another program) uses what it holds, and without the
-# variable the temporary folder is removed as before. Steward stands in for every program: with
+# variable the temporary folder is removed as before; the program runs in its program folder
+# whichever folder it is started from. Steward stands in for every program: with
 # TARNPC_START_ONLY=1 it ends where it would show its main dialog.
 #   run-home-test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -33,6 +34,31 @@ sqlite3 "$home/data/SYSTEM.db" "INSERT INTO [DBList] ([DBName], [DBDesc], [DBSer
 start TARN_RUN_HOME="$home" || fail "Steward did not start again: $(cat "$work/stderr")"
 [ "$(sqlite3 "$home/data/SYSTEM.db" "SELECT [DBName] FROM [DBList]")" = KEPTTASK ] ||
   fail "a later start replaced the folder's system database"
+
+# The program's working folder is its program folder, not the caller's, so that its file dialogs
+# open there. Steward runs until it is ended, showing its main dialog.
+mkdir -p "$work/caller"
+cd "$work/caller"
+env -u TARNPC_HOME -u ODBCINI -u TARN_KEEP_HOME -u TARNPC_START_ONLY DISPLAY="${DISPLAY:-:0}" \
+  QT_QPA_PLATFORM=offscreen TARN_RUN_HOME="$home" "$source_dir/scripts/start-program" "$build" steward \
+  2>"$work/stderr" &
+starter=$!
+steward=$(readlink -f "$build/program/steward")
+program=""
+while [ -z "$program" ] && kill -0 "$starter" 2>/dev/null; do
+  for child in $(pgrep -P "$starter" || true); do
+    if [ "$(readlink "/proc/$child/exe" || true)" = "$steward" ]; then
+      program=$child
+    fi
+  done
+  [ -n "$program" ] || sleep 0.1
+done
+[ -n "$program" ] || fail "Steward did not start: $(cat "$work/stderr")"
+working=$(readlink "/proc/$program/cwd" || true)
+kill "$program"
+wait "$starter" || true
+cd "$work"
+[ "$working" = "$(readlink -f "$home")" ] || fail "Steward ran in $working, not in its program folder $home"
 
 # Without the variable each start has a temporary folder of its own, removed at the end.
 TMPDIR=$work/tmp

@@ -1,8 +1,10 @@
 #include "MdiWindowUser.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -46,6 +48,19 @@ QWidget* ActiveMainWindow(QMdiSubWindow& window) {
     return main;
 }
 
+// The window's system menu without Ctrl+F4, as the platform's X11 keyboard scheme makes it.
+void TakeCtrlF4OffSystemMenu(QMdiSubWindow& window) {
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (const QMenu* menu = window.systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(ctrlF4) > 0) {
+                action->setShortcuts(keys);
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
@@ -60,6 +75,7 @@ bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
     }
     QWindow* handle = main->windowHandle();
     if (way == CloseWay::CtrlF4) {
+        TakeCtrlF4OffSystemMenu(window);
         QTest::keyClick(handle, Qt::Key_F4, Qt::ControlModifier);
         return true;
     }

@@ -7,9 +7,14 @@ class QMdiSubWindow;
 // to the main window.
 enum class CloseWay {
     CloseBox, // a click on the close box of the window's title bar
-    CtrlF4,   // Ctrl+F4
+    CtrlF4,   // Ctrl+F4, whatever the platform's standard Close key is
 };
 
+// Qt gives a window's system menu the platform's standard Close key, which is Ctrl+F4 on the
+// offscreen platform but Ctrl+W alone under X11. Before it presses Ctrl+F4, the helper takes that
+// key off the system menu as X11 has it, so that only the program's own binding can close the
+// window.
+//
 // False (with a test failure that says why) when the window is not shown or its close box cannot
 // be found; whether the window then closes is the program's answer.
 //

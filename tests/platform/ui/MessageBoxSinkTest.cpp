@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,27 +78,33 @@ TEST(MessageBoxSink, ScreenBoxShowsTheTextAndReportsTheButtonPressed) {
     }
 }
 
-// A box with a short text is still as wide as its caption needs in a title bar: the program's
-// name in bold and, on either side of the centred caption, room for three buttons each as wide as
-// the bar is high.
-TEST(MessageBoxSink, AShortBoxIsAsWideAsItsCaption) {
+// A box with a short text shows its whole caption: in a title bar as wide as the box, with the
+// window's icon and its minimize, maximize and close buttons, the caption in the title bar's font
+// (bold, as title bars show it) fits the room the style leaves for it.
+TEST(MessageBoxSink, AShortBoxShowsItsWholeCaption) {
     const QString name = QApplication::applicationName();
     for (const QString& caption : {QStringLiteral("Presentation"), QStringLiteral("Calibration")}) {
         QApplication::setApplicationName(caption);
-        int width = 0;
-        int needed = 0;
+        QString shown;
+        int room = 0;
         AnswerNextModal([&](QWidget* modal) {
-            QFont bold = modal->font();
-            bold.setBold(true);
-            const int bar = modal->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, modal);
-            needed = QFontMetrics(bold).horizontalAdvance(caption) + 6 * bar;
-            width = modal->width();
+            shown = modal->windowTitle();
+            QStyleOptionTitleBar bar;
+            bar.initFrom(modal);
+            bar.text = shown;
+            bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+            const QStyle& style = *modal->style();
+            bar.rect = QRect(0, 0, modal->width(), style.pixelMetric(QStyle::PM_TitleBarHeight, &bar, modal));
+            room = style.subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, modal).width();
             static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
         });
         ScreenMessageBoxSink screen;
         screen.Show(MessageBoxRequest{QStringLiteral("Done."), 0, MessageButtons::Ok, MessageIcon::None});
-        EXPECT_GE(width, needed) << caption.toStdString();
-        EXPECT_GT(needed, 0);
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        EXPECT_EQ(shown, caption);
+        EXPECT_GE(room, QFontMetrics(titleFont).horizontalAdvance(caption)) << caption.toStdString();
     }
     QApplication::setApplicationName(name);
 }
