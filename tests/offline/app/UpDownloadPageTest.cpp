@@ -5,15 +5,18 @@
 #include "OfflineSheetFixture.h"
 #include "ProtocolFixture.h" // LocalTime
 #include "ReleaseGate.h"
+#include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
 #include "UploadCancelledAtBlock.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +127,21 @@ public:
 private:
     std::function<void()> action_;
 };
+
+// Runs the action; a modal window that opens meanwhile is closed at once. Whether one opened.
+bool AskedWhile(const std::function<void()>& action) {
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    watch.start(10);
+    action();
+    return asked;
+}
 
 // The Up/Download page driven as a user would: the settings edited in the pages downloaded, the
 // monitor measuring on its own with them, its logged records uploaded into a new task and later
@@ -457,6 +475,50 @@ TEST_F(UpDownloadPageTest, RefusesWithoutATaskAndEndsWithoutAMonitor) {
     AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     Press(page->Item(CUpDownloadPage::DownloadButton));
     EXPECT_EQ(exits, 1);
+}
+
+// A program folder in which no program has read the monitor's filter information yet.
+class UpDownloadPageWithoutFilterInformationTest : public UpDownloadPageTest {
+protected:
+    bool FilterInformationStored() const override { return false; }
+};
+
+// Without the monitor's stored filter information there are no molecular weights to convert
+// with: Upload Sequence into a new or an existing task and Download Settings each repeat why
+// (211), make no task and send the monitor nothing. Once the first New with the monitor has
+// stored the information, the same upload stores the logged values converted with the gas's
+// molecular weight.
+TEST_F(UpDownloadPageWithoutFilterInformationTest, UploadAndDownloadWaitForTheStoredFilterInformation) {
+    constexpr int Gas = 0;
+    monitor.WithState([](MonitorState& state) { state.settings["US_F,F_A"] = "Y"; });
+    const SimLoggingMemory logged = MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    ShowSheet();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{211});
+    sink->shown.clear();
+    monitor.ClearReceived();
+
+    for (const int target : {CUpDownloadPage::ExistingTaskRadio, CUpDownloadPage::NewTaskRadio}) {
+        Press(page->Item(target));
+        EXPECT_FALSE(AskedWhile([this] { Press(page->Item(CUpDownloadPage::UploadButton)); })) << target;
+    }
+    EXPECT_FALSE(AskedWhile([this] { Press(page->Item(CUpDownloadPage::DownloadButton)); }));
+    EXPECT_EQ(sink->Ids(), (std::vector<int>{211, 211, 211}));
+    EXPECT_EQ(monitor.ReceivedLines(), std::vector<std::string>{});
+    EXPECT_TRUE(system().ReadTaskList(MonitorSerial, true).empty());
+    EXPECT_EQ(TaskList()->count(), 0);
+
+    StoreFilterInformation(MonitorSerial);
+    UploadToNewTask(QStringLiteral("After the filters"));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
+    const std::vector<StoredMeas> rows = StoredMeasurements(Gas);
+    ASSERT_EQ(rows.size(), logged.records.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float mg = *logged.records[i].filters[Gas].value;
+        const float ppm = ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, mg,
+                                               SimMolecularWeight(Gas), 20.0f, StandardAirPressure);
+        EXPECT_NEAR(rows[i].value, ppm, 1e-3f * ppm) << i;
+    }
 }
 
 } // namespace
