@@ -7,6 +7,7 @@
 #include "ReleaseGate.h"
 #include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
+#include "SmallTmpfs.h"
 #include "StandardCommands.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
@@ -19,9 +20,11 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -519,6 +522,106 @@ TEST_F(UpDownloadPageWithoutFilterInformationTest, UploadAndDownloadWaitForTheSt
                                                SimMolecularWeight(Gas), 20.0f, StandardAirPressure);
         EXPECT_NEAR(rows[i].value, ppm, 1e-3f * ppm) << i;
     }
+}
+
+// The program folder on a tmpfs that holds few files, which the test takes and gives back (needs
+// the right to mount; skipped without it).
+class UpDownloadPageOnSmallDiskTest : public UpDownloadPageTest {
+protected:
+    void PrepareProgramFolder() override {
+        disk_ = std::make_unique<SmallTmpfs>(folder.Path() / "disk", "size=8m,nr_inodes=64");
+        if (!disk_->Mounted()) {
+            return;
+        }
+        std::filesystem::copy(Base(), Program(), std::filesystem::copy_options::recursive);
+        system().SetBaseDirectory(Program());
+    }
+
+    void TearDown() override {
+        UpDownloadPageTest::TearDown();
+        disk_.reset();
+    }
+
+    std::filesystem::path Program() const { return disk_->Path() / "program"; }
+
+    // Leaves room for no more than count new files on the disk.
+    void LeaveRoomForFiles(int count) {
+        for (int fd = 0; fd >= 0;) {
+            const std::filesystem::path file = disk_->Path() / ("taken" + std::to_string(taken_.size()));
+            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                taken_.push_back(file);
+            }
+        }
+        for (int i = 0; i < count && !taken_.empty(); ++i) {
+            std::filesystem::remove(taken_.back());
+            taken_.pop_back();
+        }
+    }
+
+    void GiveRoomBack() {
+        for (const std::filesystem::path& file : taken_) {
+            std::filesystem::remove(file);
+        }
+        taken_.clear();
+    }
+
+    // The files in the program's data folder besides the system database's.
+    std::vector<std::string> TaskFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Program() / "data")) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("SYSTEM.", 0) != 0) {
+                files.push_back(file);
+            }
+        }
+        return files;
+    }
+
+    static int RegisteredTasks() {
+        CORecDBList list;
+        list.Open();
+        int count = 0;
+        for (; !list.IsEOF(); list.MoveNext()) {
+            ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<SmallTmpfs> disk_;
+    std::vector<std::filesystem::path> taken_;
+};
+
+// A new task that the full disk leaves unusable (its database copied, but no room for its log,
+// or for its index beside the log) is not kept: the upload says it could not create the task,
+// and neither the task list nor the disk holds anything of it. With room again the upload makes
+// the task and lists it.
+TEST_F(UpDownloadPageOnSmallDiskTest, ATaskThatCannotBeMadeWholeLeavesNothing) {
+    if (!disk_->Mounted()) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    ShowSheet();
+    for (const int room : {1, 2}) {
+        SCOPED_TRACE(room);
+        LeaveRoomForFiles(room);
+        sink->shown.clear();
+        UploadToNewTask(QStringLiteral("Night shift %1").arg(room));
+        EXPECT_EQ(sink->Ids(), std::vector<int>{138}) << ::testing::PrintToString(sink->Texts());
+        EXPECT_EQ(RegisteredTasks(), 0);
+        EXPECT_EQ(TaskFiles(), std::vector<std::string>{});
+        EXPECT_EQ(TaskList()->count(), 0);
+    }
+
+    GiveRoomBack();
+    sink->shown.clear();
+    UploadToNewTask(QStringLiteral("Night shift"));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
+    EXPECT_EQ(RegisteredTasks(), 1);
+    ASSERT_EQ(TaskList()->count(), 1);
+    EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
 }
 
 } // namespace
