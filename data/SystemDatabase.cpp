@@ -50,6 +50,15 @@ std::string DatabaseNameOfKind(const std::string& name, int kind) {
     }
 }
 
+// Removes a database file with its write-ahead log and its shared-memory index, as far as they
+// exist.
+void RemoveDatabaseFile(const std::filesystem::path& file) {
+    std::error_code error;
+    for (const char* part : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(file.string() + part, error);
+    }
+}
+
 // Copies a database file with the changes still in its write-ahead log, replacing the target and
 // whatever log the target had. A failed copy leaves no target behind.
 bool CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -65,8 +74,7 @@ bool CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem
         copied = std::filesystem::copy_file(sourceLog, target.string() + "-wal", overwrite, error) && !error;
     }
     if (!copied) {
-        std::filesystem::remove(target, error);
-        std::filesystem::remove(target.string() + "-wal", error);
+        RemoveDatabaseFile(target);
     }
     return copied;
 }
@@ -159,8 +167,37 @@ std::string SystemDatabase::CreateTaskDatabase(const std::string& description, c
         ShowMessage(id);
         throw COException(id);
     }
-    RegisterTask(name, description, serial);
+    try {
+        RegisterTask(name, description, serial);
+    } catch (const CException&) {
+        RemoveDatabaseFile(target);
+        throw;
+    }
     return name;
+}
+
+void SystemDatabase::DiscardCreatedTask(const std::string& name) {
+    if (taskName_ == name) {
+        SetTaskName({});
+    } else if (taskConnectionName_ == name) {
+        CloseTaskConnection();
+    }
+    // The file goes first: on a full disk that makes the room the list's change needs.
+    RemoveDatabaseFile(DatabaseFile(name, calibrationTasks_ ? CaliTaskDataSource : MeasTaskDataSource));
+    try {
+        if (!taskList_.IsOpen()) {
+            taskList_.Open(CRecordset::dynaset);
+        }
+        // The row registered last; an older row of the same name is another task's.
+        for (taskList_.MoveLast(); !taskList_.IsBOF() && !taskList_.IsEOF(); taskList_.MovePrev()) {
+            if (taskList_.m_DBName == name) {
+                taskList_.Delete();
+                break;
+            }
+        }
+    } catch (const CException&) {
+        // The row stays without its file: opening the task says that it is missing.
+    }
 }
 
 void SystemDatabase::RegisterTask(const std::string& name, const std::string& description,

@@ -62,8 +62,13 @@ public:
     // Makes a new measurement task for the description and the monitor's serial number: finds its
     // name, makes its data source, copies the prototype and registers it; the name becomes the
     // current task name. When the copy fails, shows "Unable to copy file", registers nothing and
-    // throws.
+    // throws; when the registration fails, removes the copy and throws.
     std::string CreateTaskDatabase(const std::string& description, const std::string& serial);
+    // Takes back a task that CreateTaskDatabase made when it cannot be used (what had to follow
+    // its creation failed): its file and its row of the task list go, and it is no longer the
+    // current task, so that nothing of it is left. Its data source stays, as every data source the
+    // programs make. A row that cannot be removed stays as a task whose file is missing.
+    void DiscardCreatedTask(const std::string& name);
     void RegisterTask(const std::string& name, const std::string& description, const std::string& serial);
     // The tasks of the list in its order: all when offline, else those of the serial number.
     // Rows whose name is not a task name are left out (they could never be opened).

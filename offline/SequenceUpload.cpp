@@ -56,6 +56,16 @@ void CloseTask() {
     GetMeasurementStore().CloseRecordsets();
 }
 
+// Gives the new task's sequence the monitor's serial number; throws what failed.
+void SaveTaskSerial(SequenceSettings& sequence, const std::string& serial) {
+    TaskChange change("storing the gas monitor's serial number in the new task");
+    sequence.SetTaskSerialNum(serial);
+    sequence.SaveSequence();
+    if (!change.Commit()) {
+        throw CDBException(change.FailureText());
+    }
+}
+
 } // namespace
 
 SequenceUpload::SequenceUpload(MonitorConnection& connection, std::function<bool()> ensureConnected,
@@ -98,15 +108,20 @@ bool SequenceUpload::CreateTask(const UploadTarget& target) {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     const std::string serial = connection_.GetMonitor().Setup().serialNumber.Str();
     CloseTask();
+    std::string name;
     try {
-        system.CreateTaskDatabase(target.description, serial);
+        name = system.CreateTaskDatabase(target.description, serial);
         sequence.OpenTaskSequence();
+        SaveTaskSerial(sequence, serial);
     } catch (const CException& e) {
+        if (!name.empty()) {
+            // A task that cannot take the upload is not left in the list nor on the disk.
+            CloseTask();
+            system.DiscardCreatedTask(name);
+        }
         ReportException(UnableToCreateDocumentTextId, e);
         return false;
     }
-    sequence.SetTaskSerialNum(serial);
-    sequence.SaveSequence();
     system.SetTaskOpen(true);
     system.SetTaskDescription(target.description);
     return true;

@@ -6,7 +6,7 @@
 #include "Messages.h"
 
 bool FilterConfiguration::LoadFilterConfiguration(GasMonitor& monitor, const std::string& serial) {
-    if (!loaded_.empty() && serial == loaded_) {
+    if (IsLoaded(serial)) {
         return true;
     }
     CORecBankSet bankSet;

@@ -14,6 +14,8 @@ public:
     // the last successful load returns true at once. Without a stored configuration: message 211
     // "Unable to load configuration from the last filter info upload" and false.
     bool LoadFilterConfiguration(GasMonitor& monitor, const std::string& serial);
+    // Whether the model holds the stored configuration of the serial number.
+    bool IsLoaded(const std::string& serial) const { return !loaded_.empty() && serial == loaded_; }
 
 private:
     std::string loaded_;

@@ -86,15 +86,22 @@ void CUpDownloadPage::DoDataExchange(DataExchange& dx) {
 
 void CUpDownloadPage::OnInitDialog() {
     PropertyPage::OnInitDialog();
-    if (!EnsureConnectedOrExit()) {
-        return;
-    }
-    const std::string serial = connection_.GetMonitor().Setup().serialNumber.Str();
-    if (!configuration_.LoadFilterConfiguration(connection_.GetMonitor(), serial)) {
+    if (!EnsureConnectedOrExit() || !LoadMonitorConfiguration()) {
         return; // no task list; the monitor stays connected
     }
-    RefillTaskList();
     connection_.DisconnectMonitor();
+}
+
+bool CUpDownloadPage::LoadMonitorConfiguration() {
+    const std::string serial = connection_.GetMonitor().Setup().serialNumber.Str();
+    if (configuration_.IsLoaded(serial)) {
+        return true;
+    }
+    if (!configuration_.LoadFilterConfiguration(connection_.GetMonitor(), serial)) {
+        return false;
+    }
+    RefillTaskList();
+    return true;
 }
 
 bool CUpDownloadPage::EnsureConnectedOrExit() {
@@ -122,13 +129,14 @@ void CUpDownloadPage::OnUploadSequence() {
     if (!UpdateData(true)) {
         return;
     }
+    // Connected first: the new task's dialog shows the serial number of the monitor it will
+    // belong to.
+    if (!EnsureConnectedOrExit() || !LoadMonitorConfiguration()) {
+        return;
+    }
     UploadTarget target;
     target.newTask = target_ == NewTask;
     if (target.newTask) {
-        // The new task's dialog shows the serial number of the monitor it will belong to.
-        if (!EnsureConnectedOrExit()) {
-            return;
-        }
         CNewTaskDlg dialog(this);
         if (dialog.DoModal() != DialogResult::Ok) {
             connection_.DisconnectMonitor();
@@ -147,7 +155,7 @@ void CUpDownloadPage::OnUploadSequence() {
 }
 
 void CUpDownloadPage::OnDownloadSettings() {
-    if (!EnsureConnectedOrExit()) {
+    if (!EnsureConnectedOrExit() || !LoadMonitorConfiguration()) {
         return;
     }
     const Disconnecting disconnecting(connection_);

@@ -14,6 +14,9 @@ class QListWidget;
 // the tasks of this monitor ("Upload Sequence"); each says when it has finished. The page
 // connects to the monitor only while it works, and the program cannot go on without one: when none answers,
 // the Communication dialog lets the user choose another port, and its Cancel ends the program.
+// Both work only with the monitor's filter configuration that its last filter-information upload
+// stored (the gases' molecular weights convert every value): while there is none, each says so
+// again (message 211), sends nothing and stores nothing, and the monitor stays connected.
 class CUpDownloadPage : public PropertyPage {
 public:
     static constexpr int TemplateId = 138;
@@ -47,6 +50,9 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
 
 private:
+    // Loads the connected monitor's stored filter configuration when it is not loaded yet and then
+    // fills the task list; without one, message 211 and false.
+    bool LoadMonitorConfiguration();
     void RefillTaskList();
 
     MonitorConnection& connection_;

@@ -110,6 +110,45 @@ TEST_F(SystemDatabaseTest, FailedPrototypeCopyRegistersNothing) {
     EXPECT_TRUE(system().ReadTaskList("1", true).empty());
 }
 
+// A task whose registration fails leaves no file; the list keeps the row of an older task of that
+// name whose file had gone.
+TEST_F(SystemDatabaseTest, FailedRegistrationLeavesNoTaskFile) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    system().RegisterTask("NOXATEST", "earlier", "1");
+    {
+        CDatabase database;
+        database.Open(ConnectString(SystemDatabaseName));
+        OdbcStatement(database.Handle())
+            .Execute("CREATE TRIGGER refuse BEFORE INSERT ON DBList "
+                     "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    }
+    EXPECT_THROW(system().CreateTaskDatabase("NOX test", "1"), CDBException);
+    EXPECT_FALSE(std::filesystem::exists(Base() / "data/NOXATEST.db"));
+    const std::vector<TaskListEntry> tasks = system().ReadTaskList("1", true);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].description, "earlier");
+}
+
+// A task taken back after its creation leaves neither its file nor its row, and is no longer the
+// current task; the row of an older task of the same name whose file had gone stays.
+TEST_F(SystemDatabaseTest, DiscardedNewTaskLeavesNothing) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    system().RegisterTask("NOXATEST", "earlier", "1");
+    const std::string name = system().CreateTaskDatabase("NOX test", "1");
+    ASSERT_EQ(name, "NOXATEST");
+    system().DiscardCreatedTask(name);
+    EXPECT_EQ(system().GetTaskName(), "");
+    for (const char* part : {".db", ".db-wal", ".db-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(Base() / "data" / (name + part))) << part;
+    }
+    CORecDBList list;
+    list.Open();
+    ASSERT_FALSE(list.IsEOF());
+    EXPECT_EQ(list.m_DBDesc, "earlier");
+    list.MoveNext();
+    EXPECT_TRUE(list.IsEOF());
+}
+
 TEST_F(SystemDatabaseTest, CraftedTaskNamesAreRefusedWithoutTouchingAnything) {
     ASSERT_TRUE(system().OpenSystemDatabase());
     for (const char* crafted : {"../x", "ABCD;EFG", "ABCDEFG]", "abcdefgh"}) {

@@ -112,6 +112,12 @@ protected:
         MakeConnection(
             [linkTimeout](MonitorConnection::Settings& settings) { settings.linkTimeout = linkTimeout; });
         connection->GetSerialLink().SetReadInterval(5);
+        StoreFilterInformation(serial);
+    }
+
+    // Reads the filter information of the monitor of the serial number and stores it, as the
+    // first New with that monitor does; the monitor is left disconnected.
+    void StoreFilterInformation(const std::string& serial) {
         ASSERT_TRUE(connection->EnsureConnected(false));
         ASSERT_TRUE(connection->CheckFilterConfiguration(serial));
         connection->DisconnectMonitor();

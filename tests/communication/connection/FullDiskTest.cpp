@@ -1,9 +1,9 @@
 #include "ConnectionFixture.h"
 #include "Recorders.h"
+#include "SmallTmpfs.h"
 #include "TaskOpening.h"
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -16,20 +16,18 @@ class FullDiskTest : public ConnectionFixture {
 protected:
     void PrepareProgramFolder() override {
         disk_ = folder.Path() / "disk";
-        std::filesystem::create_directories(disk_);
-        if (mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=8m") != 0) {
+        tmpfs_ = std::make_unique<SmallTmpfs>(disk_, "size=8m");
+        mounted_ = tmpfs_->Mounted();
+        if (!mounted_) {
             return;
         }
-        mounted_ = true;
         std::filesystem::copy(Base(), disk_ / "program", std::filesystem::copy_options::recursive);
         system().SetBaseDirectory(disk_ / "program");
     }
 
     void TearDown() override {
         ConnectionFixture::TearDown();
-        if (mounted_) {
-            umount2(disk_.c_str(), MNT_DETACH);
-        }
+        tmpfs_.reset();
     }
 
     // Takes every free block of the disk.
@@ -83,6 +81,7 @@ protected:
     }
 
     std::filesystem::path disk_;
+    std::unique_ptr<SmallTmpfs> tmpfs_;
     bool mounted_ = false;
     HubRecorder codes;
 };

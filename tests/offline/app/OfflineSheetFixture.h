@@ -19,7 +19,7 @@
 // The offline program's sheet with its Up/Download page on the current sequence, the monitor
 // connection leading to the simulated monitor on a pseudo-terminal, the tasks on the real driver
 // and the offline program's string table. The monitor's filter information is stored, as an
-// earlier filter-information upload left it.
+// earlier filter-information upload left it, unless the test says otherwise.
 class OfflineSheetFixture : public ConnectionFixture {
 protected:
     static constexpr const char* MonitorSerial = "T0001234";
@@ -31,7 +31,12 @@ protected:
         SetStringTable(nullptr); // the program's table, the offline one
         system().SetPressureUnit(PressureUnit::KiloPascal);
         system().SetLengthUnit(LengthUnit::Metre);
-        Connect(LinkTimeout);
+        if (FilterInformationStored()) {
+            Connect(LinkTimeout);
+        } else {
+            MakeConnection();
+            connection->GetSerialLink().SetReadInterval(5);
+        }
         GetSheetPageMemory().Clear();
         sequence().Alarms().clear();                 // the current sequence lives for the whole test program
         CORecEvent::SetRequeryAfterTextWrite(false); // as the program runs
@@ -43,6 +48,10 @@ protected:
         CORecEvent::SetRequeryAfterTextWrite(true);
         ConnectionFixture::TearDown();
     }
+
+    // Whether the program folder holds the monitor's filter information from the start (else no
+    // program has read it yet).
+    virtual bool FilterInformationStored() const { return true; }
 
     // A connection to the monitor whose link waits linkTimeout ms for a reply, the monitor's
     // filter information stored.

@@ -5,7 +5,9 @@
 #include "OfflineSheetFixture.h"
 #include "ProtocolFixture.h" // LocalTime
 #include "ReleaseGate.h"
+#include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
+#include "SmallTmpfs.h"
 #include "StandardCommands.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
@@ -13,14 +15,18 @@
 #include "UnitsConversion.h"
 #include "UploadCancelledAtBlock.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -126,6 +132,21 @@ public:
 private:
     std::function<void()> action_;
 };
+
+// Runs the action; a modal window that opens meanwhile is closed at once. Whether one opened.
+bool AskedWhile(const std::function<void()>& action) {
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    watch.start(10);
+    action();
+    return asked;
+}
 
 // The Up/Download page driven as a user would: the settings edited in the pages downloaded, the
 // monitor measuring on its own with them, its logged records uploaded into a new task and later
@@ -481,6 +502,150 @@ TEST_F(UpDownloadPageTest, RefusesWithoutATaskAndEndsWithoutAMonitor) {
     AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     Press(page->Item(CUpDownloadPage::DownloadButton));
     EXPECT_EQ(exits, 1);
+}
+
+// A program folder in which no program has read the monitor's filter information yet.
+class UpDownloadPageWithoutFilterInformationTest : public UpDownloadPageTest {
+protected:
+    bool FilterInformationStored() const override { return false; }
+};
+
+// Without the monitor's stored filter information there are no molecular weights to convert
+// with: Upload Sequence into a new or an existing task and Download Settings each repeat why
+// (211), make no task and send the monitor nothing. Once the first New with the monitor has
+// stored the information, the same upload stores the logged values converted with the gas's
+// molecular weight.
+TEST_F(UpDownloadPageWithoutFilterInformationTest, UploadAndDownloadWaitForTheStoredFilterInformation) {
+    constexpr int Gas = 0;
+    monitor.WithState([](MonitorState& state) { state.settings["US_F,F_A"] = "Y"; });
+    const SimLoggingMemory logged = MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    ShowSheet();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{211});
+    sink->shown.clear();
+    monitor.ClearReceived();
+
+    for (const int target : {CUpDownloadPage::ExistingTaskRadio, CUpDownloadPage::NewTaskRadio}) {
+        Press(page->Item(target));
+        EXPECT_FALSE(AskedWhile([this] { Press(page->Item(CUpDownloadPage::UploadButton)); })) << target;
+    }
+    EXPECT_FALSE(AskedWhile([this] { Press(page->Item(CUpDownloadPage::DownloadButton)); }));
+    EXPECT_EQ(sink->Ids(), (std::vector<int>{211, 211, 211}));
+    EXPECT_EQ(monitor.ReceivedLines(), std::vector<std::string>{});
+    EXPECT_TRUE(system().ReadTaskList(MonitorSerial, true).empty());
+    EXPECT_EQ(TaskList()->count(), 0);
+
+    StoreFilterInformation(MonitorSerial);
+    UploadToNewTask(QStringLiteral("After the filters"));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
+    const std::vector<StoredMeas> rows = StoredMeasurements(Gas);
+    ASSERT_EQ(rows.size(), logged.records.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float mg = *logged.records[i].filters[Gas].value;
+        const float ppm = ConvertConcentration(GasUnit::MilligramPerM3, GasUnit::Ppm, mg,
+                                               SimMolecularWeight(Gas), 20.0f, StandardAirPressure);
+        EXPECT_NEAR(rows[i].value, ppm, 1e-3f * ppm) << i;
+    }
+}
+
+// The program folder on a tmpfs that holds few files, which the test takes and gives back (needs
+// the right to mount; skipped without it).
+class UpDownloadPageOnSmallDiskTest : public UpDownloadPageTest {
+protected:
+    void PrepareProgramFolder() override {
+        disk_ = std::make_unique<SmallTmpfs>(folder.Path() / "disk", "size=8m,nr_inodes=64");
+        if (!disk_->Mounted()) {
+            return;
+        }
+        std::filesystem::copy(Base(), Program(), std::filesystem::copy_options::recursive);
+        system().SetBaseDirectory(Program());
+    }
+
+    void TearDown() override {
+        UpDownloadPageTest::TearDown();
+        disk_.reset();
+    }
+
+    std::filesystem::path Program() const { return disk_->Path() / "program"; }
+
+    // Leaves room for no more than count new files on the disk.
+    void LeaveRoomForFiles(int count) {
+        for (int fd = 0; fd >= 0;) {
+            const std::filesystem::path file = disk_->Path() / ("taken" + std::to_string(taken_.size()));
+            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                taken_.push_back(file);
+            }
+        }
+        for (int i = 0; i < count && !taken_.empty(); ++i) {
+            std::filesystem::remove(taken_.back());
+            taken_.pop_back();
+        }
+    }
+
+    void GiveRoomBack() {
+        for (const std::filesystem::path& file : taken_) {
+            std::filesystem::remove(file);
+        }
+        taken_.clear();
+    }
+
+    // The files in the program's data folder besides the system database's.
+    std::vector<std::string> TaskFiles() const {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Program() / "data")) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("SYSTEM.", 0) != 0) {
+                files.push_back(file);
+            }
+        }
+        return files;
+    }
+
+    static int RegisteredTasks() {
+        CORecDBList list;
+        list.Open();
+        int count = 0;
+        for (; !list.IsEOF(); list.MoveNext()) {
+            ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<SmallTmpfs> disk_;
+    std::vector<std::filesystem::path> taken_;
+};
+
+// A new task that the full disk leaves unusable (its database copied, but no room for its log,
+// or for its index beside the log) is not kept: the upload says it could not create the task,
+// and neither the task list nor the disk holds anything of it. With room again the upload makes
+// the task and lists it.
+TEST_F(UpDownloadPageOnSmallDiskTest, ATaskThatCannotBeMadeWholeLeavesNothing) {
+    if (!disk_->Mounted()) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    ShowSheet();
+    for (const int room : {1, 2}) {
+        SCOPED_TRACE(room);
+        LeaveRoomForFiles(room);
+        sink->shown.clear();
+        UploadToNewTask(QStringLiteral("Night shift %1").arg(room));
+        EXPECT_EQ(sink->Ids(), std::vector<int>{138}) << ::testing::PrintToString(sink->Texts());
+        EXPECT_EQ(RegisteredTasks(), 0);
+        EXPECT_EQ(TaskFiles(), std::vector<std::string>{});
+        EXPECT_EQ(TaskList()->count(), 0);
+    }
+
+    GiveRoomBack();
+    sink->shown.clear();
+    UploadToNewTask(QStringLiteral("Night shift"));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
+    EXPECT_EQ(RegisteredTasks(), 1);
+    ASSERT_EQ(TaskList()->count(), 1);
+    EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
 }
 
 } // namespace
