@@ -47,6 +47,20 @@ start_steward || fail "Steward did not start again: $(cat "$work/stderr")"
 [ "$(sqlite3 "$home/data/SYSTEM.db" "SELECT [DBName] FROM [DBList]")" = KEPTTASK ] ||
   fail "a later start replaced the user's system database"
 
+# The program runs in its program folder, whatever folder the launcher is called from, and a
+# relative TARNPC_HOME still names the same folder there: the installed launcher, copied beside a
+# stand-in program that writes down where it runs and what it was given.
+stand_in=$work/stand-in
+mkdir -p "$stand_in/bin" "$stand_in/lib/tarnpc" "$work/caller/trial"
+cp "$prefix/bin/tarnpc-steward" "$stand_in/bin/"
+printf '#!/bin/sh\necho "$PWD $TARNPC_HOME $ODBCINI" >"%s"\n' "$work/ran-in" >"$stand_in/lib/tarnpc/steward"
+chmod +x "$stand_in/lib/tarnpc/steward"
+(cd "$work/caller" && env -u ODBCINI TARNPC_HOME=trial "$stand_in/bin/tarnpc-steward") ||
+  fail "the launcher did not start the program"
+trial=$work/caller/trial
+[ "$(cat "$work/ran-in")" = "$trial $trial $trial/odbc.ini" ] ||
+  fail "the program ran as '$(cat "$work/ran-in")', not in $trial"
+
 # A damaged system database: the start ends with the message.
 echo "not a database" >"$home/data/SYSTEM.db"
 if start_steward; then
