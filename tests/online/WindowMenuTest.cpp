@@ -32,6 +32,16 @@ protected:
         return *online.GetMainFrame();
     }
 
+    // The program on a screen of a common size, with a new task made through File > New.
+    MainFrame& StartShownWithANewTask() {
+        MainFrame& main = Start();
+        main.resize(1200, 750);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        EXPECT_TRUE(PickMenuItem(main, QStringLiteral("File"), QStringLiteral("New"), MenuWay::Keys));
+        return main;
+    }
+
     // The template ids of the open windows in the order they were opened.
     static std::vector<int> Kinds(const MainFrame& main) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -110,11 +120,8 @@ TEST_F(WindowMenuTest, WindowsOfEveryKindArePickedOpenedAndClosedThroughTheMenuB
 // Tile leaves no window over another.
 TEST_F(WindowMenuTest, TileAndCascadeArrangeTheWindowsInsideTheMainWindow) {
     const QString window = QStringLiteral("Window");
-    MainFrame& main = Start();
-    main.resize(1200, 750);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("File"), QStringLiteral("New"), MenuWay::Keys));
+    MainFrame& main = StartShownWithANewTask();
+    ASSERT_FALSE(HasFailure());
     for (const char* item : {"New Numeric Window", "Cursor Values", "Alarm Status", "Measurement Status"}) {
         ASSERT_TRUE(PickMenuItem(main, window, QString::fromLatin1(item), MenuWay::Keys)) << item;
     }
@@ -171,11 +178,8 @@ TEST_F(WindowMenuTest, TileAndCascadeArrangeTheWindowsInsideTheMainWindow) {
 // does not keep showing that one's picture.
 TEST_F(WindowMenuTest, AfterTileEveryWindowShowsItsOwnPicture) {
     const QString window = QStringLiteral("Window");
-    MainFrame& main = Start();
-    main.resize(1200, 750);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(PickMenuItem(main, QStringLiteral("File"), QStringLiteral("New"), MenuWay::Keys));
+    MainFrame& main = StartShownWithANewTask();
+    ASSERT_FALSE(HasFailure());
     for (const char* item : {"Measurement Status", "Alarm Status", "Cascade", "Tile"}) {
         ASSERT_TRUE(PickMenuItem(main, window, QString::fromLatin1(item), MenuWay::Keys)) << item;
     }

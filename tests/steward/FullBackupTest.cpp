@@ -1,35 +1,12 @@
+#include "SmallTmpfs.h"
 #include "StewardFixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 namespace {
 
 using namespace steward_test;
 namespace fs = std::filesystem;
-
-// A tmpfs of a set size mounted on a folder, where this process may mount one; unmounted at the
-// end.
-class SmallTmpfs {
-public:
-    SmallTmpfs(const fs::path& folder, std::uint64_t bytes) : folder_(folder) {
-        const std::string options = "size=" + std::to_string(bytes);
-        mounted_ = mount("tarn-test-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                         options.c_str()) == 0;
-    }
-    ~SmallTmpfs() {
-        if (mounted_) {
-            umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-    SmallTmpfs(const SmallTmpfs&) = delete;
-    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-    bool Mounted() const { return mounted_; }
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-};
 
 // A full backup onto a small disk: a real tmpfs where the test may mount one, else a folder whose
 // free space is its capacity less the files on it.
@@ -43,7 +20,7 @@ protected:
         StewardFixture::SetUp();
         disk = folder.Disk("small");
         if (GetParam() == SmallDiskKind::Tmpfs) {
-            tmpfs = std::make_unique<SmallTmpfs>(disk, Capacity);
+            tmpfs = std::make_unique<SmallTmpfs>(disk, "size=" + std::to_string(Capacity));
             if (!tmpfs->Mounted()) {
                 GTEST_SKIP() << "no tmpfs can be mounted here: the folder form of the test runs instead";
             }

@@ -61,6 +61,21 @@ void TakeCtrlF4OffSystemMenu(QMdiSubWindow& window) {
     }
 }
 
+// A left click on a part of the window's title bar through the main window's platform window;
+// false (with a test failure) when the title bar has no such part.
+bool ClickTitleBarPart(QMdiSubWindow& window, QWidget& main, QStyle::SubControl part, const char* partName) {
+    const QPoint local = TitleBarCentre(window, part);
+    if (!window.rect().contains(local)) {
+        ADD_FAILURE() << "the window's title bar has no " << partName;
+        return false;
+    }
+    const QPoint at = window.mapTo(&main, local);
+    QWindow* handle = main.windowHandle();
+    QTest::mouseMove(handle, at);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    return true;
+}
+
 } // namespace
 
 bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
@@ -73,21 +88,12 @@ bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way) {
     if (QMdiArea* area = window.mdiArea(); area != nullptr && area->activeSubWindow() != &window) {
         area->setActiveSubWindow(&window);
     }
-    QWindow* handle = main->windowHandle();
     if (way == CloseWay::CtrlF4) {
         TakeCtrlF4OffSystemMenu(window);
-        QTest::keyClick(handle, Qt::Key_F4, Qt::ControlModifier);
+        QTest::keyClick(main->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
         return true;
     }
-    const QPoint local = TitleBarCentre(window, QStyle::SC_TitleBarCloseButton);
-    if (!window.rect().contains(local)) {
-        ADD_FAILURE() << "the window's title bar has no close box";
-        return false;
-    }
-    const QPoint at = window.mapTo(main, local);
-    QTest::mouseMove(handle, at);
-    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
-    return true;
+    return ClickTitleBarPart(window, *main, QStyle::SC_TitleBarCloseButton, "close box");
 }
 
 bool ClickMdiTitleBar(QMdiSubWindow& window) {
@@ -95,14 +101,5 @@ bool ClickMdiTitleBar(QMdiSubWindow& window) {
     if (main == nullptr) {
         return false;
     }
-    const QPoint local = TitleBarCentre(window, QStyle::SC_TitleBarLabel);
-    if (!window.rect().contains(local)) {
-        ADD_FAILURE() << "the window's title bar has no caption";
-        return false;
-    }
-    const QPoint at = window.mapTo(main, local);
-    QWindow* handle = main->windowHandle();
-    QTest::mouseMove(handle, at);
-    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
-    return true;
+    return ClickTitleBarPart(window, *main, QStyle::SC_TitleBarLabel, "caption");
 }

@@ -6,6 +6,7 @@
 #include "MonitorConnection.h"
 #include "MonitorSetupSource.h"
 #include "NotificationHub.h"
+#include "RowsLeft.h"
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"
 #include "TaskRecordsets.h"
@@ -141,11 +142,7 @@ protected:
     static int SequenceRows() {
         CORecSequence rows;
         rows.Open();
-        int count = 0;
-        for (; !rows.IsEOF(); rows.MoveNext()) {
-            ++count;
-        }
-        return count;
+        return RowsLeft(rows);
     }
 
     // The task's first [Sequence] row.

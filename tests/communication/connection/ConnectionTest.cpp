@@ -4,6 +4,7 @@
 #include "MonitorLink.h"
 #include "QtTestApplication.h"
 #include "Recorders.h"
+#include "RowsLeft.h"
 #include "TransactionClient.h"
 
 #include <QDialog>
@@ -52,11 +53,7 @@ protected:
     static int StoredMeasurements() {
         CORecMeas meas;
         meas.Open();
-        int count = 0;
-        for (; !meas.IsEOF(); meas.MoveNext()) {
-            ++count;
-        }
-        return count;
+        return RowsLeft(meas);
     }
 
     static std::vector<int> StoredEventTypes() {

@@ -5,6 +5,7 @@
 #include "OfflineSheetFixture.h"
 #include "ProtocolFixture.h" // LocalTime
 #include "ReleaseGate.h"
+#include "RowsLeft.h"
 #include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
 #include "SmallTmpfs.h"
@@ -606,11 +607,7 @@ protected:
     static int RegisteredTasks() {
         CORecDBList list;
         list.Open();
-        int count = 0;
-        for (; !list.IsEOF(); list.MoveNext()) {
-            ++count;
-        }
-        return count;
+        return RowsLeft(list);
     }
 
     std::unique_ptr<SmallTmpfs> disk_;

@@ -3,6 +3,7 @@
 #include "NumView.h"
 #include "OdbcTime.h"
 #include "OnlineSessionFixture.h"
+#include "RowsLeft.h"
 #include "StoredWindowTypes.h"
 
 #include <QImage>
@@ -75,11 +76,7 @@ protected:
         rows.m_strFilter = "[WindowType] <= 1 AND [FirstMeasTime] = " + FormatOdbcTime(range.first) +
                            " AND [LastMeasTime] = " + FormatOdbcTime(range.second);
         rows.Open();
-        int count = 0;
-        for (; !rows.IsEOF(); rows.MoveNext()) {
-            ++count;
-        }
-        return count;
+        return RowsLeft(rows);
     }
 };
 
