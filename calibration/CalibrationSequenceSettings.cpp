@@ -308,6 +308,17 @@ void CalibrationSequenceSettings::NormaliseActiveBanks() {
 }
 
 void CalibrationSequenceSettings::LoadTaskSequence() {
+    try {
+        OpenTaskSequence();
+    } catch (const COException&) {
+        throw;
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+        NormaliseActiveBanks();
+    }
+}
+
+void CalibrationSequenceSettings::OpenTaskSequence() {
     SystemDatabase& system = GetSystemDatabase();
     const std::string& name = system.GetTaskName();
     system.CreateDataSource(std::string(SystemDatabaseName), SystemDataSource);
@@ -315,11 +326,7 @@ void CalibrationSequenceSettings::LoadTaskSequence() {
     if (!system.TaskDatabaseExists(name)) {
         throw COException(GetDataStringIds().unableToOpenMeasurementTask);
     }
-    try {
-        OpenTaskRows();
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-    }
+    OpenTaskRows();
     NormaliseActiveBanks();
 }
 

@@ -124,6 +124,8 @@ public:
     // way (the measurement being stored) when there is one. Closing closes the task connection
     // too when no change is under way.
     void LoadTaskSequence();
+    // The same, throwing the database exception instead of showing it.
+    void OpenTaskSequence();
     void SaveSequence() override;
     void AppendSequence() override;
     // After a change that failed and was rolled back: the stored rows are read again.

@@ -8,6 +8,7 @@
 #include "MeasurementUpload.h"
 #include "Messages.h"
 #include "MonitorConnection.h"
+#include "NewTask.h"
 #include "NotificationHub.h"
 #include "OdbcTime.h"
 #include "OfflineSequenceSetup.h"
@@ -56,16 +57,6 @@ void CloseTask() {
     GetMeasurementStore().CloseRecordsets();
 }
 
-// Gives the new task's sequence the monitor's serial number; throws what failed.
-void SaveTaskSerial(SequenceSettings& sequence, const std::string& serial) {
-    TaskChange change("storing the gas monitor's serial number in the new task");
-    sequence.SetTaskSerialNum(serial);
-    sequence.SaveSequence();
-    if (!change.Commit()) {
-        throw CDBException(change.FailureText());
-    }
-}
-
 } // namespace
 
 SequenceUpload::SequenceUpload(MonitorConnection& connection, std::function<bool()> ensureConnected,
@@ -108,17 +99,10 @@ bool SequenceUpload::CreateTask(const UploadTarget& target) {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     const std::string serial = connection_.GetMonitor().Setup().serialNumber.Str();
     CloseTask();
-    std::string name;
     try {
-        name = system.CreateTaskDatabase(target.description, serial);
-        sequence.OpenTaskSequence();
-        SaveTaskSerial(sequence, serial);
+        // A task that cannot take the upload is not left in the list nor on the disk.
+        CreateMeasurementTask(sequence, target.description, serial);
     } catch (const CException& e) {
-        if (!name.empty()) {
-            // A task that cannot take the upload is not left in the list nor on the disk.
-            CloseTask();
-            system.DiscardCreatedTask(name);
-        }
         ReportException(UnableToCreateDocumentTextId, e);
         return false;
     }

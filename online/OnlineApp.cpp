@@ -10,6 +10,7 @@
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
+#include "NewTask.h"
 #include "NotificationHub.h"
 #include "OnlineCommands.h"
 #include "OnlineMenus.h"
@@ -188,23 +189,16 @@ void COnlineApp::OnNewTask() {
     CloseTaskWindows();
     sequence.CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
-    CDBDoc* document = NewCurrentDocument(*description);
 
-    SystemDatabase& system = GetSystemDatabase();
+    // The task comes whole first: when it cannot be made, neither it nor a document is left.
     try {
-        system.CreateTaskDatabase(*description, serial);
+        CreateMeasurementTask(sequence, *description, serial);
     } catch (const CException& e) {
         ReportException(OnlineString::UnableToCreateDocument, e);
         return;
     }
-    try {
-        sequence.LoadTaskSequence();
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-        return;
-    }
-    sequence.SetTaskSerialNum(serial);
-    sequence.SaveSequence();
+    CDBDoc* document = NewCurrentDocument(*description);
+    SystemDatabase& system = GetSystemDatabase();
     system.SetTaskOpen(true);
     system.SetTaskDescription(*description);
     if (document != nullptr) {

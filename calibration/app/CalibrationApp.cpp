@@ -16,6 +16,7 @@
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "Messages.h"
+#include "NewTask.h"
 #include "NotificationHub.h"
 #include "OpenManual.h"
 #include "SplashWindow.h"
@@ -264,22 +265,21 @@ void CCalibrationApp::OnNewTask() {
     settings.CloseTaskSequence();
     GetMeasurementStore().CloseRecordsets();
 
-    // The task's database comes first: when it cannot be made, no document is left behind.
-    SystemDatabase& system = GetSystemDatabase();
+    // The task comes whole first: when it cannot be made, neither it nor a document is left.
     try {
-        system.CreateTaskDatabase(*description, serial);
+        CreateWholeTask(
+            *description, serial, [&settings] { settings.OpenTaskSequence(); },
+            [&settings] {
+                settings.CloseTaskSequence();
+                GetMeasurementStore().CloseRecordsets();
+            });
     } catch (const CException& e) {
         ReportException(CalibrationString::UnableToCreateDocument, e);
         return;
     }
     NewCurrentDocument(*description);
+    SystemDatabase& system = GetSystemDatabase();
     system.SetTaskDescription(*description);
-    try {
-        settings.LoadTaskSequence();
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-        return;
-    }
     settings.SetTaskSerialNum(serial);
     LoadActiveBankValues(connection_.GetMonitor(), settings);
     CheckActiveBankSources(connection_.GetMonitor(), settings, serial);

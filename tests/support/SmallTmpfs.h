@@ -1,9 +1,12 @@
 #pragma once
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/mount.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 // A tmpfs mounted on a folder (made when missing) with the given options ("size=8m",
 // "nr_inodes=64"), where this process may mount one; unmounted at the end.
@@ -25,7 +28,32 @@ public:
     bool Mounted() const { return mounted_; }
     const std::filesystem::path& Path() const { return folder_; }
 
+    // On a tmpfs limited in files: leaves room for no more than count new files, taking the rest
+    // with empty files of its own.
+    void LeaveRoomForFiles(int count) {
+        for (int fd = 0; fd >= 0;) {
+            const std::filesystem::path file = folder_ / ("taken" + std::to_string(taken_.size()));
+            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                taken_.push_back(file);
+            }
+        }
+        for (int i = 0; i < count && !taken_.empty(); ++i) {
+            std::filesystem::remove(taken_.back());
+            taken_.pop_back();
+        }
+    }
+
+    void GiveRoomBack() {
+        for (const std::filesystem::path& file : taken_) {
+            std::filesystem::remove(file);
+        }
+        taken_.clear();
+    }
+
 private:
     std::filesystem::path folder_;
     bool mounted_ = false;
+    std::vector<std::filesystem::path> taken_;
 };

@@ -5,13 +5,13 @@
 #include "OfflineSheetFixture.h"
 #include "ProtocolFixture.h" // LocalTime
 #include "ReleaseGate.h"
-#include "RowsLeft.h"
 #include "SimFilterInformation.h"
 #include "SimOfflineCommands.h"
 #include "SmallTmpfs.h"
 #include "StandardCommands.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
+#include "TaskLeftovers.h"
 #include "TaskRecordsets.h"
 #include "UnitsConversion.h"
 #include "UploadCancelledAtBlock.h"
@@ -23,11 +23,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -569,49 +567,9 @@ protected:
 
     std::filesystem::path Program() const { return disk_->Path() / "program"; }
 
-    // Leaves room for no more than count new files on the disk.
-    void LeaveRoomForFiles(int count) {
-        for (int fd = 0; fd >= 0;) {
-            const std::filesystem::path file = disk_->Path() / ("taken" + std::to_string(taken_.size()));
-            fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-            if (fd >= 0) {
-                ::close(fd);
-                taken_.push_back(file);
-            }
-        }
-        for (int i = 0; i < count && !taken_.empty(); ++i) {
-            std::filesystem::remove(taken_.back());
-            taken_.pop_back();
-        }
-    }
-
-    void GiveRoomBack() {
-        for (const std::filesystem::path& file : taken_) {
-            std::filesystem::remove(file);
-        }
-        taken_.clear();
-    }
-
-    // The files in the program's data folder besides the system database's.
-    std::vector<std::string> TaskFiles() const {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(Program() / "data")) {
-            const std::string file = entry.path().filename().string();
-            if (file.rfind("SYSTEM.", 0) != 0) {
-                files.push_back(file);
-            }
-        }
-        return files;
-    }
-
-    static int RegisteredTasks() {
-        CORecDBList list;
-        list.Open();
-        return RowsLeft(list);
-    }
+    std::vector<std::string> TaskFiles() const { return TaskFilesIn(Program() / "data"); }
 
     std::unique_ptr<SmallTmpfs> disk_;
-    std::vector<std::filesystem::path> taken_;
 };
 
 // A new task that the full disk leaves unusable (its database copied, but no room for its log,
@@ -626,21 +584,21 @@ TEST_F(UpDownloadPageOnSmallDiskTest, ATaskThatCannotBeMadeWholeLeavesNothing) {
     ShowSheet();
     for (const int room : {1, 2}) {
         SCOPED_TRACE(room);
-        LeaveRoomForFiles(room);
+        disk_->LeaveRoomForFiles(room);
         sink->shown.clear();
         UploadToNewTask(QStringLiteral("Night shift %1").arg(room));
         EXPECT_EQ(sink->Ids(), std::vector<int>{138}) << ::testing::PrintToString(sink->Texts());
-        EXPECT_EQ(RegisteredTasks(), 0);
+        EXPECT_EQ(RegisteredTaskCount(), 0);
         EXPECT_EQ(TaskFiles(), std::vector<std::string>{});
         EXPECT_EQ(TaskList()->count(), 0);
     }
 
-    GiveRoomBack();
+    disk_->GiveRoomBack();
     sink->shown.clear();
     UploadToNewTask(QStringLiteral("Night shift"));
     EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
                                                       "monitor are stored in the task."});
-    EXPECT_EQ(RegisteredTasks(), 1);
+    EXPECT_EQ(RegisteredTaskCount(), 1);
     ASSERT_EQ(TaskList()->count(), 1);
     EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
 }

@@ -123,8 +123,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
         ASSERT_TRUE(monitorConnection->EnsureConnected(false));
     }
-    // File > New with the description typed into the dialog.
+    // File > New with the description typed into the dialog; the task is open.
     void NewTask(const QString& description) {
+        PickNewTask(description);
+        ASSERT_TRUE(system().IsTaskOpen());
+    }
+    // File > New with the description typed into the dialog.
+    void PickNewTask(const QString& description) {
         Answer([description](QWidget* dialog) {
             QWidget* edit = Control(dialog, CNewTaskDlg::DescriptionEdit);
             ASSERT_NE(edit, nullptr);
@@ -133,7 +138,6 @@ protected:
             QTest::keyClick(edit, Qt::Key_Return);
         });
         Pick(QStringLiteral("File"), QStringLiteral("New"));
-        ASSERT_TRUE(system().IsTaskOpen());
     }
     // File > Open with the task chosen by a click in the list; the task is open.
     void OpenTask(const QString& description) {

@@ -1,0 +1,49 @@
+#include "NewTask.h"
+
+#include "DbException.h"
+#include "MeasurementStore.h"
+#include "SequenceSettings.h"
+#include "SystemDatabase.h"
+#include "TaskChange.h"
+
+namespace {
+
+// Gives the new task's sequence the monitor's serial number; throws what failed.
+void SaveTaskSerial(SequenceSettings& sequence, const std::string& serial) {
+    TaskChange change("storing the gas monitor's serial number in the new task");
+    sequence.SetTaskSerialNum(serial);
+    sequence.SaveSequence();
+    if (!change.Commit()) {
+        throw CDBException(change.FailureText());
+    }
+}
+
+} // namespace
+
+std::string CreateWholeTask(const std::string& description, const std::string& serial,
+                            const std::function<void()>& complete, const std::function<void()>& close) {
+    SystemDatabase& system = GetSystemDatabase();
+    const std::string name = system.CreateTaskDatabase(description, serial);
+    try {
+        complete();
+    } catch (const CException&) {
+        close();
+        system.DiscardCreatedTask(name);
+        throw;
+    }
+    return name;
+}
+
+std::string CreateMeasurementTask(SequenceSettings& sequence, const std::string& description,
+                                  const std::string& serial) {
+    return CreateWholeTask(
+        description, serial,
+        [&] {
+            sequence.OpenTaskSequence();
+            SaveTaskSerial(sequence, serial);
+        },
+        [&] {
+            sequence.CloseTaskSequence();
+            GetMeasurementStore().CloseRecordsets();
+        });
+}
