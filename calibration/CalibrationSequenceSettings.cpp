@@ -308,12 +308,7 @@ void CalibrationSequenceSettings::NormaliseActiveBanks() {
 }
 
 void CalibrationSequenceSettings::LoadTaskSequence() {
-    try {
-        OpenTaskSequence();
-    } catch (const COException&) {
-        throw;
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
+    if (!RunShowingFailure([this] { OpenTaskSequence(); })) {
         NormaliseActiveBanks();
     }
 }

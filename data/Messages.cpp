@@ -27,6 +27,18 @@ void ShowExceptionMessage(const CException& exception) {
     ShowMessageText(ExceptionText(exception));
 }
 
+bool RunShowingFailure(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const COException&) {
+        throw;
+    } catch (const CException& e) {
+        ShowExceptionMessage(e);
+        return false;
+    }
+    return true;
+}
+
 void ShowMessageException(const COException& exception) {
     char text[MaxExceptionText + 1];
     exception.GetErrorMessage(text, sizeof text);

@@ -2,6 +2,7 @@
 
 #include "MessageSink.h"
 
+#include <functional>
 #include <string>
 
 class CException;
@@ -15,6 +16,9 @@ MessageAnswer ShowMessage(int stringId, MessageButtons buttons = MessageButtons:
 // The exception's own message (at most 99 characters).
 void ShowExceptionMessage(const CException& exception);
 void ShowMessageException(const COException& exception);
+// Runs the work and shows a failure of it (ShowExceptionMessage); a COException, which the
+// caller reports with its own text, goes on. False when a failure was shown.
+bool RunShowingFailure(const std::function<void()>& work);
 // The string's text, a blank line and the exception's message (at most 99 characters).
 void ReportException(int stringId, const CException& exception);
 

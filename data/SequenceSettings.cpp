@@ -330,13 +330,7 @@ void SequenceSettings::ResetAlarms(AlarmOutputs& outputs) {
 }
 
 void SequenceSettings::LoadTaskSequence() {
-    try {
-        OpenTaskSequence();
-    } catch (const COException&) {
-        throw;
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-    }
+    RunShowingFailure([this] { OpenTaskSequence(); });
 }
 
 void SequenceSettings::OpenTaskSequence() {
@@ -344,10 +338,7 @@ void SequenceSettings::OpenTaskSequence() {
     RequireTaskFile();
     // A task loaded before is closed first, so every recordset connects to this task.
     CloseTaskSequence();
-    m_strFilter.clear();
-    m_strSort = "[NumCount]";
-    BindSequenceOwner(&row_, TaskMode);
-    globalSet_.BindOwner(&global_);
+    BindTaskRows();
     // The row, the task's monitor and gases and the alarms are written on the connection the
     // measurement store writes on, so each save is one change with what goes with it.
     OpenOnTaskConnection(dynaset);
@@ -367,12 +358,18 @@ void SequenceSettings::ReadTaskSequence() {
     SetDatabase(nullptr);
     globalSet_.SetDatabase(nullptr);
     alarmSet_.SetDatabase(nullptr);
-    m_strFilter.clear();
-    m_strSort = "[NumCount]";
+    BindTaskRows();
     Open(dynaset);
     MoveLast();
     globalSet_.Open(dynaset);
     LoadAlarms();
+}
+
+void SequenceSettings::BindTaskRows() {
+    m_strFilter.clear();
+    m_strSort = "[NumCount]";
+    BindSequenceOwner(&row_, TaskMode);
+    globalSet_.BindOwner(&global_);
 }
 
 void SequenceSettings::RequireTaskFile() {

@@ -149,6 +149,8 @@ private:
     static const FilterBank* MonitorBank(int n, int bank);
     // Makes the task's data source; a missing task file throws COException.
     static void RequireTaskFile();
+    // Every sequence row of the task in order, bound to this object's row and global values.
+    void BindTaskRows();
     void LoadAlarms();
     void SaveAlarms();
 
