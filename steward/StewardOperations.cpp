@@ -27,7 +27,8 @@ BackupOutcome StewardOperations::WriteBackup(const std::string& fileName, const 
         CTableDump dump(file, header.databaseName, progress);
         written = file.WriteHeader(header) && dump.Backup(form);
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        // The database or its catalog cannot be read.
+        ShowMessageText(BackupErrorTitle + std::string("\n\n") + e.GetErrorMessage());
     }
     const bool closed = file.Close();
     if (written && closed && file.AtEnd()) {

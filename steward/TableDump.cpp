@@ -95,9 +95,9 @@ bool CTableDump::Backup(Form form) {
         }
         return true;
     } catch (const BackupFormatError& e) {
-        Report("Error while backing up!", e.what());
+        Report(BackupErrorTitle, e.what());
     } catch (const CException& e) {
-        Report("Error while backing up!", e.GetErrorMessage());
+        Report(BackupErrorTitle, e.GetErrorMessage());
     }
     return false;
 }

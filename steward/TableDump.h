@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The title of the message that ends a backup which cannot read its database.
+inline constexpr const char* BackupErrorTitle = "Error while backing up!";
+
 // How far a backup or restore of one file has come, from 0 to 1.
 class DumpProgress {
 public:

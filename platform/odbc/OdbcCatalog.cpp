@@ -38,6 +38,14 @@ std::vector<std::string> CatalogTables(CDatabase& database) {
     while (statement.Fetch()) {
         tables.push_back(statement.GetText(3));
     }
+    if (tables.empty()) {
+        // The driver lists a schema it cannot read as no tables at all: reading the schema
+        // directly tells an empty database from a damaged one, whose error is thrown.
+        OdbcStatement schema(database.Handle());
+        SQLCHAR readSchema[] = "SELECT COUNT(*) FROM sqlite_master";
+        CheckOdbc(SQLExecDirect(schema.Handle().get(), readSchema, SQL_NTS), schema.Handle(),
+                  "Unable to list the tables");
+    }
     std::sort(tables.begin(), tables.end());
     return tables;
 }

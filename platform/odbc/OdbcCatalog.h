@@ -20,7 +20,8 @@ struct CatalogColumn {
 // The column kind of a declared type name (VARCHAR, INTEGER, SMALLINT, TINYINT, REAL, TIMESTAMP).
 std::optional<FieldKind> FieldKindOfTypeName(std::string_view typeName);
 
-// The names of the tables (not views or system tables), sorted by name.
+// The names of the tables (not views or system tables), sorted by name. A schema that cannot be
+// read throws CDBException with the database's error.
 std::vector<std::string> CatalogTables(CDatabase& database);
 
 // The columns of a table in their stored order.

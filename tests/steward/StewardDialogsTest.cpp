@@ -18,7 +18,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -222,6 +224,115 @@ TEST_F(StewardDialogsTest, ACancelledBackupSaysSoAndLeavesNothing) {
     backUpHarbour();
     EXPECT_TRUE(prompts.pathAnswers.empty());
     EXPECT_TRUE(sink->shown.empty()) << sink->All();
+}
+
+// How a task's file is damaged: cut short after its first 20000 bytes, or with the head of the
+// page that holds table Meas written over.
+enum class Damage { Truncated, Malformed };
+
+void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage) {
+    std::uintmax_t measPage = 0;
+    {
+        CDatabase database;
+        database.Open(ConnectString(name));
+        OdbcStatement statement(database.Handle());
+        statement.Execute("SELECT (rootpage - 1) * (SELECT page_size FROM pragma_page_size) "
+                          "FROM sqlite_master WHERE name = 'Meas'");
+        ASSERT_TRUE(statement.Fetch());
+        measPage = static_cast<std::uintmax_t>(statement.GetInteger(1));
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal")); // all of the task is in its file
+    std::string bytes = backup_test::ReadBytes(file);
+    if (damage == Damage::Truncated) {
+        bytes.resize(20000);
+    } else {
+        bytes.replace(measPage, 32, std::string(32, 'X'));
+    }
+    backup_test::WriteBytes(file, bytes);
+}
+
+// A task whose file cannot be read is not backed up: its backup ends with the database's error
+// and leaves no file, and the full backup lists it among the files not written while it writes
+// the filter information and the other tasks whole.
+TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComplete) {
+    const std::string harbour = databases().CreateTaskDatabase("Harbour", "9", 0);
+    Execute(
+        harbour,
+        "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) VALUES ('2026-05-01 10:00:00', 1, 2.5)");
+    const std::string bay = databases().CreateTaskDatabase("Bay", "9", 1);
+    Execute(bay, "INSERT INTO [Event] ([EventType], [EventText]) VALUES (0, 'zero air')");
+    Execute("SYSTEM", "INSERT INTO [Bank] ([ID], [Filter], [Bank], [GasName]) VALUES (1, 0, 1, 'CO2')");
+    const auto filterInformation = [] {
+        const TableValues system = ReadAllTables("SYSTEM");
+        return std::pair{system.at("Bank"), system.at("BankSet")};
+    };
+    const auto banks = filterInformation();
+    CStewardDlg& main = ShowMainDialog();
+    struct Case {
+        const char* description;
+        Damage damage;
+        const char* unread; // what could not be read
+    };
+    for (const Case& c : {Case{"Truncated", Damage::Truncated, "Unable to list the tables"},
+                          Case{"Malformed", Damage::Malformed, "Unable to read a row of table Meas"}}) {
+        SCOPED_TRACE(c.description);
+        const std::string damaged = databases().CreateTaskDatabase(c.description, "9", 0);
+        Execute(damaged, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
+                         "VALUES ('2026-05-01 10:00:00', 1, 7.5)");
+        DamageTaskFile(damaged, databases().TaskFile(damaged), c.damage);
+
+        sink->shown.clear();
+        const std::string single = folder.Disk(std::string("single-") + c.description);
+        BackUpFromTheMainDialog(
+            main,
+            [&](CBackupDlg& backup) {
+                auto* list = backup.Item<QListWidget>(1019);
+                const QList<QListWidgetItem*> found = list->findItems(c.description, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                list->setCurrentItem(found.front());
+            },
+            single);
+        EXPECT_TRUE(fs::is_empty(single));
+        ASSERT_EQ(sink->shown.size(), 1u) << sink->All();
+        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + std::string(c.unread)))
+            << sink->shown[0];
+        EXPECT_NE(sink->shown[0].find("database disk image is malformed"), std::string::npos)
+            << sink->shown[0];
+
+        sink->shown.clear();
+        const std::string full = folder.Disk(std::string("full-") + c.description);
+        AnswerNextModal([&](QWidget* modal) {
+            auto* select = dynamic_cast<CSelectPathDlg*>(modal);
+            ASSERT_NE(select, nullptr);
+            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(full));
+            Click(*select, DialogResult::Ok);
+        });
+        Click(main, 1020);
+        ASSERT_FALSE(sink->shown.empty());
+        EXPECT_EQ(sink->shown.back(), "The full backup is not complete. These files were not written:\n" +
+                                          std::string(c.description) + ".MEA");
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(full)) {
+            written.push_back(entry.path().filename().string());
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{"Bay.CAL", "Harbour.MEA", "SYSTEM.SYB"}));
+
+        // What was written restores to what was backed up.
+        Execute("SYSTEM", "UPDATE [Bank] SET [GasName] = 'CH4'");
+        ASSERT_TRUE(operations.RestoreFile(full + "SYSTEM.SYB", descriptions)) << sink->All();
+        EXPECT_EQ(filterInformation(), banks);
+        for (const auto& [file, original, kind] :
+             {std::tuple{"Harbour.MEA", harbour, 0}, std::tuple{"Bay.CAL", bay, 1}}) {
+            descriptions.answers = {"Copy"};
+            ASSERT_TRUE(operations.RestoreFile(full + file, descriptions)) << sink->All();
+            const std::optional<TaskListEntry> copy = databases().FindTask("Copy", kind);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(original)) << file;
+            databases().DeleteTask(copy->name, kind);
+        }
+        databases().DeleteTask(damaged, 0);
+    }
 }
 
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
