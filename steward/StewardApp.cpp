@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "OpenManual.h"
 #include "ProgramResources.h"
+#include "RestoreLeftovers.h"
 #include "SplashWindow.h"
 #include "StandardCommands.h"
 #include "StewardStrings.h"
@@ -236,6 +237,7 @@ bool CStewardApp::InitInstance() {
         ShowMessageText("The system database can not be opened!");
         return false;
     }
+    RemoveRestoreLeftovers(databases);
     started_ = true;
     if (!startOnly_) {
         dialog.DoModal();

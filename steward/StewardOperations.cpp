@@ -2,7 +2,9 @@
 
 #include "BackupNames.h"
 #include "DbException.h"
+#include "KillPoint.h"
 #include "Messages.h"
+#include "RestoreMark.h"
 #include "TaskNames.h"
 
 namespace {
@@ -150,7 +152,15 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     }
 
     // The restore goes into a new database; an existing task is replaced only by a complete one.
-    const std::string name = databases_.MakeTaskDatabase(description, kind);
+    // Until the new task is listed, or its half-made database is gone again, its mark tells the
+    // next start of Steward what a restore killed meanwhile left behind.
+    const std::string name = databases_.FreeTaskName(description);
+    const RestoreMark mark(databases_.TaskFile(name));
+    if (!mark.Held()) {
+        ShowMessageText("Unable to create the file\n" + mark.File().string());
+        return false;
+    }
+    databases_.MakeTaskDatabaseNamed(name, kind);
     bool restored = false;
     try {
         CTableDump dump(file, name, progress);
@@ -164,6 +174,9 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     }
     try {
         if (replaced) {
+            // The replaced task's files go once the list names the new one: marked as well, they
+            // do not outlast a restore killed in between.
+            const RestoreMark replacedMark(databases_.TaskFile(replaced->name));
             // Another program may have opened the task since it was asked: then it stays.
             if (!databases_.ReplaceTask(replaced->name, name, description, header.serial, kind)) {
                 databases_.DiscardTaskDatabase(name);
@@ -174,6 +187,7 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
             databases_.SetListType(kind);
             databases_.AddTaskRecord(name, description, header.serial);
         }
+        KillPoint("restore-listed");
     } catch (const CException& e) {
         ShowExceptionMessage(e);
         databases_.DiscardTaskDatabase(name);

@@ -1,6 +1,7 @@
 #include "TableDump.h"
 
 #include "DbException.h"
+#include "KillPoint.h"
 #include "Messages.h"
 #include "StewardStrings.h"
 #include "TaskNames.h"
@@ -253,6 +254,7 @@ bool CTableDump::ReadSections(Form form) {
                     return Stop("Table " + recordset_.TableName() + ", row " + std::to_string(rowNumber) +
                                 ": " + e.what());
                 }
+                KillPoint("restore-row");
                 if (progress_ != nullptr && rowNumber % RowsPerProgressStep == 0) {
                     progress_->Progress(file_.PartFraction());
                 }

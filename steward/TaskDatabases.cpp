@@ -2,8 +2,10 @@
 
 #include "DataSourceList.h"
 #include "DbException.h"
+#include "KillPoint.h"
 #include "Messages.h"
 #include "ProgramFolder.h"
+#include "RestoreMark.h"
 #include "StewardStrings.h"
 #include "TaskFileLock.h"
 #include "TaskListBox.h"
@@ -207,10 +209,10 @@ bool TaskDatabases::NameTaken(const std::string& name) {
             return true;
         }
     }
-    return false;
+    return fs::exists(RestoreMark::MarkOf(file), error);
 }
 
-std::string TaskDatabases::MakeTaskDatabase(const std::string& description, int type) {
+std::string TaskDatabases::FreeTaskName(const std::string& description) {
     // Names used by a data source or a list row count as taken even without their file.
     std::set<std::string> used = DataSourceNames();
     for (int list = 0; list < 2; ++list) {
@@ -218,9 +220,18 @@ std::string TaskDatabases::MakeTaskDatabase(const std::string& description, int 
             used.insert(DataSourceName(task.name));
         }
     }
-    const std::string name = DeriveTaskName(description, [&](const std::string& candidate) {
+    return DeriveTaskName(description, [&](const std::string& candidate) {
         return used.count(DataSourceName(candidate)) != 0 || NameTaken(candidate);
     });
+}
+
+std::string TaskDatabases::MakeTaskDatabase(const std::string& description, int type) {
+    const std::string name = FreeTaskName(description);
+    MakeTaskDatabaseNamed(name, type);
+    return name;
+}
+
+void TaskDatabases::MakeTaskDatabaseNamed(const std::string& name, int type) {
     const int kind = type == 1 ? CaliTaskSource : MeasTaskSource;
     CreateDataSource(kind, name);
     const int prototypeKind = type == 1 ? CaliPrototypeSource : MeasPrototypeSource;
@@ -235,7 +246,6 @@ std::string TaskDatabases::MakeTaskDatabase(const std::string& description, int 
         ShowMessageText(text);
         throw CDBException(text);
     }
-    return name;
 }
 
 std::string TaskDatabases::CreateTaskDatabase(const std::string& description, const std::string& serial,
@@ -323,6 +333,7 @@ bool TaskDatabases::ReplaceTask(const std::string& oldName, const std::string& n
         list.m_DBDesc = description;
         list.m_DBSerial = serial;
         list.Update();
+        KillPoint("task-replaced");
     } catch (const CException& e) {
         if (list.IsEditing()) {
             list.CancelUpdate();

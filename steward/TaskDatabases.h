@@ -69,11 +69,15 @@ public:
 
     // The task of the type with exactly this description.
     std::optional<TaskListEntry> FindTask(const std::string& description, int type);
+    // The first task database name derived from the description that no file (a restore's mark
+    // included), data source or row of either list uses.
+    std::string FreeTaskName(const std::string& description);
     // Makes a new task database of the type from its prototype, with its data source, but lists
-    // it nowhere; returns its name, which becomes the current database. Its name is the first
-    // one derived from the description that no file, data source or row of either list uses.
-    // A failed copy removes the data source again, is reported and throws.
+    // it nowhere; returns its name (FreeTaskName), which becomes the current database. A failed
+    // copy removes the data source again, is reported and throws.
     std::string MakeTaskDatabase(const std::string& description, int type);
+    // MakeTaskDatabase under a name that FreeTaskName gave.
+    void MakeTaskDatabaseNamed(const std::string& name, int type);
     // MakeTaskDatabase, then the task's row in the list of the type.
     std::string CreateTaskDatabase(const std::string& description, const std::string& serial, int type);
     // Adds a row to the current list; texts go into the database as bound values.
