@@ -299,6 +299,9 @@ bool CORecEvent::DeleteUserEvent(std::time_t time) {
 
 std::vector<EventRow> CORecEvent::ReadEventsAt(std::time_t time) {
     std::vector<EventRow> events;
+    while (IsOpen() && !IsEOF() && !IsBOF() && m_EventTime < time) {
+        MoveNext();
+    }
     while (IsOpen() && !IsEOF() && !IsBOF() && m_EventTime == time) {
         events.push_back({m_EventType, m_EventText, m_FloatValue});
         MoveNext();

@@ -86,7 +86,7 @@ TEST_F(TaskRecordsetsTest, AnEventTextFitsTheDeclaredSizeOfItsColumn) {
     EXPECT_FALSE(EventTextFits(std::string(10'000, 'x')));
 }
 
-TEST_F(TaskRecordsetsTest, ReadEventsAtStopsAtTheFirstRowOfAnotherTime) {
+TEST_F(TaskRecordsetsTest, ReadEventsAtPassesOverEarlierRowsAndStopsAtTheFirstLaterRow) {
     const std::time_t t = At("2024-05-01 10:00:00");
     CORecEvent writer;
     writer.WriteEventText(t, "a", 2, 0.0f);
@@ -102,6 +102,11 @@ TEST_F(TaskRecordsetsTest, ReadEventsAtStopsAtTheFirstRowOfAnotherTime) {
     EXPECT_EQ(events.ReadEventsAt(t + 60), (std::vector<EventRow>{{0, "c", 0.0f}}));
     EXPECT_TRUE(events.IsEOF());
     EXPECT_TRUE(events.ReadEventsAt(t + 60).empty());
+
+    // Rows of earlier times (events without a measurement of their time) are passed over.
+    events.Requery();
+    EXPECT_EQ(events.ReadEventsAt(t + 60), (std::vector<EventRow>{{0, "c", 0.0f}}));
+    EXPECT_TRUE(events.IsEOF());
 }
 
 TEST_F(TaskRecordsetsTest, SavingAlarmsTouchesOnlyTheirSequence) {

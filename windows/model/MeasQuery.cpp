@@ -17,9 +17,24 @@ void ReportDatabaseError(const CException& e) {
     ReportException(GetDataStringIds().databaseError, e);
 }
 
-std::string TimeRangeFilter(const char* column, std::time_t first, std::time_t last) {
-    return std::string("[") + column + "] >= " + FormatOdbcTime(first) + " AND [" + column +
-           "] <= " + FormatOdbcTime(last);
+std::string TimeBounds(std::time_t first, std::time_t last) {
+    return "[MeasTime] >= " + FormatOdbcTime(first) + " AND [MeasTime] <= " + FormatOdbcTime(last);
+}
+
+// The program's own numbers go into the statements: the driver reads a result whole when the
+// statement has bound parameters, and these can run to the end of the task.
+std::string NumberRangeFilter(std::int64_t first, std::int64_t last) {
+    return "[MeasNo] >= " + std::to_string(first) + " AND [MeasNo] <= " + std::to_string(last);
+}
+
+// The rows of the times. Their times rise with their numbers but where the clock was set back (the
+// hour repeated when summer time ends is stored with the local times of the hour before again),
+// so they are read by number between the first and the last measured row of the times: the
+// number index then gives the order without a sort of the rows.
+std::string TimeRangeFilter(std::time_t first, std::time_t last) {
+    const std::string bounds = TimeBounds(first, last);
+    return "[MeasNo] >= (SELECT MIN([MeasNo]) FROM [Meas] WHERE " + bounds +
+           ") AND [MeasNo] <= (SELECT MAX([MeasNo]) FROM [Meas] WHERE " + bounds + ") AND " + bounds;
 }
 
 bool HasReceivedData() {
@@ -30,6 +45,7 @@ bool HasReceivedData() {
 } // namespace
 
 MeasQuery::MeasQuery() : meas_(GetWindowValueForm().StoredSlotCount()) {
+    meas_.m_strSort = "[MeasNo]";
     meas_.BindRecord(&current_);
 }
 
@@ -38,71 +54,16 @@ MeasQuery::~MeasQuery() = default;
 void MeasQuery::SetQueryRange(const WindowSettings& settings) {
     settings_ = &settings;
     const std::int32_t widening = settings.IsAveraging() ? settings.GetAverageLength() : 0;
-    std::time_t first = 0;
-    std::time_t last = 0;
     if (settings.IsNumberMode()) {
-        if (!FindNumberRangeTimes(settings.GetRangeFirstNum() - widening, settings.GetRangeLastNum(), first,
-                                  last)) {
-            return;
-        }
+        meas_.m_strFilter = NumberRangeFilter(
+            static_cast<std::int64_t>(settings.GetRangeFirstNum()) - widening, settings.GetRangeLastNum());
     } else {
-        first = settings.GetRangeFirstTime() - SecondsPerMinute * static_cast<std::time_t>(widening);
-        last = settings.GetRangeLastTime();
+        meas_.m_strFilter = TimeRangeFilter(settings.GetRangeFirstTime() -
+                                                SecondsPerMinute * static_cast<std::time_t>(widening),
+                                            settings.GetRangeLastTime());
     }
-    meas_.m_strFilter = TimeRangeFilter("MeasTime", first, last);
     meas_.m_params.clear();
-    events_.m_strFilter = TimeRangeFilter("EventTime", first, last);
     RefreshRecordsets();
-}
-
-bool MeasQuery::FindNumberRangeTimes(std::int32_t firstNumber, std::int32_t lastNumber, std::time_t& first,
-                                     std::time_t& last) {
-    // The rows of [Meas] in time order are the measurements 1, 2, 3, ... of the task, so each
-    // bound is the row of its number, found by the number; a number beyond the last row stands
-    // for the last row, one below the first row for the first row.
-    const std::string sort = meas_.m_strSort;
-    meas_.m_strSort = "[MeasNo]";
-    bool found = false;
-    try {
-        found = MoveToNumber(firstNumber) || MoveToLastNumber();
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-    }
-    if (!found) {
-        // An empty table (or one that cannot be read): the reads end at once.
-        meas_.m_strSort = sort;
-        meas_.m_strFilter.clear();
-        meas_.m_params.clear();
-        RefreshRecordsets();
-        return false;
-    }
-    first = current_.GetTime();
-    try {
-        if (!MoveToNumber(lastNumber)) {
-            MoveToLastNumber();
-        }
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
-    }
-    last = current_.GetTime();
-    meas_.m_strSort = sort;
-    return true;
-}
-
-bool MeasQuery::MoveToNumber(std::int32_t number) {
-    // The program's own number goes into the statement: the driver reads a result whole when the
-    // statement has bound parameters, and this one can run to the end of the task.
-    meas_.m_strFilter = "[MeasNo] >= " + std::to_string(number);
-    meas_.m_params.clear();
-    OpenOrRequery(meas_);
-    return !meas_.IsEOF();
-}
-
-bool MeasQuery::MoveToLastNumber() {
-    meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
-    meas_.m_params.clear();
-    OpenOrRequery(meas_);
-    return !meas_.IsEOF();
 }
 
 void MeasQuery::OpenOrRequery(TaskRecordset& recordset) {
@@ -116,13 +77,10 @@ void MeasQuery::OpenOrRequery(TaskRecordset& recordset) {
 }
 
 void MeasQuery::RefreshRecordsets() {
-    for (TaskRecordset* recordset :
-         {static_cast<TaskRecordset*>(&meas_), static_cast<TaskRecordset*>(&events_)}) {
-        try {
-            OpenOrRequery(*recordset);
-        } catch (const CException& e) {
-            ReportDatabaseError(e);
-        }
+    try {
+        OpenOrRequery(meas_);
+    } catch (const CException& e) {
+        ReportDatabaseError(e);
     }
 }
 
@@ -131,12 +89,10 @@ void MeasQuery::ReadFirstRecord() {
         if (!meas_.IsBOF()) {
             meas_.MoveFirst();
         }
-        if (!events_.IsBOF()) {
-            events_.MoveFirst();
-        }
     } catch (const CException& e) {
         ReportDatabaseError(e);
     }
+    eventsTime_.reset();
     if (!meas_.IsEOF()) {
         ReadEvents();
     }
@@ -186,6 +142,7 @@ void MeasQuery::CloseQuery() {
     if (events_.IsOpen()) {
         events_.Close();
     }
+    eventsTime_.reset();
 }
 
 bool MeasQuery::LiveTailInRange(const MeasRecord& last) const {
@@ -201,5 +158,19 @@ bool MeasQuery::LiveTailInRange(const MeasRecord& last) const {
 }
 
 void MeasQuery::ReadEvents() {
-    events_.ReadEventsAt(current_);
+    // While the times rise the event rows are read on forward alongside the records. A time that
+    // goes back (the repeated hour at the end of summer time) reads them anew from that time on,
+    // so that every record gets the events stored at its time.
+    const std::time_t time = current_.GetTime();
+    const bool readAnew = !eventsTime_ || time < *eventsTime_;
+    eventsTime_ = time;
+    try {
+        if (readAnew) {
+            events_.m_strFilter = "[EventTime] >= " + FormatOdbcTime(time);
+            OpenOrRequery(events_);
+        }
+        events_.ReadEventsAt(current_);
+    } catch (const CException& e) {
+        ReportDatabaseError(e);
+    }
 }

@@ -35,7 +35,9 @@ std::int64_t Moved(std::int64_t value, std::int64_t distance, std::int64_t low, 
     return std::min(moved, std::max(value, high));
 }
 
-// The stored time of the [Meas] row that the sort puts first, when there is one.
+// The [Meas] row that the sort puts first, when there is one. A range of numbers goes to the
+// first or last measured row by number: the stored local times repeat an hour where the clock
+// went back at the end of summer time.
 bool FirstRowBySort(const char* sort, MeasRecord& row) {
     try {
         CORecMeas meas;
@@ -149,7 +151,7 @@ void WindowSettings::ScrollForwardHalf() {
 void WindowSettings::ScrollToFirst() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord first;
-    if (FirstRowBySort("[MeasTime]", first)) {
+    if (FirstRowBySort(IsNumberMode() ? "[MeasNo]" : "[MeasTime]", first)) {
         const std::int64_t start =
             IsNumberMode() ? first.GetNumber() : static_cast<std::int64_t>(first.GetTime());
         SetRangeEnds(start, start + span);
@@ -160,7 +162,7 @@ void WindowSettings::ScrollToFirst() {
 void WindowSettings::ScrollToLast() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord last;
-    if (FirstRowBySort("[MeasTime] DESC", last)) {
+    if (FirstRowBySort(IsNumberMode() ? "[MeasNo] DESC" : "[MeasTime] DESC", last)) {
         const std::int64_t end =
             IsNumberMode() ? last.GetNumber() : static_cast<std::int64_t>(last.GetTime());
         SetRangeEnds(end - span, end);

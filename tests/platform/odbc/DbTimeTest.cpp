@@ -1,29 +1,12 @@
 #include "DbTime.h"
 
+#include "ZoneScope.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-// Sets the time zone for one test and restores the one before.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* previous = std::getenv("TZ")) {
-            previous_ = previous;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        setenv("TZ", previous_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string previous_ = "Europe/Vienna";
-};
 
 // Every minute of the given local days, parsed in order as a scan reads them, gives the times
 // that the C library gives for each text on its own, around both clock changes of the year.

@@ -144,7 +144,12 @@ protected:
 
     // A task as the online program's New stores it; measured: count measurements with their
     // sequence start and stop events and the sequence's range, and the next sequence prepared.
-    TaskListEntry MakeTask(const std::string& description, int count) {
+    // The measurements are one minute apart from Start unless given another first time and spacing.
+    TaskListEntry MakeTask(const std::string& description, int count, std::time_t firstTime = TimeOf(1),
+                           int spacing = 60) {
+        const auto timeOf = [&](int number) {
+            return firstTime + static_cast<std::time_t>(spacing) * (number - 1);
+        };
         const std::string name = system().CreateTaskDatabase(description, "SN-0815");
         SequenceSettings& sequence = GetCurrentSequence().Settings();
         sequence.LoadTaskSequence();
@@ -157,8 +162,8 @@ protected:
             sequence.SetFilterMolWeight(0, 16.0f);
             sequence.SetFirstMeasNo(1);
             sequence.SetLastMeasNo(count);
-            sequence.SetFirstMeasTime(TimeOf(1));
-            sequence.SetLastMeasTime(TimeOf(count));
+            sequence.SetFirstMeasTime(timeOf(1));
+            sequence.SetLastMeasTime(timeOf(count));
         }
         sequence.SaveSequence();
         if (count > 0) {
@@ -166,7 +171,7 @@ protected:
             meas.Open(CRecordset::dynaset);
             for (int number = 1; number <= count; ++number) {
                 meas.AddNew();
-                meas.m_MeasTime = TimeOf(number);
+                meas.m_MeasTime = timeOf(number);
                 meas.m_MeasNo = number;
                 meas.m_FilterValues.fill(NoValue);
                 meas.m_FilterValues[0] = static_cast<float>(10 * number);
@@ -174,8 +179,8 @@ protected:
             }
             meas.Close();
             CORecEvent events;
-            events.WriteEventText(TimeOf(1), "Measurement task started", 5, 0.0f);
-            events.WriteEventText(TimeOf(count), "Measurement task stopped", 6, 0.0f);
+            events.WriteEventText(timeOf(1), "Measurement task started", 5, 0.0f);
+            events.WriteEventText(timeOf(count), "Measurement task stopped", 6, 0.0f);
         }
         sequence.CloseTaskSequence();
         system().CloseTaskConnection();

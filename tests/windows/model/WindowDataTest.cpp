@@ -310,6 +310,36 @@ TEST_F(WindowDataTest, MovingZoomingAndScrollingToTheEnds) {
     EXPECT_EQ(settings.GetStoredFirstTime(), TimeOf(8, 60));
 }
 
+// The last measurements repeat the stored times of earlier ones, as the hour after the clock went
+// back at the end of summer time does: a range of numbers goes to the last measured, a range of
+// times to the latest time.
+TEST_F(WindowDataTest, ScrollingToTheEndOfATaskWhoseTimesRepeatAnHour) {
+    AddRows(1, {1, 2, 3, 4, 5}, 600);
+    {
+        // Numbers 6 to 9 at the stored times of 1 to 4.
+        CORecMeas meas;
+        meas.Open(CRecordset::dynaset);
+        for (std::int32_t number = 6; number <= 9; ++number) {
+            meas.AddNew();
+            meas.m_MeasTime = TimeOf(number - 5, 600);
+            meas.m_MeasNo = number;
+            meas.m_FilterValues.fill(NoValue);
+            meas.Update();
+        }
+    }
+    WindowSettings settings = NumberRange(1, 2);
+    settings.ScrollToLast();
+    EXPECT_EQ(settings.GetRangeLastNum(), 9);
+    EXPECT_EQ(settings.GetRangeFirstNum(), 8);
+    settings.ScrollToFirst();
+    EXPECT_EQ(settings.GetRangeFirstNum(), 1);
+    settings.SetNumberMode(false);
+    settings.SetRangeFirstTime(TimeOf(1, 600));
+    settings.SetRangeLastTime(TimeOf(2, 600));
+    settings.ScrollToLast();
+    EXPECT_EQ(settings.GetRangeLastTime(), TimeOf(5, 600));
+}
+
 TEST_F(WindowDataTest, WindowNumbersCaptionsAndTheCursorSource) {
     std::vector<std::unique_ptr<WindowDefinition>> graphs;
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+// Sets the time zone (TZ) for one test and restores the one before.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        if (const char* previous = std::getenv("TZ")) {
+            previous_ = previous;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope() {
+        setenv("TZ", previous_.c_str(), 1);
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    std::string previous_ = "Europe/Vienna";
+};
