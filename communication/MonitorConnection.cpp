@@ -173,9 +173,8 @@ void MonitorConnection::LaunchSequence(std::time_t startTime, bool startSet, std
                                        bool stopSet) {
     plannedStart_ = startTime;
     plannedStartSet_ = startSet;
-    SetState(startSet && startTime > std::time(nullptr) ? DelayedStart : Starting);
     hasData_ = 0;
-    NotifyAll();
+    SetState(startSet && startTime > std::time(nullptr) ? DelayedStart : Starting);
     monitor_->SetSequenceTimes(startTime, startSet, stopTime, stopSet);
     StartNewSequenceTransaction();
 }
@@ -253,12 +252,10 @@ std::shared_ptr<SequenceTransactionBase> MonitorConnection::CreateSequenceTransa
 void MonitorConnection::TogglePause() {
     if (state_ == Paused) {
         SetState(Resuming);
-        NotifyAll();
         StartNewSequenceTransaction();
         return;
     }
     SetState(Pausing);
-    NotifyAll();
     if (sequence_) {
         sequence_->Stop();
     }
@@ -267,7 +264,6 @@ void MonitorConnection::TogglePause() {
 void MonitorConnection::Stop() {
     if (state_ == DelayedStart || state_ == Starting || state_ == Active) {
         SetState(Stopping);
-        NotifyAll();
         sequence_->Stop();
     }
 }
@@ -303,7 +299,6 @@ void MonitorConnection::OnComplete(Transaction& transaction) {
     if (sequence.GetPhase() == SequenceTransactionBase::Measuring) {
         if (state_ == Resuming) {
             SetState(Active);
-            NotifyAll();
         } else if (state_ == DelayedStart || state_ == Starting) {
             SetState(Active);
             GetNotificationHub().Post(NotifySequenceStarted);
@@ -379,13 +374,12 @@ void MonitorConnection::WaitBetweenRecords() {
 void MonitorConnection::OnSequenceFinished(const Transaction& transaction) {
     if (state_ == Pausing) {
         SetState(Paused);
-        NotifyAll();
     } else if (state_ != Paused) {
         if (hasData_ != 0) {
             CloseFinishedSequence();
         }
-        SetState(Idle);
         hasData_ = 0;
+        SetState(Idle);
         GetNotificationHub().Post(NotifySequenceStopped);
     }
     if (transaction.IsAborted()) {
@@ -495,4 +489,5 @@ void MonitorConnection::SetState(int state) {
         planned.SetTime(plannedStart_);
         statusText_ = LoadStringText(DelayedStartTextId) + planned.GetTimeText();
     }
+    NotifyAll();
 }

@@ -167,6 +167,7 @@ protected:
     void SetConnected(bool connected) { connected_ = connected ? 1 : 0; }
 
 private:
+    // Every change of the state is told to the observers (the status windows) at once.
     void SetState(int state);
     void StartNewSequenceTransaction();
     void PostRecord(MeasRecord record);

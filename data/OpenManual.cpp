@@ -1,33 +1,35 @@
 #include "OpenManual.h"
 
 #include "DataStringIds.h"
+#include "DesktopOpener.h"
 #include "MessageSink.h"
 #include "ScreenWaitCursor.h"
 #include "SystemDatabase.h"
 #include "TextTable.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <filesystem>
 
-bool OpenManual() {
+namespace {
+
+// "Unable to open manual" and where the manual is, so that the user can open it another way.
+void ReportUnopenedManual(const std::string& where) {
     const DataStringIds& ids = GetDataStringIds();
+    GetMessageSink().Show({ids.unableToOpenManual, LoadStringText(ids.unableToOpenManual) + "\n\n" + where});
+}
+
+} // namespace
+
+bool OpenManual() {
     const std::filesystem::path manual =
-        GetSystemDatabase().GetBaseDirectory() / LoadStringText(ids.manualFileName);
+        GetSystemDatabase().GetBaseDirectory() / LoadStringText(GetDataStringIds().manualFileName);
     std::error_code error;
-    const bool present = std::filesystem::is_regular_file(manual, error);
-    bool opened = false;
-    if (present) {
-        ScreenWaitCursor wait;
-        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())));
+    if (!std::filesystem::is_regular_file(manual, error)) {
+        ReportUnopenedManual("The manual's file\n" + manual.string() + "\nis missing.");
+        return false;
     }
-    if (!opened) {
-        // Where the manual is, so that the user can open it another way.
-        const std::string where = present ? "The manual is the file\n" + manual.string() +
-                                                "\nbut no program to show it could be started."
-                                          : "The manual's file\n" + manual.string() + "\nis missing.";
-        GetMessageSink().Show(
-            {ids.unableToOpenManual, LoadStringText(ids.unableToOpenManual) + "\n\n" + where});
-    }
-    return opened;
+    ScreenWaitCursor wait;
+    OpenWithDesktop(
+        manual, [where = "The manual is the file\n" + manual.string() +
+                         "\nbut no program to show it could be started."] { ReportUnopenedManual(where); });
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 // Opens the program's manual (the file named by the manual's string, in the program folder)
-// with the desktop's viewer. When that fails, shows "Unable to open manual" with the manual's path
-// (and whether the file is missing or no program could show it) and returns false.
+// with the desktop's viewer, without waiting for the viewer. When the file is missing, or once
+// the desktop's opener has failed (no program to show the manual), shows "Unable to open manual"
+// with the manual's path. False when the file is missing; true when the opener was started.
 bool OpenManual();

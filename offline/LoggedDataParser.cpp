@@ -1,5 +1,7 @@
 #include "LoggedDataParser.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int FilterFields = 6;
@@ -15,6 +17,13 @@ constexpr std::string_view NoValueField = ". . .";
 
 MeasEvent FilterEvent(int type, int filter) {
     return MeasEvent(type, "", static_cast<float>(filter));
+}
+
+// Whether the local time of day of the time is the one given.
+bool IsTimeOfDay(std::time_t time, int hours, int minutes, int seconds) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local.tm_hour == hours && local.tm_min == minutes && local.tm_sec == seconds;
 }
 
 } // namespace
@@ -121,7 +130,9 @@ void LoggedDataParser::ParseValueField(MeasRecord& record, int filter) {
 std::time_t LoggedRecordTime(std::time_t lastTime, int hours, int minutes, int seconds) {
     std::tm date{};
     localtime_r(&lastTime, &date);
-    const auto at = [&](int daysLater) {
+    // The time of day on the date of lastTime, a number of days later; isDst -1 lets the system
+    // decide whether daylight saving time holds, 0 or 1 asks for standard or daylight saving time.
+    const auto at = [&](int daysLater, int isDst) {
         std::tm local{};
         local.tm_year = date.tm_year;
         local.tm_mon = date.tm_mon;
@@ -129,15 +140,31 @@ std::time_t LoggedRecordTime(std::time_t lastTime, int hours, int minutes, int s
         local.tm_hour = hours;
         local.tm_min = minutes;
         local.tm_sec = seconds;
-        local.tm_isdst = -1;
-        const std::time_t time = std::mktime(&local);
+        local.tm_isdst = isDst;
+        return std::mktime(&local); // -1: no such time
+    };
+    const auto checked = [](std::time_t time) {
         if (time == -1) {
             ReadError();
         }
         return time;
     };
-    const std::time_t sameDay = at(0);
-    // The next calendar day, not 86400 s on: a day that changes to or from daylight saving
+    // On the day that daylight saving time ends the clock repeats an hour: a time of day in it is
+    // the earliest of its two passes that is not earlier than lastTime.
+    std::optional<std::time_t> sameDay;
+    const auto consider = [&](std::time_t time) {
+        if (time >= lastTime && (!sameDay || time < *sameDay)) {
+            sameDay = time;
+        }
+    };
+    consider(checked(at(0, -1)));
+    for (const int isDst : {0, 1}) {
+        const std::time_t pass = at(0, isDst);
+        if (pass != -1 && IsTimeOfDay(pass, hours, minutes, seconds)) {
+            consider(pass);
+        }
+    }
+    // Else the next calendar day, not 86400 s on: a day that changes to or from daylight saving
     // time is 23 or 25 hours long.
-    return sameDay < lastTime ? at(1) : sameDay;
+    return sameDay ? *sameDay : checked(at(1, -1));
 }

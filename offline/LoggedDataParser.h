@@ -33,7 +33,9 @@ private:
 };
 
 // The time of a logged line: the date of lastTime (local time) at the line's time of day, or
-// the next calendar day at that time of day when that is earlier than lastTime.
+// the next calendar day at that time of day when that is earlier than lastTime. On the day that
+// daylight saving time ends, a time of day in the repeated hour that is earlier than lastTime in
+// daylight saving time but not in standard time is that hour's second pass, not the next day.
 std::time_t LoggedRecordTime(std::time_t lastTime, int hours, int minutes, int seconds);
 
 // A logged-data block as a reply: ParseLoggedBlock into the targets (not owned).

@@ -10,7 +10,6 @@
 #include "TaskViews.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -80,20 +79,15 @@ TEST_F(Messages, ExceptionTextsAndReports) {
     EXPECT_EQ(sink->shown[3].buttons, MessageButtons::OkCancel);
 }
 
-// Without a viewer (none in this process) or without the file the message says where the manual
-// is.
-TEST_F(Messages, ManualThatCannotBeOpenedIsReported) {
+// Without the file the message says where the manual should be. (What the desktop's opener
+// answers is shown where the user presses F1: the programs' tests.)
+TEST_F(Messages, AMissingManualIsReported) {
     const std::filesystem::path manual = system().GetBaseDirectory() / "TarnPC Software Manual.pdf";
     std::filesystem::remove(manual);
     EXPECT_FALSE(OpenManual());
-    std::ofstream(manual) << "%PDF-1.4\n";
-    EXPECT_FALSE(OpenManual());
-    EXPECT_EQ(sink->Ids(), (std::vector<int>{223, 223}));
+    EXPECT_EQ(sink->Ids(), (std::vector<int>{223}));
     EXPECT_EQ(sink->shown[0].text,
               "Unable to open manual\n\nThe manual's file\n" + manual.string() + "\nis missing.");
-    EXPECT_EQ(sink->shown[1].text, "Unable to open manual\n\nThe manual is the file\n" + manual.string() +
-                                       "\nbut no program to show it could be started.");
-    std::filesystem::remove(manual);
 }
 
 class RecordingDocument : public TaskDocument {

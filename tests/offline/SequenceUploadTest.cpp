@@ -2,6 +2,7 @@
 
 #include "ChildProgram.h"
 #include "ConnectionFixture.h"
+#include "DbTime.h"
 #include "OdbcStatement.h"
 #include "OfflineTexts.h"
 #include "ProtocolFixture.h" // LocalTime
@@ -646,6 +647,48 @@ TEST_F(SequenceUploadTest, AnUploadEndedByAKillLeavesTheTaskAsBefore) {
         EXPECT_EQ(StoredEvents({EventSequenceStarted, EventSequenceStopped}).size(), 2u);
         system().SetTaskName({});
     }
+}
+
+// Logged lines are dated by their time of day: one earlier than the line before is the next day,
+// except on the day that daylight saving time ends, whose repeated hour (02:00 to 03:00 twice)
+// is that hour again. Each record is stored at the local date and time at which the monitor
+// logged it, one logging interval after the one before. (A task keeps local time, so in the
+// repeated hour the stored text is the same for both passes.)
+TEST_F(SequenceUploadTest, LoggedTimesGoOnAcrossTheClockChangeAndMidnight) {
+    constexpr std::time_t Interval = 600;
+    struct Case {
+        const char* name;
+        std::time_t start;     // the monitor's offline start
+        std::time_t firstTime; // its first logged record
+    };
+    // 25 October 2026, the last Sunday of October: 02:56:40 summer time, then 02:06:40 winter time.
+    const std::time_t autumnStart = LocalTime(2026, 10, 25, 1, 0);
+    const std::time_t midnightStart = LocalTime(2026, 10, 27, 23, 0);
+    const Case cases[] = {
+        {"the clock goes back an hour", autumnStart, autumnStart + 7000},
+        {"midnight", midnightStart, midnightStart + 3400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::time_t> times;
+        for (int i = 0; i < 6; ++i) {
+            times.push_back(c.firstTime + i * Interval);
+        }
+        LogAt(c.start, times);
+        sink->shown.clear();
+        UploadToNewTask();
+        EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(6)});
+        const std::vector<StoredMeas> rows = StoredMeasurements();
+        ASSERT_EQ(rows.size(), times.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(FormatDbDate(rows[i].time), FormatDbDate(times[i])) << i;
+        }
+    }
+    // The lines the monitor logged: its clock went back from 02:56:40 to 02:06:40 on the same day;
+    // midnight lay between 23:56:40 and 00:06:40.
+    EXPECT_EQ(FormatDbDate(autumnStart + 7000), "2026-10-25 02:56:40");
+    EXPECT_EQ(FormatDbDate(autumnStart + 7000 + Interval), "2026-10-25 02:06:40");
+    EXPECT_EQ(FormatDbDate(midnightStart + 3400 + Interval), "2026-10-28 00:06:40");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AlarmWatcher.h"
 #include "CursorSource.h"
 #include "DBDoc.h"
+#include "DesktopOpenerOnPath.h"
 #include "MainFrame.h"
 #include "MeasurementStore.h"
 #include "OnlineAppFixture.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -473,6 +475,47 @@ TEST_F(OnlineAppFixture, PrintSetupChoosesThePrinter) {
     });
     online.DispatchCommand(StandardCommand::FilePrintSetup);
     EXPECT_EQ(kind, QStringLiteral("QPrintDialog"));
+}
+
+} // namespace
+
+namespace {
+
+// F1 opens the manual with the desktop's opener: when the opener fails (no program registered for
+// PDF files) the program says so and names the manual's file; when it succeeds, nothing is said.
+TEST_F(OnlineAppFixture, F1SaysWhenNoProgramCouldShowTheManual) {
+    const std::filesystem::path manual = Base() / "TarnPC Software Manual.pdf";
+    std::ofstream(manual) << "%PDF-1.4\n";
+    COnlineApp& online = MakeApp();
+    ASSERT_TRUE(online.InitInstance());
+    CSplashWindow::HideSplashScreen();
+    MainFrame& frame = *online.GetMainFrame();
+    frame.activateWindow();
+    // The keys go to the application's active window, which the shortcuts belong to.
+    ASSERT_TRUE(WaitWithEvents([&] { return QApplication::activeWindow() == &frame; }));
+
+    const struct {
+        int exitStatus;
+        std::vector<QString> said;
+    } cases[] = {
+        {3,
+         {QString::fromStdString("Unable to open manual\n\nThe manual is the file\n" + manual.string() +
+                                 "\nbut no program to show it could be started.")}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitStatus);
+        messages.Clear();
+        const DesktopOpenerOnPath opener(c.exitStatus);
+        QTest::keyClick(&frame, Qt::Key_F1);
+        ASSERT_TRUE(WaitWithEvents([&] { return opener.Ended(); }));
+        EXPECT_EQ(opener.OpenedFile(), manual.string());
+        std::vector<QString> said;
+        for (const MessageBoxRequest& shown : messages.Shown()) {
+            said.push_back(shown.text);
+        }
+        EXPECT_EQ(said, c.said);
+    }
 }
 
 } // namespace

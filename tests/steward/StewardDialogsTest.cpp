@@ -1,6 +1,7 @@
 #include "StewardDialogs.h"
 
 #include "DataStringIds.h"
+#include "DesktopOpenerOnPath.h"
 #include "MessageBoxSink.h"
 #include "ProgramFolder.h"
 #include "QtTestApplication.h"
@@ -8,6 +9,7 @@
 #include "StewardApp.h"
 #include "StewardFixture.h"
 #include "SystemDatabase.h"
+#include "WaitWithEvents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -464,6 +467,20 @@ TEST_F(StewardDialogsTest, HelpAndF1OpenTheManualOrSayWhy) {
     const std::string manual = (Base() / "TarnPC Software Manual.pdf").string();
     EXPECT_EQ(sink->shown, std::vector<std::string>(3, "Unable to open manual\n\nThe manual's file\n" +
                                                            manual + "\nis missing."));
+
+    // With the manual in place, an opener that finds no program for it is reported too.
+    std::ofstream(manual) << "%PDF-1.4\n";
+    sink->shown.clear();
+    {
+        const DesktopOpenerOnPath opener(3);
+        QTest::keyClick(&backup, Qt::Key_F1);
+        ASSERT_TRUE(WaitWithEvents([&] { return opener.Ended(); }));
+        EXPECT_EQ(opener.OpenedFile(), manual);
+    }
+    EXPECT_EQ(sink->shown,
+              std::vector<std::string>{"Unable to open manual\n\nThe manual is the file\n" + manual +
+                                       "\nbut no program to show it could be started."});
+    fs::remove(manual);
 
     SetDataStringIds(previous);
     GetSystemDatabase().SetBaseDirectory(FindProgramFolder());

@@ -1,6 +1,7 @@
 #include "StatusView.h"
 
 #include "CurrentSequence.h"
+#include "NotificationHub.h"
 #include "SystemDatabase.h"
 #include "ValidValue.h"
 #include "WindowValueForm.h"
@@ -73,6 +74,7 @@ CStatusView::CStatusView(StatusLinks links) : links_(std::move(links)) {
     if (links_.connection != nullptr) {
         links_.connection->Attach(this);
     }
+    GetNotificationHub().Attach(this);
     if (links_.setStatusWindowOpen) {
         links_.setStatusWindowOpen(true);
     }
@@ -83,6 +85,7 @@ CStatusView::~CStatusView() {
     if (links_.setStatusWindowOpen) {
         links_.setStatusWindowOpen(false);
     }
+    GetNotificationHub().Detach(this);
     if (links_.connection != nullptr) {
         links_.connection->Detach(this);
     }
@@ -92,7 +95,11 @@ void CStatusView::OnUpdate(View*, int, void*) {
     RefreshStatus();
 }
 
-void CStatusView::Update(Subject*) {
+void CStatusView::Update(Subject* subject) {
+    const NotificationHub& hub = GetNotificationHub();
+    if (subject == &hub && hub.GetState() != NotifyNewMeasurement) {
+        return;
+    }
     RefreshStatus();
 }
 

@@ -24,7 +24,9 @@ struct StatusLinks {
 };
 
 // The Measurement Status window: the connection's state and, per filter, the gas, value and unit
-// of the last measurement. It refreshes whenever the connection notifies or a view hint arrives.
+// of the last measurement. It refreshes whenever the connection notifies (each change of its
+// state), whenever a new measurement arrives (the hub's code 5, which the connection posts once
+// the record is its last one) and whenever a view hint arrives.
 class CStatusView : public FormView, public StoredWindow, public Observer {
 public:
     static constexpr int StateText = 1108;

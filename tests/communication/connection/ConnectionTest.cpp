@@ -192,8 +192,8 @@ TEST_F(ConnectionTest, ADelayedStartShowsItsTimeUntilStoppedWithoutStoringASeque
 
     connection->Stop();
     ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
-    EXPECT_EQ(states.states,
-              (std::vector<int>{MonitorConnection::DelayedStart, MonitorConnection::Stopping}));
+    EXPECT_EQ(states.states, (std::vector<int>{MonitorConnection::DelayedStart, MonitorConnection::Stopping,
+                                               MonitorConnection::Idle}));
     EXPECT_EQ(codes.Count(NotifySequenceStarted), 0);
     EXPECT_EQ(codes.Count(NotifySequenceStopped), 1);
     EXPECT_EQ(SequenceRows(), sequenceRows);

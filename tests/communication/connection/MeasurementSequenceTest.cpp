@@ -83,9 +83,11 @@ TEST_F(MeasurementSequenceTest, RunsFromStartThroughPauseToStopAndStoresEveryRec
     EXPECT_FALSE(connection->HasReceivedData());
     EXPECT_EQ(codes.Count(NotifySequenceStarted), 1);
     EXPECT_EQ(codes.Count(NotifySequenceStopped), 1);
-    EXPECT_EQ(states.states, (std::vector<int>{MonitorConnection::Starting, MonitorConnection::Pausing,
-                                               MonitorConnection::Paused, MonitorConnection::Resuming,
-                                               MonitorConnection::Active, MonitorConnection::Stopping}));
+    // Every change of the state is told, the start of measuring and the end included.
+    EXPECT_EQ(states.states, (std::vector<int>{MonitorConnection::Starting, MonitorConnection::Active,
+                                               MonitorConnection::Pausing, MonitorConnection::Paused,
+                                               MonitorConnection::Resuming, MonitorConnection::Active,
+                                               MonitorConnection::Stopping, MonitorConnection::Idle}));
     EXPECT_TRUE(sink->shown.empty()) << sink->shown.front().text;
 
     // [Meas]: every record, numbered from 1, in ppm; the missing value and 2e30 as the marker.

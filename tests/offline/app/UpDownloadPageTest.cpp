@@ -1,6 +1,7 @@
 #include "AlarmListBox.h"
 #include "ChildProgram.h"
 #include "DataComboBox.h"
+#include "GasPage.h"
 #include "NewTaskDlg.h"
 #include "OfflineSheetFixture.h"
 #include "ProtocolFixture.h" // LocalTime
@@ -545,6 +546,24 @@ TEST_F(UpDownloadPageWithoutFilterInformationTest, UploadAndDownloadWaitForTheSt
                                                SimMolecularWeight(Gas), 20.0f, StandardAirPressure);
         EXPECT_NEAR(rows[i].value, ppm, 1e-3f * ppm) << i;
     }
+}
+
+// Without the stored filter information, "Reload Filter Info" on the Gas page reads the monitor's
+// and stores it: Upload Sequence then stores the logged records.
+TEST_F(UpDownloadPageWithoutFilterInformationTest, ReloadFilterInfoOnTheGasPageLetsTheUploadGoOn) {
+    monitor.WithState([](MonitorState& state) { state.settings["US_F,F_A"] = "Y"; });
+    const SimLoggingMemory logged = MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    ShowSheet();
+    EXPECT_EQ(sink->Ids(), std::vector<int>{211});
+    sink->shown.clear();
+
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    Press(sheet->Page(1)->Item(CGasPage::ReloadButton));
+    ASSERT_TRUE(sheet->SetActivePage(COfflineSequenceSheet::UpDownloadPageIndex));
+    UploadToNewTask(QStringLiteral("After the reload"));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
+    EXPECT_EQ(StoredMeasurements(0).size(), logged.records.size());
 }
 
 // The program folder on a tmpfs that holds few files, which the test takes and gives back (needs
