@@ -25,7 +25,7 @@ inline constexpr int ZeroPoint = 0, HumiditySpan = 1, HumidityInterference = 2, 
 // filter, with which gas concentrations, flushing and integration times) and the task's [Global]
 // row. The program's current sequence is one instance; a past sequence is looked up on an
 // instance of its own, loaded with LoadTaskSequence and one of the find operations.
-class CalibrationSequenceSettings : public AppendingSequence, public SequenceRepairTarget {
+class CalibrationSequenceSettings : public AppendingSequence {
 public:
     static constexpr int NoBank = 255;
 

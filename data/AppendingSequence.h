@@ -1,10 +1,11 @@
 #pragma once
 
-// The sequence that follows a closed one: appended as a part of the close, and read again from
-// the database when the close could not be stored.
-class AppendingSequence {
+#include "SequenceRepair.h"
+
+// The sequence that a close ends: its first and last measurement set, saved and the next one
+// appended as a part of the close, and read again from the database when the close could not be
+// stored.
+class AppendingSequence : public SequenceRepairTarget {
 public:
-    virtual ~AppendingSequence() = default;
-    virtual void AppendSequence() = 0;
     virtual void ReloadAfterFailedChange() = 0;
 };

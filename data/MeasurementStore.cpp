@@ -4,20 +4,32 @@
 #include "DataStringIds.h"
 #include "DbException.h"
 #include "KillPoint.h"
+#include "MeasurementNumbersText.h"
 #include "Messages.h"
 #include "MonitorSetupSource.h"
 #include "NumberText.h"
 #include "SystemDatabase.h"
 #include "TextTable.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 constexpr char MeasurementGoesOn[] = "The measurement goes on: the measurements not stored yet are kept and "
                                      "stored as soon as the database takes them while the task stays open.";
-constexpr char SequenceLeftOpen[] = "The measurement has stopped, but its sequence could not be closed: open "
-                                    "the task again before the next start to close it.";
+constexpr char SequenceLeftOpen[] =
+    "The measurement has stopped, but its sequence could not be closed. It is closed, with the "
+    "measurements not stored yet, as soon as the database takes them; no sequence starts before.";
+
+// How often what waits is tried again.
+constexpr std::chrono::milliseconds RetryPeriod{2000};
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 void RemoveUserEvents(std::vector<MeasEvent>& events) {
     std::erase_if(events, [](const MeasEvent& event) { return event.GetEventType() == EventUser; });
@@ -31,6 +43,8 @@ MeasurementStore::MeasurementStore() : meas_(MeasRecord::SlotsInUse()) {
     meas_.m_strFilter = "[MeasNo] = (SELECT MAX([MeasNo]) FROM [Meas])";
     meas_.BindRecord(&record_);
 }
+
+MeasurementStore::~MeasurementStore() = default;
 
 MeasRecord& MeasurementStore::LastStored() {
     static MeasRecord record;
@@ -70,6 +84,9 @@ void MeasurementStore::ForgetTask() {
     startPending_ = false;
     storedInSequence_ = false;
     failureShown_ = false;
+    firstOfSequence_ = MeasRecord();
+    unclosed_.reset();
+    lastFailure_.clear();
 }
 
 void MeasurementStore::Update(Subject* subject) {
@@ -86,6 +103,7 @@ void MeasurementStore::Update(Subject* subject) {
     case NotifySequenceStarted:
         startPending_ = true;
         storedInSequence_ = false;
+        firstOfSequence_ = MeasRecord();
         break;
     case NotifyNewMeasurement: {
         waiting_.push_back(Receive(hub->GetLastRecord()));
@@ -119,11 +137,17 @@ void MeasurementStore::Update(Subject* subject) {
     case NotifySequenceStopped:
         // Only a sequence with a measurement gets its stop event: a cancelled delayed start or a
         // stop before the first measurement has none, and the last record stored belongs to an
-        // earlier sequence. The monitor connection has usually closed the sequence already.
+        // earlier sequence. The monitor connection has usually closed the sequence already; one
+        // whose close failed is closed by the retries.
+        if (unclosed_) {
+            break;
+        }
         if (!startPending_ && storedInSequence_ && LastStored().HasNumber()) {
             CloseSequence(nullptr);
         }
-        storedInSequence_ = false;
+        if (!unclosed_) {
+            storedInSequence_ = false;
+        }
         break;
     default:
         break;
@@ -134,6 +158,7 @@ void MeasurementStore::ResumeSequence(const MeasRecord& lastStored) {
     FinishRecordChange();
     startPending_ = false;
     storedInSequence_ = true;
+    firstOfSequence_ = MeasRecord(); // stored before, with its sequence row
     LastStored() = lastStored;
 }
 
@@ -146,8 +171,10 @@ void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
 void MeasurementStore::FinishRecordChange() {
     if (!recordChange_) {
         if (!beginFailure_.empty()) {
+            lastFailure_ = beginFailure_;
             ShowStoreFailure(beginFailure_, MeasurementGoesOn);
             beginFailure_.clear();
+            ScheduleRetry();
         }
         return;
     }
@@ -160,36 +187,150 @@ void MeasurementStore::FinishRecordChange() {
         failureShown_ = false;
     } else {
         written_ = 0;
+        lastFailure_ = failure;
         if (outermost) { // else the change it is part of says what failed
             ShowStoreFailure(failure, MeasurementGoesOn);
         }
+        ScheduleRetry();
     }
 }
 
-void MeasurementStore::ShowStoreFailure(const std::string& text, const char* consequence) {
+void MeasurementStore::ShowStoreFailure(const std::string& text, const std::string& consequence) {
     if (failureShown_) {
         return;
     }
+    ShowFailure(text, consequence);
+}
+
+void MeasurementStore::ShowFailure(const std::string& text, const std::string& consequence) {
     failureShown_ = true;
     const int id = GetDataStringIds().databaseError;
     GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text + "\n\n" + consequence});
 }
 
-void MeasurementStore::DiscardWaiting() {
+std::vector<std::int32_t> MeasurementStore::WaitingNumbers() const {
+    std::vector<std::int32_t> numbers;
+    for (const WaitingRecord& waiting : waiting_) {
+        numbers.push_back(waiting.record.GetNumber());
+    }
+    return numbers;
+}
+
+bool MeasurementStore::CanStoreNow() const {
+    return !recordChange_ && TaskChange::Current() == nullptr && !GetNotificationHub().IsDelivering() &&
+           GetSystemDatabase().IsTaskOpen();
+}
+
+bool MeasurementStore::TryStoreRecords(std::string& failure) {
+    std::optional<TaskChange> change;
+    try {
+        change.emplace("storing measurement " + std::to_string(waiting_.front().record.GetNumber()));
+        WriteWaiting(*change);
+    } catch (const CException& e) {
+        if (!change) {
+            failure = "storing measurement " + std::to_string(waiting_.front().record.GetNumber()) + ": " +
+                      e.GetErrorMessage();
+            return false;
+        }
+        change->Fail(e);
+    }
+    if (change->Commit()) {
+        return true;
+    }
+    written_ = 0;
+    failure = change->FailureText();
+    return false;
+}
+
+bool MeasurementStore::StoreWaiting(bool tellWindows) {
     FinishRecordChange();
+    if (waiting_.empty() && !unclosed_) {
+        return true;
+    }
+    if (!CanStoreNow()) {
+        ScheduleRetry();
+        return false;
+    }
+    const std::uint64_t lateBefore = lateStores_;
+    std::string failure;
+    const bool stored = unclosed_ ? TryCloseSequence(*unclosed_, failure) : TryStoreRecords(failure);
+    if (stored) {
+        unclosed_.reset();
+        failureShown_ = false;
+        lastFailure_.clear();
+        if (tellWindows && lateStores_ != lateBefore) {
+            GetNotificationHub().Post(NotifyNewData);
+        }
+        return true;
+    }
+    lastFailure_ = failure;
+    ScheduleRetry();
+    return false;
+}
+
+void MeasurementStore::ScheduleRetry() {
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    if (!retry_) {
+        retry_ = std::make_unique<QTimer>();
+        retry_->setSingleShot(true);
+        retry_->setInterval(RetryPeriod);
+        QObject::connect(retry_.get(), &QTimer::timeout, [this] { Retry(); });
+    }
+    if (!retry_->isActive()) {
+        retry_->start();
+    }
+}
+
+void MeasurementStore::Retry() {
+    if (GetSystemDatabase().IsTaskOpen()) {
+        StoreWaiting();
+    }
+}
+
+bool MeasurementStore::CloseSequenceBeforeStart() {
+    if (StoreWaiting()) {
+        return true;
+    }
+    const std::size_t count = waiting_.size();
+    std::string consequence = "The sequence does not start: the sequence before it could not be closed";
+    if (count > 0) {
+        consequence += " with its " + Plural(count, "measurement", "measurements") + " not stored yet (" +
+                       MeasurementNumbersText(WaitingNumbers()) + ")";
+    }
+    consequence += ". Make room for the task's database and start again.";
+    ShowFailure(lastFailure_.empty() ? std::string("closing the sequence") : lastFailure_, consequence);
+    return false;
+}
+
+void MeasurementStore::DiscardWaiting() {
+    StoreWaiting(false);
     const std::size_t lost = waiting_.size();
+    const bool unclosed = unclosed_.has_value();
+    const std::string numbers = MeasurementNumbersText(WaitingNumbers());
+    const std::string failure = lastFailure_;
     waiting_.clear();
     written_ = 0;
     failureShown_ = false;
-    if (lost == 0) {
+    unclosed_.reset();
+    lastFailure_.clear();
+    if (lost == 0 && !unclosed) {
         return;
     }
-    const std::string count = std::to_string(lost);
+    std::string text;
+    if (lost > 0) {
+        text = "The task closes with " + Plural(lost, "measurement", "measurements") +
+               " that could not be stored (" + numbers + (lost == 1 ? "): it is lost." : "): they are lost.");
+    }
+    if (unclosed) {
+        text += std::string(text.empty() ? "The task's" : " Its") +
+                " last sequence could not be closed: opening the task again closes it at its last stored "
+                "measurement.";
+    }
     const int id = GetDataStringIds().databaseError;
     GetMessageSink().Show(
-        {id, LoadStringText(id) + "\n\nThe task closes with " +
-                 (lost == 1 ? "1 measurement that could not be stored: it is lost."
-                            : count + " measurements that could not be stored: they are lost.")});
+        {id, LoadStringText(id) + "\n\n" + (failure.empty() ? "" : failure + "\n\n") + text});
 }
 
 MeasurementStore::WaitingRecord MeasurementStore::Receive(MeasRecord& hubRecord) {
@@ -222,6 +363,7 @@ MeasurementStore::WaitingRecord MeasurementStore::Receive(MeasRecord& hubRecord)
     };
     if (startPending_) {
         startPending_ = false;
+        firstOfSequence_ = stored;
         add(MeasEvent(EventSequenceStarted, LoadStringText(ids.measurementTaskStarted), 0.0f));
     }
     for (MeasEvent& event : pending_) {
@@ -284,11 +426,17 @@ void MeasurementStore::WriteWaiting(TaskChange& change) {
     // A change inside an outer one commits only with it: until then the records count as
     // written, so that the next change of the outer one does not write them again.
     const std::size_t count = waiting_.size() - written_;
+    // Written outside the delivery of the newest record, or with records before it: some were
+    // stored late, after the windows had been told of them.
+    const bool late = count > 1 || !recordChange_ || &change != &*recordChange_;
     written_ = waiting_.size();
-    change.AfterCommit([this, count] {
+    change.AfterCommit([this, count, late] {
         const std::size_t stored = std::min(count, waiting_.size());
         waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(stored));
         written_ -= std::min(stored, written_);
+        if (late && stored > 0) {
+            ++lateStores_;
+        }
     });
 }
 
@@ -305,42 +453,74 @@ void MeasurementStore::UseTaskConnection() {
 
 bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
     FinishRecordChange();
+    std::string failure;
+    if (TryCloseSequence(appendTo, failure)) {
+        unclosed_.reset();
+        failureShown_ = false;
+        lastFailure_.clear();
+        return true;
+    }
+    if (TaskChange::Current() != nullptr) {
+        return false; // the change it is part of says what failed
+    }
+    // Said at every stop, also when a record's failure was shown before.
+    lastFailure_ = failure;
+    unclosed_ = appendTo;
+    ShowFailure(failure, SequenceLeftOpen);
+    ScheduleRetry();
+    return false;
+}
+
+bool MeasurementStore::TryCloseSequence(AppendingSequence* appendTo, std::string& failure) {
     const DataStringIds& ids = GetDataStringIds();
+    const std::int32_t sequenceNumber = appendTo != nullptr
+                                            ? appendTo->GetSequenceNumber()
+                                            : GetCurrentSequence().Settings().GetSequenceNumber();
+    const std::string stopText = LoadStringText(ids.measurementTaskStopped);
+    const MeasRecord& last = LastStored();
+    const bool stopEvent = storedInSequence_ && last.HasNumber();
     std::optional<TaskChange> change;
     try {
-        change.emplace("closing sequence " +
-                       std::to_string(GetCurrentSequence().Settings().GetSequenceNumber()));
+        change.emplace("closing sequence " + std::to_string(sequenceNumber));
         WriteWaiting(*change);
-        if (storedInSequence_ && LastStored().HasNumber()) {
+        if (stopEvent) {
             UseTaskConnection();
-            const std::string text = LoadStringText(ids.measurementTaskStopped);
-            events_.StoreEventText(LastStored().GetTime(), text, EventSequenceStopped, 0.0f, true);
+            events_.StoreEventText(last.GetTime(), stopText, EventSequenceStopped, 0.0f, true);
             KillPoint("stop-event");
-            LastStored().AddEvent(MeasEvent(EventSequenceStopped, text, 0.0f));
         }
         if (appendTo != nullptr) {
+            // A sequence read again after a failed close has its span as last stored.
+            if (firstOfSequence_.HasNumber()) {
+                appendTo->SetFirstMeasNo(firstOfSequence_.GetNumber());
+                appendTo->SetFirstMeasTime(firstOfSequence_.GetTime());
+            }
+            if (stopEvent) {
+                appendTo->SetLastMeasNo(last.GetNumber());
+                appendTo->SetLastMeasTime(last.GetTime());
+            }
             appendTo->AppendSequence();
             KillPoint("stop-appended");
         }
     } catch (const CException& e) {
         if (!change) {
-            ShowStoreFailure("closing the sequence: " + e.GetErrorMessage(), SequenceLeftOpen);
+            failure = "closing the sequence: " + e.GetErrorMessage();
             return false;
         }
         change->Fail(e);
     }
     const bool outermost = change->IsOutermost();
     if (change->Commit()) {
+        if (stopEvent) {
+            LastStored().AddEvent(MeasEvent(EventSequenceStopped, stopText, 0.0f));
+        }
         storedInSequence_ = false;
-        failureShown_ = false;
+        firstOfSequence_ = MeasRecord();
         return true;
     }
     written_ = 0;
-    if (outermost) {
-        ShowStoreFailure(change->FailureText(), SequenceLeftOpen);
-        if (appendTo != nullptr) {
-            appendTo->ReloadAfterFailedChange();
-        }
+    failure = change->FailureText();
+    if (outermost && appendTo != nullptr) {
+        appendTo->ReloadAfterFailedChange();
     }
     return false;
 }

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QTimer;
 
 // Writes every new measurement (hub code 5) into the open task's [Meas] table, numbered last + 1,
 // with its events, the sequence start and stop events, the pending user event and the alarm
@@ -21,12 +24,18 @@
 // A record and its events are one change (TaskChange) together with what the current sequence
 // saves for it; the change is committed when the record has been delivered to every observer. A
 // record that cannot be stored (the disk full, the database locked) keeps its number and its
-// place and is stored with the next one once the database takes it; the failure is shown once,
-// not for every record, and the measurement goes on. Records still waiting when the task closes
-// are lost, and the user is told how many.
+// place and is stored as soon as the database takes it: with the next record, by a retry every
+// few seconds (also after the sequence stopped), or first thing when the sequence stops, the task
+// closes or a sequence starts. The failure is shown once, not for every record, and the
+// measurement goes on. A sequence whose close could not be stored is closed the same way, with
+// the records that wait. Records still waiting when the task closes are lost, and the user is told
+// which.
 class MeasurementStore : public Observer, public DeliveryEndObserver {
 public:
     MeasurementStore();
+    ~MeasurementStore() override;
+    MeasurementStore(const MeasurementStore&) = delete;
+    MeasurementStore& operator=(const MeasurementStore&) = delete;
 
     void Update(Subject* subject) override;
     void OnDeliveryEnd(NotificationHub& hub, int code) override;
@@ -40,10 +49,25 @@ public:
     static const MeasRecord& GetLastStored();
 
     // Closes the running sequence as one change: the records still waiting, the stop event at the
-    // last measurement and, when given, the sequence saved and the next one appended. False when
-    // it could not be stored (the failure is shown once); the sequence then stays open in the
-    // database, and the current sequence is read again from it.
+    // last measurement and, when given, the sequence saved with its first and last measurement and
+    // the next one appended. False when it could not be stored: that is always shown, and the
+    // sequence stays open in the database (the current sequence is read again from it) until a
+    // later try closes it.
     bool CloseSequence(AppendingSequence* appendTo);
+
+    // Stores what waits, without a message: the records not stored yet and, when it could not be
+    // closed, the sequence they end. True when nothing waits any more. Windows that follow the
+    // newest measurement hear of records stored so (code 3) when tellWindows is set.
+    bool StoreWaiting(bool tellWindows = true);
+    // Before a sequence starts: the sequence that could not be closed is closed first, with the
+    // records that wait. False, with the reason shown, when it still cannot be: the start is
+    // refused, so that no measurement is left outside every sequence.
+    bool CloseSequenceBeforeStart();
+    // Whether a sequence that ended could not be closed yet.
+    bool HasUnclosedSequence() const { return unclosed_.has_value(); }
+    // Counts the commits that stored records after their own notification (late): a window that
+    // follows the newest measurement reads its range again when the count has changed.
+    std::uint64_t LateStoreCount() const { return lateStores_; }
 
     // The task's current sequence goes on after measurements it stored before (an upload of the
     // monitor's memory continued after it ended early): the sequence counts as having stored
@@ -51,8 +75,9 @@ public:
     // measurement comes.
     void ResumeSequence(const MeasRecord& lastStored);
 
-    // The open task closes: the records still waiting can no longer be stored. Says how many
-    // measurements are lost when there are any, and forgets them.
+    // The open task closes: what waits is stored first (StoreWaiting). What still cannot be is
+    // lost: the message names the lost measurements and a sequence left open (the next opening of
+    // the task closes it), and the store forgets them.
     void DiscardWaiting();
 
     // Closes [Meas] and [Event] with their connections (when the task is closed).
@@ -84,12 +109,23 @@ private:
     // They leave the queue once the outermost change has committed, and are written again when a
     // change they were written in failed.
     void WriteWaiting(TaskChange& change);
+    // Closes the sequence as one change without a message; false, with the failure's text, when
+    // it could not be stored (a sequence it appended to is read again from the database).
+    bool TryCloseSequence(AppendingSequence* appendTo, std::string& failure);
+    // Stores the waiting records as one change of their own; false, with the failure's text.
+    bool TryStoreRecords(std::string& failure);
+    // Whether storing may run now: no delivery, no change under way, a task open.
+    bool CanStoreNow() const;
+    void ScheduleRetry();
+    void Retry();
+    std::vector<std::int32_t> WaitingNumbers() const;
     void FinishRecordChange();
     // Opens [Meas] and [Event] on the task connection, again when it changed.
     void UseTaskConnection();
     // Shows what failed and what follows from it (the measurement goes on, or it has stopped with
     // its sequence left open), once until the store succeeds again.
-    void ShowStoreFailure(const std::string& text, const char* consequence);
+    void ShowStoreFailure(const std::string& text, const std::string& consequence);
+    void ShowFailure(const std::string& text, const std::string& consequence);
     std::string MonitorAlarmText(int filter) const;
     // The number of the task's last stored measurement, read once per opened task.
     std::int32_t LastStoredNumber();
@@ -101,6 +137,12 @@ private:
     bool startPending_ = false;
     bool storedInSequence_ = false; // a measurement of the running sequence was received
     bool failureShown_ = false;     // shown once until the records are stored again
+    MeasRecord firstOfSequence_;    // the running sequence's first measurement, once received
+    // Set while a sequence that ended could not be closed: what its close appends to.
+    std::optional<AppendingSequence*> unclosed_;
+    std::string lastFailure_; // why what waits could not be stored the last time
+    std::uint64_t lateStores_ = 0;
+    std::unique_ptr<QTimer> retry_;
     std::optional<std::int32_t> lastNumber_;
     MeasRecord record_;
     CORecMeas meas_;

@@ -18,7 +18,7 @@ class TaskChange;
 // its own row), the task's [Global] row (monitor serial, optical-filter part numbers, frozen gas
 // names and molecular weights) and the alarms of the sequence. The gas look-ups read the
 // connected monitor's set-up (GetMonitorSetup).
-class SequenceSettings : public CORecSequence, public SequenceRepairTarget, public AppendingSequence {
+class SequenceSettings : public CORecSequence, public AppendingSequence {
 public:
     static constexpr int NoBank = 255;
 

@@ -222,5 +222,9 @@ void COnlineApp::OnStartSequence() {
         MessageBoxById(OnlineString::NoGasesToMeasure);
         return;
     }
+    // No measurement may be left outside every sequence.
+    if (!GetMeasurementStore().CloseSequenceBeforeStart()) {
+        return;
+    }
     RunDialog(Parts().dialogs.startSequence);
 }

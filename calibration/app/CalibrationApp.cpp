@@ -305,6 +305,10 @@ void CCalibrationApp::OnOpenTask() {
 }
 
 void CCalibrationApp::OnStartSequence() {
+    // No measurement may be left outside every sequence.
+    if (!GetMeasurementStore().CloseSequenceBeforeStart()) {
+        return;
+    }
     OptionalTime now;
     now.Set(0);
     connection_.StartCalibrationSequence(now, now);

@@ -135,21 +135,22 @@ TEST_F(MeasurementStoreTest, ADatabaseFailureIsReportedAndDeliveryGoesOn) {
     EXPECT_FALSE(hub.IsDelivering());
 }
 
-// Measurements the database refuses wait for it while the task stays open; a task that closes
-// with some still waiting says how many measurements are lost, once, and one whose waiting
-// measurements were stored meanwhile says nothing.
-TEST_F(MeasurementStoreTest, ClosingTheTaskWithMeasurementsWaitingSaysHowManyAreLost) {
+// Measurements the database refuses wait for it while the task stays open. Closing the task
+// tries to store them first: a task that closes with some still refused names the measurements
+// lost, once, and one whose waiting measurements the database takes again (with a further
+// measurement, or at the close) says nothing.
+TEST_F(MeasurementStoreTest, ClosingTheTaskStoresWhatWaitsOrNamesTheMeasurementsLost) {
+    enum class TakenAgain { Never, WithAMeasurement, AtTheClose };
     struct Case {
         const char* name;
         int refused;      // measurements received while the database refuses them
-        bool takenLater;  // the database takes them again with one more measurement
-        std::string lost; // what closing the task says after "Database error"
+        TakenAgain taken; // when the database takes them again
     };
     const Case cases[] = {
-        {"three waiting", 3, false,
-         "The task closes with 3 measurements that could not be stored: they are lost."},
-        {"one waiting", 1, false, "The task closes with 1 measurement that could not be stored: it is lost."},
-        {"stored meanwhile", 2, true, ""},
+        {"three refused", 3, TakenAgain::Never},
+        {"one refused", 1, TakenAgain::Never},
+        {"taken with a measurement", 2, TakenAgain::WithAMeasurement},
+        {"taken at the close", 2, TakenAgain::AtTheClose},
     };
     MeasurementStore& programStore = GetMeasurementStore(); // the one the task's closing reaches
     hub.Detach(&store);
@@ -160,18 +161,22 @@ TEST_F(MeasurementStoreTest, ClosingTheTaskWithMeasurementsWaitingSaysHowManyAre
         record.SetTime(At("2024-05-01 10:00:00") + 60 * minute++);
         hub.PostWithRecord(NotifyNewMeasurement, record);
     };
+    const auto refuse = [](bool on) {
+        CDatabase database;
+        database.Open(ConnectString(TaskName));
+        OdbcStatement(database.Handle())
+            .Execute(
+                on ? "CREATE TRIGGER refuse BEFORE INSERT ON Meas BEGIN SELECT RAISE(ABORT, 'database is "
+                     "locked'); END"
+                   : "DROP TRIGGER refuse");
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         system().SetTaskOpen(true);
         hub.Post(NotifySequenceStarted);
+        const std::size_t storedBefore = StoredMeasurements().size();
         sink->shown.clear();
-        {
-            CDatabase database;
-            database.Open(ConnectString(TaskName));
-            OdbcStatement(database.Handle())
-                .Execute("CREATE TRIGGER refuse BEFORE INSERT ON Meas BEGIN SELECT RAISE(ABORT, 'database is "
-                         "locked'); END");
-        }
+        refuse(true);
         for (int i = 0; i < c.refused; ++i) {
             measure();
         }
@@ -180,22 +185,35 @@ TEST_F(MeasurementStoreTest, ClosingTheTaskWithMeasurementsWaitingSaysHowManyAre
         EXPECT_NE(sink->shown[0].text.find("as soon as the database takes them while the task stays open"),
                   std::string::npos)
             << sink->shown[0].text;
-        {
-            CDatabase database;
-            database.Open(ConnectString(TaskName));
-            OdbcStatement(database.Handle()).Execute("DROP TRIGGER refuse");
+        const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
+        if (c.taken != TakenAgain::Never) {
+            refuse(false);
         }
-        if (c.takenLater) {
+        if (c.taken == TakenAgain::WithAMeasurement) {
             measure();
             EXPECT_EQ(programStore.CheckStoreState(), 0);
         }
         sink->shown.clear();
         system().SetTaskOpen(false);
-        if (c.lost.empty()) {
+        if (c.taken != TakenAgain::Never) {
             EXPECT_TRUE(sink->shown.empty());
+            EXPECT_EQ(StoredMeasurements().size(), storedBefore + static_cast<std::size_t>(c.refused) +
+                                                       (c.taken == TakenAgain::WithAMeasurement ? 1 : 0));
         } else {
+            refuse(false);
+            const std::string lost =
+                c.refused == 1
+                    ? "1 measurement that could not be stored (" + std::to_string(last) + "): it is lost."
+                    : std::to_string(c.refused) + " measurements that could not be stored (" +
+                          std::to_string(last - c.refused + 1) + " to " + std::to_string(last) +
+                          "): they are lost.";
             ASSERT_EQ(sink->Ids(), std::vector<int>{148});
-            EXPECT_EQ(sink->shown[0].text, "Database error\n\n" + c.lost);
+            const std::string& text = sink->shown[0].text;
+            EXPECT_TRUE(text.starts_with("Database error\n\nstoring measurement ")) << text;
+            EXPECT_NE(text.find("database is locked\n\nThe task closes with " + lost), std::string::npos)
+                << text;
+            EXPECT_TRUE(text.ends_with(lost)) << text;
+            EXPECT_EQ(StoredMeasurements().size(), storedBefore);
         }
         EXPECT_EQ(programStore.CheckStoreState(), 0);
         sink->shown.clear();

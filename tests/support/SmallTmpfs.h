@@ -45,6 +45,21 @@ public:
         }
     }
 
+    // Takes every free block with a file of its own: the disk is full.
+    void TakeAllSpace() {
+        const std::filesystem::path file = folder_ / ("filler" + std::to_string(taken_.size()));
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd < 0) {
+            return;
+        }
+        taken_.push_back(file);
+        const std::vector<char> block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
+    // Gives back what LeaveRoomForFiles and TakeAllSpace took.
     void GiveRoomBack() {
         for (const std::filesystem::path& file : taken_) {
             std::filesystem::remove(file);

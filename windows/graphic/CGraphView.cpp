@@ -271,9 +271,13 @@ void CGraphView::Update(Subject* subject) {
 
 void CGraphView::TakeNewData() {
     // A window whose range the user moved back stays as it is, not even redrawn, where the
-    // program's form says so.
+    // program's form says so; only measurements stored late, which may lie in its range, are read.
     if (!GetWindowRangeForm().FollowsNewest(lastPlottedNumber_,
                                             MeasurementStore::GetLastStored().GetNumber())) {
+        if (follower_.StoredLateSinceRead()) {
+            ReloadData();
+            LayoutChanged();
+        }
         return;
     }
     WindowSettings& settings = Settings();

@@ -23,17 +23,33 @@ bool CursorsMoveOn(const WindowDefinition& window) {
 NewestTaken NewestRecordFollower::TakeNewest(WindowDefinition& window, WindowData& data,
                                              bool connectionBusy) {
     WindowSettings& settings = window.Settings();
-    if (CursorsMoveOn(window)) {
-        settings.ShiftCursors();
-    }
     const NewestMeasurement newest = GetWindowChannelForm().Newest();
-    settings.MoveRangeEnd(newest.time, newest.number);
+    const bool newMeasurement = newest.number != lastNewest_;
+    lastNewest_ = newest.number;
+    if (newMeasurement) {
+        if (CursorsMoveOn(window)) {
+            settings.ShiftCursors();
+        }
+        settings.MoveRangeEnd(newest.time, newest.number);
+    }
+    const std::uint64_t lateStores = GetMeasurementStore().LateStoreCount();
+    const bool storedLate = lateStores != lateStores_;
+    lateStores_ = lateStores;
     if (connectionBusy) {
         behind_ = true;
         return NewestTaken::Behind;
     }
-    if (!behind_ && data.AppendRecord(MeasurementStore::GetLastStored())) {
+    if (!behind_ && !storedLate && newMeasurement && data.AppendRecord(MeasurementStore::GetLastStored())) {
         return NewestTaken::Appended;
     }
     return NewestTaken::ReadAgain;
+}
+
+void NewestRecordFollower::RangeRead() {
+    behind_ = false;
+    lateStores_ = GetMeasurementStore().LateStoreCount();
+}
+
+bool NewestRecordFollower::StoredLateSinceRead() const {
+    return GetMeasurementStore().LateStoreCount() != lateStores_;
 }

@@ -88,7 +88,7 @@ protected:
 
 // With the disk full for a while the records received meanwhile wait, in order, with one message
 // that names the cause, and are stored with the next one once there is room; a stop on the full
-// disk leaves the sequence open, and opening the task on the full disk says which task and what
+// disk leaves the sequence open and says so, and opening the task on the full disk says which task and what
 // failed and does not open it; with room again the next open closes the sequence.
 TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) {
     if (!mounted_) {
@@ -120,9 +120,12 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     sink->shown.clear();
     connection->Stop();
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
-    // One message: the stop's own, or that of a record that came just before it.
-    ASSERT_EQ(sink->shown.size(), 1u);
-    EXPECT_NE(sink->shown[0].text.find("full"), std::string::npos) << sink->shown[0].text;
+    // The stop says that its sequence could not be closed, also after a record's failure.
+    ASSERT_FALSE(sink->shown.empty());
+    EXPECT_LE(sink->shown.size(), 2u);
+    EXPECT_NE(sink->shown.back().text.find("full"), std::string::npos) << sink->shown.back().text;
+    EXPECT_NE(sink->shown.back().text.find("its sequence could not be closed"), std::string::npos)
+        << sink->shown.back().text;
     EXPECT_EQ(SequenceRows(), rows);
     const std::int32_t stored = static_cast<std::int32_t>(StoredNumbers().size());
 

@@ -1,0 +1,150 @@
+#include "CGraphView.h"
+#include "CalibrationAppFixture.h"
+#include "CalibrationViewForm.h"
+#include "CalibrationWindowForms.h"
+#include "SmallTmpfs.h"
+
+#include <QTest>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr int DatabaseError = 148;
+constexpr int StartEvent = 5;
+constexpr int StopEvent = 6;
+
+// The calibration program with its own windows, its program folder on a small tmpfs (8 MB) that
+// the test fills up and gives back (needs the right to mount; skipped without it).
+class CalibrationFullDiskTest : public CalibrationAppFixture {
+protected:
+    void SetUp() override {
+        CalibrationAppFixture::SetUp();
+        disk_ = std::make_unique<SmallTmpfs>(folder.Path() / "disk", "size=8m");
+        if (!disk_->Mounted()) {
+            GTEST_SKIP() << "no small file system can be mounted here";
+        }
+        std::filesystem::copy(Base(), disk_->Path() / "program", std::filesystem::copy_options::recursive);
+        system().SetBaseDirectory(disk_->Path() / "program");
+        MakeConnection();
+        InstallCalibrationWindowForms(CalibrationWindowLinksFor(*connection, sequence));
+    }
+
+    void TearDown() override {
+        CalibrationAppFixture::TearDown();
+        RemoveCalibrationWindowForms();
+        disk_.reset();
+    }
+
+    CGraphView& Graph() {
+        for (ChildFrame* frame : app->GetMainFrame()->ChildFrames()) {
+            if (auto* view = dynamic_cast<CGraphView*>(frame->GetActiveView())) {
+                return *view;
+            }
+        }
+        throw std::runtime_error("no graphic window");
+    }
+
+    static std::vector<std::int32_t> Kept(const WindowData& data) {
+        std::vector<std::int32_t> numbers;
+        for (std::size_t i = 0; i < data.CachedRecords(); ++i) {
+            numbers.push_back(data.CachedRecord(i).GetNumber());
+        }
+        return numbers;
+    }
+
+    static std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
+        std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
+        std::iota(numbers.begin(), numbers.end(), first);
+        return numbers;
+    }
+
+    static std::vector<std::int32_t> StoredNumbers() {
+        CORecMeas meas;
+        meas.m_strSort = "[MeasNo]";
+        meas.Open();
+        std::vector<std::int32_t> numbers;
+        for (; !meas.IsEOF(); meas.MoveNext()) {
+            numbers.push_back(meas.m_MeasNo);
+        }
+        return numbers;
+    }
+
+    std::string ShownTexts() const {
+        std::string texts;
+        for (const MessageBoxRequest& shown : messages.Shown()) {
+            texts += shown.text.toStdString() + "\n";
+        }
+        return texts;
+    }
+
+    std::unique_ptr<SmallTmpfs> disk_;
+};
+
+// Calibration stores through the same path: measurements that waited for room are stored once
+// there is room, also after Stop, and its graphic window shows them; a stop on the full disk says
+// that its sequence could not be closed, the next Start closes it first, and every measurement
+// ends inside one closed sequence with one start and one stop event.
+TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedSequence) {
+    CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
+    parts.common.dialogs.newTask = [] { return std::optional<std::string>("Full disk"); };
+    parts.common.layout = nullptr;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    ASSERT_TRUE(system().IsTaskOpen());
+    CGraphView& graph = Graph();
+    messages.Clear();
+
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([] { return MeasurementStore::GetLastStored().GetNumber() >= 4; }));
+    disk_->TakeAllSpace();
+    ASSERT_TRUE(WaitFor([] { return GetMeasurementStore().CheckStoreState() >= 3; }));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError});
+    const std::int32_t firstWaiting =
+        MeasurementStore::GetLastStored().GetNumber() - GetMeasurementStore().CheckStoreState() + 1;
+
+    messages.Clear();
+    ASSERT_TRUE(Pick("Sequence", "Stop"));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    ASSERT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError}) << ShownTexts();
+    EXPECT_NE(ShownTexts().find("its sequence could not be closed"), std::string::npos) << ShownTexts();
+    const std::int32_t firstRun = MeasurementStore::GetLastStored().GetNumber();
+
+    disk_->GiveRoomBack();
+    // Stored, and the sequence closed with the next one prepared.
+    ASSERT_TRUE(WaitFor(
+        [] { return GetMeasurementStore().CheckStoreState() == 0 && StoredSequences().size() == 2; }));
+    EXPECT_EQ(StoredNumbers(), Numbers(1, firstRun));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::int32_t> kept = Kept(graph.Data());
+        return !kept.empty() && kept.back() == firstRun;
+    }));
+    EXPECT_EQ(Kept(graph.Data()), Numbers(1, firstRun));
+    EXPECT_GT(firstRun, firstWaiting);
+
+    // The next sequence follows the closed one; the window goes on with it.
+    messages.Clear();
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([&] { return MeasurementStore::GetLastStored().GetNumber() >= firstRun + 3; }));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::int32_t> kept = Kept(graph.Data());
+        return !kept.empty() && kept.back() >= firstRun + 3;
+    }));
+    EXPECT_EQ(Kept(graph.Data()), Numbers(1, Kept(graph.Data()).back()));
+    ASSERT_TRUE(Pick("Sequence", "Stop"));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
+    const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
+
+    EXPECT_EQ(StoredNumbers(), Numbers(1, last));
+    const std::vector<CalibrationSequenceRow> rows = StoredSequences();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(std::make_pair(rows[0].startNum, rows[0].stopNum), std::make_pair(1, firstRun));
+    EXPECT_EQ(std::make_pair(rows[1].startNum, rows[1].stopNum), std::make_pair(firstRun + 1, last));
+    const std::vector<int> events = StoredEventTypes();
+    EXPECT_EQ(std::count(events.begin(), events.end(), StartEvent), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), StopEvent), 2);
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+#include "CGraphView.h"
+#include "MeasurementStore.h"
+#include "NumView.h"
+#include "OnlineSessionOnSmallDisk.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <ostream>
+
+namespace {
+
+constexpr int DatabaseError = 148;
+constexpr int StopMeasurementQuestion = 167;
+constexpr int StartEvent = 5;
+constexpr int StopEvent = 6;
+constexpr char TaskDescription[] = "Full disk";
+constexpr char StopNotClosed[] = "The measurement has stopped, but its sequence could not be closed.";
+constexpr char StartRefusedText[] = "The sequence does not start: the sequence before it could not be closed";
+
+// What the user does once measurements wait for room on the disk.
+enum class Step {
+    Stop,         // Sequence > Stop
+    Free,         // room on the disk again
+    WaitStored,   // nothing left waiting: the program stored it by itself
+    Start,        // Sequence > Start, now: it measures
+    StartRefused, // Sequence > Start on the full disk: refused, with the reason
+    NewNumeric,   // Window > New Numeric Window
+    Windows,      // the graphic and numeric windows show every measurement up to the newest
+    Close,        // File > Close (OK when asked to stop the measurement)
+    Exit,         // File > Exit (OK when asked to stop the measurement)
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps; // after Start, the disk filled and three measurements waiting
+    int sequences;           // measured sequences the task holds in the end
+    bool lost;               // closed on the full disk: the waiting measurements are lost
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+    *out << scenario.name;
+}
+
+// The program on a small disk measures filter A, with a graphic and a numeric window following
+// the sequence, until the disk is full and three measurements wait to be stored.
+class OnlineFullDiskSequence : public OnlineSessionOnSmallDisk,
+                               public ::testing::WithParamInterface<Scenario> {
+protected:
+    void StartAndFillTheDisk() {
+        StartProgram();
+        NewTask(QString::fromUtf8(TaskDescription));
+        MeasureFilterA();
+        Pick(QStringLiteral("Window"), QStringLiteral("New Graphic Window"));
+        Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+        StartNow();
+        messages.Clear();
+        disk_->TakeAllSpace();
+        full_ = true;
+        ASSERT_TRUE(WaitWithEvents([] { return GetMeasurementStore().CheckStoreState() >= 3; }));
+        ASSERT_FALSE(messages.Shown().empty());
+        EXPECT_EQ(messages.Shown().front().stringId, DatabaseError);
+        EXPECT_NE(ShownTexts().find("storing measurement"), std::string::npos) << ShownTexts();
+        EXPECT_NE(ShownTexts().find("disk is full"), std::string::npos) << ShownTexts();
+        waitingFrom_ =
+            MeasurementStore::GetLastStored().GetNumber() - GetMeasurementStore().CheckStoreState() + 1;
+    }
+
+    void Run(Step step) {
+        messages.Clear();
+        switch (step) {
+        case Step::Stop:
+            Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+            ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+            if (full_) {
+                // Said although the storing failure was shown before.
+                ASSERT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError}) << ShownTexts();
+                EXPECT_NE(ShownTexts().find(StopNotClosed), std::string::npos) << ShownTexts();
+            } else {
+                EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
+            }
+            break;
+        case Step::Free:
+            disk_->GiveRoomBack();
+            full_ = false;
+            break;
+        case Step::WaitStored:
+            // Stored, and the sequence closed with the next one prepared.
+            ASSERT_TRUE(WaitWithEvents([] {
+                return GetMeasurementStore().CheckStoreState() == 0 && SequenceNumbers().size() == 2;
+            }));
+            break;
+        case Step::Start: {
+            const std::int32_t before = MeasurementStore::GetLastStored().GetNumber();
+            StartNow();
+            ASSERT_TRUE(
+                WaitWithEvents([&] { return MeasurementStore::GetLastStored().GetNumber() >= before + 3; }));
+            EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
+            break;
+        }
+        case Step::StartRefused:
+            Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
+            ASSERT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError}) << ShownTexts();
+            EXPECT_NE(ShownTexts().find("disk is full"), std::string::npos) << ShownTexts();
+            EXPECT_NE(ShownTexts().find(std::string(StartRefusedText) + " with its " +
+                                        std::to_string(GetMeasurementStore().CheckStoreState()) +
+                                        " measurements not stored yet (" + WaitingNumbers() + ")"),
+                      std::string::npos)
+                << ShownTexts();
+            EXPECT_EQ(monitorConnection->GetState(), MonitorConnection::Idle);
+            break;
+        case Step::NewNumeric:
+            Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+            break;
+        case Step::Windows:
+            ExpectWindowsShowEveryMeasurement();
+            break;
+        case Step::Close:
+            CloseTask(QStringLiteral("Close"));
+            break;
+        case Step::Exit:
+            CloseTask(QStringLiteral("Exit"));
+            ASSERT_TRUE(WaitWithEvents([&] { return !Main().isVisible(); }));
+            break;
+        }
+        if (system().IsTaskOpen() || step == Step::Close || step == Step::Exit) {
+            received_ = std::max(received_, MeasurementStore::GetLastStored().GetNumber());
+        }
+    }
+
+    void CloseTask(const QString& command) {
+        const bool measuring = monitorConnection->GetState() == MonitorConnection::Active;
+        const int waiting = GetMeasurementStore().CheckStoreState();
+        if (measuring) {
+            messages.QueueAnswer(DialogResult::Ok);
+        }
+        Pick(QStringLiteral("File"), command);
+        ASSERT_TRUE(WaitWithEvents([] { return !system().IsTaskOpen(); }));
+        std::vector<int> expected;
+        if (measuring) {
+            expected.push_back(StopMeasurementQuestion);
+        }
+        if (full_) {
+            // The stop's message, then what is lost. (Saving the task's windows on the full disk
+            // fails with messages of its own.)
+            expected.insert(expected.end(), measuring ? 2 : 1, DatabaseError);
+            std::vector<int> shown = messages.ShownIds();
+            std::erase(shown, 0);
+            ASSERT_EQ(shown, expected) << ShownTexts();
+            // Those that waited before, and any the stop brought.
+            const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
+            EXPECT_GE(last - waitingFrom_ + 1, waiting);
+            const std::string lost = messages.Shown().back().text.toStdString();
+            EXPECT_NE(lost.find("The task closes with " + std::to_string(last - waitingFrom_ + 1) +
+                                " measurements that could not be stored (" + std::to_string(waitingFrom_) +
+                                " to " + std::to_string(last) +
+                                "): they are lost. Its last sequence could not be closed: opening the "
+                                "task again closes it at its last stored measurement."),
+                      std::string::npos)
+                << lost;
+        } else {
+            EXPECT_EQ(messages.ShownIds(), expected) << ShownTexts();
+        }
+    }
+
+    static std::string WaitingNumbers() {
+        const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
+        const int waiting = GetMeasurementStore().CheckStoreState();
+        return std::to_string(last - waiting + 1) + " to " + std::to_string(last);
+    }
+
+    // Every graphic and numeric window keeps the measurements 1 to the newest, without a gap, once
+    // the newest is stored.
+    void ExpectWindowsShowEveryMeasurement() {
+        ASSERT_TRUE(WaitWithEvents([] { return GetMeasurementStore().CheckStoreState() == 0; }));
+        const auto kept = [](const WindowData& data) {
+            std::vector<std::int32_t> numbers;
+            for (std::size_t i = 0; i < data.CachedRecords(); ++i) {
+                numbers.push_back(data.CachedRecord(i).GetNumber());
+            }
+            return numbers;
+        };
+        int views = 0;
+        for (ChildFrame* frame : Main().ChildFrames()) {
+            const WindowData* data = nullptr;
+            if (auto* graph = dynamic_cast<CGraphView*>(frame->GetActiveView())) {
+                data = &graph->Data();
+            } else if (auto* numeric = dynamic_cast<CNumView*>(frame->GetActiveView())) {
+                data = &numeric->Data();
+            } else {
+                continue;
+            }
+            ++views;
+            // Once it has taken the newest measurement stored.
+            ASSERT_TRUE(WaitWithEvents([&] {
+                const std::vector<std::int32_t> numbers = kept(*data);
+                return GetMeasurementStore().CheckStoreState() == 0 && !numbers.empty() &&
+                       numbers.back() == MeasurementStore::GetLastStored().GetNumber();
+            }));
+            const std::vector<std::int32_t> numbers = kept(*data);
+            EXPECT_EQ(numbers, Numbers(1, numbers.back())) << frame->windowTitle().toStdString();
+            EXPECT_GE(numbers.back(), waitingFrom_ + 2);
+        }
+        EXPECT_GE(views, 3);
+    }
+
+    static std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
+        std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
+        std::iota(numbers.begin(), numbers.end(), first);
+        return numbers;
+    }
+
+    static std::map<std::int32_t, std::time_t> StoredMeasurements() {
+        CORecMeas meas;
+        meas.m_strSort = "[MeasNo]";
+        meas.Open();
+        std::map<std::int32_t, std::time_t> stored;
+        for (; !meas.IsEOF(); meas.MoveNext()) {
+            stored.emplace(meas.m_MeasNo, meas.m_MeasTime);
+        }
+        return stored;
+    }
+
+    static std::vector<std::time_t> EventTimes(int type) {
+        CORecEvent events;
+        events.m_strFilter = "EventType = " + std::to_string(type);
+        events.m_strSort = "EventTime";
+        events.Open();
+        std::vector<std::time_t> times;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            times.push_back(events.m_EventTime);
+        }
+        return times;
+    }
+
+    // The measurements 1 to last are stored, each inside exactly one of the closed sequences, which
+    // follow each other without a gap; each has its start event at its first measurement and its
+    // stop event at its last; after them comes the one prepared for the next start.
+    static void ExpectStoredInClosedSequences(std::int32_t last, int sequences) {
+        const std::map<std::int32_t, std::time_t> stored = StoredMeasurements();
+        std::vector<std::int32_t> numbers;
+        for (const auto& [number, time] : stored) {
+            numbers.push_back(number);
+        }
+        ASSERT_EQ(numbers, Numbers(1, last));
+        const std::vector<std::pair<int, int>> rows = SequenceNumbers();
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(sequences + 1)) << "and the one prepared: " << [&] {
+            std::string text;
+            for (const auto& [first, lastOfRow] : rows) {
+                text += std::to_string(first) + "-" + std::to_string(lastOfRow) + " ";
+            }
+            return text + "of " + std::to_string(last);
+        }();
+        std::vector<std::time_t> starts;
+        std::vector<std::time_t> stops;
+        int next = 1;
+        for (int i = 0; i < sequences; ++i) {
+            const auto [first, lastOfRow] = rows[static_cast<std::size_t>(i)];
+            EXPECT_EQ(first, next) << "sequence " << i + 1;
+            EXPECT_GE(lastOfRow, first) << "sequence " << i + 1;
+            next = lastOfRow + 1;
+            starts.push_back(stored.count(first) != 0 ? stored.at(first) : 0);
+            stops.push_back(stored.count(lastOfRow) != 0 ? stored.at(lastOfRow) : 0);
+        }
+        EXPECT_EQ(next, last + 1);
+        EXPECT_EQ(rows.back(), rows[static_cast<std::size_t>(sequences - 1)]);
+        EXPECT_EQ(EventTimes(StartEvent), starts);
+        EXPECT_EQ(EventTimes(StopEvent), stops);
+    }
+
+    bool full_ = false;
+    std::int32_t waitingFrom_ = 0; // the first measurement that waited for room
+    std::int32_t received_ = 0;
+};
+
+// Every measurement received is stored once there is room again, inside exactly one closed
+// sequence; a stop on the full disk says that its sequence could not be closed, a start on it is
+// refused, and only a task closed on the full disk loses its waiting measurements, named by their
+// numbers (the next opening closes its sequence at the last one stored).
+TEST_P(OnlineFullDiskSequence, EveryMeasurementReceivedEndsInOneClosedSequence) {
+    const Scenario& scenario = GetParam();
+    StartAndFillTheDisk();
+    for (const Step step : scenario.steps) {
+        ASSERT_NO_FATAL_FAILURE(Run(step)) << static_cast<int>(step);
+    }
+    if (system().IsTaskOpen()) {
+        ASSERT_NO_FATAL_FAILURE(Run(Step::Close));
+    }
+    std::int32_t stored = received_;
+    if (scenario.lost) {
+        stored = waitingFrom_ - 1;
+        disk_->GiveRoomBack();
+        messages.Clear();
+        OpenTask(QString::fromUtf8(TaskDescription));
+        EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
+    }
+    ExpectStoredInClosedSequences(stored, scenario.sequences);
+}
+
+using enum Step;
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, OnlineFullDiskSequence,
+    ::testing::Values(Scenario{"StopFreeClose", {Stop, Free, Close}, 1, false},
+                      Scenario{"StopFreeExit", {Stop, Free, Exit}, 1, false},
+                      Scenario{"StopFreeWaitShowsThem", {Stop, Free, WaitStored, Windows, Close}, 1, false},
+                      Scenario{"StopFreeStart", {Stop, Free, Start, Stop, Close}, 2, false},
+                      Scenario{
+                          "StopStartRefusedFreeStart", {Stop, StartRefused, Free, Start, Stop}, 2, false},
+                      Scenario{"FreeWhileMeasuringShowsThem", {NewNumeric, Free, Windows, Stop}, 1, false},
+                      Scenario{"CloseOnTheFullDisk", {Close}, 1, true}),
+    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+} // namespace
