@@ -4,8 +4,10 @@
 
 #include <QClipboard>
 #include <QMimeData>
+#include <ctime>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
