@@ -13,6 +13,7 @@
 #include "SequenceEndWitness.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
+#include "TaskLeftovers.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 #include "WindowSettings.h"
@@ -111,17 +112,33 @@ TEST_F(CalibrationAppTest, NewTaskMakesACalibrationTaskOfTheConnectedMonitor) {
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // a monitor not known yet
 }
 
-// A task database that cannot be made leaves no document behind: the next command does not work
-// on a document without a task.
+// A task database that cannot be made (its prototype missing, or the system database locked by
+// another program so that the task cannot be listed) leaves no document behind, nor a data source
+// of the task: the next command does not work on a document without a task.
 TEST_F(CalibrationAppTest, NewTaskWhoseDatabaseCannotBeMadeLeavesNoDocument) {
     CCalibrationApp& calibration = MakeApp();
     ASSERT_TRUE(calibration.InitInstance());
-    std::filesystem::remove(Base() / "prototyp/meascali.db");
-
+    const auto dataSources = DataSourcesIn(folder.IniFile());
+    std::filesystem::rename(Base() / "prototyp/meascali.db", Base() / "prototyp/meascali.away");
     calibration.DispatchCommand(Std::FileNew);
-
     const std::vector<int> shown = messages.ShownIds();
     EXPECT_NE(std::find(shown.begin(), shown.end(), 138), shown.end());
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
+    std::filesystem::rename(Base() / "prototyp/meascali.away", Base() / "prototyp/meascali.db");
+
+    {
+        CDatabase holder;
+        holder.Open(ConnectString(SystemDatabaseName));
+        holder.ExecuteSQL("BEGIN IMMEDIATE");
+        messages.Clear();
+        calibration.DispatchCommand(Std::FileNew);
+        holder.ExecuteSQL("ROLLBACK");
+    }
+    ASSERT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(messages.Shown().back().stringId, 138);
+    EXPECT_NE(messages.Shown().back().text.toStdString().find("database is locked"), std::string::npos);
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
+    EXPECT_EQ(TaskFilesIn(Base() / "data"), std::vector<std::string>{});
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(calibration.CurrentDocument(), nullptr);
     for (const auto& docTemplate : calibration.DocTemplates()) {
