@@ -1,6 +1,5 @@
 #include "CalibrationSequenceSettings.h"
 
-#include "COException.h"
 #include "CalibrationMonitorSource.h"
 #include "DataStringIds.h"
 #include "DbException.h"
@@ -317,10 +316,7 @@ void CalibrationSequenceSettings::OpenTaskSequence() {
     SystemDatabase& system = GetSystemDatabase();
     const std::string& name = system.GetTaskName();
     system.CreateDataSource(std::string(SystemDatabaseName), SystemDataSource);
-    system.CreateDataSource(name, CaliTaskDataSource);
-    if (!system.TaskDatabaseExists(name)) {
-        throw COException(GetDataStringIds().unableToOpenMeasurementTask);
-    }
+    system.CreateStoredTaskDataSource(name);
     OpenTaskRows();
     NormaliseActiveBanks();
 }

@@ -3,6 +3,9 @@
 #include "BankRecordsets.h"
 #include "GasMonitorModel.h"
 #include "MonitorLinks.h"
+#include "StoredBankCheck.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,18 +31,22 @@ bool SaveCurrentBanks(const GasMonitorModel& model) {
     return sets.SaveUploadedBanks(BankSetCurrent, description, 0, 0, info);
 }
 
-bool StoreCurrentBanks(const GasMonitorModel& model) {
+bool StoreCurrentBanks(const GasMonitorModel& model,
+                       const std::function<bool(int filter, int bank)>& readFromMonitor) {
     CORecBankSet sets;
     const std::int32_t id = sets.FindBankSet(BankSetCurrent, model.Setup().serialNumber.Str());
     if (id < 0) {
         return SaveCurrentBanks(model);
     }
     sets.SetBankSetSetup(model.GetSetup());
-    // A damaged row the working values were loaded from stays as it is: written over with what was
-    // read from it, it would pass for sound.
-    const auto& damaged = model.GetCalibrationValues().damagedSource;
-    sets.StoreBanks(id, [&damaged](int filter, int bank) {
-        return damaged.at(static_cast<std::size_t>(filter)) == bank;
+    // A damaged row stays as it is stored: the model's bank may hold what was made up from it when
+    // the set was loaded, and written over with that the row would pass for sound. The next
+    // download that uses it names it. A bank just read from the monitor holds the monitor's values.
+    const std::vector<StoredBankCheck::Bank> damaged = StoredBankCheck::DamagedBanksOfSet(id);
+    sets.StoreBanks(id, [&damaged, &readFromMonitor](int filter, int bank) {
+        const bool read = readFromMonitor && readFromMonitor(filter, bank);
+        return !read && std::find(damaged.begin(), damaged.end(), StoredBankCheck::Bank{filter, bank}) !=
+                            damaged.end();
     });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "TransferDialogs.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@ class GasMonitorModel;
 bool SaveCurrentBanks(const GasMonitorModel& model);
 
 // Writes the model's banks under the monitor's "Current banks" set, leaving the set's row as it
-// is, and the damaged rows that working values were loaded from; a monitor without such a set gets
-// one (SaveCurrentBanks). False, with a message, when the set could not be made.
-bool StoreCurrentBanks(const GasMonitorModel& model);
+// is, and every bank row of the set that is damaged unless readFromMonitor tells that the model's
+// bank was just read from the monitor; a monitor without such a set gets one (SaveCurrentBanks).
+// False, with a message, when the set could not be made.
+bool StoreCurrentBanks(const GasMonitorModel& model,
+                       const std::function<bool(int filter, int bank)>& readFromMonitor = {});
 
 // The banks as the user reads them: "C2" for bank 2 of filter C, "W" for the water filter,
 // separated by ", ".

@@ -161,6 +161,9 @@ void COUploadBanksDlg::OnOK() {
     } else {
         sets.SaveUploadedBanks(BankSetOneBank, description, filter, bank, connection_);
     }
-    StoreCurrentBanks(monitor_);
+    // What was read from the monitor takes the place of a damaged stored row.
+    StoreCurrentBanks(monitor_, [all = type_ == 0, filter, bank](int stored, int storedBank) {
+        return all || (stored == filter && storedBank == bank);
+    });
     done_ = BankTransferDoneText(type_ == 0, filter, bank, QStringLiteral("uploaded from the gas monitor"));
 }

@@ -16,8 +16,8 @@ struct CalibrationValues {
     std::array<FilterBank, GasFilterCount> banks;
     WaterCalibration water;
     // Per filter (5: the water filter), the bank of the monitor's stored current banks that its
-    // values were loaded from, while that stored row is damaged: such values are not downloaded,
-    // and that row is not written over. None for values loaded from a sound row or elsewhere.
+    // values were loaded from, while that stored row is damaged: such values are not downloaded.
+    // None for values loaded from a sound row or elsewhere.
     std::array<std::optional<int>, GasFilterCount + 1> damagedSource{};
 };
 

@@ -1,6 +1,7 @@
 #include "NewTask.h"
 
 #include "DbException.h"
+#include "DiskRoom.h"
 #include "MeasurementStore.h"
 #include "SequenceSettings.h"
 #include "SystemDatabase.h"
@@ -27,8 +28,16 @@ std::string CreateWholeTask(const std::string& description, const std::string& s
     try {
         complete();
     } catch (const CException&) {
+        // Whatever step the full disk stopped, the reason is the disk's; it is told before the
+        // task's file goes and gives the room back.
+        const std::filesystem::path file = system.DatabaseFile(
+            name, system.UsesCalibrationTasks() ? CaliTaskDataSource : MeasTaskDataSource);
+        const bool diskFull = NoRoomForNewFiles(file.parent_path());
         close();
         system.DiscardCreatedTask(name);
+        if (diskFull) {
+            throw CDBException(DiskFullText(file));
+        }
         throw;
     }
     return name;

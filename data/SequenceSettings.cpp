@@ -1,6 +1,5 @@
 #include "SequenceSettings.h"
 
-#include "COException.h"
 #include "DataStringIds.h"
 #include "DbException.h"
 #include "FlagBits.h"
@@ -374,11 +373,7 @@ void SequenceSettings::BindTaskRows() {
 
 void SequenceSettings::RequireTaskFile() {
     SystemDatabase& system = GetSystemDatabase();
-    const std::string& name = system.GetTaskName();
-    system.CreateDataSource(name, MeasTaskDataSource);
-    if (!system.TaskDatabaseExists(name)) {
-        throw COException(GetDataStringIds().unableToOpenMeasurementTask);
-    }
+    system.CreateStoredTaskDataSource(system.GetTaskName());
 }
 
 void SequenceSettings::SaveSequence() {

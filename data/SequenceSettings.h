@@ -147,7 +147,8 @@ public:
 private:
     // The monitor's bank, or nullptr for a filter or bank outside the set-up.
     static const FilterBank* MonitorBank(int n, int bank);
-    // Makes the task's data source; a missing task file throws COException.
+    // Makes the data source of the stored task; a missing task file throws COException and makes
+    // none.
     static void RequireTaskFile();
     // Every sequence row of the task in order, bound to this object's row and global values.
     void BindTaskRows();

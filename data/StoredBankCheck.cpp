@@ -192,15 +192,28 @@ std::optional<DamagedBank> StoredBankCheck::CheckOneBankSet(std::int32_t setId) 
 }
 
 std::optional<DamagedBank> StoredBankCheck::CheckAllBanksSet(std::int32_t setId) {
+    const std::vector<StoredBankCheck::Bank> damaged = DamagedBanksOfSet(setId);
+    if (damaged.empty()) {
+        return std::nullopt;
+    }
+    return NameOfBank(damaged.front().filter, damaged.front().bank);
+}
+
+std::vector<StoredBankCheck::Bank> StoredBankCheck::DamagedBanksOfSet(std::int32_t setId) {
     BankRowTexts row;
+    std::vector<Bank> damaged;
+    const auto check = [&](int filter, int bank) {
+        if (CheckBank(row, setId, filter, bank)) {
+            damaged.push_back({filter, bank});
+        }
+    };
     for (int filter = 0; filter < GasFilterCount; ++filter) {
         for (int bank = 0; bank < BanksPerFilter; ++bank) {
-            if (auto damaged = CheckBank(row, setId, filter, bank)) {
-                return damaged;
-            }
+            check(filter, bank);
         }
     }
-    return CheckBank(row, setId, WaterFilterIndex, 0);
+    check(WaterFilterIndex, 0);
+    return damaged;
 }
 
 std::string DamagedBanksText(const std::string& refused, const std::vector<DamagedBank>& damaged) {

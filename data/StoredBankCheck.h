@@ -25,12 +25,21 @@ struct DamagedBank {
 // unused bank.
 class StoredBankCheck {
 public:
+    // A bank by its indexes: filter 0-4 and bank 0-4, or filter 5 and bank 0 for the water filter.
+    struct Bank {
+        int filter = 0;
+        int bank = 0;
+        friend bool operator==(const Bank&, const Bank&) = default;
+    };
+
     // The row of a set of one bank (its first row, the one a single-bank download sends). Nothing
     // when the row is sound or the set has none.
     static std::optional<DamagedBank> CheckOneBankSet(std::int32_t setId);
     // The rows of the 25 gas banks and the water bank of a set: the first damaged one. Rows that
     // are missing are left to the loading of the set.
     static std::optional<DamagedBank> CheckAllBanksSet(std::int32_t setId);
+    // The banks of a set whose rows are damaged: the 25 gas banks in order, then the water bank.
+    static std::vector<Bank> DamagedBanksOfSet(std::int32_t setId);
     // The row of one bank of a set (filter 5, bank 0: the water filter's record). Nothing when it
     // is sound or missing.
     static std::optional<DamagedBank> CheckBankOfSet(std::int32_t setId, int filter, int bank);

@@ -10,6 +10,7 @@
 #include "TaskChange.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
+#include "TextTable.h"
 
 namespace {
 
@@ -60,13 +61,15 @@ void RemoveDatabaseFile(const std::filesystem::path& file) {
 }
 
 // Copies a database file with the changes still in its write-ahead log, replacing the target and
-// whatever log the target had. A failed copy leaves no target behind.
-bool CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+// whatever log the target had. A failed copy leaves no target behind and throws "Unable to copy
+// file" with the system's reason ("No space left on device").
+void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     for (const char* log : {"-wal", "-shm"}) {
         std::filesystem::remove(target.string() + log, error);
     }
+    error.clear();
     const auto overwrite = std::filesystem::copy_options::overwrite_existing;
     bool copied = std::filesystem::copy_file(source, target, overwrite, error) && !error;
     const std::filesystem::path sourceLog = source.string() + "-wal";
@@ -75,8 +78,9 @@ bool CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem
     }
     if (!copied) {
         RemoveDatabaseFile(target);
+        const std::string reason = error ? error.message() : std::string("the file was not copied");
+        throw CDBException(LoadStringText(GetDataStringIds().unableToCopyFile) + ": " + reason);
     }
-    return copied;
 }
 
 } // namespace
@@ -156,24 +160,39 @@ std::string SystemDatabase::CreateTaskDatabase(const std::string& description, c
     const std::string name = DeriveTaskName(
         description, [this](const std::string& candidate) { return TaskDatabaseExists(candidate); });
     SetTaskName(name);
-    const int taskKind = calibrationTasks_ ? CaliTaskDataSource : MeasTaskDataSource;
-    CreateDataSource(name, taskKind);
-
+    const int taskKind = TaskDataSourceKind();
     const std::filesystem::path target = DatabaseFile(name, taskKind);
-    const int prototypeKind = calibrationTasks_ ? CaliPrototypeDataSource : MeasPrototypeDataSource;
-    const bool copied = CopyDatabaseFile(DatabaseFile({}, prototypeKind), target);
-    if (!copied) {
-        const int id = GetDataStringIds().unableToCopyFile;
-        ShowMessage(id);
-        throw COException(id);
-    }
     try {
+        CreateDataSource(name, taskKind);
+        const int prototypeKind = calibrationTasks_ ? CaliPrototypeDataSource : MeasPrototypeDataSource;
+        CopyDatabaseFile(DatabaseFile({}, prototypeKind), target);
         RegisterTask(name, description, serial);
     } catch (const CException&) {
+        // Neither its file nor its data source outlives a task that was not made.
         RemoveDatabaseFile(target);
+        RemoveTaskDataSource(name);
         throw;
     }
     return name;
+}
+
+void SystemDatabase::CreateStoredTaskDataSource(const std::string& name) {
+    if (!TaskDatabaseExists(name)) {
+        throw COException(GetDataStringIds().unableToOpenMeasurementTask);
+    }
+    CreateDataSource(name, TaskDataSourceKind());
+}
+
+int SystemDatabase::TaskDataSourceKind() const {
+    return calibrationTasks_ ? CaliTaskDataSource : MeasTaskDataSource;
+}
+
+void SystemDatabase::RemoveTaskDataSource(const std::string& name) {
+    try {
+        Installer().Remove(DataSourceName(name));
+    } catch (const CDBException&) {
+        // An entry that cannot be removed names a file that is gone: opening it fails.
+    }
 }
 
 void SystemDatabase::DiscardCreatedTask(const std::string& name) {
@@ -183,7 +202,8 @@ void SystemDatabase::DiscardCreatedTask(const std::string& name) {
         CloseTaskConnection();
     }
     // The file goes first: on a full disk that makes the room the list's change needs.
-    RemoveDatabaseFile(DatabaseFile(name, calibrationTasks_ ? CaliTaskDataSource : MeasTaskDataSource));
+    RemoveDatabaseFile(DatabaseFile(name, TaskDataSourceKind()));
+    RemoveTaskDataSource(name);
     try {
         if (!taskList_.IsOpen()) {
             taskList_.Open(CRecordset::dynaset);

@@ -61,13 +61,16 @@ public:
     bool TaskDescriptionExists(const std::string& description);
     // Makes a new measurement task for the description and the monitor's serial number: finds its
     // name, makes its data source, copies the prototype and registers it; the name becomes the
-    // current task name. When the copy fails, shows "Unable to copy file", registers nothing and
-    // throws; when the registration fails, removes the copy and throws.
+    // current task name. When a step fails, nothing of the task is kept (no file, no data source)
+    // and the exception goes on: a copy that fails throws the system's reason.
     std::string CreateTaskDatabase(const std::string& description, const std::string& serial);
+    // Makes or refreshes the data source of a stored task of the program's kind. A task whose file
+    // is missing (Steward deleted it) gets none: throws "Unable to open measurement task".
+    void CreateStoredTaskDataSource(const std::string& name);
     // Takes back a task that CreateTaskDatabase made when it cannot be used (what had to follow
-    // its creation failed): its file and its row of the task list go, and it is no longer the
-    // current task, so that nothing of it is left. Its data source stays, as every data source the
-    // programs make. A row that cannot be removed stays as a task whose file is missing.
+    // its creation failed): its file, its data source and its row of the task list go, and it is
+    // no longer the current task, so that nothing of it is left. A row that cannot be removed
+    // stays as a task whose file is missing.
     void DiscardCreatedTask(const std::string& name);
     void RegisterTask(const std::string& name, const std::string& description, const std::string& serial);
     // The tasks of the list in its order: all when offline, else those of the serial number.
@@ -151,6 +154,9 @@ public:
 
 private:
     DataSourceInstaller& Installer();
+    int TaskDataSourceKind() const;
+    // Removes the data source of a task that is not kept, as far as the installer can.
+    void RemoveTaskDataSource(const std::string& name);
 
     std::string taskName_;
     CORecDBList taskList_;

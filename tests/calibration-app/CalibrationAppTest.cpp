@@ -6,12 +6,14 @@
 #include "DocTemplate.h"
 #include "MdiWindowUser.h"
 #include "MenuBarUser.h"
+#include "OdbcCatalog.h"
 #include "OdbcStatement.h"
 #include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
 #include "SequenceEndWitness.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
+#include "TaskLeftovers.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 #include "WindowSettings.h"
@@ -28,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -108,17 +112,33 @@ TEST_F(CalibrationAppTest, NewTaskMakesACalibrationTaskOfTheConnectedMonitor) {
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{199}); // a monitor not known yet
 }
 
-// A task database that cannot be made leaves no document behind: the next command does not work
-// on a document without a task.
+// A task database that cannot be made (its prototype missing, or the system database locked by
+// another program so that the task cannot be listed) leaves no document behind, nor a data source
+// of the task: the next command does not work on a document without a task.
 TEST_F(CalibrationAppTest, NewTaskWhoseDatabaseCannotBeMadeLeavesNoDocument) {
     CCalibrationApp& calibration = MakeApp();
     ASSERT_TRUE(calibration.InitInstance());
-    std::filesystem::remove(Base() / "prototyp/meascali.db");
-
+    const auto dataSources = DataSourcesIn(folder.IniFile());
+    std::filesystem::rename(Base() / "prototyp/meascali.db", Base() / "prototyp/meascali.away");
     calibration.DispatchCommand(Std::FileNew);
-
     const std::vector<int> shown = messages.ShownIds();
     EXPECT_NE(std::find(shown.begin(), shown.end(), 138), shown.end());
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
+    std::filesystem::rename(Base() / "prototyp/meascali.away", Base() / "prototyp/meascali.db");
+
+    {
+        CDatabase holder;
+        holder.Open(ConnectString(SystemDatabaseName));
+        holder.ExecuteSQL("BEGIN IMMEDIATE");
+        messages.Clear();
+        calibration.DispatchCommand(Std::FileNew);
+        holder.ExecuteSQL("ROLLBACK");
+    }
+    ASSERT_FALSE(messages.Shown().empty());
+    EXPECT_EQ(messages.Shown().back().stringId, 138);
+    EXPECT_NE(messages.Shown().back().text.toStdString().find("database is locked"), std::string::npos);
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
+    EXPECT_EQ(TaskFilesIn(Base() / "data"), std::vector<std::string>{});
     EXPECT_FALSE(system().IsTaskOpen());
     EXPECT_EQ(calibration.CurrentDocument(), nullptr);
     for (const auto& docTemplate : calibration.DocTemplates()) {
@@ -738,42 +758,82 @@ std::set<char> WrittenFilters(const std::vector<std::string>& lines) {
     return filters;
 }
 
-// A row of the stored current banks damaged in the database (a text where its offset factor
-// belongs) is loaded as the working values of its filter when the next program run makes a task.
-// Values > Download names the damaged bank and sends nothing of that filter; the other filters'
-// values reach the monitor, and the damaged row stays as it is stored.
-TEST_F(CalibrationAppTest, DownloadValuesNamesADamagedStoredBankAndSendsNothingOfIt) {
-    const auto programParts = [this] {
+// The calibration program with its own download sheet behind Values > Download..., in program
+// runs one after the other on the same program folder and monitor.
+class DownloadValuesTest : public CalibrationAppTest {
+protected:
+    CalibrationParts ProgramParts() {
         MakeConnection();
         CalibrationParts parts;
         parts.dialogs.downloadValues = CalibrationProgramParts(*connection, sequence).dialogs.downloadValues;
         return parts;
-    };
-    StartWithTask("Damaged bank", programParts());
-    const int bankB = sequence.Settings().GetActiveBank(1);
-    EndProgramRun();
-    CORecBankSet sets;
-    const std::int32_t current = sets.FindBankSet(BankSetCurrent, "T0001234");
-    ASSERT_GE(current, 0);
-    const std::string damagedRow =
-        "WHERE [ID] = " + std::to_string(current) + " AND [Filter] = 1 AND [Bank] = " + std::to_string(bankB);
-    {
+    }
+
+    // Values > Download... with the sheet's defaults (the active banks), OK; the texts shown.
+    std::vector<std::string> DownloadWithTheDefaults() {
+        messages.Clear();
+        monitor.ClearReceived();
+        AnswerNextModal([](QWidget* sheet) { ClickButton(sheet, QStringLiteral("OK")); });
+        EXPECT_TRUE(Pick("Values", "Download..."));
+        std::vector<std::string> shown;
+        for (const MessageBoxRequest& box : messages.Shown()) {
+            shown.push_back(box.text.toStdString());
+        }
+        return shown;
+    }
+
+    static std::int32_t CurrentSet() {
+        CORecBankSet sets;
+        return sets.FindBankSet(BankSetCurrent, "T0001234");
+    }
+
+    static std::string BankRow(std::int32_t set, int filter, int bank) {
+        return "WHERE [ID] = " + std::to_string(set) + " AND [Filter] = " + std::to_string(filter) +
+               " AND [Bank] = " + std::to_string(bank);
+    }
+
+    static void ExecuteOnSystemDatabase(const std::string& sql) {
         CDatabase database;
         database.Open(ConnectString(SystemDatabaseName));
-        ASSERT_EQ(database.ExecuteSQL("UPDATE [Bank] SET [ConcOffset] = 'garbage' " + damagedRow), 1);
+        ASSERT_EQ(database.ExecuteSQL(sql), 1) << sql;
     }
 
-    StartWithTask("Second task", programParts());
-    messages.Clear();
-    monitor.ClearReceived();
-    AnswerNextModal([](QWidget* sheet) { ClickButton(sheet, QStringLiteral("OK")); });
-    ASSERT_TRUE(Pick("Values", "Download..."));
-
-    std::vector<std::string> shown;
-    for (const MessageBoxRequest& box : messages.Shown()) {
-        shown.push_back(box.text.toStdString());
+    // Every row of the set as it is stored, each column as the database quotes it (its kind and
+    // its every digit), by filter and bank.
+    static std::map<std::pair<int, int>, std::string> StoredRows(std::int32_t set) {
+        CDatabase database;
+        database.Open(ConnectString(SystemDatabaseName));
+        std::string row;
+        for (const CatalogColumn& column : CatalogColumns(database, "Bank")) {
+            row += (row.empty() ? "" : " || '|' || ") + std::string("quote([") + column.name + "])";
+        }
+        OdbcStatement statement(database.Handle());
+        statement.Execute("SELECT [Filter], [Bank], " + row +
+                          " FROM [Bank] WHERE [ID] = " + std::to_string(set));
+        std::map<std::pair<int, int>, std::string> rows;
+        while (statement.Fetch()) {
+            const auto key = std::pair{static_cast<int>(statement.GetInteger(1)),
+                                       static_cast<int>(statement.GetInteger(2))};
+            rows[key] = statement.GetText(3);
+        }
+        return rows;
     }
-    EXPECT_EQ(shown,
+};
+
+// A row of the stored current banks damaged in the database (a text where its offset factor
+// belongs) is loaded as the working values of its filter when the next program run makes a task.
+// Values > Download names the damaged bank and sends nothing of that filter; the other filters'
+// values reach the monitor, and the damaged row stays as it is stored.
+TEST_F(DownloadValuesTest, NamesADamagedStoredBankAndSendsNothingOfIt) {
+    StartWithTask("Damaged bank", ProgramParts());
+    const int bankB = sequence.Settings().GetActiveBank(1);
+    EndProgramRun();
+    const std::int32_t current = CurrentSet();
+    ASSERT_GE(current, 0);
+    ExecuteOnSystemDatabase("UPDATE [Bank] SET [ConcOffset] = 'garbage' " + BankRow(current, 1, bankB));
+
+    StartWithTask("Second task", ProgramParts());
+    EXPECT_EQ(DownloadWithTheDefaults(),
               std::vector<std::string>{"Unable to download calibration values\nThe stored bank is damaged "
                                        "(Filter B, Bank " +
                                        std::to_string(bankB + 1) + ")"});
@@ -782,9 +842,81 @@ TEST_F(CalibrationAppTest, DownloadValuesNamesADamagedStoredBankAndSendsNothingO
     CDatabase database;
     database.Open(ConnectString(SystemDatabaseName));
     OdbcStatement stored(database.Handle());
-    stored.Execute("SELECT [ConcOffset] FROM [Bank] " + damagedRow);
+    stored.Execute("SELECT [ConcOffset] FROM [Bank] " + BankRow(current, 1, bankB));
     ASSERT_TRUE(stored.Fetch());
     EXPECT_EQ(stored.Get(1, FieldKind::Text).text, "garbage");
+}
+
+// Saving the current banks after a download writes no damaged row over with what was made up from
+// it when the set was loaded (a missing factor reads as 0): the damaged row of B's active bank,
+// which is not sent, and that of an inactive bank of A, which is not downloaded, stay byte for
+// byte as they are stored. Every sound row holds the monitor's values, the downloaded ones
+// included.
+TEST_F(DownloadValuesTest, SavingTheCurrentBanksLeavesDamagedRowsAsTheyAreStored) {
+    StartWithTask("Damaged banks", ProgramParts());
+    const int activeA = sequence.Settings().GetActiveBank(0);
+    const int activeB = sequence.Settings().GetActiveBank(1);
+    // A bank with humidity values (the maker's bank 1 has none).
+    const int inactiveA = activeA == 2 ? 3 : 2;
+    EndProgramRun();
+    const std::int32_t current = CurrentSet();
+    ASSERT_GE(current, 0);
+    ExecuteOnSystemDatabase("UPDATE [Bank] SET [ConcOffset] = NULL " + BankRow(current, 1, activeB));
+    ExecuteOnSystemDatabase("UPDATE [Bank] SET [SpanLow] = NULL, [HumiGain] = NULL " +
+                            BankRow(current, 0, inactiveA));
+    const std::map<std::pair<int, int>, std::string> before = StoredRows(current);
+    ASSERT_EQ(before.size(), 26u);
+
+    StartWithTask("Second task", ProgramParts());
+    EXPECT_EQ(DownloadWithTheDefaults(),
+              std::vector<std::string>{"Unable to download calibration values\nThe stored bank is damaged "
+                                       "(Filter B, Bank " +
+                                       std::to_string(activeB + 1) + ")"});
+    EXPECT_EQ(WrittenFilters(monitor.ReceivedLines()), (std::set<char>{'A', 'C', 'D', 'W'}));
+
+    const std::map<std::pair<int, int>, std::string> after = StoredRows(current);
+    ASSERT_EQ(after.size(), 26u);
+    for (const auto& damaged : {std::pair{1, activeB}, std::pair{0, inactiveA}}) {
+        EXPECT_EQ(after.at(damaged), before.at(damaged)) << damaged.first << "," << damaged.second;
+    }
+    // The monitor's value of a bank's parameter ("C_OF_F"), none where it has none (or the marker
+    // of none that the program writes, 1e32).
+    const auto monitorValue = [this](int filter, int bank, const std::string& key) {
+        std::optional<float> value;
+        monitor.WithState([&](MonitorState& state) {
+            const std::string name =
+                filter == WaterFilterIndex
+                    ? "F_W," + key
+                    : "F_" + std::string(1, char('A' + filter)) + "," + std::to_string(bank + 1) + "," + key;
+            if (const auto found = state.parameters.find(name);
+                found != state.parameters.end() && std::stof(found->second) < 1e19f) {
+                value = std::stof(found->second);
+            }
+        });
+        return value;
+    };
+    for (const auto& [index, row] : after) {
+        const auto [filter, bank] = index;
+        if ((filter == 1 && bank == activeB) || (filter == 0 && bank == inactiveA)) {
+            continue;
+        }
+        SCOPED_TRACE(std::to_string(filter) + "," + std::to_string(bank));
+        FilterBank stored;
+        CORecBank banks;
+        ASSERT_TRUE(banks.LoadBank(current, filter, bank, stored));
+        for (const auto& [key, value] :
+             {std::pair{"C_OF_F", stored.offsetFactor}, std::pair{"C_CO_F_1", stored.spanFactor1},
+              std::pair{"C_HU_F", stored.humidityFactor}}) {
+            if (filter == WaterFilterIndex && std::string(key) == "C_HU_F") {
+                continue;
+            }
+            const std::optional<float> expected = monitorValue(filter, bank, key);
+            ASSERT_TRUE(expected.has_value() || value == NoValue) << key << " " << value;
+            if (expected) {
+                EXPECT_NEAR(value, *expected, 1e-5f * std::fabs(*expected)) << key;
+            }
+        }
+    }
 }
 
 // While Steward holds a task to delete or replace it, Open refuses the task and says why; nothing

@@ -4,6 +4,8 @@
 #include "SystemRecordsets.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,4 +26,26 @@ inline int RegisteredTaskCount() {
     CORecDBList list;
     list.Open();
     return RowsLeft(list);
+}
+
+// The data sources of a data-source file (odbc.ini), each with its entries ("Database=...") in
+// their order, blanks around them left out.
+inline std::map<std::string, std::vector<std::string>> DataSourcesIn(const std::filesystem::path& iniFile) {
+    std::map<std::string, std::vector<std::string>> sources;
+    std::ifstream ini(iniFile);
+    std::vector<std::string>* entries = nullptr;
+    for (std::string line; std::getline(ini, line);) {
+        std::string entry;
+        for (const char c : line) {
+            if (c != ' ' && c != '\t' && c != '\r') {
+                entry += c;
+            }
+        }
+        if (entry.size() > 2 && entry.front() == '[' && entry.back() == ']') {
+            entries = &sources[entry.substr(1, entry.size() - 2)];
+        } else if (!entry.empty() && entries != nullptr) {
+            entries->push_back(entry);
+        }
+    }
+    return sources;
 }

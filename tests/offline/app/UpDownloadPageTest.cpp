@@ -591,22 +591,29 @@ protected:
     std::unique_ptr<SmallTmpfs> disk_;
 };
 
-// A new task that the full disk leaves unusable (its database copied, but no room for its log,
-// or for its index beside the log) is not kept: the upload says it could not create the task,
-// and neither the task list nor the disk holds anything of it. With room again the upload makes
-// the task and lists it.
+// A new task that the full disk leaves unusable (no room for its database, or for its log, or for
+// its index beside the log) is not kept: the upload says once that it could not create the task
+// and why, and neither the task list, the data sources nor the disk hold anything of it. With room again the
+// upload makes the task and lists it.
 TEST_F(UpDownloadPageOnSmallDiskTest, ATaskThatCannotBeMadeWholeLeavesNothing) {
     if (!disk_->Mounted()) {
         GTEST_SKIP() << "no small file system can be mounted here";
     }
     MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
     ShowSheet();
-    for (const int room : {1, 2}) {
+    const auto dataSources = DataSourcesIn(folder.IniFile());
+    for (const int room : {0, 1, 2}) {
         SCOPED_TRACE(room);
         disk_->LeaveRoomForFiles(room);
         sink->shown.clear();
         UploadToNewTask(QStringLiteral("Night shift %1").arg(room));
         EXPECT_EQ(sink->Ids(), std::vector<int>{138}) << ::testing::PrintToString(sink->Texts());
+        // The system's reason, once: the copy of the prototype, or the log or index beside it.
+        const std::string reason =
+            room == 0 ? "Unable to copy file: No space left on device"
+                      : (Program() / "data" / "NIGHTASH.db").string() + ": No space left on device";
+        EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Unable to create document\n\n" + reason});
+        EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
         EXPECT_EQ(RegisteredTaskCount(), 0);
         EXPECT_EQ(TaskFiles(), std::vector<std::string>{});
         EXPECT_EQ(TaskList()->count(), 0);

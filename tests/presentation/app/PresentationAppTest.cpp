@@ -1,5 +1,6 @@
 #include "CursorView.h"
 #include "DBDoc.h"
+#include "DataSourceInstaller.h"
 #include "InsertEventDlg.h"
 #include "MdiWindowUser.h"
 #include "MenuBarUser.h"
@@ -9,6 +10,8 @@
 #include "SequenceSheet.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
+#include "TaskLeftovers.h"
+#include "TaskNames.h"
 #include "TaskViews.h"
 #include "WaitWithEvents.h"
 
@@ -157,6 +160,26 @@ TEST_F(PresentationAppTest, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
                   "): Steward is deleting or replacing it.");
     EXPECT_TRUE(app->GetMainFrame()->close());
     EXPECT_EQ(ReadAllTables(task.name), before);
+}
+
+// A task that Steward deleted after the Open dialog listed it (its file and its data source
+// gone) is refused, and its open makes no data source for it again: the data-source file keeps
+// the other tasks' as they were.
+TEST_F(PresentationAppTest, OpeningATaskDeletedMeanwhileLeavesNoDataSourceOfIt) {
+    StartApp();
+    const TaskListEntry task = MakeTask("Deleted meanwhile", 10);
+    MakeTask("Kept", 10);
+    std::filesystem::remove(system().DatabaseFile(task.name, MeasTaskDataSource));
+    DataSourceInstaller().Remove(DataSourceName(task.name));
+    const auto dataSources = DataSourcesIn(folder.IniFile());
+    ASSERT_EQ(dataSources.count(DataSourceName(task.name)), 0u);
+
+    OpenTask(task);
+
+    EXPECT_FALSE(system().IsTaskOpen());
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].text.toStdString(), "Unable to open measurement task");
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
 }
 
 TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSheets) {
