@@ -1,9 +1,9 @@
-#include "COException.h"
 #include "ChildProgram.h"
 #include "DataFixture.h"
 #include "DbException.h"
 #include "OdbcStatement.h"
 #include "TaskFileLock.h"
+#include "TaskLeftovers.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 
@@ -101,12 +101,20 @@ TEST_F(SystemDatabaseTest, NewTaskTakesTheDefaultsJustWrittenToThePrototype) {
     EXPECT_EQ(row.sampleInterval, 9);
 }
 
+// A prototype that cannot be copied registers nothing and leaves neither a file nor a data source;
+// the exception says what failed and the system's reason, for the caller to show once.
 TEST_F(SystemDatabaseTest, FailedPrototypeCopyRegistersNothing) {
     ASSERT_TRUE(system().OpenSystemDatabase());
     std::filesystem::remove(Base() / "prototyp/meas.db");
-    EXPECT_THROW(system().CreateTaskDatabase("copy fails", "1"), COException);
-    EXPECT_EQ(sink->Ids(), std::vector<int>{151});
+    try {
+        system().CreateTaskDatabase("copy fails", "1");
+        ADD_FAILURE() << "the task was made";
+    } catch (const CDBException& e) {
+        EXPECT_EQ(e.GetErrorMessage(), "Unable to copy file: No such file or directory");
+    }
+    EXPECT_EQ(sink->Ids(), std::vector<int>{});
     EXPECT_FALSE(std::filesystem::exists(Base() / "data/COPYAFAI.db"));
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()).count(DataSourceName("COPYAFAI")), 0u);
     EXPECT_TRUE(system().ReadTaskList("1", true).empty());
 }
 
