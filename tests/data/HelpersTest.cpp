@@ -2,6 +2,7 @@
 #include "CursorSource.h"
 #include "DataFixture.h"
 #include "FlagBits.h"
+#include "MeasurementNumbersText.h"
 #include "Messages.h"
 #include "OdbcTime.h"
 #include "OpenManual.h"
@@ -106,6 +107,21 @@ TEST_F(Messages, TaskViewsAreUpdatedOnlyWhileATaskIsOpen) {
     SetTaskDocument(nullptr);
     UpdateTaskViews(HintFontChanged);
     EXPECT_EQ(document.hints, std::vector<int>{HintFontChanged});
+}
+
+// Measurement numbers as a message names them: runs joined, unnumbered ones left out.
+TEST(SmallHelpers, MeasurementNumbersTextJoinsRuns) {
+    const std::pair<std::vector<std::int32_t>, std::string> cases[] = {
+        {{}, ""},
+        {{19}, "19"},
+        {{19, 20}, "19, 20"},
+        {{19, 20, 21, 22, 23}, "19 to 23"},
+        {{4, 19, 20, 21}, "4, 19 to 21"},
+        {{0, 7, 8, 9, 12}, "7 to 9, 12"},
+    };
+    for (const auto& [numbers, text] : cases) {
+        EXPECT_EQ(MeasurementNumbersText(numbers), text);
+    }
 }
 
 TEST(SmallHelpers, FlagBitsTimeLiteralAndCursorSource) {

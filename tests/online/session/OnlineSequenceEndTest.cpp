@@ -200,7 +200,8 @@ void ExecuteOnTask(const std::string& sql) {
 }
 
 // A stop whose sequence the database does not let close has stopped measuring all the same, and
-// the message says so; opening the task again closes the sequence.
+// the message says so; once the database takes it, the sequence is closed (here at the latest
+// when the task closes for the next opening).
 TEST_F(OnlineSession, AStopThatCannotCloseTheSequenceSaysTheMeasurementHasStopped) {
     StartProgram();
     NewTask(QString::fromLatin1(Task));
@@ -216,7 +217,8 @@ TEST_F(OnlineSession, AStopThatCannotCloseTheSequenceSaysTheMeasurementHasStoppe
     EXPECT_EQ(
         messages.Shown().front().text.toStdString(),
         "Database error\n\nclosing sequence 1: refused\n\nThe measurement has stopped, but its sequence "
-        "could not be closed: open the task again before the next start to close it.");
+        "could not be closed. It is closed, with the measurements not stored yet, as soon as the database "
+        "takes them; no sequence starts before.");
 
     ExecuteOnTask("DROP TRIGGER refuse");
     messages.Clear();
