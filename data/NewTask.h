@@ -9,7 +9,8 @@ class SequenceSettings;
 // (SystemDatabase::CreateTaskDatabase) and makes it whole with `complete`: its sequence opened,
 // what it has to hold stored. When that throws, `close` closes what was opened of the task and the
 // task is taken back, so that neither the task list nor the disk keeps anything of it; the
-// exception goes on. Returns the task's name.
+// exception goes on. The task's locks are taken first, the writer's among them (TaskUse::Measuring).
+// Returns the task's name.
 std::string CreateWholeTask(const std::string& description, const std::string& serial,
                             const std::function<void()>& complete, const std::function<void()>& close);
 
