@@ -65,9 +65,11 @@ MonitorConnection::MonitorConnection(const Settings& settings)
             }
         };
     }
+    std::unique_ptr<GuiTimers> timers =
+        settings_.makeTimers ? settings_.makeTimers() : std::make_unique<GuiTimersQt>();
     monitor_ =
         std::make_unique<GasMonitor>(linkAdapter_, std::make_unique<GuiHandOverQt>(std::move(dispatch)),
-                                     std::make_unique<GuiTimersQt>(), settings_.monitor);
+                                     std::move(timers), settings_.monitor);
     SetMonitorSetupSource(&monitor_->Setup());
     SetMonitorLink(this);
     // A port chosen later (the Communication dialog) reaches the link's settings at once.

@@ -66,6 +66,9 @@ public:
         // Where the completion command goes. Empty: the connection completes the monitor's
         // transactions itself.
         std::function<void(int commandId)> dispatch;
+        // Makes the timers of a delayed start and a planned stop. Empty: timers on the Qt event
+        // loop (GuiTimersQt).
+        std::function<std::unique_ptr<GuiTimers>()> makeTimers;
         MessageIds messages;
     };
 
@@ -132,8 +135,12 @@ public:
     bool FilterInfoCancelled() const override { return retrievals_.filterInfoCancelled; }
     MonitorSetup GetSetup() const override;
 
-    // MeasurementControl (closing the task) and MonitorLink: the state is active.
+    // MonitorLink: the state is active.
     bool IsMeasuring() const override { return state_ == Active; }
+    // MeasurementControl (closing the task): a delayed start, a start or a measurement.
+    bool IsSequenceUnderWay() const override {
+        return state_ == DelayedStart || state_ == Starting || state_ == Active;
+    }
     // Stops the sequence and waits, under the wait cursor and without taking keys or clicks,
     // until it has ended with its records, its stop event and the next sequence stored. Called
     // while records are being handed over further up the stack, it cannot wait: the sequence

@@ -21,7 +21,7 @@ bool CDBDoc::CloseOpenTask() {
     if (!system.IsTaskOpen()) {
         return true;
     }
-    if (links_.measurement != nullptr && links_.measurement->IsMeasuring()) {
+    if (links_.measurement != nullptr && links_.measurement->IsSequenceUnderWay()) {
         if (ShowMessage(GetDataStringIds().stopMeasurementQuestion, MessageButtons::OkCancel) !=
             MessageAnswer::Ok) {
             return false;

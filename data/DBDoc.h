@@ -17,9 +17,9 @@ public:
     // The document closes only when the task closes (CloseOpenTask).
     bool CanCloseDocument() override { return CloseOpenTask(); }
 
-    // Closes the open task: while measuring, only when the user agrees to stop the measurement
-    // (which is then stopped); saves the task's window layout and marks the task closed. False
-    // when the user declined; true when no task was open.
+    // Closes the open task: while a sequence is under way (a planned start, or measuring), only when
+    // the user agrees to stop the measurement (which is then stopped); saves the task's window layout and
+    // marks the task closed. False when the user declined; true when no task was open.
     bool CloseOpenTask();
 
     // The hint to every view of the document.

@@ -19,6 +19,8 @@ struct DataStringIds {
     int noMonitorIdForUpload = 205;        // "Unable to get Gas Monitor ID\nFilter upload not possible"
     int manualFileName = 222;              // "TarnPC Software Manual.pdf"
     int unableToOpenManual = 223;          // "Unable to open manual"
+    // "Unable to open task \"%s\" (%s)\nAnother program measures or uploads into it"
+    int taskOpenForMeasuring = 240;
 };
 
 void SetDataStringIds(const DataStringIds& ids);

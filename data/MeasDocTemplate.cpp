@@ -26,7 +26,7 @@ CMeasDocTemplate::CMeasDocTemplate(int resourceId, QString templateString, Frame
 
 int CMeasDocTemplate::ConfirmCloseTask() {
     SystemDatabase& system = GetSystemDatabase();
-    if (!system.IsTaskOpen() || links_.measurement == nullptr || !links_.measurement->IsMeasuring()) {
+    if (!system.IsTaskOpen() || links_.measurement == nullptr || !links_.measurement->IsSequenceUnderWay()) {
         return DialogResult::Yes;
     }
     if (MainWindowVisible() && ShowMessage(GetDataStringIds().stopMeasurementQuestion,

@@ -10,10 +10,10 @@ public:
     CMeasDocTemplate(int resourceId, QString templateString, FrameFactory makeFrame, ViewFactory makeView,
                      TaskDocumentLinks links);
 
-    // Yes (DialogResult) when no task is open or nothing is measured. While measuring: with the
-    // main window visible the user is asked to stop the measurement, and No is the answer when
-    // declined; otherwise the measurement is stopped, the task marked closed and the template's
-    // documents closed, and the answer is Yes.
+    // Yes (DialogResult) when no task is open or no sequence is under way. While a sequence is
+    // planned to start, starting or measuring: with the main window visible the user is asked to
+    // stop the measurement, and No is the answer when declined; otherwise the measurement is
+    // stopped, the task marked closed and the template's documents closed, and the answer is Yes.
     int ConfirmCloseTask();
 
     // Unless the session ends or the main window is hidden, first ConfirmCloseTask (its answer

@@ -24,8 +24,9 @@ public:
 class MeasurementControl {
 public:
     virtual ~MeasurementControl() = default;
-    // The connection is measuring (its state is active).
-    virtual bool IsMeasuring() const = 0;
+    // A sequence is under way: its start is planned, it is starting or it measures. Until it has
+    // been stopped, it may still store measurements into the open task.
+    virtual bool IsSequenceUnderWay() const = 0;
     // Stops the connection's measurement sequence and returns once it has ended, so that its end
     // (stop event, next sequence) is stored in the task that is closing, not in the next one.
     virtual void StopMeasurement() = 0;

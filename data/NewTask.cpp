@@ -6,6 +6,7 @@
 #include "SequenceSettings.h"
 #include "SystemDatabase.h"
 #include "TaskChange.h"
+#include "TaskOpening.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ std::string CreateWholeTask(const std::string& description, const std::string& s
                             const std::function<void()>& complete, const std::function<void()>& close) {
     SystemDatabase& system = GetSystemDatabase();
     const std::string name = system.CreateTaskDatabase(description, serial);
+    // The new task is this program's to measure or upload into from the start. Should another
+    // program have opened it already, the task is theirs and stays.
+    LockStoredTask(description, TaskUse::Measuring);
     try {
         complete();
     } catch (const CException&) {

@@ -10,6 +10,7 @@ class SequenceSettings;
 // what it has to hold stored. When that throws, `close` closes what was opened of the task and the
 // task is taken back, so that neither the task list nor the disk keeps anything of it; the
 // exception goes on, or on a full disk one that gives the system's reason with the task's file.
+// The task's locks are taken first, the writer's among them (TaskUse::Measuring).
 // Returns the task's name.
 std::string CreateWholeTask(const std::string& description, const std::string& serial,
                             const std::function<void()>& complete, const std::function<void()>& close);

@@ -197,6 +197,7 @@ void SystemDatabase::RemoveTaskDataSource(const std::string& name) {
 
 void SystemDatabase::DiscardCreatedTask(const std::string& name) {
     if (taskName_ == name) {
+        taskLock_.Unlock();
         SetTaskName({});
     } else if (taskConnectionName_ == name) {
         CloseTaskConnection();
@@ -391,6 +392,16 @@ bool SystemDatabase::LockTaskFile() {
     // A missing file is held by no one: opening the task says that it is missing.
     std::error_code error;
     return taskLock_.Held() || !std::filesystem::exists(file, error);
+}
+
+bool SystemDatabase::LockTaskForWriting() {
+    const std::filesystem::path file = DatabaseFile(taskName_, MeasTaskDataSource);
+    if (!taskLock_.IsOn(file)) {
+        // A missing file is written by no one: opening the task says that it is missing.
+        std::error_code error;
+        return !std::filesystem::exists(file, error);
+    }
+    return taskLock_.LockForWriting();
 }
 
 SystemDatabase& GetSystemDatabase() {

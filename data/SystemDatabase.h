@@ -101,15 +101,23 @@ public:
     void SetActiveTaskChange(TaskChange* change) { activeChange_ = change; }
 
     // Opening the task first tells the notification hub (code 0) and holds the task file's shared
-    // lock while the task is open, so that Steward leaves the task alone; closing gives it up,
-    // after the measurement store has said how many measurements it could not store are lost. The
-    // lock's descriptor of the file stays open until another task's file is locked, so that the
-    // task's connections keep their own locks on the file.
+    // lock while the task is open, so that Steward leaves the task alone; closing gives it up, with
+    // the writer's lock (LockTaskForWriting), after the measurement store has said how many
+    // measurements it could not store are lost. The lock's descriptor of the file stays open until
+    // another task's file is locked, so that the task's connections keep their own locks on the
+    // file.
     void SetTaskOpen(bool open);
     // Takes the shared lock on the current task's file before anything of the task is read or
     // written; false while Steward holds the task to delete or replace it (a missing file is held
     // by no one). The lock is kept as SetTaskOpen keeps it.
     bool LockTaskFile();
+    // After LockTaskFile, in a program that writes into the task (measures or uploads into it):
+    // takes the writer's lock on the task's file, so that no second program measures or uploads
+    // into it meanwhile; false while another program holds it (a missing file is held by no one).
+    // Kept until the task is closed (SetTaskOpen(false)) or UnlockTaskForWriting.
+    bool LockTaskForWriting();
+    // Gives the writer's lock up; the task stays open.
+    void UnlockTaskForWriting() { taskLock_.UnlockForWriting(); }
     bool IsTaskOpen() const { return taskOpen_; }
 
     // Global settings.

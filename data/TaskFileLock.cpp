@@ -17,10 +17,34 @@ int FlockWithoutWaiting(int descriptor, int operation) {
     return result;
 }
 
+// The writer's byte: far beyond the database engine's locks (around 1 GiB into the file) and any
+// size a task file reaches.
+constexpr off_t WriterByte = off_t{1} << 62;
+
+// Sets the open file description's lock of the writer's byte (F_WRLCK or F_UNLCK), without waiting.
+int SetWriterLock(int descriptor, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = WriterByte;
+    lock.l_len = 1;
+    int result = 0;
+    do {
+        result = ::fcntl(descriptor, F_OFD_SETLK, &lock);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// The writer's lock takes a descriptor open for writing; a file that this user may only read is
+// opened for reading (the shared and exclusive locks take either).
+int OpenForLocking(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    return descriptor >= 0 ? descriptor : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
-TaskFileLock::TaskFileLock(const std::filesystem::path& file, Mode mode)
-    : descriptor_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+TaskFileLock::TaskFileLock(const std::filesystem::path& file, Mode mode) : descriptor_(OpenForLocking(file)) {
     // A refused lock keeps the descriptor too: the process may have the file open through a
     // database connection already, and closing the descriptor would end that connection's locks.
     Lock(mode);
@@ -31,13 +55,15 @@ TaskFileLock::~TaskFileLock() {
 }
 
 TaskFileLock::TaskFileLock(TaskFileLock&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), held_(std::exchange(other.held_, false)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), held_(std::exchange(other.held_, false)),
+      writing_(std::exchange(other.writing_, false)) {}
 
 TaskFileLock& TaskFileLock::operator=(TaskFileLock&& other) noexcept {
     if (this != &other) {
         Release();
         descriptor_ = std::exchange(other.descriptor_, -1);
         held_ = std::exchange(other.held_, false);
+        writing_ = std::exchange(other.writing_, false);
     }
     return *this;
 }
@@ -56,7 +82,22 @@ bool TaskFileLock::Lock(Mode mode) {
     return held_;
 }
 
+bool TaskFileLock::LockForWriting() {
+    if (descriptor_ >= 0 && !writing_) {
+        writing_ = SetWriterLock(descriptor_, F_WRLCK) == 0;
+    }
+    return writing_;
+}
+
+void TaskFileLock::UnlockForWriting() {
+    if (writing_) {
+        SetWriterLock(descriptor_, F_UNLCK); // only this opening's lock of the writer's byte goes
+        writing_ = false;
+    }
+}
+
 void TaskFileLock::Unlock() {
+    UnlockForWriting();
     if (held_) {
         ::flock(descriptor_, LOCK_UN); // the record locks of the process on the file stay
         held_ = false;
@@ -65,10 +106,11 @@ void TaskFileLock::Unlock() {
 
 void TaskFileLock::Release() {
     if (descriptor_ >= 0) {
-        ::close(descriptor_); // closing the descriptor releases its lock
+        ::close(descriptor_); // closing the descriptor releases its locks
         descriptor_ = -1;
     }
     held_ = false;
+    writing_ = false;
 }
 
 bool TaskFileLock::InUse(const std::filesystem::path& file) {

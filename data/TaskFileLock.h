@@ -6,6 +6,12 @@
 // on the task's file while the task is open; Steward takes the exclusive lock before it deletes or
 // replaces a task, and refuses while another program holds the shared one.
 //
+// Besides it, the one program that writes into the task (measures into it, or uploads into it)
+// holds the writer's lock: an exclusive lock of the open file description (F_OFD_SETLK) on a byte
+// far beyond anything the database engine locks in the file, so that it meets neither the engine's
+// own record locks nor the flock. A program that only looks at the task does not take it. Being of
+// the open file description, it keeps two openings apart also within one process.
+//
 // The lock keeps a descriptor of the database file open, also while the lock is refused or given
 // up. Closing that descriptor (Release, destruction, assigning another lock) also ends every record
 // lock this process holds on the file, the database connections' own among them: close it only
@@ -28,7 +34,13 @@ public:
     bool IsOn(const std::filesystem::path& file) const;
     // Tries again, without waiting, to lock the file the descriptor is of; false without one.
     bool Lock(Mode mode);
-    // Gives the lock up and keeps the descriptor.
+    // Tries, without waiting, to take the writer's lock as well; false without a descriptor, while
+    // another opening of the file holds it, or when this user may not write the file.
+    bool LockForWriting();
+    bool HeldForWriting() const { return writing_; }
+    // Gives the writer's lock up and keeps the other.
+    void UnlockForWriting();
+    // Gives both locks up and keeps the descriptor.
     void Unlock();
     // Gives the lock up and closes the descriptor.
     void Release();
@@ -39,4 +51,5 @@ public:
 private:
     int descriptor_ = -1;
     bool held_ = false;
+    bool writing_ = false;
 };

@@ -22,10 +22,15 @@ private:
 // description and name) and the step. A task whose repair failed is not left loaded as if sound.
 void OpenStoredTask(SequenceSettings& sequence, const std::string& description);
 
-// Takes the current task's lock before its open reads or writes anything of it. While Steward holds
-// the task to delete or replace it, throws TaskOpenError naming the task; nothing of the task has
+// What a program opens a task for: to look at it (and add user events), or to measure or upload
+// into it, which one program at a time may.
+enum class TaskUse { Viewing, Measuring };
+
+// Takes the current task's lock before its open reads or writes anything of it; to measure, also the
+// writer's lock. While Steward holds the task to delete or replace it, or, to measure, while another
+// program measures or uploads into it, throws TaskOpenError naming the task; nothing of the task has
 // been touched then.
-void LockStoredTask(const std::string& description);
+void LockStoredTask(const std::string& description, TaskUse use);
 
 // Shows why a stored task could not be opened: a failure of OpenStoredTask names the task and the
 // step in full; any other exception (the missing file) is shown with its text.

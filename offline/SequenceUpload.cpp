@@ -22,7 +22,8 @@
 
 namespace {
 
-// Closes the task's sequence and the measurement recordsets (when loaded) and disconnects the
+// Closes the task's sequence and the measurement recordsets (when loaded), gives the task's
+// writer's lock up (so that online or calibration may open it to measure) and disconnects the
 // monitor when the upload ends, however it ends.
 class UploadEnd {
 public:
@@ -30,6 +31,7 @@ public:
     ~UploadEnd() {
         GetCurrentSequence().Settings().CloseTaskSequence();
         GetMeasurementStore().CloseRecordsets();
+        GetSystemDatabase().UnlockTaskForWriting();
         connection_.DisconnectMonitor();
     }
     UploadEnd(const UploadEnd&) = delete;
@@ -118,7 +120,7 @@ bool SequenceUpload::OpenTask(const UploadTarget& target) {
     CloseTask();
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     try {
-        LockStoredTask(target.description);
+        LockStoredTask(target.description, TaskUse::Measuring);
         sequence.OpenTaskSequence();
         lastMeasurement_ = ReadLastMeasurement();
         unfinished_ = IsUnfinishedUpload(sequence, lastMeasurement_);

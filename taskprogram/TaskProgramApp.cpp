@@ -319,7 +319,7 @@ void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
     closeSequence();
     GetMeasurementStore().CloseRecordsets();
     try {
-        LockStoredTask(task->description);
+        LockStoredTask(task->description, TaskUse::Measuring);
         loadSequence(*task);
     } catch (const CException& e) {
         ShowTaskOpenFailure(e);

@@ -146,9 +146,11 @@ protected:
     // The open window of the template, if any.
     ChildFrame* OpenWindowOf(int templateId) const;
     // The Open command: closes the open task, connects (offline work allowed), asks for the task,
-    // checks its monitor's filter configuration and opens it as the current task, with its stored
-    // windows. closeSequence closes the program's current sequence; loadSequence loads the chosen
-    // task's, throwing CException when it cannot: the failure is shown and no task is left open.
+    // checks its monitor's filter configuration and opens it as the current task to measure into,
+    // with its stored windows; a task that another program measures or uploads into is refused
+    // before anything of it is read or written. closeSequence closes the program's current sequence;
+    // loadSequence loads the chosen task's, throwing CException when it cannot: the failure is shown and no
+    // task is left open.
     void OpenTask(const std::function<void()>& closeSequence,
                   const std::function<void(const TaskListEntry&)>& loadSequence);
     // The font dialog on the stored font; a chosen font is stored and the fonts made again. With

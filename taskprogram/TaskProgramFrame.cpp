@@ -1,6 +1,7 @@
 #include "TaskProgramFrame.h"
 
 #include "MessageBoxSink.h"
+#include "MonitorLinks.h"
 #include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StringTable.h"
@@ -45,7 +46,7 @@ bool CMainFrame::OnClose() {
     if (sequenceStop_ != nullptr && sequenceStop_->IsStopping()) {
         return false;
     }
-    if (connection_ != nullptr && connection_->GetState() == TaskProgramConnection::Active &&
+    if (connection_ != nullptr && connection_->Measurement().IsSequenceUnderWay() &&
         MessageBoxById(TaskProgramString::StopMeasurementQuestion, MessageButtons::OkCancel) !=
             DialogResult::Ok) {
         return false;

@@ -156,7 +156,7 @@ void CPresentationApp::OnOpenTask() {
 
 bool CPresentationApp::LoadTask() {
     try {
-        LockStoredTask(GetSystemDatabase().GetTaskDescription());
+        LockStoredTask(GetSystemDatabase().GetTaskDescription(), TaskUse::Viewing);
         GetCurrentSequence().Settings().LoadTaskSequence();
         bool hasEvents = false;
         try {

@@ -919,34 +919,47 @@ TEST_F(DownloadValuesTest, SavingTheCurrentBanksLeavesDamagedRowsAsTheyAreStored
     }
 }
 
-// While Steward holds a task to delete or replace it, Open refuses the task and says why; nothing
-// is written into it: not the closing of its interrupted sequence, nor its windows when the
-// program ends.
-TEST_F(CalibrationAppTest, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
-    StartWithTask("Held by Steward");
+// While Steward holds a task to delete or replace it, or another program measures into it, Open
+// refuses the task and says why; nothing is written into it: not the closing of its interrupted
+// sequence, nor its windows when the program ends.
+TEST_F(CalibrationAppTest, ATaskThatStewardOrAnotherMeasuringProgramHoldsIsNeitherOpenedNorWritten) {
+    StartWithTask("Held elsewhere");
     const std::string name = system().GetTaskName();
     ASSERT_TRUE(Pick("Sequence", "Start..."));
     ASSERT_TRUE(WaitFor([&] { return GetMeasurementStore().GetLastStored().GetNumber() >= 2; }));
     EndProgramRun(); // while measuring
     const TableValues before = ReadAllTables(name);
-    TaskFileLock steward(system().DatabaseFile(name, CaliTaskDataSource), TaskFileLock::Mode::Exclusive);
-    ASSERT_TRUE(steward.Held());
+    const std::filesystem::path file = system().DatabaseFile(name, CaliTaskDataSource);
+    const struct {
+        bool steward;
+        std::string text;
+    } holders[] = {
+        {true, "Unable to open calibration task \"Held elsewhere\" (" + name +
+                   "): Steward is deleting or replacing it."},
+        {false, "Unable to open task \"Held elsewhere\" (" + name +
+                    ")\nAnother program measures or uploads into it"},
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.text);
+        // The other program's locks, taken in this process through an opening of the file of its own.
+        TaskFileLock other(file, holder.steward ? TaskFileLock::Mode::Exclusive : TaskFileLock::Mode::Shared);
+        ASSERT_TRUE(holder.steward ? other.Held() : other.LockForWriting());
 
-    ASSERT_TRUE(MakeApp().InitInstance());
-    messages.Clear();
-    openTask = TaskListEntry{"Held by Steward", name, "T0001234"};
-    ASSERT_TRUE(Pick("File", "Open..."));
+        ASSERT_TRUE(MakeApp().InitInstance());
+        messages.Clear();
+        openTask = TaskListEntry{"Held elsewhere", name, "T0001234"};
+        ASSERT_TRUE(Pick("File", "Open..."));
 
-    EXPECT_FALSE(system().IsTaskOpen());
-    EXPECT_TRUE(app->GetMainFrame()->ChildFrames().empty());
-    // (Before it, the program may offer to work offline: the monitor still measures for the run
-    // that ended.)
-    ASSERT_FALSE(messages.Shown().empty());
-    EXPECT_EQ(messages.Shown().back().text.toStdString(),
-              "Unable to open calibration task \"Held by Steward\" (" + name +
-                  "): Steward is deleting or replacing it.");
-    EndProgramRun();
-    EXPECT_EQ(ReadAllTables(name), before);
+        EXPECT_FALSE(system().IsTaskOpen());
+        EXPECT_TRUE(app->GetMainFrame()->ChildFrames().empty());
+        // (Before it, the program may offer to work offline: the monitor still measures for the run
+        // that ended.)
+        ASSERT_FALSE(messages.Shown().empty());
+        EXPECT_EQ(messages.Shown().back().text.toStdString(), holder.text);
+        EndProgramRun();
+        EXPECT_EQ(ReadAllTables(name), before);
+        other.Unlock();
+    }
 }
 
 } // namespace

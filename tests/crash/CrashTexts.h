@@ -13,5 +13,6 @@ inline std::map<int, std::string> CrashTexts() {
         {166, "Measurement task started"},
         {199, "Gas Monitor not known\nUploading filter information now"},
         {231, "Task stopped\nCommunication error"},
+        {240, "Unable to open task \"%s\" (%s)\nAnother program measures or uploads into it"},
     };
 }

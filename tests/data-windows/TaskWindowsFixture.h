@@ -17,7 +17,7 @@
 // The monitor connection as far as closing a task asks it.
 class FakeMeasurement : public MeasurementControl {
 public:
-    bool IsMeasuring() const override { return measuring; }
+    bool IsSequenceUnderWay() const override { return measuring; }
     void StopMeasurement() override {
         ++stops;
         measuring = false;

@@ -55,7 +55,9 @@ public:
     void ProcessCompletedTransactions() override {}
     MeasurementControl& Measurement() override { return *this; }
 
-    bool IsMeasuring() const override { return state == Active; }
+    bool IsSequenceUnderWay() const override {
+        return state == DelayedStart || state == Starting || state == Active;
+    }
     void StopMeasurement() override { Stop(); }
 
     int state = Idle;

@@ -263,27 +263,43 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringStopsTheSequenceWithTheWindowShownThe
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(OnlineAppTest, ClosingWhilePausedOrDelayedAsksNothing) {
+// Closing the main window asks to stop the measurement while a sequence is under way, a planned
+// start among them: Cancel keeps the window and the plan, OK cancels the plan before the window
+// goes. While paused or idle nothing is asked.
+TEST_F(OnlineAppTest, ClosingAsksWhileASequenceIsPlannedOrMeasuresOnly) {
     const struct {
         int state;
+        int answer; // the answer to the question, when asked
+        bool asks;
         bool stopsFirst;
-    } cases[] = {{TaskProgramConnection::Paused, false},
-                 {TaskProgramConnection::DelayedStart, true},
-                 {TaskProgramConnection::Idle, false}};
+    } cases[] = {{TaskProgramConnection::Paused, DialogResult::Ok, false, false},
+                 {TaskProgramConnection::DelayedStart, DialogResult::Cancel, true, false},
+                 {TaskProgramConnection::DelayedStart, DialogResult::Ok, true, true},
+                 {TaskProgramConnection::Starting, DialogResult::Ok, true, true},
+                 {TaskProgramConnection::Idle, DialogResult::Ok, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
+        SCOPED_TRACE(testing::Message() << c.state << " answered " << c.answer);
         COnlineApp& online = MakeApp();
         ASSERT_TRUE(online.InitInstance());
         connection.state = c.state;
         connection.stops = 0;
-        EXPECT_EQ(online.GetMainFrame()->close(), !c.stopsFirst);
+        messages.Clear();
+        if (c.asks) {
+            messages.QueueAnswer(c.answer);
+        }
+        const bool closes = !c.asks || c.answer == DialogResult::Ok;
+        EXPECT_EQ(online.GetMainFrame()->close(), closes && !c.stopsFirst);
+        EXPECT_EQ(messages.ShownIds(), c.asks ? std::vector<int>{167} : std::vector<int>{});
         if (c.stopsFirst) {
-            // A delayed start is cancelled before the window goes.
+            // The planned start is cancelled before the window goes.
             EXPECT_EQ(connection.stops, 1);
             connection.state = TaskProgramConnection::Idle;
             EXPECT_TRUE(WaitWithEvents([&] { return !online.GetMainFrame()->isVisible(); }));
+        } else {
+            EXPECT_EQ(connection.stops, 0);
+            EXPECT_EQ(online.GetMainFrame()->isVisible(), !closes);
+            EXPECT_EQ(connection.state, c.state);
         }
-        EXPECT_TRUE(messages.Shown().empty());
         app.reset();
         system().CloseSystemDatabase();
     }

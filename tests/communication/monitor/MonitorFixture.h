@@ -4,6 +4,7 @@
 #include "DataLinkRs232.h"
 #include "GasMonitor.h"
 #include "GuiTimers.h"
+#include "ManualGuiTimers.h"
 #include "SimulatedMonitor.h"
 #include "TransactionTestSupport.h"
 
@@ -13,31 +14,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-// GUI timers that fire only when a test says so; they note the delays asked for.
-class ManualGuiTimers final : public GuiTimers {
-public:
-    int SetTimer(std::chrono::milliseconds delay, std::function<void()> callback) override {
-        const int id = nextId++;
-        pending[id] = {delay, std::move(callback)};
-        return id;
-    }
-    void KillTimer(int id) override { pending.erase(id); }
-
-    // Runs the callback of the timer, which is then gone.
-    void Fire(int id) {
-        const std::function<void()> callback = std::move(pending.at(id).callback);
-        pending.erase(id);
-        callback();
-    }
-
-    struct Timer {
-        std::chrono::milliseconds delay;
-        std::function<void()> callback;
-    };
-    std::map<int, Timer> pending;
-    int nextId = 1;
-};
 
 // The monitor model on a 9600 7E1 link over a pseudo-terminal with the simulated monitor at the
 // other end; short time-outs, the completions drained by the test, GUI timers fired by hand.

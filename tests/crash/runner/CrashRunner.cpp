@@ -1,9 +1,9 @@
 // The crash tests' program: one run of the online program's storing code against the simulated
 // monitor, as the program does it, without windows. It opens the task of the program folder the
-// way Open does (repairing an interrupted sequence) or makes it, uploads the monitor's filter
-// information when the system database has none, saves the sequence with its alarms, measures
-// the given number of records and stops. The crash test ends it with SIGKILL at a chosen point
-// (TARNPC_KILL_POINT) and checks what it left.
+// way Open does (refusing a task that another program measures into, repairing an interrupted
+// sequence) or makes it, uploads the monitor's filter information when the system database has
+// none, saves the sequence with its alarms, measures the given number of records and stops. The
+// crash test ends it with SIGKILL at a chosen point (TARNPC_KILL_POINT) and checks what it left.
 //
 // Usage: crash-runner REPORT_FILE RECORDS [USER_EVENT_AFTER [STARTS]]. Every record is appended
 // to REPORT_FILE as its number once it is stored (committed). With USER_EVENT_AFTER (0 or more),
@@ -69,10 +69,12 @@ bool OpenOrMakeTask(SystemDatabase& system, SequenceSettings& sequence, const st
     try {
         if (tasks.empty()) {
             system.CreateTaskDatabase(TaskDescription, serial);
+            LockStoredTask(TaskDescription, TaskUse::Measuring);
             sequence.OpenTaskSequence();
             sequence.SetTaskSerialNum(serial);
         } else {
             system.SetTaskName(tasks.front().name);
+            LockStoredTask(tasks.front().description, TaskUse::Measuring);
             OpenStoredTask(sequence, tasks.front().description);
         }
     } catch (const CException& e) {

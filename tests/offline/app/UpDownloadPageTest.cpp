@@ -490,6 +490,41 @@ TEST_F(UpDownloadPageTest, AnExistingTaskThatStewardHoldsIsNeitherOpenedNorWritt
     EXPECT_EQ(ReadAllTables(name), before);
 }
 
+// While another program measures into a task, an upload into that existing task refuses it and
+// names it; nothing is written into it. Once that program has let the task go, the upload goes in,
+// and while it does no other program may open the task to measure or upload into it; afterwards
+// one may.
+TEST_F(UpDownloadPageTest, AnUploadAndAnotherProgramNeverWriteTheTaskAtOnce) {
+    const std::string name = system().CreateTaskDatabase("Measured by online", MonitorSerial);
+    MeasureAlone(LocalTime(2026, 3, 3, 9, 0), 5);
+    const TableValues before = ReadAllTables(name);
+    // The other program's locks, taken in this process through an opening of the file of its own.
+    TaskFileLock online(system().DatabaseFile(name, MeasTaskDataSource), TaskFileLock::Mode::Shared);
+    ASSERT_TRUE(online.LockForWriting());
+    ShowSheet();
+    Press(page->Item(CUpDownloadPage::ExistingTaskRadio));
+    ASSERT_EQ(TaskList()->count(), 1);
+    TaskList()->setCurrentRow(0);
+
+    Press(page->Item(CUpDownloadPage::UploadButton));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Unable to open task \"Measured by online\" (" + name +
+                                                      ")\nAnother program measures or uploads into it"});
+    EXPECT_FALSE(system().IsTaskOpen());
+    EXPECT_EQ(ReadAllTables(name), before);
+
+    online.Unlock();
+    sink->shown.clear();
+    std::optional<bool> otherMayWrite;
+    const AtFirstMeasurement whileUploading([&] { otherMayWrite = online.LockForWriting(); });
+    Press(page->Item(CUpDownloadPage::UploadButton));
+    // (The task made here holds no serial number: the upload says first that it differs.)
+    ASSERT_FALSE(sink->Texts().empty());
+    EXPECT_EQ(sink->Texts().back(),
+              "Upload finished: all 5 logged measurements of the gas monitor are stored in the task.");
+    EXPECT_EQ(otherMayWrite, std::optional<bool>(false));
+    EXPECT_TRUE(online.LockForWriting()) << "the upload has ended";
+}
+
 // With "Upload to existing task:" and nothing selected the upload asks for a selection; with no
 // monitor answering, the Communication dialog's Cancel ends the program.
 TEST_F(UpDownloadPageTest, RefusesWithoutATaskAndEndsWithoutAMonitor) {

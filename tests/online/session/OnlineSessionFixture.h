@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "GasPage.h"
 #include "MainFrame.h"
+#include "ManualGuiTimers.h"
 #include "MenuBarUser.h"
 #include "MonitorConnection.h"
 #include "MonitorConnectionPort.h"
@@ -62,6 +63,8 @@ protected:
         settings.monitor.retryPause = std::chrono::milliseconds(5);
         settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
         settings.recordPause = [](std::chrono::milliseconds) {};
+        // A planned start or stop comes when the test fires its timer.
+        settings.makeTimers = [this] { return std::make_unique<ManualGuiTimersHandle>(timers); };
         monitorConnection = std::make_unique<MonitorConnection>(settings);
         // A reply is read on as soon as it has arrived, and the line counts as quiet as soon.
         monitorConnection->GetSerialLink().SetReadInterval(2);
@@ -221,6 +224,7 @@ protected:
         return numbers;
     }
     SimulatedMonitor monitor;
+    ManualGuiTimers timers;
     std::unique_ptr<MonitorConnection> monitorConnection;
     std::unique_ptr<MonitorConnectionPort> port;
 };
