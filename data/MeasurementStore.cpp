@@ -12,7 +12,6 @@
 #include "TextTable.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
@@ -44,7 +43,9 @@ MeasurementStore::MeasurementStore() : meas_(MeasRecord::SlotsInUse()) {
     meas_.BindRecord(&record_);
 }
 
-MeasurementStore::~MeasurementStore() = default;
+MeasurementStore::~MeasurementStore() {
+    delete retry_.data(); // a store that goes before the application
+}
 
 MeasRecord& MeasurementStore::LastStored() {
     static MeasRecord record;
@@ -272,11 +273,11 @@ void MeasurementStore::ScheduleRetry() {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    if (!retry_) {
-        retry_ = std::make_unique<QTimer>();
+    if (retry_.isNull()) {
+        retry_ = new QTimer(QCoreApplication::instance());
         retry_->setSingleShot(true);
         retry_->setInterval(RetryPeriod);
-        QObject::connect(retry_.get(), &QTimer::timeout, [this] { Retry(); });
+        QObject::connect(retry_.data(), &QTimer::timeout, [this] { Retry(); });
     }
     if (!retry_->isActive()) {
         retry_->start();

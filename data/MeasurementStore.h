@@ -7,15 +7,14 @@
 #include "TaskChange.h"
 #include "TaskRecordsets.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QTimer;
 
 // Writes every new measurement (hub code 5) into the open task's [Meas] table, numbered last + 1,
 // with its events, the sequence start and stop events, the pending user event and the alarm
@@ -142,7 +141,8 @@ private:
     std::optional<AppendingSequence*> unclosed_;
     std::string lastFailure_; // why what waits could not be stored the last time
     std::uint64_t lateStores_ = 0;
-    std::unique_ptr<QTimer> retry_;
+    // Made on the application object, which takes it along when it goes first.
+    QPointer<QTimer> retry_;
     std::optional<std::int32_t> lastNumber_;
     MeasRecord record_;
     CORecMeas meas_;

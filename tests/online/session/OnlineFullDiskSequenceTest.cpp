@@ -191,14 +191,15 @@ protected:
                 continue;
             }
             ++views;
-            // Once it has taken the newest measurement stored.
+            // Every measurement up to the newest once it has taken that one (a window told of late
+            // records while the next one is being handed over reads them with that one); a gap
+            // before the newest would stay until the sequence stops.
             ASSERT_TRUE(WaitWithEvents([&] {
-                const std::vector<std::int32_t> numbers = kept(*data);
-                return GetMeasurementStore().CheckStoreState() == 0 && !numbers.empty() &&
-                       numbers.back() == MeasurementStore::GetLastStored().GetNumber();
-            }));
+                const std::int32_t newest = MeasurementStore::GetLastStored().GetNumber();
+                return GetMeasurementStore().CheckStoreState() == 0 && kept(*data) == Numbers(1, newest);
+            })) << frame->windowTitle().toStdString()
+                << " keeps " << ::testing::PrintToString(kept(*data));
             const std::vector<std::int32_t> numbers = kept(*data);
-            EXPECT_EQ(numbers, Numbers(1, numbers.back())) << frame->windowTitle().toStdString();
             EXPECT_GE(numbers.back(), waitingFrom_ + 2);
         }
         EXPECT_GE(views, 3);
