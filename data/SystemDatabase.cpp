@@ -197,13 +197,18 @@ void SystemDatabase::RemoveTaskDataSource(const std::string& name) {
 
 void SystemDatabase::DiscardCreatedTask(const std::string& name) {
     if (taskName_ == name) {
-        taskLock_.Unlock();
         SetTaskName({});
     } else if (taskConnectionName_ == name) {
         CloseTaskConnection();
     }
+    const std::filesystem::path file = DatabaseFile(name, TaskDataSourceKind());
+    // With its connection closed, the lock's descriptor of the file goes with the file (an open
+    // descriptor would keep the removed file's room taken).
+    if (taskLock_.IsOn(file)) {
+        taskLock_.Release();
+    }
     // The file goes first: on a full disk that makes the room the list's change needs.
-    RemoveDatabaseFile(DatabaseFile(name, TaskDataSourceKind()));
+    RemoveDatabaseFile(file);
     RemoveTaskDataSource(name);
     try {
         if (!taskList_.IsOpen()) {
