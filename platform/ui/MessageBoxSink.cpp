@@ -131,6 +131,14 @@ std::vector<int> RecordingMessageBoxSink::ShownIds() const {
     return ids;
 }
 
+std::string RecordingMessageBoxSink::ShownTexts() const {
+    std::string texts;
+    for (const MessageBoxRequest& request : shown_) {
+        texts += request.text.toStdString() + "\n";
+    }
+    return texts;
+}
+
 MessageBoxSink& CurrentMessageBoxSink() {
     static ScreenMessageBoxSink screen;
     return installedSink != nullptr ? *installedSink : screen;

@@ -45,6 +45,8 @@ public:
 
     const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
     std::vector<int> ShownIds() const;
+    // Every text shown, each followed by a line break.
+    std::string ShownTexts() const;
     void Clear() { shown_.clear(); }
 
 private:

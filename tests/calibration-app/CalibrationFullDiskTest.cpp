@@ -3,6 +3,7 @@
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
 #include "SmallTmpfs.h"
+#include "StoredMeasNumbers.h"
 
 #include <QTest>
 #include <algorithm>
@@ -59,24 +60,7 @@ protected:
         return numbers;
     }
 
-    static std::vector<std::int32_t> StoredNumbers() {
-        CORecMeas meas;
-        meas.m_strSort = "[MeasNo]";
-        meas.Open();
-        std::vector<std::int32_t> numbers;
-        for (; !meas.IsEOF(); meas.MoveNext()) {
-            numbers.push_back(meas.m_MeasNo);
-        }
-        return numbers;
-    }
-
-    std::string ShownTexts() const {
-        std::string texts;
-        for (const MessageBoxRequest& shown : messages.Shown()) {
-            texts += shown.text.toStdString() + "\n";
-        }
-        return texts;
-    }
+    std::string ShownTexts() const { return messages.ShownTexts(); }
 
     std::unique_ptr<SmallTmpfs> disk_;
 };
@@ -115,7 +99,7 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     // Stored, and the sequence closed with the next one prepared.
     ASSERT_TRUE(WaitFor(
         [] { return GetMeasurementStore().CheckStoreState() == 0 && StoredSequences().size() == 2; }));
-    EXPECT_EQ(StoredNumbers(), Numbers(1, firstRun));
+    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, firstRun));
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<std::int32_t> kept = Kept(graph.Data());
         return !kept.empty() && kept.back() == firstRun;
@@ -137,7 +121,7 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
     const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
 
-    EXPECT_EQ(StoredNumbers(), Numbers(1, last));
+    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, last));
     const std::vector<CalibrationSequenceRow> rows = StoredSequences();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(std::make_pair(rows[0].startNum, rows[0].stopNum), std::make_pair(1, firstRun));

@@ -1,6 +1,7 @@
 #include "ConnectionFixture.h"
 #include "Recorders.h"
 #include "SmallTmpfs.h"
+#include "StoredMeasNumbers.h"
 #include "TaskOpening.h"
 
 #include <fcntl.h>
@@ -41,17 +42,6 @@ protected:
     }
 
     void FreeDisk() { std::filesystem::remove(disk_ / "filler"); }
-
-    static std::vector<std::int32_t> StoredNumbers() {
-        CORecMeas meas;
-        meas.m_strSort = "[MeasNo]";
-        meas.Open();
-        std::vector<std::int32_t> numbers;
-        for (; !meas.IsEOF(); meas.MoveNext()) {
-            numbers.push_back(meas.m_MeasNo);
-        }
-        return numbers;
-    }
 
     static std::vector<std::int32_t> Numbers(std::int32_t last) {
         std::vector<std::int32_t> numbers;
@@ -96,7 +86,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     }
     StartMeasuring();
     ASSERT_TRUE(WaitFor([&] { return codes.measurements >= 2; }));
-    EXPECT_EQ(StoredNumbers(), Numbers(codes.measurements));
+    EXPECT_EQ(StoredMeasNumbers(), Numbers(codes.measurements));
 
     FillDisk();
     const int beforeFull = codes.measurements;
@@ -111,7 +101,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     const int beforeFree = codes.measurements;
     ASSERT_TRUE(WaitFor([&] { return codes.measurements >= beforeFree + 1; }));
     EXPECT_EQ(GetMeasurementStore().CheckStoreState(), 0);
-    EXPECT_EQ(StoredNumbers(), Numbers(codes.measurements));
+    EXPECT_EQ(StoredMeasNumbers(), Numbers(codes.measurements));
     EXPECT_EQ(sink->shown.size(), 1u);
 
     // The stop on a full disk: nothing of it is stored, the sequence stays open.
@@ -127,7 +117,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     EXPECT_NE(sink->shown.back().text.find("its sequence could not be closed"), std::string::npos)
         << sink->shown.back().text;
     EXPECT_EQ(SequenceRows(), rows);
-    const std::int32_t stored = static_cast<std::int32_t>(StoredNumbers().size());
+    const std::int32_t stored = static_cast<std::int32_t>(StoredMeasNumbers().size());
 
     // The program ends; the next start opens the task on a disk that is full again.
     connection.reset();
@@ -156,7 +146,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     closed.Open();
     EXPECT_EQ(row.startNum, 1);
     EXPECT_EQ(row.stopNum, stored);
-    EXPECT_EQ(StoredNumbers(), Numbers(stored));
+    EXPECT_EQ(StoredMeasNumbers(), Numbers(stored));
 }
 
 } // namespace

@@ -27,13 +27,7 @@ protected:
 
     std::filesystem::path Program() const { return disk_->Path() / "program"; }
 
-    std::string ShownTexts() const {
-        std::string texts;
-        for (const MessageBoxRequest& shown : messages.Shown()) {
-            texts += shown.text.toStdString() + "\n";
-        }
-        return texts;
-    }
+    std::string ShownTexts() const { return messages.ShownTexts(); }
 
     std::unique_ptr<SmallTmpfs> disk_;
 };
