@@ -103,7 +103,8 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<std::int32_t> kept = Kept(graph.Data());
         return !kept.empty() && kept.back() == firstRun;
-    }));
+    })) << testing::PrintToString(Kept(graph.Data()))
+        << " up to " << firstRun;
     EXPECT_EQ(Kept(graph.Data()), Numbers(1, firstRun));
     EXPECT_GT(firstRun, firstWaiting);
 

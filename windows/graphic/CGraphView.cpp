@@ -269,10 +269,19 @@ void CGraphView::Update(Subject* subject) {
     }
 }
 
+std::int32_t CGraphView::LastShownNumber() const {
+    // The kept records are what the next picture shows, drawn or not yet: a window that has not
+    // been repainted since its last measurement still follows.
+    if (data_.GetState() == WindowData::Complete && data_.CachedRecords() > 0) {
+        return std::max(lastPlottedNumber_, data_.CachedRecord(data_.CachedRecords() - 1).GetNumber());
+    }
+    return lastPlottedNumber_;
+}
+
 void CGraphView::TakeNewData() {
     // A window whose range the user moved back stays as it is, not even redrawn, where the
     // program's form says so; only measurements stored late, which may lie in its range, are read.
-    if (!GetWindowRangeForm().FollowsNewest(lastPlottedNumber_,
+    if (!GetWindowRangeForm().FollowsNewest(LastShownNumber(),
                                             MeasurementStore::GetLastStored().GetNumber())) {
         if (follower_.StoredLateSinceRead()) {
             ReloadData();

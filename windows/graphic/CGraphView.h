@@ -113,6 +113,8 @@ private:
     void ChangeRange(const std::function<void(WindowSettings&)>& change);
     void ScaleAxis(int axis, bool fromZero);
     void TakeNewData();
+    // The number of the last measurement the window shows.
+    std::int32_t LastShownNumber() const;
     void LayoutChanged();
     QSize ScrollSizeFor(QSize area) const;
     void UpdateScrollSizes();

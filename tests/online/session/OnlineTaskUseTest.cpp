@@ -7,6 +7,7 @@
 #include "TimeEdit.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -50,9 +51,14 @@ protected:
         Answer([start](QWidget* dialog) {
             auto* date = qobject_cast<QLineEdit*>(Control(dialog, CStartSequenceDlg::StartDate));
             auto* time = qobject_cast<QLineEdit*>(Control(dialog, CStartSequenceDlg::StartTime));
+            auto* startAt = qobject_cast<QRadioButton*>(Control(dialog, CStartSequenceDlg::StartAt));
             ASSERT_NE(date, nullptr);
             ASSERT_NE(time, nullptr);
+            ASSERT_NE(startAt, nullptr);
+            // The click chooses the time only once the dialog has the keyboard focus.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
             Click(time);
+            ASSERT_TRUE(startAt->isChecked());
             date->setText(CDateEdit::DateText(start));
             time->setText(CTimeEdit::TimeText(start));
             QTest::keyClick(time, Qt::Key_Return);
