@@ -281,8 +281,8 @@ std::int32_t CGraphView::LastShownNumber() const {
 void CGraphView::TakeNewData() {
     // A window whose range the user moved back stays as it is, not even redrawn, where the
     // program's form says so; only measurements stored late, which may lie in its range, are read.
-    if (!GetWindowRangeForm().FollowsNewest(LastShownNumber(),
-                                            MeasurementStore::GetLastStored().GetNumber())) {
+    if (!follower_.IsBehind() && !GetWindowRangeForm().FollowsNewest(
+                                     LastShownNumber(), MeasurementStore::GetLastStored().GetNumber())) {
         if (follower_.StoredLateSinceRead()) {
             ReloadData();
             LayoutChanged();

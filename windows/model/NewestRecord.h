@@ -30,6 +30,9 @@ public:
     void RangeRead();
     // Whether measurements were stored late since the range was last read.
     bool StoredLateSinceRead() const;
+    // Whether the window was told of measurements it could not read yet (the connection busy):
+    // it followed them, and reads its range at the next one.
+    bool IsBehind() const { return behind_; }
 
 private:
     bool behind_ = false;

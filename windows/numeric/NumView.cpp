@@ -221,7 +221,8 @@ void CNumView::Update(Subject*) {
 void CNumView::TakeNewData() {
     // A table whose range the user moved back reads its unchanged range again, where the
     // program's form says so.
-    if (!GetWindowRangeForm().FollowsNewest(lastNumber_, MeasurementStore::GetLastStored().GetNumber())) {
+    if (!follower_.IsBehind() &&
+        !GetWindowRangeForm().FollowsNewest(lastNumber_, MeasurementStore::GetLastStored().GetNumber())) {
         ReloadData();
         Invalidate(true);
         return;
