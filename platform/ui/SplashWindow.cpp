@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -30,12 +31,22 @@ void CSplashWindow::ShowSplashScreen(QWidget* parent, const QPixmap& picture, in
     if (!splashEnabled || current != nullptr || picture.isNull()) {
         return;
     }
-    current = new CSplashWindow(parent, picture, displayTime);
-    current->show();
-    current->repaint();
+    // Qt owns the window (it deletes itself when hidden); showing it may run events, among them a
+    // key press that hides it again, so it is reached through a guarded pointer.
+    const QPointer<CSplashWindow> splash = new CSplashWindow(parent, picture);
+    current = splash;
+    const auto stillShown = [&splash] { return splash != nullptr && current == splash; };
+    splash->show();
+    if (stillShown()) {
+        splash->repaint();
+    }
+    // The display time counts from the moment the picture is on the screen.
+    if (stillShown()) {
+        splash->timer_.start(displayTime);
+    }
 }
 
-CSplashWindow::CSplashWindow(QWidget* owner, const QPixmap& picture, int displayTime)
+CSplashWindow::CSplashWindow(QWidget* owner, const QPixmap& picture)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(picture) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,7 +54,6 @@ CSplashWindow::CSplashWindow(QWidget* owner, const QPixmap& picture, int display
     CentreOverOwner(owner);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [] { HideSplashScreen(); });
-    timer_.start(displayTime);
 }
 
 CSplashWindow::~CSplashWindow() {

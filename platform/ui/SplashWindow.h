@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CSplashWindow(QWidget* owner, const QPixmap& picture, int displayTime);
+    CSplashWindow(QWidget* owner, const QPixmap& picture);
     void CentreOverOwner(QWidget* owner);
 
     QPixmap picture_;

@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 #include "Application.h"
 #include "StandardCommands.h"
+#include "WaitWithEvents.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -101,10 +102,27 @@ TEST_F(Splash, SwitchedOffOrWithoutPictureNothingShowsAndNothingIsTaken) {
 TEST_F(Splash, GoesWhenItsTimeIsUp) {
     CSplashWindow::ShowSplashScreen(&window, Picture(), 20);
     ASSERT_NE(CSplashWindow::Current(), nullptr);
-    for (int i = 0; i < 1000 && CSplashWindow::Current() != nullptr; ++i) {
-        QTest::qWait(10);
-    }
-    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    EXPECT_TRUE(WaitWithEvents([] { return CSplashWindow::Current() == nullptr; }));
+}
+
+// Showing the window may run the event loop (a busy machine, the window system): the picture's
+// time counts from the moment it is shown, so it is still there when ShowSplashScreen returns.
+TEST_F(Splash, ItsTimeCountsFromTheMomentItIsShown) {
+    constexpr int displayTime = 20;
+    struct SlowShow : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && dynamic_cast<CSplashWindow*>(watched) != nullptr) {
+                QTest::qWait(3 * displayTime);
+            }
+            return false;
+        }
+    } slowShow;
+    qApp->installEventFilter(&slowShow);
+    CSplashWindow::ShowSplashScreen(&window, Picture(), displayTime);
+    qApp->removeEventFilter(&slowShow);
+    ASSERT_NE(CSplashWindow::Current(), nullptr);
+    EXPECT_TRUE(CSplashWindow::Current()->isVisible());
+    EXPECT_TRUE(WaitWithEvents([] { return CSplashWindow::Current() == nullptr; }));
 }
 
 TEST(AboutBox, ShowsCaptionIconAndLinesAndEndsWithOk) {
