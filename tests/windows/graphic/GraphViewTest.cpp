@@ -75,8 +75,7 @@ TEST_F(GraphViewTest, OneShotModesDrawAndTakeBackMarksAndBands) {
         << "the curve under the erased marks is back";
 
     const QImage beforeBands = view->Surface().copy();
-    Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 4)); // swallowed: the window was just made
-    view->SetActivationTime({});
+    view->SetActivationTime({}); // long since activated: the press counts
     Mouse(*view, QEvent::MouseButtonPress, PointOf(*view, 4));
     ASSERT_TRUE(view->IsDragging());
     Mouse(*view, QEvent::MouseMove, PointOf(*view, 8));
