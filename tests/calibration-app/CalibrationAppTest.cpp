@@ -588,8 +588,7 @@ TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
         texts.push_back(shown.text);
     }
     EXPECT_EQ(texts,
-              (std::vector<QString>{QStringLiteral("Communication error"),
-                                    QStringLiteral("The upload of the banks was cancelled.\nNothing was "
+              (std::vector<QString>{QStringLiteral("The upload of the banks was cancelled.\nNothing was "
                                                    "saved.")}));
     EXPECT_EQ(setCount(), sets);
     EXPECT_FALSE(

@@ -426,6 +426,8 @@ TEST_F(UpDownloadPageTest, EachUploadIsInTheTasksFileWhenItsFinalMessageIsUp) {
     const std::size_t first = atMessage->meas.size();
     ASSERT_GE(first, 10u);
     ASSERT_LT(first, static_cast<std::size_t>(Logged));
+    // A Cancel is no communication error: the count is all that is said.
+    ASSERT_EQ(screenBoxes.texts.size(), 1u) << ::testing::PrintToString(screenBoxes.texts);
     EXPECT_EQ(screenBoxes.texts.back().rfind(std::to_string(first) + " of 25 logged measurements stored.", 0),
               0u)
         << screenBoxes.texts.back();
