@@ -21,3 +21,9 @@ void CheckActiveBankSources(GasMonitorModel& model, const CalibrationSequenceSet
 // The working values of the filter (5: the water filter) were loaded from the bank of the model:
 // they count as damaged while the row of that bank in the monitor's stored current banks is.
 void NoteWorkingBankSource(CalibrationValues& values, const std::string& serial, int filter, int bank);
+
+// Whether the working values of the filter may be downloaded, by the stored current banks as they
+// are now: true unless they were loaded from a row that is still damaged (or cannot be read). A
+// row that is sound again (Upload Banks stored what the monitor holds over it) gives each working
+// value that is still as it was loaded its own value, and the filter's values count as sound.
+bool TakeMendedSourceBank(CalibrationValues& values, const std::string& serial, int filter);

@@ -1,5 +1,6 @@
 #include "BankValuesDlg.h"
 
+#include "MessageBoxSink.h"
 #include "MolecularWeightInput.h"
 #include "NumberText.h"
 #include "StandardCommands.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -21,7 +23,12 @@ QString Precise(float value) {
     return QString::fromStdString(text.Text());
 }
 
-// A factor: "n/a" for none; any other text must be a number.
+// The largest factor that can be typed: the stored banks read a factor from 1e19 on as none, the
+// rest of the program one from 1e30 on.
+constexpr double FactorLimit = 1e18;
+
+// A factor: "n/a" for none; any other text must be a number within the factor limits, so that
+// what is shown is what is sent and stored.
 void ExchangeFactor(DataExchange& dx, QLineEdit* edit, float& value) {
     if (dx.IsLoading()) {
         edit->setText(value == NoValue ? QString::fromLatin1(NotAvailable) : Precise(value));
@@ -30,6 +37,12 @@ void ExchangeFactor(DataExchange& dx, QLineEdit* edit, float& value) {
     if (edit->text() == QLatin1String(NotAvailable)) {
         dx.Store([&value] { value = NoValue; });
         return;
+    }
+    double typed = 0.0;
+    if (ParseFloatText(edit->text(), typed) && std::fabs(typed) > FactorLimit) {
+        MessageBoxText(QStringLiteral("Please enter a number between -1e+18 and 1e+18, or n/a for no value."),
+                       MessageButtons::Ok, MessageIcon::Warning);
+        dx.Fail(edit);
     }
     ExchangeFloat(dx, edit, value);
 }

@@ -10,6 +10,7 @@ class QLineEdit;
 
 // "Calibration Values": the working calibration values of filters A to E and W, one column per
 // filter. A factor reads "n/a" when it holds no value, and typing "n/a" takes the value away; a
+// number typed must lie between -1e18 and 1e18, as no larger one is read back as a value. A
 // filter's values are a two-point span exactly when its conversion factor 2 holds a value. OK
 // writes the values back and tells the caller, which shows their new state.
 class CBankValuesDlg : public SettingsDialog {

@@ -29,7 +29,10 @@ void CalibrationCommandBuilder::QueueCalibrationDownload(int filter, int bank, i
     const FilterBank& values = builder_.Targets().model.Bank(filter, bank);
     // Each write runs on a protocol of its own over the model's protocol.
     const auto write = [&](auto operation, auto... args) {
-        builder_.Add(BindCall([&protocol, operation, filter, bank, args...] {
+        builder_.Add(BindCall([&protocol, gate = mayWrite_, operation, filter, bank, args...] {
+            if (gate && !gate()) {
+                return;
+            }
             CalibrationProtocol calibration(protocol);
             (calibration.*operation)(filter, bank, args...);
         }));
@@ -47,10 +50,9 @@ void CalibrationCommandBuilder::QueueCalibrationDownload(int filter, int bank, i
         write(&P::WriteTwoPointFlag, values.twoPointSpan != 0);
         write(&P::WriteSpanFactor1, values.spanFactor1);
         write(&P::WriteSpanFactor2, values.spanFactor2);
-        const FixedString<30>& gasName = values.gasName; // read when the write runs
-        builder_.Add(BindCall([&protocol, filter, bank, &gasName] {
-            CalibrationProtocol(protocol).WriteGasName(filter, bank, gasName.View());
-        }));
+        // Taken now as every other value: the model's bank may be put back while a write that a
+        // cancelled transfer had begun still runs.
+        write(&P::WriteGasName, values.gasName.Str());
         write(&P::WriteConcentrationLow, values.concentrationLow);
         write(&P::WriteConcentrationHigh, values.concentrationHigh);
         write(&P::WriteMolWeight, values.molecularWeight);
@@ -71,7 +73,10 @@ void CalibrationCommandBuilder::QueueWaterDownload(int flags) {
     MonitorProtocol& protocol = builder_.Targets().protocol;
     const WaterCalibration& water = builder_.Targets().model.Water().calibration;
     const auto write = [&](auto operation, auto value) {
-        builder_.Add(BindCall([&protocol, operation, value] {
+        builder_.Add(BindCall([&protocol, gate = mayWrite_, operation, value] {
+            if (gate && !gate()) {
+                return;
+            }
             CalibrationProtocol calibration(protocol);
             (calibration.*operation)(value);
         }));

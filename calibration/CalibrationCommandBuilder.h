@@ -2,6 +2,8 @@
 
 #include "CommandListBuilder.h"
 
+#include <functional>
+
 class GasMonitorModel;
 class SequenceTransactionBase;
 
@@ -12,11 +14,16 @@ inline constexpr int ZeroPoint = 1, Humidity = 2, Span = 4, Cross = 8, All = 15;
 } // namespace TransferKind
 
 // The calibration program's jobs, appended to a transaction's command list through its builder.
-// The values written are taken from the monitor model's banks when the list is built (the gas
-// name when the write runs); every job ends with the monitor-message check.
+// The values written are taken from the monitor model's banks when the list is built; every job
+// ends with the monitor-message check.
 class CalibrationCommandBuilder {
 public:
-    explicit CalibrationCommandBuilder(CommandListBuilder& builder) : builder_(builder) {}
+    // Asked on the worker thread by each write of a bank just before it is sent: false sends
+    // nothing of that write (its transfer was cancelled).
+    using WriteGate = std::function<bool()>;
+
+    explicit CalibrationCommandBuilder(CommandListBuilder& builder, WriteGate mayWrite = {})
+        : builder_(builder), mayWrite_(std::move(mayWrite)) {}
 
     // The writes of the kinds of one bank of a gas filter 0-4, or of the water filter (5, 0),
     // each after its write-enabling line, then the message check.
@@ -36,6 +43,7 @@ private:
     void QueueWaterDownload(int flags);
 
     CommandListBuilder& builder_;
+    WriteGate mayWrite_;
 };
 
 // Copies the kinds of the working calibration values of the filter into the model's bank (the

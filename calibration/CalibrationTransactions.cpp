@@ -29,7 +29,9 @@ void CalibrationDownloadTransaction::BuildCommands() {
         savedBank_ = model_.Bank(filter_, bank_);
     }
     CopyCalibrationValuesToBank(model_, filter_, bank_, flags_);
-    CalibrationCommandBuilder(Builder()).QueueCalibrationDownload(filter_, bank_, flags_);
+    CalibrationCommandBuilder(Builder(), [this] {
+        return MayWrite();
+    }).QueueCalibrationDownload(filter_, bank_, flags_);
 }
 
 void CalibrationDownloadTransaction::RestoreBank() {
@@ -38,6 +40,20 @@ void CalibrationDownloadTransaction::RestoreBank() {
     } else {
         model_.Bank(filter_, bank_) = savedBank_;
     }
+}
+
+bool CalibrationDownloadTransaction::MayWrite() {
+    const Lock lock = TakeLock();
+    if (aborted_ != 0) {
+        return false;
+    }
+    writeSent_ = true;
+    return true;
+}
+
+bool CalibrationDownloadTransaction::WriteSent() const {
+    const Lock lock = TakeLock();
+    return writeSent_;
 }
 
 void CalibrationSequenceTransaction::BuildCommands() {

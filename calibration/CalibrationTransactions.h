@@ -13,8 +13,9 @@ class GasMonitor;
 // The download of working calibration values into one bank: when its list is built it copies the
 // kinds of the working values into the model's bank (the water filter's values for filter 5) and
 // queues their writes. It keeps the bank as it was, so a download that fails can put the model's
-// bank back (RestoreBank, GUI thread, after the completion): the model never holds values the
-// monitor was not sent.
+// bank back (RestoreBank, GUI thread, after the completion): the model holds only values the
+// monitor confirmed. Once aborted (Cancel) it sends no further write, and it tells whether any
+// write had gone out: only then may the monitor hold some of the new values.
 class CalibrationDownloadTransaction final : public CommandTransaction {
 public:
     CalibrationDownloadTransaction(CompletionTarget& target, TransactionExecutor& executor,
@@ -24,17 +25,24 @@ public:
     int Bank() const { return bank_; }
     // Puts the model's bank back as it was before the copy.
     void RestoreBank();
+    // Whether a write of the bank was sent (or was being sent) to the monitor.
+    bool WriteSent() const;
 
 protected:
     void BuildCommands() override;
 
 private:
+    // Asked by each write just before it is sent (worker thread): false once the transaction is
+    // aborted; otherwise the write counts as sent.
+    bool MayWrite();
+
     GasMonitorModel& model_;
     int filter_;
     int bank_;
     int flags_;
     FilterBank savedBank_;
     WaterCalibration savedWater_;
+    bool writeSent_ = false; // guarded by the transaction's lock
 };
 
 // A calibration measurement sequence: starts at once, downloads the calibration form of the

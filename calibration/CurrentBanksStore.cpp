@@ -31,8 +31,8 @@ bool SaveCurrentBanks(const GasMonitorModel& model) {
     return sets.SaveUploadedBanks(BankSetCurrent, description, 0, 0, info);
 }
 
-bool StoreCurrentBanks(const GasMonitorModel& model,
-                       const std::function<bool(int filter, int bank)>& readFromMonitor) {
+bool StoreCurrentBanks(const GasMonitorModel& model, const BankPredicate& readFromMonitor,
+                       const BankPredicate& unknown) {
     CORecBankSet sets;
     const std::int32_t id = sets.FindBankSet(BankSetCurrent, model.Setup().serialNumber.Str());
     if (id < 0) {
@@ -43,7 +43,10 @@ bool StoreCurrentBanks(const GasMonitorModel& model,
     // the set was loaded, and written over with that the row would pass for sound. The next
     // download that uses it names it. A bank just read from the monitor holds the monitor's values.
     const std::vector<StoredBankCheck::Bank> damaged = StoredBankCheck::DamagedBanksOfSet(id);
-    sets.StoreBanks(id, [&damaged, &readFromMonitor](int filter, int bank) {
+    sets.StoreBanks(id, [&damaged, &readFromMonitor, &unknown](int filter, int bank) {
+        if (unknown && unknown(filter, bank)) {
+            return true;
+        }
         const bool read = readFromMonitor && readFromMonitor(filter, bank);
         return !read && std::find(damaged.begin(), damaged.end(), StoredBankCheck::Bank{filter, bank}) !=
                             damaged.end();

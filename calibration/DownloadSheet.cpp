@@ -1,9 +1,12 @@
 #include "DownloadSheet.h"
 
+#include "ActiveBankValues.h"
+#include "BankRecordsets.h"
 #include "BankValuesDlg.h"
 #include "CalibrationCommandBuilder.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
+#include "DbException.h"
 #include "GasMonitor.h"
 #include "Messages.h"
 #include "StandardCommands.h"
@@ -15,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -241,24 +246,83 @@ void CODownloadSheet::OnApply() {
     }
 }
 
+namespace {
+
+// What the user is told of the banks of a download that did not all end well; empty when every
+// bank took its values.
+std::string DownloadOutcomeText(const BankDownloadOutcome& outcome) {
+    std::vector<std::string> parts;
+    if (!outcome.unconfirmed.empty()) {
+        parts.push_back("The gas monitor did not confirm the calibration values of these banks:\n" +
+                        DescribeBanks(outcome.unconfirmed) +
+                        "\nThey may hold the new values or the ones they had: Upload Banks reads and "
+                        "stores what the gas monitor holds.");
+    }
+    if (!outcome.failed.empty()) {
+        parts.push_back("Unable to download the calibration values of these banks:\n" +
+                        DescribeBanks(outcome.failed) + "\nThey keep the values they had.");
+    }
+    if (!outcome.cancelled.empty()) {
+        parts.push_back(
+            "Download cancelled. These banks were not downloaded and keep the values they had:\n" +
+            DescribeBanks(outcome.cancelled));
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "\n\n") + part;
+    }
+    return text;
+}
+
+// The banks downloaded whose rows in the monitor's stored current banks are damaged: those rows
+// stay as they are, so they no longer say what the monitor holds.
+std::vector<BankTransfer> DamagedStoredRows(const std::string& serial,
+                                            const std::vector<BankTransfer>& banks) {
+    std::vector<BankTransfer> damaged;
+    try {
+        CORecBankSet sets;
+        const std::int32_t current = sets.FindBankSet(BankSetCurrent, serial);
+        if (current < 0) {
+            return damaged;
+        }
+        const std::vector<StoredBankCheck::Bank> rows = StoredBankCheck::DamagedBanksOfSet(current);
+        std::copy_if(banks.begin(), banks.end(), std::back_inserter(damaged),
+                     [&rows](const BankTransfer& bank) {
+                         return std::find(rows.begin(), rows.end(),
+                                          StoredBankCheck::Bank{bank.filter, bank.bank}) != rows.end();
+                     });
+    } catch (const CException&) {
+        // The current banks are stored below, which reports what the database refuses.
+    }
+    return damaged;
+}
+
+bool Contains(const std::vector<BankTransfer>& banks, int filter, int bank) {
+    return std::any_of(banks.begin(), banks.end(), [&](const BankTransfer& transfer) {
+        return transfer.filter == filter && transfer.bank == bank;
+    });
+}
+
+} // namespace
+
 void CODownloadSheet::OnOK() {
     PropertySheet::OnOK();
     if (result() != DialogResult::Ok) {
         return;
     }
-    // Working values loaded from a damaged stored bank do not reach the monitor: each such bank
-    // is named, and the filter's banks keep the values they had.
-    const CalibrationValues& working = monitor_.GetCalibrationValues();
+    // Working values loaded from a damaged stored bank do not reach the monitor while that row
+    // is damaged: each such bank is named, and the filter's banks keep the values they had.
+    const std::string serial = monitor_.Setup().serialNumber.Str();
+    CalibrationValues& working = monitor_.GetCalibrationValues();
     std::vector<BankTransfer> sent;
     std::vector<DamagedBank> damaged;
     for (const BankTransfer& transfer : ChosenBanks()) {
-        const std::optional<int>& source =
-            working.damagedSource.at(static_cast<std::size_t>(transfer.filter));
-        if (!source) {
+        const std::optional<int> source = working.damagedSource.at(static_cast<std::size_t>(transfer.filter));
+        if (TakeMendedSourceBank(working, serial, transfer.filter)) {
             sent.push_back(transfer);
             continue;
         }
-        const DamagedBank name = StoredBankCheck::NameOfBank(transfer.filter, *source);
+        const DamagedBank name = StoredBankCheck::NameOfBank(transfer.filter, source.value_or(transfer.bank));
         if (damaged.empty() || damaged.back().filter != name.filter) {
             damaged.push_back(name);
         }
@@ -266,16 +330,24 @@ void CODownloadSheet::OnOK() {
     if (!damaged.empty()) {
         ShowMessageText(DamagedBanksText("Unable to download calibration values", damaged));
     }
-    // Silent: a link that fails half-way fails every bank after it, so the failures are reported
-    // together once the loop is done.
+    // Silent: a link that fails half-way fails every bank after it, so the outcome is reported
+    // in one message once the loop is done. Cancel ends the loop.
     CalibrationDownloadWaitDialog download(monitor_, true, parentWidget());
-    const std::vector<BankTransfer> failed = DownloadCalibrationBanks(download, sent);
-    if (!failed.empty()) {
-        ShowMessageText("Unable to download the calibration values of these banks:\n" +
-                        DescribeBanks(failed) + "\nThey keep the values they had.");
+    download.AllowCancel();
+    const BankDownloadOutcome outcome = DownloadCalibrationBanks(download, sent);
+    if (const std::string text = DownloadOutcomeText(outcome); !text.empty()) {
+        ShowMessageText(text);
     }
-    // The banks that failed were put back, so the model holds what reached the monitor.
-    StoreCurrentBanks(monitor_);
+    if (const std::vector<BankTransfer> rows = DamagedStoredRows(serial, outcome.downloaded); !rows.empty()) {
+        ShowMessageText("The gas monitor took the calibration values into these banks, whose stored rows are "
+                        "damaged and stay as they are:\n" +
+                        DescribeBanks(rows) + "\nUpload Banks stores what the gas monitor holds.");
+    }
+    // The model holds what the monitor confirmed: the banks that were not downloaded were put
+    // back. The row of a bank whose outcome is unknown is left as it is stored.
+    StoreCurrentBanks(monitor_, {}, [&outcome](int filter, int bank) {
+        return Contains(outcome.unconfirmed, filter, bank);
+    });
 }
 
 int RunDownloadSheet(GasMonitor& monitor, const CalibrationSequenceSettings& settings,

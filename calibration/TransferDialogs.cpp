@@ -27,8 +27,14 @@ bool CalibrationDownloadWaitDialog::DownloadCalibrationValues(int filter, int ba
     const auto transaction =
         CreateCalibrationDownloadTransaction(Client().Monitor(), Client(), filter, bank, flags);
     const bool succeeded = RunTransaction(transaction);
-    if (!succeeded && transaction->IsCompleted()) {
-        // The worker is done with the model once the transaction has completed.
+    if (succeeded) {
+        outcome_ = Outcome::Downloaded;
+    } else if (!transaction->IsCompleted()) {
+        outcome_ = Outcome::Unconfirmed; // still under way on the worker
+    } else {
+        outcome_ = transaction->WriteSent() ? Outcome::Unconfirmed : Outcome::NotSent;
+        // Once completed, the transaction sends nothing more, and a write that a Cancel left
+        // running on the worker took its values when the list was built.
         transaction->RestoreBank();
     }
     return succeeded;
@@ -40,15 +46,29 @@ bool FilterInfoDownloadDialog::DownloadFilterInfo() {
     return RunTransaction(CreateFilterInfoDownloadTransaction(Client().Monitor(), Client()));
 }
 
-std::vector<BankTransfer> DownloadCalibrationBanks(CalibrationDownloadWaitDialog& dialog,
-                                                   const std::vector<BankTransfer>& banks) {
-    std::vector<BankTransfer> failed;
+BankDownloadOutcome DownloadCalibrationBanks(CalibrationDownloadWaitDialog& dialog,
+                                             const std::vector<BankTransfer>& banks) {
+    using Outcome = CalibrationDownloadWaitDialog::Outcome;
+    BankDownloadOutcome outcome;
     for (const BankTransfer& transfer : banks) {
-        if (!dialog.DownloadCalibrationValues(transfer.filter, transfer.bank, transfer.flags)) {
-            failed.push_back(transfer);
+        if (dialog.Cancelled()) {
+            outcome.cancelled.push_back(transfer);
+            continue;
+        }
+        dialog.DownloadCalibrationValues(transfer.filter, transfer.bank, transfer.flags);
+        switch (dialog.LastOutcome()) {
+        case Outcome::Downloaded:
+            outcome.downloaded.push_back(transfer);
+            break;
+        case Outcome::Unconfirmed:
+            outcome.unconfirmed.push_back(transfer);
+            break;
+        case Outcome::NotSent:
+            (dialog.Cancelled() ? outcome.cancelled : outcome.failed).push_back(transfer);
+            break;
         }
     }
-    return failed;
+    return outcome;
 }
 
 bool RetrieveCalibrationUaNumbers(GasMonitor& monitor, TransactionRetrievals& done) {

@@ -25,11 +25,22 @@ public:
 
 class CalibrationDownloadWaitDialog : public TransactionWaitDialog {
 public:
+    // How the last download ended.
+    enum class Outcome {
+        Downloaded,  // the monitor confirmed every write
+        NotSent,     // nothing of it reached the monitor
+        Unconfirmed, // writes were sent, but the monitor did not confirm them
+    };
+
     CalibrationDownloadWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent = nullptr)
         : TransactionWaitDialog(monitor, silent, parent) {}
     // The kinds of the working calibration values copied into the model's bank and written to
-    // the monitor. When the download fails the model's bank is put back as it was.
+    // the monitor. Unless the monitor confirmed them the model's bank is put back as it was.
     bool DownloadCalibrationValues(int filter, int bank, int flags);
+    Outcome LastOutcome() const { return outcome_; }
+
+private:
+    Outcome outcome_ = Outcome::NotSent;
 };
 
 class FilterInfoDownloadDialog : public TransactionProgressDialog {
@@ -54,8 +65,16 @@ struct BankTransfer {
     friend bool operator==(const BankTransfer&, const BankTransfer&) = default;
 };
 
-// Downloads the working calibration values into each bank in order, one transfer per bank, and
-// returns the banks whose transfer failed (their model banks are as before). The others carry
-// on after a failure.
-std::vector<BankTransfer> DownloadCalibrationBanks(CalibrationDownloadWaitDialog& dialog,
-                                                   const std::vector<BankTransfer>& banks);
+// The banks of a download of calibration values by how they ended.
+struct BankDownloadOutcome {
+    std::vector<BankTransfer> downloaded;  // confirmed by the monitor
+    std::vector<BankTransfer> failed;      // nothing of them reached the monitor
+    std::vector<BankTransfer> unconfirmed; // sent, not confirmed: the monitor may hold either
+    std::vector<BankTransfer> cancelled;   // not sent, the user cancelled before them
+};
+
+// Downloads the working calibration values into each bank in order, one transfer per bank: the
+// others carry on after a failure, none after Cancel. The model's bank of every bank but the
+// downloaded ones is as before.
+BankDownloadOutcome DownloadCalibrationBanks(CalibrationDownloadWaitDialog& dialog,
+                                             const std::vector<BankTransfer>& banks);

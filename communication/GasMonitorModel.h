@@ -16,9 +16,13 @@ struct CalibrationValues {
     std::array<FilterBank, GasFilterCount> banks;
     WaterCalibration water;
     // Per filter (5: the water filter), the bank of the monitor's stored current banks that its
-    // values were loaded from, while that stored row is damaged: such values are not downloaded.
-    // None for values loaded from a sound row or elsewhere.
+    // values were loaded from, while that stored row is damaged: such values are not downloaded
+    // while the row is. None for values loaded from a sound row or elsewhere.
     std::array<std::optional<int>, GasFilterCount + 1> damagedSource{};
+    // The values of such a filter as they were loaded: what is still so was made up from the
+    // damaged row, and takes the row's values once it is sound again.
+    std::array<FilterBank, GasFilterCount> loadedBanks{};
+    WaterCalibration loadedWater;
 };
 
 // The PC's picture of the connected monitor: its setup (identification, units,

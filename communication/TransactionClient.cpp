@@ -23,11 +23,11 @@ void TransactionClient::Run(std::shared_ptr<Transaction> transaction) {
     monitor_.StartTransaction(*transaction_);
 }
 
-int TransactionClient::CheckCompletion(const Transaction& transaction) const {
+int TransactionClient::CheckCompletion(const Transaction& transaction, bool cancelled) const {
     if (!transaction.IsCompleted()) {
         return 0;
     }
-    if (transaction.IsAborted() && !silent_) {
+    if (transaction.IsAborted() && !silent_ && !cancelled) {
         ShowMessageText("Communication error");
     }
     return 1;

@@ -24,8 +24,8 @@ public:
     void Release() { transaction_.reset(); }
 
     // 0 while the transaction has not finished; otherwise 1, after showing "Communication error"
-    // when it was aborted and the client is not silent.
-    int CheckCompletion(const Transaction& transaction) const;
+    // when it was aborted, the client is not silent and the abort was not the user's Cancel.
+    int CheckCompletion(const Transaction& transaction, bool cancelled = false) const;
 
     GasMonitor& Monitor() const { return monitor_; }
     Transaction* GetTransaction() const { return transaction_.get(); }

@@ -52,17 +52,17 @@ void SetRetrievalTextIds(const RetrievalTextIds& ids) {
 // The wait dialog's client: ends the dialog at the final completion.
 class TransactionWaitDialog::DialogClient final : public TransactionClient {
 public:
-    DialogClient(GasMonitor& monitor, bool silent, QDialog& dialog)
+    DialogClient(GasMonitor& monitor, bool silent, TransactionWaitDialog& dialog)
         : TransactionClient(monitor, silent), dialog_(dialog) {}
 
     void OnComplete(Transaction& transaction) override {
-        if (CheckCompletion(transaction) != 0) {
+        if (CheckCompletion(transaction, dialog_.Cancelled()) != 0) {
             dialog_.done(QDialog::Accepted);
         }
     }
 
 private:
-    QDialog& dialog_;
+    TransactionWaitDialog& dialog_;
 };
 
 TransactionWaitDialog::TransactionWaitDialog(GasMonitor& monitor, bool silent, QWidget* parent)
@@ -81,11 +81,22 @@ void TransactionWaitDialog::SetText(const std::string& text) {
     label_->setText(QString::fromStdString(text));
 }
 
+void TransactionWaitDialog::AllowCancel() {
+    if (cancel_ != nullptr) {
+        return;
+    }
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    layout()->addWidget(cancel_);
+    layout()->setAlignment(cancel_, Qt::AlignHCenter);
+}
+
 TransactionClient& TransactionWaitDialog::Client() {
     return *client_;
 }
 
 bool TransactionWaitDialog::RunTransaction(std::shared_ptr<Transaction> transaction) {
+    cancelled_ = false;
     const Transaction& running = *transaction;
     client_->Run(std::move(transaction));
     const bool succeeded = RunUntilCompleted(*this, running);
@@ -94,9 +105,15 @@ bool TransactionWaitDialog::RunTransaction(std::shared_ptr<Transaction> transact
 }
 
 void TransactionWaitDialog::reject() {
-    const Transaction* running = client_->GetTransaction();
+    Transaction* running = client_->GetTransaction();
     if (running == nullptr || running->IsCompleted()) {
         QDialog::reject();
+        return;
+    }
+    if (cancel_ != nullptr && !running->IsAborted()) {
+        // The aborted transaction's completion closes the dialog.
+        cancelled_ = true;
+        running->RequestAbort();
     }
 }
 
@@ -111,7 +128,7 @@ public:
         if (dialog_.running_ != nullptr && dialog_.isVisible()) {
             dialog_.Bar().setValue(dialog_.running_->GetPercent());
         }
-        if (CheckCompletion(transaction) != 0 && dialog_.isVisible()) {
+        if (CheckCompletion(transaction, dialog_.Cancelled()) != 0 && dialog_.isVisible()) {
             dialog_.done(QDialog::Accepted);
         }
     }

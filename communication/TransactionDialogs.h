@@ -10,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class CommandTransaction;
 class ProgressTransaction;
 
@@ -29,20 +30,29 @@ public:
     ~TransactionWaitDialog() override;
 
     void SetText(const std::string& text);
+    // Shows a Cancel button under the text. Cancel (and Escape) aborts the running transaction,
+    // and the dialog closes as soon as the aborted transaction's completion arrives, while the
+    // command under way may still end on the worker: only for transactions whose commands send
+    // nothing more once aborted.
+    void AllowCancel();
     // Starts the transaction and runs the dialog until its completion. Returns whether the
     // transaction finished without being aborted.
     bool RunTransaction(std::shared_ptr<Transaction> transaction);
     TransactionClient& Client();
+    // The user cancelled the last transaction run.
+    bool Cancelled() const { return cancelled_; }
 
-    // Escape or closing the window does not end the dialog while its transaction runs: the
-    // completion would otherwise arrive at a client that is gone. The transaction ends on its
-    // own (at the latest after the link's time-outs) and its completion closes the dialog.
+    // Without Cancel, Escape or closing the window does not end the dialog while its transaction
+    // runs: the completion would otherwise arrive at a client that is gone. The transaction ends
+    // on its own (at the latest after the link's time-outs) and its completion closes the dialog.
     void reject() override;
 
 private:
     class DialogClient;
     std::unique_ptr<DialogClient> client_;
     QLabel* label_;
+    QPushButton* cancel_ = nullptr;
+    bool cancelled_ = false;
 };
 
 // The progress dialog: a progress bar and Cancel while one progress transaction runs. Cancel

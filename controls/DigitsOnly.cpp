@@ -1,5 +1,7 @@
 #include "DigitsOnly.h"
 
+#include "TypingRefusal.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +22,9 @@ protected:
             if (typesCharacter && !shortcut) {
                 for (const QChar c : text) {
                     if (c < u'0' || c > u'9') {
+                        ShowTypingRefusal(
+                            static_cast<QLineEdit*>(watched),
+                            QStringLiteral("Only digits can be typed here: \"%1\" is not taken.").arg(c));
                         return true;
                     }
                 }

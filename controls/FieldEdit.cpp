@@ -1,5 +1,7 @@
 #include "FieldEdit.h"
 
+#include "TypingRefusal.h"
+
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -60,19 +62,25 @@ void FieldEdit::PlaceCaret(const QString& text, int position) {
     selecting_ = false;
 }
 
-bool FieldEdit::SelectionHasNonDigit() const {
-    const QString selected = selectedText();
-    return std::any_of(selected.begin(), selected.end(), [](QChar c) { return !IsDigit(c); });
+QString FieldEdit::WithoutSelectedDigits() const {
+    QString value = text();
+    const int start = selectionStart();
+    const int end = start + static_cast<int>(selectedText().size());
+    for (int at = end - 1; at >= start; --at) {
+        if (IsDigit(value[at])) {
+            value.remove(at, 1);
+        }
+    }
+    return value;
 }
 
 void FieldEdit::RemoveDigits(bool forward) {
-    QString value = text();
     if (hasSelectedText()) {
         const int start = selectionStart();
-        value.remove(start, selectedText().size());
-        PlaceCaret(value, start);
+        PlaceCaret(WithoutSelectedDigits(), start);
         return;
     }
+    QString value = text();
     const int caret = cursorPosition();
     const int at = forward ? caret : caret - 1;
     if (at < 0 || at >= value.size() || !IsDigit(value[at])) {
@@ -82,14 +90,20 @@ void FieldEdit::RemoveDigits(bool forward) {
     PlaceCaret(value, at);
 }
 
+void FieldEdit::TypeDigit(QChar digit) {
+    // Over a selection the digit takes the place of the selected digits; separators stay.
+    const int start = selectionStart();
+    QString value = WithoutSelectedDigits();
+    value.insert(start, digit);
+    PlaceCaret(value, start + 1);
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
     const Removal removal = RemovalOf(*event);
     switch (removal) {
     case Removal::Backward:
     case Removal::Forward:
-        if (!SelectionHasNonDigit()) {
-            RemoveDigits(removal == Removal::Forward);
-        }
+        RemoveDigits(removal == Removal::Forward);
         return;
     case Removal::Ignored:
         return;
@@ -103,9 +117,22 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
         SpinEdit::keyPressEvent(event); // arrows step, other keys (Enter, Escape, Tab) as usual
         return;
     }
-    if (IsDigit(typed[0]) && !SelectionHasNonDigit()) {
-        SpinEdit::keyPressEvent(event);
+    const QChar c = typed[0];
+    if (IsDigit(c)) {
+        if (hasSelectedText()) {
+            TypeDigit(c);
+        } else {
+            SpinEdit::keyPressEvent(event);
+        }
+        return;
     }
+    // The separator that follows the caret is typed over: the caret moves past it.
+    const int caret = cursorPosition();
+    if (!hasSelectedText() && caret < text().size() && text()[caret] == c) {
+        setCursorPosition(caret + 1);
+        return;
+    }
+    ShowTypingRefusal(this, QStringLiteral("Only digits can be typed here: \"%1\" is not taken.").arg(c));
 }
 
 void FieldEdit::focusInEvent(QFocusEvent* event) {

@@ -50,7 +50,8 @@ bool ChangeFailed() {
 MeasurementUpload::MeasurementUpload(MonitorConnection& connection, QWidget* parent)
     : TransactionClient(connection.GetMonitor(), false), connection_(connection), dialog_(parent) {
     dialog_.SetCancelAction([this] {
-        if (upload_) {
+        if (upload_ && upload_->GetState() != Transaction::Finished) {
+            cancelled_ = true;
             upload_->RequestAbort();
         }
     });
@@ -121,6 +122,7 @@ bool MeasurementUpload::StartUpload(const OptionalTime& start, const OptionalTim
     communicationFinished_ = false;
     updating_ = false;
     finished_ = false;
+    cancelled_ = false;
     upload_ = CreateUploadMeasurementsTransaction(monitor, *this);
     monitor.SetSequenceTimes(start.time, start.valid != 0, stop.time, stop.valid != 0);
     Run(upload_);
@@ -157,7 +159,7 @@ void MeasurementUpload::StoreUploadedMeasurements(Transaction& notice) {
 void MeasurementUpload::OnCommunicationFinished(Transaction& notice) {
     communicationFinished_ = true;
     if (!aborted_) {
-        CheckCompletion(notice); // a failed upload says so
+        CheckCompletion(notice, cancelled_); // a failed upload says so; Cancel is no failure
     }
     const int waiting = upload_ ? upload_->GetPendingCount() : 0;
     if (waiting >= UpdatingPhaseRecords && !aborted_) {

@@ -101,7 +101,8 @@ private:
     bool communicationFinished_ = false;
     bool updating_ = false;
     bool finished_ = false;
-    bool busy_ = false; // storing further up the stack
+    bool cancelled_ = false; // the user pressed Cancel before the upload had finished
+    bool busy_ = false;      // storing further up the stack
     bool continuing_ = false;
     MeasRecord lastStored_;
     std::time_t lastMeasurement_ = 0;

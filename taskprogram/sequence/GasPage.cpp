@@ -3,6 +3,7 @@
 #include "BankRecordsets.h"
 #include "DataComboBox.h"
 #include "MessageBoxSink.h"
+#include "Messages.h"
 #include "MonitorConnection.h"
 #include "SequenceSettings.h"
 #include "SequenceSheetState.h"
@@ -89,9 +90,7 @@ void CGasPage::FillGasCombos() {
     }
     for (int filter = 0; filter < GasFilters; ++filter) {
         const bool installed = gases_.IsFilterInstalled(filter);
-        if (!installed) {
-            sitCombos_[filter]->setEnabled(false);
-        }
+        sitCombos_[filter]->setEnabled(installed);
         checks_[filter]->setVisible(installed);
         const bool fixed = !installed || gases_.IsFilterLocked(filter);
         gasCombos_[filter]->setVisible(!fixed);
@@ -103,7 +102,10 @@ void CGasPage::FillGasCombos() {
                     QString::fromStdString(gases_.GetBankGasName(filter, bank)), bank);
             }
         }
-        gasCombos_[filter]->SelectData(selectedBanks[filter]);
+        // A combo that had nothing to offer before (no filter information yet) shows the bank
+        // the settings measure with.
+        gasCombos_[filter]->SelectData(selectedBanks[filter] >= 0 ? selectedBanks[filter]
+                                                                  : settings_.GetActiveBank(filter));
     }
 }
 
@@ -172,12 +174,14 @@ void CGasPage::ReloadFilterInfo() {
     if (connection == nullptr) {
         return;
     }
+    // A read that fails says so itself (a Cancel is the user's own).
+    bool stored = false;
     if (connection->RetrieveFilterInfo()) {
         const std::string serial = connection->GetSetup().serialNumber.Str();
         CORecBankSet bankSets;
         bankSets.SetBankSetSetup(connection->GetSetup());
-        bankSets.SaveUploadedBanks(BankSetCurrent, "Current banks (Serial: " + serial + ")", 0, 0,
-                                   *connection);
+        stored = bankSets.SaveUploadedBanks(BankSetCurrent, "Current banks (Serial: " + serial + ")", 0, 0,
+                                            *connection);
     }
     // The monitor's working values are those of the banks the sequence measures with.
     GasMonitorModel& monitor = connection->GetMonitor();
@@ -190,4 +194,9 @@ void CGasPage::ReloadFilterInfo() {
     }
     working.water = monitor.Water().calibration;
     FillGasCombos();
+    UpdateSitControls();
+    if (stored) {
+        ShowMessageText("The filter information was read from the gas monitor and stored.",
+                        MessageButtons::Ok, MessageIcon::Information);
+    }
 }

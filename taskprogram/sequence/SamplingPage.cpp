@@ -150,12 +150,19 @@ void CSamplingPage::DoDataExchange(DataExchange& dx) {
         // Every value is checked before the first one is written.
         interval_->ValidateInt(dx);
         airPressure_->ValidateFloat(dx);
-        displayAverage_->ValidateInterval(dx, MinDisplayAverage, MaxDisplayAverage);
+        // The averaging time counts only while the display averages: unticked, a time it cannot
+        // take is not stored, and the one stored stays.
+        const bool displayAveraging = displayAveraging_->isChecked();
+        if (displayAveraging) {
+            displayAverage_->ValidateInterval(dx, MinDisplayAverage, MaxDisplayAverage);
+        }
+        const std::int64_t average = displayAverage_->GetInterval();
+        const bool averageTaken =
+            displayAverage_->Fields() && average >= MinDisplayAverage && average <= MaxDisplayAverage;
         flushing_.Validate(dx);
         dx.Store([&settings, flushing = flushing_.Get(), intervalSampling = sampling_.Checked() == 1,
-                  interval = interval_->GetInt(), displayAveraging = displayAveraging_->isChecked(),
-                  water = water_->isChecked(), cross = cross_->isChecked(),
-                  average = displayAverage_->GetInterval(), pressure = airPressure_->GetFloat()] {
+                  interval = interval_->GetInt(), displayAveraging, water = water_->isChecked(),
+                  cross = cross_->isChecked(), average, averageTaken, pressure = airPressure_->GetFloat()] {
             settings.SetSequenceTubeLength(flushing.tubeLength);
             settings.SetChamberTime(flushing.chamberTime);
             settings.SetTubeTime(flushing.tubeTime);
@@ -164,7 +171,9 @@ void CSamplingPage::DoDataExchange(DataExchange& dx) {
             settings.EnableDisplayAveraging(displayAveraging);
             settings.EnableWaterCompensation(water);
             settings.EnableCrossCompensation(cross);
-            settings.SetDisplayAveragingTime(int(average / 60));
+            if (averageTaken) {
+                settings.SetDisplayAveragingTime(int(average / 60));
+            }
             settings.SetSequenceAirPressure(pressure);
             settings.EnableFixedTimeFlushing(flushing.fixedTime);
         });

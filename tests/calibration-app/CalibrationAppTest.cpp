@@ -1,35 +1,46 @@
 #include "BankRecordsets.h"
+#include "BankValuesDlg.h"
 #include "CDatabase.h"
 #include "CalibrationAppFixture.h"
 #include "CalibrationSequenceRecordset.h"
 #include "CalibrationSequenceSheet.h"
+#include "DataComboBox.h"
 #include "DocTemplate.h"
+#include "DownloadSheet.h"
 #include "MdiWindowUser.h"
 #include "MenuBarUser.h"
 #include "OdbcCatalog.h"
 #include "OdbcStatement.h"
 #include "OpenTaskDlg.h"
 #include "QtTestApplication.h"
+#include "ReleaseGate.h"
 #include "SequenceEndWitness.h"
+#include "StoredBankCheck.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
 #include "TaskLeftovers.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
+#include "UploadBanksDlg.h"
 #include "WindowSettings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -588,8 +599,7 @@ TEST_F(CalibrationAppTest, ACancelledUploadOfAllBanksSaysSoAndSavesNothing) {
         texts.push_back(shown.text);
     }
     EXPECT_EQ(texts,
-              (std::vector<QString>{QStringLiteral("Communication error"),
-                                    QStringLiteral("The upload of the banks was cancelled.\nNothing was "
+              (std::vector<QString>{QStringLiteral("The upload of the banks was cancelled.\nNothing was "
                                                    "saved.")}));
     EXPECT_EQ(setCount(), sets);
     EXPECT_FALSE(
@@ -764,22 +774,91 @@ class DownloadValuesTest : public CalibrationAppTest {
 protected:
     CalibrationParts ProgramParts() {
         MakeConnection();
+        const CalibrationParts program = CalibrationProgramParts(*connection, sequence);
         CalibrationParts parts;
-        parts.dialogs.downloadValues = CalibrationProgramParts(*connection, sequence).dialogs.downloadValues;
+        parts.dialogs.downloadValues = program.dialogs.downloadValues;
+        parts.dialogs.calibrationValues = program.dialogs.calibrationValues;
+        parts.dialogs.uploadBanks = program.dialogs.uploadBanks;
         return parts;
     }
 
     // Values > Download... with the sheet's defaults (the active banks), OK; the texts shown.
     std::vector<std::string> DownloadWithTheDefaults() {
+        return DownloadWith([](CODownloadSheet&) {});
+    }
+
+    // Values > Download..., what the user does in the sheet, OK; the texts shown.
+    std::vector<std::string> DownloadWith(const std::function<void(CODownloadSheet&)>& inSheet) {
         messages.Clear();
         monitor.ClearReceived();
-        AnswerNextModal([](QWidget* sheet) { ClickButton(sheet, QStringLiteral("OK")); });
+        AnswerNextModal([&inSheet](QWidget* window) {
+            auto* sheet = dynamic_cast<CODownloadSheet*>(window);
+            ASSERT_NE(sheet, nullptr);
+            inSheet(*sheet);
+            ClickButton(sheet, QStringLiteral("OK"));
+        });
         EXPECT_TRUE(Pick("Values", "Download..."));
+        return ShownTexts();
+    }
+
+    std::vector<std::string> ShownTexts() const {
         std::vector<std::string> shown;
         for (const MessageBoxRequest& box : messages.Shown()) {
             shown.push_back(box.text.toStdString());
         }
         return shown;
+    }
+
+    // Bank > Upload Banks from Gas Monitor...: all banks, or a single bank (filter, bank).
+    void UploadBanks(std::optional<std::pair<int, int>> single = std::nullopt) {
+        messages.Clear();
+        AnswerNextModal([single](QWidget* dialog) {
+            auto* upload = dynamic_cast<COUploadBanksDlg*>(dialog);
+            ASSERT_NE(upload, nullptr);
+            if (single) {
+                upload->Item<QRadioButton>(COUploadBanksDlg::SingleBank)->click();
+                for (const auto& [id, data] : {std::pair{COUploadBanksDlg::FilterCombo, single->first},
+                                               std::pair{COUploadBanksDlg::BankCombo, single->second}}) {
+                    auto* combo = dynamic_cast<CDataComboBox*>(upload->Item(id));
+                    const int index = combo->SelectData(data);
+                    ASSERT_GE(index, 0) << id;
+                    emit combo->activated(index);
+                }
+            }
+            ClickButton(upload, QStringLiteral("OK"));
+        });
+        EXPECT_TRUE(Pick("Bank", "Upload Banks from Gas Monitor..."));
+    }
+
+    // The monitor's value of a bank's parameter ("C_OF_F") as it holds it.
+    std::string MonitorParameter(int filter, int bank, const std::string& key) {
+        const std::string name = filter == WaterFilterIndex ? "F_W," + key
+                                                            : "F_" + std::string(1, char('A' + filter)) +
+                                                                  "," + std::to_string(bank + 1) + "," + key;
+        return monitor.WithState([&name](MonitorState& state) { return state.parameters[name]; });
+    }
+
+    // The offset factor of a bank as the monitor's stored current banks hold it.
+    static float StoredOffset(int filter, int bank) {
+        CORecBankSet sets;
+        const std::int32_t set = sets.FindBankSet(BankSetCurrent, "T0001234");
+        FilterBank stored;
+        EXPECT_TRUE(CORecBank().LoadBank(set, filter, bank, stored));
+        return stored.offsetFactor;
+    }
+
+    // Edit Values... in the sheet: the zero point of filter A typed into the editor, OK.
+    static void TypeTheZeroPointOfA(CODownloadSheet& sheet, const QString& offset) {
+        AnswerNextModal([offset](QWidget* editor) {
+            auto* values = dynamic_cast<CBankValuesDlg*>(editor);
+            ASSERT_NE(values, nullptr);
+            auto* edit = values->Item<QLineEdit>(CBankValuesDlg::OffsetIds[0]);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, offset);
+            ClickButton(values, QStringLiteral("OK"));
+        });
+        sheet.ApplyButton()->click();
     }
 
     static std::int32_t CurrentSet() {
@@ -916,6 +995,154 @@ TEST_F(DownloadValuesTest, SavingTheCurrentBanksLeavesDamagedRowsAsTheyAreStored
                 EXPECT_NEAR(value, *expected, 1e-5f * std::fabs(*expected)) << key;
             }
         }
+    }
+}
+
+// Upload Banks, of all banks or of the damaged one alone, stores what the monitor holds over a
+// damaged row of the stored current banks that a filter's working values were loaded from: the
+// next Values > Download sends that filter too, with the monitor's own value where the working
+// values held what was made up from the damaged row.
+TEST_F(DownloadValuesTest, UploadBanksMendsTheDamagedBankTheWorkingValuesCameFrom) {
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all banks" : "the damaged bank");
+        StartWithTask(all ? "Before all" : "Before one", ProgramParts());
+        const int bankB = sequence.Settings().GetActiveBank(1);
+        EndProgramRun();
+        const std::int32_t current = CurrentSet();
+        ASSERT_GE(current, 0);
+        ExecuteOnSystemDatabase("UPDATE [Bank] SET [ConcOffset] = 'garbage' " + BankRow(current, 1, bankB));
+        monitor.WithState([bankB](MonitorState& state) {
+            state.parameters["F_B," + std::to_string(bankB + 1) + ",C_OF_F"] = "0.375";
+        });
+
+        StartWithTask(all ? "After all" : "After one", ProgramParts());
+        UploadBanks(all ? std::nullopt : std::optional(std::pair{1, bankB}));
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+        EXPECT_EQ(DownloadWithTheDefaults(), std::vector<std::string>{});
+        EXPECT_EQ(WrittenFilters(monitor.ReceivedLines()), (std::set<char>{'A', 'B', 'C', 'D', 'W'}));
+        EXPECT_EQ(std::stof(MonitorParameter(1, bankB, "C_OF_F")), 0.375f);
+        EXPECT_EQ(StoredOffset(1, bankB), 0.375f);
+        EndProgramRun();
+    }
+}
+
+// Ticking an inactive bank whose stored row is damaged sends the working values into it while its
+// stored row stays as it is: the download names the bank and says that Upload Banks stores what
+// the monitor holds, which it then does.
+TEST_F(DownloadValuesTest, ADownloadIntoADamagedInactiveBankSaysSo) {
+    StartWithTask("Damaged inactive bank", ProgramParts());
+    const int activeA = sequence.Settings().GetActiveBank(0);
+    const int inactiveA = activeA == 2 ? 3 : 2;
+    EndProgramRun();
+    const std::int32_t current = CurrentSet();
+    ASSERT_GE(current, 0);
+    ExecuteOnSystemDatabase("UPDATE [Bank] SET [HumiGain] = 'garbage' " + BankRow(current, 0, inactiveA));
+    const std::string damagedRow = StoredRows(current).at({0, inactiveA});
+
+    StartWithTask("Second task", ProgramParts());
+    const float offsetA = connection->GetMonitor().GetCalibrationValues().banks[0].offsetFactor;
+    ASSERT_NE(std::stof(MonitorParameter(0, inactiveA, "C_OF_F")), offsetA);
+    EXPECT_EQ(DownloadWith([inactiveA](CODownloadSheet& sheet) {
+                  ASSERT_TRUE(sheet.SetActivePage(0)); // "Zero Point"
+                  sheet.PageOfKind(0).Item<QCheckBox>(CODownloadPage::CellId(0, inactiveA))->click();
+              }),
+              std::vector<std::string>{"The gas monitor took the calibration values into these banks, whose "
+                                       "stored rows are damaged and stay as they are:\nA" +
+                                       std::to_string(inactiveA + 1) +
+                                       "\nUpload Banks stores what the gas monitor holds."});
+    EXPECT_EQ(std::stof(MonitorParameter(0, inactiveA, "C_OF_F")), offsetA);
+    EXPECT_EQ(StoredRows(current).at({0, inactiveA}), damagedRow);
+
+    UploadBanks(std::pair{0, inactiveA});
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+    EXPECT_FALSE(StoredBankCheck::CheckBankOfSet(current, 0, inactiveA).has_value());
+    EXPECT_EQ(StoredOffset(0, inactiveA), offsetA);
+}
+
+// The monitor takes every value of the first bank of a download, and then its reply to the message
+// check after them is lost: it stays silent, or the user presses Cancel in the wait box while it
+// holds the reply. Whether that bank holds the new values is unknown: the message says so and that
+// Upload Banks reads what the monitor holds, and its stored row is left as it was; the banks after
+// it were never sent and keep their values. Upload Banks then finds the new value in the monitor.
+TEST_F(DownloadValuesTest, ADownloadWhoseReplyIsLostLeavesItsOutcomeOpen) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "silent monitor");
+        const char* const typed = cancel ? "0.75" : "0.625";
+        const float newOffset = std::stof(typed);
+        StartWithTask(cancel ? "Cancelled" : "Silent", ProgramParts());
+        const int activeA = sequence.Settings().GetActiveBank(0);
+        const float storedBefore = StoredOffset(0, activeA);
+        ASSERT_NE(storedBefore, newOffset);
+        const std::string offsetKey = "F_A," + std::to_string(activeA + 1) + ",C_OF_F";
+        // The monitor goes silent once, at the check after the new value; it answers again when
+        // the test releases it.
+        enum Hold { Waiting, Held, Released };
+        auto held = std::make_shared<std::atomic<Hold>>(Waiting);
+        auto cancelled = std::make_shared<ReleaseGate>();
+        monitor.AddCommand("ID?", [held](MonitorState&, std::string_view) -> std::optional<SimReply> {
+            return *held == Held ? std::nullopt : std::optional(SimReply{"Z&W Tarn"});
+        });
+        monitor.AddCommand("A_M?",
+                           [held, cancelled, cancel, offsetKey,
+                            newOffset](MonitorState& state, std::string_view) -> std::optional<SimReply> {
+                               const auto written = state.parameters.find(offsetKey);
+                               if (*held == Waiting && written != state.parameters.end() &&
+                                   std::stof(written->second) == newOffset) {
+                                   *held = Held;
+                                   if (cancel) {
+                                       QMetaObject::invokeMethod(
+                                           qApp,
+                                           [cancelled] {
+                                               QWidget* wait = QApplication::activeModalWidget();
+                                               ASSERT_NE(wait, nullptr);
+                                               ClickButton(wait, QStringLiteral("Cancel"));
+                                               // The Cancel queued the download's completion: the gate opens
+                                               // after it.
+                                               QMetaObject::invokeMethod(
+                                                   qApp, [cancelled] { cancelled->Open(); },
+                                                   Qt::QueuedConnection);
+                                           },
+                                           Qt::QueuedConnection);
+                                       EXPECT_TRUE(cancelled->WaitOpen());
+                                   }
+                               }
+                               if (*held == Held) {
+                                   return std::nullopt;
+                               }
+                               return SimReply{state.message ? "Y" : "N"};
+                           });
+
+        std::string later;
+        for (int filter = 1; filter < GasFilterCount; ++filter) {
+            if (sequence.Settings().IsFilterInstalled(filter)) {
+                later += static_cast<char>('A' + filter) +
+                         std::to_string(sequence.Settings().GetActiveBank(filter) + 1) + ", ";
+            }
+        }
+        later += "W";
+        const std::string unknown =
+            "The gas monitor did not confirm the calibration values of these banks:\nA" +
+            std::to_string(activeA + 1) +
+            "\nThey may hold the new values or the ones they had: Upload Banks reads and "
+            "stores what the gas monitor holds.";
+        const std::string notSent =
+            cancel ? "Download cancelled. These banks were not downloaded and keep the values they had:\n" +
+                         later
+                   : "Unable to download the calibration values of these banks:\n" + later +
+                         "\nThey keep the values they had.";
+        EXPECT_EQ(DownloadWith([typed](CODownloadSheet& sheet) {
+                      TypeTheZeroPointOfA(sheet, QString::fromLatin1(typed));
+                  }),
+                  std::vector<std::string>{unknown + "\n\n" + notSent});
+        EXPECT_EQ(WrittenFilters(monitor.ReceivedLines()), std::set<char>{'A'});
+        EXPECT_EQ(StoredOffset(0, activeA), storedBefore);
+
+        *held = Released;
+        UploadBanks();
+        EXPECT_EQ(ShownTexts(), std::vector<std::string>{});
+        EXPECT_EQ(connection->GetMonitor().Bank(0, activeA).offsetFactor, newOffset);
+        EXPECT_EQ(StoredOffset(0, activeA), newOffset);
+        EndProgramRun();
     }
 }
 

@@ -583,8 +583,7 @@ TEST_F(BankDialogsTest, ACancelledDownloadOfAllBanksSaysSo) {
         texts.push_back(shown.text);
     }
     EXPECT_EQ(texts,
-              (std::vector<std::string>{"Communication error",
-                                        "The download of the banks was cancelled; some banks may have "
+              (std::vector<std::string>{"The download of the banks was cancelled; some banks may have "
                                         "reached the gas monitor.\nThe stored current banks were left as "
                                         "they were."}));
     EXPECT_EQ(gasMonitor->Bank(2, 0).offsetFactor, before.channels[2].banks[0].offsetFactor);

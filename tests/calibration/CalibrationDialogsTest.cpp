@@ -140,6 +140,52 @@ TEST_F(CalibrationDialogsTest, BankValuesRefuseAMolecularWeightOfZeroOrBelow) {
     EXPECT_EQ(values().banks[1].molecularWeight, NoValue);
 }
 
+// A factor that the program would read back as no value (the stored banks from 1e19 on, the rest
+// of the program from 1e30 on) is refused with the range a factor may take, and nothing is
+// written; a number within it is held as typed and shown so again.
+TEST_F(CalibrationDialogsTest, BankValuesRefuseAFactorTheProgramWouldReadAsNoValue) {
+    const struct {
+        int id;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {CBankValuesDlg::OffsetIds[0], "5e35", false},   {CBankValuesDlg::Span1Ids[1], "1e20", false},
+        {CBankValuesDlg::OffsetIds[0], "3.4e38", false}, {CBankValuesDlg::CrossId(2, 0), "-5e35", false},
+        {CBankValuesDlg::OffsetIds[5], "1.5e18", false}, {CBankValuesDlg::OffsetIds[0], "1e18", true},
+        {CBankValuesDlg::Span2Ids[1], "-1e18", true},    {CBankValuesDlg::Span1Ids[5], "2.5e17", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CalibrationValues before = values();
+        CBankValuesDlg dialog(values(), nullptr);
+        dialog.EnsureCreated();
+        auto* edit = dialog.Item<QLineEdit>(c.id);
+        Type(edit, QString::fromLatin1(c.text));
+        dialog.Item<QPushButton>(DialogResult::Ok)->click();
+        if (!c.taken) {
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text,
+                      QStringLiteral("Please enter a number between -1e+18 and 1e+18, or n/a for no value."));
+            boxes.Clear();
+            EXPECT_EQ(dialog.result(), 0);
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "selected for the correction";
+            EXPECT_EQ(values().banks[0].offsetFactor, before.banks[0].offsetFactor);
+            EXPECT_EQ(values().banks[1].spanFactor1, before.banks[1].spanFactor1);
+            EXPECT_EQ(values().banks[2].crossFactors[0], before.banks[2].crossFactors[0]);
+            EXPECT_EQ(values().water.offsetFactor, before.water.offsetFactor);
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), DialogResult::Ok);
+        EXPECT_TRUE(boxes.Shown().empty());
+        CBankValuesDlg again(values(), nullptr);
+        again.EnsureCreated();
+        EXPECT_EQ(again.Item<QLineEdit>(c.id)->text().toFloat(), std::stof(c.text));
+    }
+    EXPECT_EQ(values().banks[0].offsetFactor, 1e18f);
+    EXPECT_EQ(values().banks[1].spanFactor2, -1e18f);
+    EXPECT_EQ(values().water.spanFactor, 2.5e17f);
+}
+
 TEST_F(CalibrationDialogsTest, CancelLeavesTheBankValues) {
     values().banks[3].offsetFactor = 0.25f;
     CBankValuesDlg dialog(values(), nullptr);

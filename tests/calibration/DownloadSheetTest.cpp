@@ -5,6 +5,7 @@
 #include "CalibrationMonitorSource.h"
 #include "CalibrationSequenceSettings.h"
 #include "CurrentBanksStore.h"
+#include "MessageBoxSink.h"
 #include "MonitorLinks.h"
 #include "QtTestApplication.h"
 #include "StandardCommands.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <map>
 
 namespace {
@@ -248,6 +250,57 @@ TEST_F(DownloadSheetTest, EditValuesOpensTheEditorOfTheWorkingValues) {
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(gasMonitor->GetCalibrationValues().banks[0].offsetFactor, 0.5f);
     EXPECT_TRUE(TakeLines().empty()) << "Cancel downloads nothing";
+}
+
+// A factor typed into "Edit Values..." reaches the monitor and the stored current banks as the
+// editor then shows it; one that the program would read back as no value is refused.
+TEST_F(DownloadSheetTest, TheMonitorAndTheStoredBanksGetTheFactorTheEditorShows) {
+    RecordingMessageBoxSink boxes;
+    const ScopedMessageBoxSink scopedBoxes(boxes);
+    gasMonitor->GetCalibrationValues().banks[0].offsetFactor = 0.125f;
+    for (const char* typed : {"1e20", "2.5e17"}) {
+        SCOPED_TRACE(typed);
+        boxes.Clear();
+        QString shown;
+        AnswerNextModal([typed, &shown](QWidget* window) {
+            auto* sheet = dynamic_cast<CODownloadSheet*>(window);
+            ASSERT_NE(sheet, nullptr);
+            AnswerNextModal([typed](QWidget* editor) {
+                auto* dialog = dynamic_cast<CBankValuesDlg*>(editor);
+                ASSERT_NE(dialog, nullptr);
+                auto* offset = dialog->Item<QLineEdit>(CBankValuesDlg::OffsetIds[0]);
+                offset->setFocus();
+                offset->selectAll();
+                QTest::keyClicks(offset, QString::fromLatin1(typed));
+                dialog->Item<QPushButton>(DialogResult::Ok)->click();
+                if (dialog->isVisible()) { // refused
+                    dialog->Item<QPushButton>(DialogResult::Cancel)->click();
+                }
+            });
+            sheet->ApplyButton()->click();
+            AnswerNextModal([&shown](QWidget* editor) {
+                auto* dialog = dynamic_cast<CBankValuesDlg*>(editor);
+                ASSERT_NE(dialog, nullptr);
+                shown = dialog->Item<QLineEdit>(CBankValuesDlg::OffsetIds[0])->text();
+                dialog->Item<QPushButton>(DialogResult::Cancel)->click();
+            });
+            sheet->ApplyButton()->click();
+            sheet->Item<QPushButton>(DialogResult::Ok)->click();
+        });
+        EXPECT_EQ(RunDownloadSheet(*gasMonitor, settings, nullptr), DialogResult::Ok);
+        const bool refused = std::string(typed) == "1e20";
+        ASSERT_EQ(boxes.Shown().size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_EQ(boxes.Shown()[0].text,
+                      QStringLiteral("Please enter a number between -1e+18 and 1e+18, or n/a for no value."));
+        } else {
+            EXPECT_EQ(shown, QStringLiteral("2.5000000e+17"));
+        }
+        const float value = shown.toFloat();
+        EXPECT_EQ(std::stof(MonitorParameter("F_A,1,C_OF_F")), value);
+        EXPECT_EQ(StoredCurrentSet().channels[0].banks[0].offsetFactor, value);
+        EXPECT_TRUE(sink->shown.empty());
+    }
 }
 
 TEST_F(DownloadSheetTest, AMonitorWithoutCurrentBanksGetsTheSet) {

@@ -281,10 +281,15 @@ TEST_F(FilterBankTransferTest, ABankThatFailsHalfWayLeavesModelMonitorAndStoredS
     monitor.WithState([](MonitorState& s) { s.lockedParameters = "F_C,2,"; });
 
     CalibrationDownloadWaitDialog dialog(*gasMonitor, false);
-    const std::vector<BankTransfer> failed = DownloadCalibrationBanks(
+    const BankDownloadOutcome outcome = DownloadCalibrationBanks(
         dialog, {{0, 0, TransferKind::All}, {2, 1, TransferKind::All}, {3, 2, TransferKind::Span}});
-    EXPECT_EQ(failed, (std::vector<BankTransfer>{{2, 1, TransferKind::All}}));
-    EXPECT_EQ(DescribeBanks(failed), "C2");
+    // The writes of the failed bank went out, so the program cannot tell what the monitor took.
+    EXPECT_EQ(outcome.unconfirmed, (std::vector<BankTransfer>{{2, 1, TransferKind::All}}));
+    EXPECT_EQ(outcome.downloaded,
+              (std::vector<BankTransfer>{{0, 0, TransferKind::All}, {3, 2, TransferKind::Span}}));
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(outcome.cancelled.empty());
+    EXPECT_EQ(DescribeBanks(outcome.unconfirmed), "C2");
     EXPECT_EQ(sink->shown.size(), 1u); // the communication error of the failed bank
     ASSERT_TRUE(SaveCurrentBanks(*gasMonitor));
 

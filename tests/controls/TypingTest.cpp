@@ -2,12 +2,15 @@
 #include "DataExchange.h"
 #include "DateEdit.h"
 #include "Dialog.h"
+#include "DigitsOnly.h"
 #include "IntEdit.h"
 #include "IntervalEdit.h"
 #include "SpinButton.h"
 #include "StandardCommands.h"
 #include "TimeEdit.h"
+#include "TypingRefusal.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -50,19 +53,23 @@ TEST_F(Typing, DateFieldsTakeDigitsAndKeepTheirSeparators) {
         {"97-01-31", 3, 0, Qt::Key_Backspace, "", "97-01-31", 3}, // Backspace after "-"
         {"97-01-31", 2, 0, Qt::Key_Backspace, "", "9-01-31", 1},
         {"97-01-31", 3, 0, Qt::Key_Delete, "", "97-1-31", 3},
-        {"97-01-31", 1, 3, Qt::Key_5, "5", "97-01-31", 4}, // a selection across "-" takes no key
-        {"97-01-31", 1, 3, Qt::Key_Delete, "", "97-01-31", 4},
+        // Over a selection across "-", a digit or Delete takes the selected digits; "-" stays.
+        {"97-01-31", 1, 3, Qt::Key_5, "5", "95-1-31", 2},
+        {"97-01-31", 1, 3, Qt::Key_Delete, "", "9-1-31", 1},
+        {"97-01-31", 0, 8, Qt::Key_2, "2", "2--", 1},
         {"97-01-31", 3, 2, Qt::Key_Backspace, "", "97--31", 3},
         {"97-01-31", 3, 2, Qt::Key_0, "0", "97-0-31", 4},
         {"97--31", 3, 0, Qt::Key_1, "1", "97-1-31", 4},
+        {"97-01-31", 2, 0, Qt::Key_Minus, "-", "97-01-31", 3}, // typed over the "-" in front of it
+        {"2--", 1, 0, Qt::Key_Minus, "-", "2--", 2},
     };
     for (const TypingCase& c : cases) {
         RunTypingCase(*edit, c, Qt::NoModifier);
     }
 }
 
-// Ctrl+Backspace and Ctrl+Delete are Backspace and Delete: one digit at a time, never a
-// separator, nothing over a selection that holds one; the edit's text keeps its fields.
+// Ctrl+Backspace and Ctrl+Delete are Backspace and Delete: one digit at a time, or the digits of a
+// selection, never a separator; the edit's text keeps its fields.
 TEST_F(Typing, ControlBackspaceAndDeleteRemoveOnlyDigits) {
     auto* date = new CDateEdit(window.get());
     auto* time = new CTimeEdit(window.get());
@@ -76,13 +83,65 @@ TEST_F(Typing, ControlBackspaceAndDeleteRemoveOnlyDigits) {
         {date, {"97-01-31", 5, 0, Qt::Key_Backspace, "", "97-0-31", 4}},
         {time, {"12:30:00", 2, 0, Qt::Key_Delete, "", "12:30:00", 2}},
         {time, {"12:30:00", 0, 0, Qt::Key_Delete, "", "2:30:00", 0}},
-        {interval, {"01:02:03", 0, 8, Qt::Key_Backspace, "", "01:02:03", 8}},
+        {interval, {"01:02:03", 0, 8, Qt::Key_Backspace, "", "::", 0}},
         {interval, {"01:02:03", 3, 2, Qt::Key_Delete, "", "01::03", 3}},
         {hoursMinutes, {"10:05", 5, 0, Qt::Key_Backspace, "", "10:0", 4}},
         {hoursMinutes, {"10:05", 3, 0, Qt::Key_Backspace, "", "10:05", 3}},
     };
     for (const auto& [edit, c] : cases) {
         RunTypingCase(*edit, c, Qt::ControlModifier);
+    }
+}
+
+// Selecting the whole text of a time edit and typing a new time, separators and all, gives that
+// time.
+TEST_F(Typing, ATimeTypedOverTheWholeTextTakesItsPlace) {
+    auto* hoursMinutes = new CIntervalEdit(false, window.get());
+    auto* time = new CTimeEdit(window.get());
+    const struct {
+        QLineEdit* edit;
+        const char* before;
+        const char* typed;
+    } cases[] = {{hoursMinutes, "00:10", "01:30"}, {time, "12:30:00", "23:05:59"}};
+    for (const auto& [edit, before, typed] : cases) {
+        SCOPED_TRACE(typed);
+        edit->setText(QString::fromLatin1(before));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(edit->selectedText(), edit->text());
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        EXPECT_EQ(edit->text().toStdString(), typed);
+        EXPECT_EQ(ShownTypingRefusal(edit), nullptr);
+    }
+}
+
+// A character that an edit does not take is refused where the user sees it, in a note under the
+// edit, never dropped without a word; a character it takes shows none.
+TEST_F(Typing, ARefusedCharacterIsShownUnderTheEdit) {
+    auto* digits = new QLineEdit(window.get());
+    AcceptDigitsOnly(digits);
+    auto* time = new CTimeEdit(window.get());
+    window->show();
+    const QString refused = QStringLiteral("Only digits can be typed here: \"%1\" is not taken.");
+    const struct {
+        QLineEdit* edit;
+        TypingCase typing;
+        QString note; // none for a character taken
+    } cases[] = {
+        {digits, {"2", 1, 0, Qt::Key_Period, ".", "2", 1}, refused.arg(QChar(u'.'))},
+        {digits, {"2", 1, 0, Qt::Key_Minus, "-", "2", 1}, refused.arg(QChar(u'-'))},
+        {digits, {"2", 1, 0, Qt::Key_5, "5", "25", 2}, {}},
+        {time, {"12:30:00", 3, 0, Qt::Key_A, "a", "12:30:00", 3}, refused.arg(QChar(u'a'))},
+        {time, {"12:30:00", 3, 0, Qt::Key_Colon, ":", "12:30:00", 3}, refused.arg(QChar(u':'))},
+        {time, {"12:30:00", 2, 0, Qt::Key_Colon, ":", "12:30:00", 3}, {}},
+        {time, {"12:30:00", 0, 8, Qt::Key_Period, ".", "12:30:00", 8}, refused.arg(QChar(u'.'))},
+    };
+    for (const auto& [edit, typing, note] : cases) {
+        if (QLabel* shown = ShownTypingRefusal(edit)) {
+            shown->hide();
+        }
+        RunTypingCase(*edit, typing, Qt::NoModifier);
+        const QLabel* shown = ShownTypingRefusal(edit);
+        EXPECT_EQ(shown != nullptr ? shown->text() : QString(), note) << typing.typed;
     }
 }
 

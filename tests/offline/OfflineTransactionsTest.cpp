@@ -203,7 +203,7 @@ TEST_F(OfflineTransactionsTest, AbortInPhaseZeroEndsTheUploadWithoutReading) {
 }
 
 // The settings upload in its progress dialog: OK when it completes, false when cancelled (Cancel is
-// pressed while the monitor holds back its first reply).
+// pressed while the monitor holds back its first reply), which is no error to report.
 TEST_F(OfflineTransactionsTest, UploadSettingsDialogRunsTheUploadModally) {
     SetStringTable(std::make_shared<MapStringTable>(
         std::map<int, std::string>{{161, "Uploading"}, {219, "Uploading sequence settings..."}}));
@@ -233,8 +233,8 @@ TEST_F(OfflineTransactionsTest, UploadSettingsDialogRunsTheUploadModally) {
             cancelled->Open();
         });
         EXPECT_FALSE(dialog.RunUploadSettings());
-        ASSERT_EQ(messages.Shown().size(), 1u);
-        EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Communication error"));
+        EXPECT_TRUE(dialog.Cancelled());
+        EXPECT_TRUE(messages.Shown().empty()) << "a Cancel is no communication error";
     }
     SetStringTable(nullptr);
 }

@@ -502,6 +502,9 @@ TEST_F(SequenceUploadTest, AnUploadEndedEarlyRestoresTheUnitsAndIsContinued) {
             return text.find("could not be set back") != std::string::npos;
         });
         EXPECT_EQ(warned, c.silent);
+        // The silent monitor is a communication error; the user's Cancel is none.
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Communication error"), c.silent ? 1 : 0)
+            << ::testing::PrintToString(texts);
         if (!c.silent) {
             EXPECT_TRUE(WaitFor([this] {
                 const std::vector<std::string> lines = monitor.ReceivedLines();

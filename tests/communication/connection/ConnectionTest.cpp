@@ -419,8 +419,7 @@ TEST_F(ConnectionTest, CancelledFilterInformationLeavesTheConfigurationUnloaded)
     ASSERT_TRUE(connection->EnsureConnected(false));
     AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_FALSE(connection->CheckFilterConfiguration(MonitorSerial));
-    EXPECT_EQ(sink->Ids(), (std::vector<int>{199, 0, 211}));
-    EXPECT_EQ(sink->shown.at(1).text, "Communication error");
+    EXPECT_EQ(sink->Ids(), (std::vector<int>{199, 211})) << "a Cancel is no communication error";
     EXPECT_FALSE(connection->Retrievals().filterInfo) << "the next call uploads again";
     Settle();
 }

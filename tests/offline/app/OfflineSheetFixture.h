@@ -3,6 +3,7 @@
 #include "ConnectionFixture.h"
 #include "FilterConfiguration.h"
 #include "MessageBoxSink.h"
+#include "OfflineResources.h"
 #include "OfflineSequenceSheet.h"
 #include "OfflineTestStrings.h"
 #include "QtTestApplication.h"
@@ -29,6 +30,7 @@ protected:
         tzset();
         ConnectionFixture::SetUp();
         SetStringTable(nullptr); // the program's table, the offline one
+        InstallOfflineStringIds(); // and its numbers of the edits' messages
         system().SetPressureUnit(PressureUnit::KiloPascal);
         system().SetLengthUnit(LengthUnit::Metre);
         if (FilterInformationStored()) {

@@ -2,6 +2,7 @@
 #include "DataComboBox.h"
 #include "OfflineSheetFixture.h"
 #include "StandardCommands.h"
+#include "TypingRefusal.h"
 #include "UnitsDlg.h"
 
 #include <QCheckBox>
@@ -90,8 +91,21 @@ TEST_F(OfflineSheetTest, SamplingPageTakesItsOfflineForm) {
     EXPECT_EQ(tubeLength->text(), QStringLiteral("2.50"));
     EXPECT_TRUE(sheet->SetActivePage(1)) << "the value set by the program passes unchanged";
     EXPECT_FLOAT_EQ(sequence().GetSequenceTubeLength(), 2.5f);
+    // A character the edit does not take is refused where the user can see it, each time.
     Activate(0);
-    Type(tubeLength, QStringLiteral("-3.7x"));
+    Type(tubeLength, QString());
+    for (const auto& [key, text] :
+         {std::pair{"-", "Only digits can be typed here: \"-\" is not taken."}, std::pair{"3", ""},
+          std::pair{".", "Only digits can be typed here: \".\" is not taken."}, std::pair{"7", ""},
+          std::pair{"x", "Only digits can be typed here: \"x\" is not taken."}}) {
+        SCOPED_TRACE(key);
+        if (QLabel* shown = ShownTypingRefusal(tubeLength)) {
+            shown->hide(); // read: the note goes once the user has seen it
+        }
+        QTest::keyClicks(tubeLength, QString::fromLatin1(key));
+        QLabel* note = ShownTypingRefusal(tubeLength);
+        EXPECT_EQ(note != nullptr ? note->text().toStdString() : std::string(), text);
+    }
     EXPECT_EQ(tubeLength->text(), QStringLiteral("37"));
 
     // Tab visits the air pressure first, then the edits, the two radio groups, the tube length
@@ -108,6 +122,43 @@ TEST_F(OfflineSheetTest, SamplingPageTakesItsOfflineForm) {
         }
     }
     EXPECT_EQ(visited, order);
+}
+
+// The display average "Average (HH:MM)" takes a time typed over its whole text, and counts only
+// while it is ticked: unticked, a time it cannot take neither keeps the page from being left nor
+// is stored.
+TEST_F(OfflineSheetTest, TheDisplayAverageTakesTypingOverItsTextAndCountsOnlyWhenTicked) {
+    sequence().EnableDisplayAveraging(true);
+    sequence().SetDisplayAveragingTime(10);
+    ShowSheet();
+    PropertyPage* sampling = Activate(0);
+    auto* average = sampling->Item<QLineEdit>(CSamplingPage::DisplayAverageEdit);
+    auto* ticked = sampling->Item<QCheckBox>(1063);
+    ASSERT_TRUE(ticked->isChecked());
+    const auto typeOver = [average](const char* text) {
+        average->setFocus();
+        QTest::keyClick(average, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(average, QString::fromLatin1(text));
+    };
+
+    typeOver("01:30");
+    EXPECT_EQ(average->text(), QStringLiteral("01:30"));
+    EXPECT_EQ(ShownTypingRefusal(average), nullptr);
+    EXPECT_TRUE(sheet->SetActivePage(1));
+    EXPECT_EQ(sequence().GetDisplayAveragingTime(), 90);
+
+    Activate(0);
+    typeOver("13:00");
+    EXPECT_FALSE(sheet->SetActivePage(1)) << "ticked, 13:00 is beyond 12:00";
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Please enter an interval between 00:10 and 12:00"));
+    boxes.Clear();
+    Press(ticked);
+    ASSERT_FALSE(ticked->isChecked());
+    EXPECT_TRUE(sheet->SetActivePage(1)) << "unticked, the time does not count";
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_FALSE(sequence().IsDisplayAveraging());
+    EXPECT_EQ(sequence().GetDisplayAveragingTime(), 90);
 }
 
 // Units... while the Sampling page is shown: the page shows the air pressure and the tube length

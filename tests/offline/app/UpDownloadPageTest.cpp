@@ -426,6 +426,8 @@ TEST_F(UpDownloadPageTest, EachUploadIsInTheTasksFileWhenItsFinalMessageIsUp) {
     const std::size_t first = atMessage->meas.size();
     ASSERT_GE(first, 10u);
     ASSERT_LT(first, static_cast<std::size_t>(Logged));
+    // A Cancel is no communication error: the count is all that is said.
+    ASSERT_EQ(screenBoxes.texts.size(), 1u) << ::testing::PrintToString(screenBoxes.texts);
     EXPECT_EQ(screenBoxes.texts.back().rfind(std::to_string(first) + " of 25 logged measurements stored.", 0),
               0u)
         << screenBoxes.texts.back();
@@ -584,7 +586,8 @@ TEST_F(UpDownloadPageWithoutFilterInformationTest, UploadAndDownloadWaitForTheSt
 }
 
 // Without the stored filter information, "Reload Filter Info" on the Gas page reads the monitor's
-// and stores it: Upload Sequence then stores the logged records.
+// and stores it, says so, and the page shows the gas of each installed filter's bank: Upload
+// Sequence then stores the logged records.
 TEST_F(UpDownloadPageWithoutFilterInformationTest, ReloadFilterInfoOnTheGasPageLetsTheUploadGoOn) {
     monitor.WithState([](MonitorState& state) { state.settings["US_F,F_A"] = "Y"; });
     const SimLoggingMemory logged = MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
@@ -593,7 +596,21 @@ TEST_F(UpDownloadPageWithoutFilterInformationTest, ReloadFilterInfoOnTheGasPageL
     sink->shown.clear();
 
     ASSERT_TRUE(sheet->SetActivePage(1));
-    Press(sheet->Page(1)->Item(CGasPage::ReloadButton));
+    PropertyPage* gas = sheet->Page(1);
+    Press(gas->Item(CGasPage::ReloadButton));
+    EXPECT_EQ(sink->Texts(),
+              std::vector<std::string>{"The filter information was read from the gas monitor and stored."});
+    sink->shown.clear();
+    // Filters A to D hold optical filters (E none), each with its gas in every bank.
+    for (int filter = 0; filter < 4; ++filter) {
+        SCOPED_TRACE(filter);
+        auto* combo = dynamic_cast<CDataComboBox*>(gas->Item(CGasPage::GasComboIds[filter]));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_EQ(combo->currentText().toStdString(), SimGasName(filter));
+        EXPECT_EQ(combo->GetSelData(), sequence().GetActiveBank(filter));
+        EXPECT_TRUE(gas->Item(CGasPage::SitComboIds[filter])->isEnabled());
+    }
     ASSERT_TRUE(sheet->SetActivePage(COfflineSequenceSheet::UpDownloadPageIndex));
     UploadToNewTask(QStringLiteral("After the reload"));
     EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "

@@ -107,6 +107,9 @@ TEST_F(SequenceSheetTest, SamplingValuesAreCheckedBeforeAnyIsWritten) {
         sheet.windowTitle(),
         QStringLiteral("Sequence Settings (%1)").arg(QString::fromStdString(sequence().GetSequenceName())));
     PropertyPage* page = sheet.Page(0);
+    // The display average's time counts while the display averages.
+    QTest::mouseClick(page->Item(CSamplingPage::DisplayAverageCheck), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(page->Item<QCheckBox>(CSamplingPage::DisplayAverageCheck)->isChecked());
     for (const auto& entry : refused) {
         auto* edit = page->Item<QLineEdit>(entry.edit);
         const QString before = edit->text();

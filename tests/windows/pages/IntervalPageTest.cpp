@@ -128,8 +128,9 @@ TEST_F(IntervalPage, NumberModeLeavesTheTimeSpanAlone) {
     EXPECT_EQ(settings->GetTimeSpan(), 2 * 3600);
 }
 
-// The keys a user edits the time span with: a field selected with Shift and the arrows is typed
-// over, Backspace and Delete take single digits; a selection over the separators takes no key.
+// The keys a user edits the time span with: the whole text, or a field selected with Shift and the
+// arrows, is typed over (separators typed where they stand), Backspace and Delete take single
+// digits.
 TEST_F(IntervalPage, TypingOverFieldsOfTheTimeSpanSetsIt) {
     CIntervalEdit* span = TimeSpan();
     QTest::mouseClick(span, Qt::LeftButton, {}, QPoint(4, span->height() / 2));
@@ -143,9 +144,8 @@ TEST_F(IntervalPage, TypingOverFieldsOfTheTimeSpanSetsIt) {
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
     keys({{Qt::Key_A, Qt::ControlModifier}});
-    QTest::keyClicks(span, QStringLiteral("00:12:30"));
-    keys({{Qt::Key_Backspace, none}});
-    EXPECT_EQ(span->text(), QStringLiteral("00:02:00"));
+    QTest::keyClicks(span, QStringLiteral("00:02:45"));
+    EXPECT_EQ(span->text(), QStringLiteral("00:02:45"));
 
     keys({{Qt::Key_Home, none},
           {Qt::Key_Right, none},
@@ -155,7 +155,7 @@ TEST_F(IntervalPage, TypingOverFieldsOfTheTimeSpanSetsIt) {
           {Qt::Key_Right, shift}});
     EXPECT_EQ(span->selectedText(), QStringLiteral("02"));
     QTest::keyClicks(span, QStringLiteral("12"));
-    EXPECT_EQ(span->text(), QStringLiteral("00:12:00"));
+    EXPECT_EQ(span->text(), QStringLiteral("00:12:45"));
 
     keys({{Qt::Key_End, none},
           {Qt::Key_Backspace, none},
