@@ -101,7 +101,7 @@ TEST_F(BackupRestoreTest, ATaskHoldingAVeryLongUserEventIsBackedUpAndRestoredWho
     ASSERT_EQ(original.at("Event").at(1).at(2), note);
 
     const std::string file = BackUp("Long note", name, 0);
-    EXPECT_TRUE(backup_test::ReadBytes(file).ends_with("#EOB:\r\n"));
+    EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(file)));
     descriptions.answers = {"Long note again"};
     ASSERT_TRUE(operations.RestoreFile(file, descriptions)) << Said();
     const std::optional<TaskListEntry> copy = databases().FindTask("Long note again", 0);
@@ -131,10 +131,11 @@ TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
 }
 
-// A first part whose continuation is not in the folder chosen at the prompt for it, where a later
-// part of the file is. That may be a disk skipped or the continuation of a file that started on a
-// later disk of a run (here alone in its folder): the restore goes on with the later part only
-// after the user has confirmed it, and otherwise asks for the disk again.
+// A file written before parts were marked, whose first part's continuation is not in the folder
+// chosen at the prompt for it, where a later part of the file is. That may be a disk skipped or
+// the continuation of a file that started on a later disk of a run (here alone in its folder): the
+// restore goes on with the later part only after the user has confirmed it, and otherwise asks for
+// the disk again.
 struct OtherPartCase {
     const char* name;
     int firstDisk;                    // the disk of the run the file starts on
@@ -147,6 +148,17 @@ struct OtherPartCase {
 
 void PrintTo(const OtherPartCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// A part as it was written before parts were marked: without its last line, the mark.
+void RemoveMark(const fs::path& part) {
+    std::string bytes = backup_test::ReadBytes(part);
+    ASSERT_TRUE(bytes.ends_with("\r\n"));
+    const std::size_t end = bytes.size() > 2 ? bytes.rfind("\r\n", bytes.size() - 3) : std::string::npos;
+    const std::size_t start = end == std::string::npos ? 0 : end + 2;
+    ASSERT_TRUE(bytes.compare(start, 8, "#DISKNR:") == 0) << bytes.substr(start);
+    bytes.resize(start);
+    backup_test::WriteBytes(part, bytes);
 }
 
 const std::string AskedDisk2 = "Please insert disk 2\n in the selected drive";
@@ -178,6 +190,9 @@ TEST_P(OtherPartTest, IsTakenOnlyAfterTheUserConfirmedIt) {
         }
     }
     ASSERT_EQ(parts, c.parts);
+    for (const std::string& part : parts) {
+        RemoveMark(folder.Path() / part);
+    }
 
     prompts.pathRequests.clear();
     prompts.pathAnswers.clear();
@@ -380,7 +395,9 @@ protected:
         prompts.pathAnswers = {disk1};
         EXPECT_TRUE(operations.BackupTaskFile(name, name, 0, "1")) << Said();
         std::string text = backup_test::ReadBytes(disk1 + name + ".MEA");
-        return text.substr(text.find("#SERIALNR:1\r\n") + 13);
+        // Up to the end marker: the mark of the part follows it.
+        const std::size_t start = text.find("#SERIALNR:1\r\n") + 13;
+        return text.substr(start, text.rfind("#EOB:\r\n") + 7 - start);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,14 +22,86 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 namespace {
 
 using namespace steward_test;
 namespace fs = std::filesystem;
+
+// The user at the dialogs that open while this object lives: the Backup dialog chooses the task
+// of a description, each Select drive/path dialog takes the next folder of a list (Cancel when
+// the list is used up or holds nothing), each Restore dialog the next description of a list.
+class DialogUser {
+public:
+    struct Prompt {
+        std::string message;
+        std::string offered; // the folder in the field when the dialog opened
+        bool operator==(const Prompt&) const = default;
+        friend void PrintTo(const Prompt& prompt, std::ostream* os) {
+            *os << '"' << prompt.message << "\" offering \"" << prompt.offered << '"';
+        }
+    };
+
+    DialogUser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(10);
+    }
+
+    std::string backupChoice;
+    std::deque<std::optional<std::string>> folders;
+    std::deque<std::string> descriptions;
+    std::vector<Prompt> prompts;        // every Select drive/path dialog as it opened
+    std::vector<std::string> proposals; // what each Restore dialog proposed
+
+private:
+    static void Click(Dialog& dialog, int id) { dialog.Item<QPushButton>(id)->click(); }
+
+    // A dialog that is answered closes at once, so the modal window found next is a new one.
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* select = dynamic_cast<CSelectPathDlg*>(modal)) {
+            prompts.push_back({select->Item<QLabel>(1002)->text().toStdString(),
+                               select->Item<QComboBox>(1000)->currentText().toStdString()});
+            std::optional<std::string> folder;
+            if (!folders.empty()) {
+                folder = folders.front();
+                folders.pop_front();
+            }
+            if (folder) {
+                select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(*folder));
+            }
+            Click(*select, folder ? DialogResult::Ok : DialogResult::Cancel);
+        } else if (auto* restore = dynamic_cast<CRestoreDlg*>(modal)) {
+            auto* edit = restore->Item<QLineEdit>(1010);
+            proposals.push_back(edit->text().toStdString());
+            if (descriptions.empty()) {
+                Click(*restore, DialogResult::Cancel);
+                return;
+            }
+            edit->setText(QString::fromStdString(descriptions.front()));
+            descriptions.pop_front();
+            Click(*restore, DialogResult::Ok);
+        } else if (auto* backup = dynamic_cast<CBackupDlg*>(modal)) {
+            auto* list = backup->Item<QListWidget>(1019);
+            const QList<QListWidgetItem*> found =
+                list->findItems(QString::fromStdString(backupChoice), Qt::MatchExactly);
+            if (found.size() == 1) {
+                list->setCurrentItem(found.front());
+            }
+            Click(*backup, found.size() == 1 ? DialogResult::Ok : DialogResult::Cancel);
+        } else if (auto* other = dynamic_cast<QDialog*>(modal)) {
+            ADD_FAILURE() << "unexpected dialog " << other->windowTitle().toStdString();
+            other->reject();
+        }
+    }
+
+    QTimer timer_;
+};
 
 class StewardDialogsTest : public StewardFixture {
 protected:
@@ -92,7 +165,7 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
         disk1);
     EXPECT_EQ(listed, (std::vector<std::string>{"Airport", "Harbour"}));
     ASSERT_TRUE(fs::exists(disk1 + "Harbour.MEA"));
-    EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
+    EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(disk1 + "Harbour.MEA")));
     EXPECT_EQ(sink->shown,
               std::vector<std::string>{"The backup of Harbour is complete:\n" + disk1 + "Harbour.MEA"});
     EXPECT_EQ(sink->icons, std::vector<MessageIcon>{MessageIcon::Information});
@@ -152,7 +225,7 @@ TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk)
     EXPECT_TRUE(buttonsWaited);
     EXPECT_TRUE(main.Item(1015)->isEnabled());
     for (const char* file : {"SYSTEM.SYB", "Harbour.MEA", "Bay.CAL"}) {
-        EXPECT_TRUE(backup_test::ReadBytes(disk3 + file).ends_with("#EOB:\r\n")) << file;
+        EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(disk3 + file))) << file;
     }
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
@@ -338,6 +411,82 @@ TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComp
     }
 }
 
+// A task backed up twice over three small disks, with rows deleted in between. Each prompt for a
+// further disk offers the folder of the disk before. A restore that is given a part of the other
+// run is told which part of which run that is and is asked for the disk again; it restores nothing
+// of the mix. The parts of one run restore the task as that run saw it, table by table.
+TEST_F(StewardDialogsTest, ARestoreTakesOnlyThePartsOfOneBackupRun) {
+    const std::string name = databases().CreateTaskDatabase("Long", "1", 0);
+    Execute(name, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                  "SELECT '2026-01-01 12:00:00', i, CAST(i AS REAL) / 8 FROM n");
+    // Each disk takes three eighths of the whole backup, so that it needs three.
+    const auto whole = fs::file_size(BackUp("Long", name, 0));
+    fs::remove(disk1 + "Long.MEA");
+    backup_test::FixedFreeSpace small;
+    std::vector<std::string> disk;
+    for (int i = 1; i <= 6; ++i) {
+        disk.push_back(folder.Disk("disk" + std::to_string(i)));
+        small.bytes[disk.back()] = whole * 3 / 8;
+    }
+    DiskSet smallDisks(screenPrompts, small);
+    CStewardDlg main(smallDisks);
+    main.EnsureCreated();
+    main.show();
+    DialogUser user;
+    user.backupChoice = "Long";
+    const auto backUp = [&](std::size_t first) {
+        user.prompts.clear();
+        user.folders = {disk[first], disk[first + 1], disk[first + 2]};
+        Click(main, 1015);
+        EXPECT_TRUE(user.folders.empty());
+        EXPECT_EQ(sink->shown.back(), "The backup of Long is complete:\n" + disk[first] + "Long.MEA\n" +
+                                          disk[first + 1] + "Long.002\n" + disk[first + 2] + "Long.003");
+        // The first prompt of a run offers no folder of its own.
+        EXPECT_EQ(std::vector<DialogUser::Prompt>(user.prompts.begin() +
+                                                      std::min<std::size_t>(user.prompts.size(), 1),
+                                                  user.prompts.end()),
+                  (std::vector<DialogUser::Prompt>{
+                      {"Please insert disk 2\n in the selected drive", disk[first]},
+                      {"Please insert disk 3\n in the selected drive", disk[first + 1]}}));
+        return smallDisks.Run();
+    };
+    const std::string firstRun = backUp(0);
+    Execute(name, "DELETE FROM [Meas] WHERE [MeasNo] BETWEEN 301 AND 330");
+    const std::string secondRun = backUp(3);
+    EXPECT_NE(firstRun, secondRun);
+
+    // Disk 1 of the first run, then the disks of the second.
+    boxes.Clear();
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk[0] + "Long.MEA"); });
+    user.prompts.clear();
+    user.descriptions = {"Mixed"};
+    user.folders = {disk[4], disk[5], std::nullopt};
+    Click(main, 1016);
+    const std::string asked = "Please insert disk 2\n in the selected drive";
+    EXPECT_EQ(user.prompts,
+              (std::vector<DialogUser::Prompt>{{asked, disk[0]}, {asked, disk[0]}, {asked, disk[0]}}));
+    EXPECT_EQ(boxes.ShownTexts(),
+              "The folder " + disk[4] + " holds Long.002 of the backup run " + secondRun +
+                  " (disk 2),\nnot of the backup run " + firstRun +
+                  " (disk 2).\nOnly the parts of one backup run are restored together.\n" + disk[5] +
+                  "Long.002: No such file or directory\n");
+    EXPECT_EQ(sink->shown.back(), "Error while restoring!");
+    EXPECT_FALSE(databases().FindTask("Mixed", 0));
+    EXPECT_EQ(databases().GetTaskLists(0).size(), 1u);
+
+    // The disks of the second run.
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk[3] + "Long.MEA"); });
+    user.prompts.clear();
+    user.descriptions = {"Second run"};
+    user.folders = {disk[4], disk[5]};
+    Click(main, 1016);
+    EXPECT_EQ(sink->shown.back(), "The task Second run is restored.");
+    const std::optional<TaskListEntry> restored = databases().FindTask("Second run", 0);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(ReadAllTables(restored->name), ReadAllTables(name));
+}
+
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
     databases().CreateTaskDatabase("Harbour", "9", 0);
     CBackupDlg dialog;
@@ -380,8 +529,8 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesOnlyAReachableFolder) {
     EXPECT_EQ(QDir::currentPath(), workingDirectory);
 }
 
-// The remembered folder small2 may be offered while the user types small, but OK takes what was
-// typed; the offer is taken only when the user chooses it.
+// The remembered folder small2 is offered while the user types small, but Enter takes what was
+// typed; the offer is taken only when the user chooses it. One Enter ends the dialog either way.
 TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion) {
     const std::string small = folder.Disk("small");
     const std::string small2 = folder.Disk("small2");
@@ -399,12 +548,15 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion)
             };
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(edit, QString::fromStdString(typed));
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "small2 is offered";
             if (chooseOffer) {
                 QTest::keyClick(keyTarget(), Qt::Key_Down);
             }
+            // One Enter, as in any dialog.
             QTest::keyClick(keyTarget(), Qt::Key_Return);
             if (dialog.isVisible()) {
-                QTest::keyClick(keyTarget(), Qt::Key_Return);
+                ADD_FAILURE() << "Enter left the dialog open";
+                dialog.reject();
             }
         });
         ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);

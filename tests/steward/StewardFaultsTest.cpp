@@ -416,7 +416,7 @@ TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
         EXPECT_TRUE(prompts.yesNoAnswers.empty());
         if (c.written) {
             const std::string last = backup_test::ReadBytes(c.parts.back());
-            EXPECT_TRUE(last.ends_with("#EOB:\r\n"));
+            EXPECT_TRUE(backup_test::EndsWhole(last));
             EXPECT_EQ(runOperations.LastParts(), c.parts);
         } else {
             EXPECT_TRUE(fs::is_empty(d1));
