@@ -380,9 +380,16 @@ using namespace steward_test;
 
 class CatalogTest : public StewardFixture {
 protected:
-    // A task file of our own making, with its data source.
-    std::string MakeDatabase(const std::string& name, const std::vector<std::string>& statements) {
-        TempOdbcFolder::MakeEmptyDatabase(Base() / "data" / (name + ".db"));
+    // A task file of our own making, from the measurement prototype or empty, with statements run
+    // on it, and its data source.
+    std::string MakeDatabase(const std::string& name, bool fromPrototype,
+                             const std::vector<std::string>& statements) {
+        const fs::path file = Base() / "data" / (name + ".db");
+        if (fromPrototype) {
+            fs::copy_file(Base() / "prototyp" / "meas.db", file);
+        } else {
+            TempOdbcFolder::MakeEmptyDatabase(file);
+        }
         databases().CreateDataSource(MeasTaskSource, name);
         for (const std::string& sql : statements) {
             Execute(name, sql);
@@ -395,24 +402,33 @@ protected:
         prompts.pathAnswers = {disk1};
         EXPECT_TRUE(operations.BackupTaskFile(name, name, 0, "1")) << Said();
         std::string text = backup_test::ReadBytes(disk1 + name + ".MEA");
-        // Up to the end marker: the mark of the part follows it.
-        const std::size_t start = text.find("#SERIALNR:1\r\n") + 13;
-        return text.substr(start, text.rfind("#EOB:\r\n") + 7 - start);
+        return text.substr(text.find("#SERIALNR:1\r\n") + 13);
     }
 };
 
 // Only the column types the format knows are saved; a table without rows has no "#ROW:" line; a
-// database without tables gives the header and the end marker.
+// database without the tables of a task is not backed up.
 TEST_F(CatalogTest, TheCatalogDecidesWhatIsSaved) {
-    MakeDatabase("ODDTABLE",
+    MakeDatabase("ODDTABLE", true,
                  {"CREATE TABLE [Odd] ([A] INTEGER, [B] BIT, [C] VARCHAR(20), [D] REAL)",
                   "CREATE TABLE [Quiet] ([E] SMALLINT)", "INSERT INTO [Odd] VALUES (1, 1, 'x', 0.5)"});
-    EXPECT_EQ(BackedUpLines("ODDTABLE"),
-              "#TABLE:Odd\r\n#COLUMN:A;LONG\r\n#COLUMN:C;VARCHAR;20\r\n#COLUMN:D;REAL\r\n"
-              "#ROW:\r\n1;\"x\";5.000000e-001;\r\n"
-              "#TABLE:Quiet\r\n#COLUMN:E;INT\r\n#EOB:\r\n");
-    MakeDatabase("NOTABLES", {});
-    EXPECT_EQ(BackedUpLines("NOTABLES"), "#EOB:\r\n");
+    const std::string lines = BackedUpLines("ODDTABLE");
+    for (const std::string section :
+         {"\r\n#TABLE:Odd\r\n#COLUMN:A;LONG\r\n#COLUMN:C;VARCHAR;20\r\n#COLUMN:D;REAL\r\n"
+          "#ROW:\r\n1;\"x\";5.000000e-001;\r\n#TABLE:",
+          "\r\n#TABLE:Quiet\r\n#COLUMN:E;INT\r\n#TABLE:"}) {
+        EXPECT_NE(lines.find(section), std::string::npos) << section;
+    }
+
+    MakeDatabase("NOTABLES", false, {"CREATE TABLE [Meas] ([MeasNo] INTEGER)"});
+    disks.Reset();
+    prompts.pathAnswers.clear();
+    EXPECT_FALSE(operations.BackupTaskFile("NOTABLES", "NOTABLES", 0, "1"));
+    EXPECT_EQ(Said(),
+              std::string(BackupErrorTitle) + "\n\nThe file " + (Base() / "data" / "NOTABLES.db").string() +
+                  " does not hold the tables of a measurement task: it has no table Alarm, Event, Global, "
+                  "OpenColumns, OpenWindows, Sequence.\n--\n");
+    EXPECT_FALSE(fs::exists(disk1 + "NOTABLES.MEA"));
 }
 
 } // namespace

@@ -302,9 +302,9 @@ TEST_F(StewardDialogsTest, ACancelledBackupSaysSoAndLeavesNothing) {
     EXPECT_TRUE(sink->shown.empty()) << sink->All();
 }
 
-// How a task's file is damaged: cut short after its first 20000 bytes, or with the head of the
-// page that holds table Meas written over.
-enum class Damage { Truncated, Malformed };
+// How a task's file is damaged: emptied (`: > data/NAME.db`), cut short after its first 20000
+// bytes, or with the head of the page that holds table Meas written over.
+enum class Damage { Emptied, Truncated, Malformed };
 
 void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage) {
     std::uintmax_t measPage = 0;
@@ -319,7 +319,9 @@ void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage
     }
     ASSERT_FALSE(fs::exists(file.string() + "-wal")); // all of the task is in its file
     std::string bytes = backup_test::ReadBytes(file);
-    if (damage == Damage::Truncated) {
+    if (damage == Damage::Emptied) {
+        bytes.clear();
+    } else if (damage == Damage::Truncated) {
         bytes.resize(20000);
     } else {
         bytes.replace(measPage, 32, std::string(32, 'X'));
@@ -327,9 +329,21 @@ void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage
     backup_test::WriteBytes(file, bytes);
 }
 
-// A task whose file cannot be read is not backed up: its backup ends with the database's error
-// and leaves no file, and the full backup lists it among the files not written while it writes
-// the filter information and the other tasks whole.
+// The task's file and the files SQLite keeps beside it, with their bytes.
+std::map<std::string, std::string> TaskFileBytes(const fs::path& file) {
+    std::map<std::string, std::string> files;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path path = file.string() + suffix;
+        if (fs::exists(path)) {
+            files[path.filename().string()] = backup_test::ReadBytes(path);
+        }
+    }
+    return files;
+}
+
+// A task whose file cannot be read, or holds no task, is not backed up: its backup ends with the
+// reason and leaves no file, and the full backup lists it among the files not written while it
+// writes the filter information and the other tasks whole. Neither changes the task's file.
 TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComplete) {
     const std::string harbour = databases().CreateTaskDatabase("Harbour", "9", 0);
     Execute(
@@ -344,49 +358,56 @@ TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComp
     };
     const auto banks = filterInformation();
     CStewardDlg& main = ShowMainDialog();
+    DialogUser user;
     struct Case {
         const char* description;
         Damage damage;
-        const char* unread; // what could not be read
+        std::string reason; // why it was not backed up, after "Error while backing up!"
+        const char* detail; // what the database said, if anything
+        bool asksForDisk;   // a file whose tables can be listed is read up to its damage
     };
-    for (const Case& c : {Case{"Truncated", Damage::Truncated, "Unable to list the tables"},
-                          Case{"Malformed", Damage::Malformed, "Unable to read a row of table Meas"}}) {
+    for (const Case& c :
+         {Case{"Emptied", Damage::Emptied,
+               "The file # does not hold the tables of a measurement task: it is empty.", nullptr, false},
+          Case{"Truncated", Damage::Truncated, "Unable to list the tables",
+               "database disk image is malformed", false},
+          Case{"Malformed", Damage::Malformed, "Unable to read a row of table Meas",
+               "database disk image is malformed", true}}) {
         SCOPED_TRACE(c.description);
         const std::string damaged = databases().CreateTaskDatabase(c.description, "9", 0);
         Execute(damaged, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
                          "VALUES ('2026-05-01 10:00:00', 1, 7.5)");
         DamageTaskFile(damaged, databases().TaskFile(damaged), c.damage);
+        const auto bytes = TaskFileBytes(databases().TaskFile(damaged));
+        std::string reason = c.reason;
+        if (const std::size_t at = reason.find('#'); at != std::string::npos) {
+            reason.replace(at, 1, databases().TaskFile(damaged).string());
+        }
 
         sink->shown.clear();
         const std::string single = folder.Disk(std::string("single-") + c.description);
-        BackUpFromTheMainDialog(
-            main,
-            [&](CBackupDlg& backup) {
-                auto* list = backup.Item<QListWidget>(1019);
-                const QList<QListWidgetItem*> found = list->findItems(c.description, Qt::MatchExactly);
-                ASSERT_EQ(found.size(), 1);
-                list->setCurrentItem(found.front());
-            },
-            single);
+        user.backupChoice = c.description;
+        user.folders = {single};
+        Click(main, 1015);
+        EXPECT_EQ(user.folders.empty(), c.asksForDisk);
         EXPECT_TRUE(fs::is_empty(single));
         ASSERT_EQ(sink->shown.size(), 1u) << sink->All();
-        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + std::string(c.unread)))
-            << sink->shown[0];
-        EXPECT_NE(sink->shown[0].find("database disk image is malformed"), std::string::npos)
-            << sink->shown[0];
+        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + reason)) << sink->shown[0];
+        if (c.detail != nullptr) {
+            EXPECT_NE(sink->shown[0].find(c.detail), std::string::npos) << sink->shown[0];
+        }
+        EXPECT_EQ(TaskFileBytes(databases().TaskFile(damaged)), bytes);
 
         sink->shown.clear();
         const std::string full = folder.Disk(std::string("full-") + c.description);
-        AnswerNextModal([&](QWidget* modal) {
-            auto* select = dynamic_cast<CSelectPathDlg*>(modal);
-            ASSERT_NE(select, nullptr);
-            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(full));
-            Click(*select, DialogResult::Ok);
-        });
+        user.folders = {full};
         Click(main, 1020);
-        ASSERT_FALSE(sink->shown.empty());
-        EXPECT_EQ(sink->shown.back(), "The full backup is not complete. These files were not written:\n" +
-                                          std::string(c.description) + ".MEA");
+        EXPECT_TRUE(user.folders.empty());
+        ASSERT_EQ(sink->shown.size(), 2u) << sink->All();
+        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + reason)) << sink->shown[0];
+        EXPECT_EQ(sink->shown[1], "The full backup is not complete. These files were not written:\n" +
+                                      std::string(c.description) + ".MEA");
+        EXPECT_EQ(TaskFileBytes(databases().TaskFile(damaged)), bytes);
         std::vector<std::string> written;
         for (const auto& entry : fs::directory_iterator(full)) {
             written.push_back(entry.path().filename().string());
