@@ -291,6 +291,15 @@ FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
                  &task, kind});
         }
     }
+    // No file of the run takes the name of another, whatever their descriptions.
+    std::vector<std::string> names;
+    for (const File& file : files) {
+        names.push_back(file.name);
+    }
+    names = DistinctFileNames(names);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = names[i];
+    }
     monitor.Start(static_cast<int>(files.size()));
     bool anyWritten = false;
     const auto notWrittenFrom = [&](std::size_t first) {

@@ -69,9 +69,9 @@ public:
     // of this kind and description.
     TaskKind LastRestoredKind() const { return restoredKind_; }
     const std::string& LastRestoredDescription() const { return restoredDescription_; }
-    // The filter information and every calibration and measurement task, each into its own file
-    // on one disk set. A file that fails, or a task whose database does not hold the tables of a
-    // task, does not stop the others; the user's
+    // The filter information and every calibration and measurement task, each into a file of its
+    // own name on one disk set (a number is added where two names would meet). A file that fails,
+    // or a task whose database does not hold the tables of a task, does not stop the others; the user's
     // Cancel at a disk prompt or between files ends the run. The files not written are shown at the end,
     // except after a Cancel at the first disk prompt, which ends the run without a word.
     FullBackupResult FullBackup(FullBackupMonitor& monitor);

@@ -432,6 +432,64 @@ TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComp
     }
 }
 
+// Tasks whose backup files would meet: descriptions that become one file name, one that differs
+// from them only in its case (one name on the file systems of removable disks), one description
+// twice, and one that is the numbered name of another. The full backup gives each a file of its
+// own without asking to overwrite any, and each file restores to its task, table by table.
+TEST_F(StewardDialogsTest, EveryTaskOfAFullBackupGetsAFileOfItsOwn) {
+    struct Task {
+        const char* description;
+        int kind;
+        const char* file;
+        std::string name;
+    };
+    std::vector<Task> tasks = {
+        {"Coll:1", 1, "Coll_1.CAL", {}},
+        {"Coll:1", 0, "Coll_1.MEA", {}},
+        {"Coll/1", 0, "Coll_1 (3).MEA", {}},
+        {"coll_1", 0, "coll_1 (4).MEA", {}},
+        {"Twin", 0, "Twin.MEA", {}},
+        {"Twin", 0, "Twin (2).MEA", {}},
+        {"Coll_1 (2)", 0, "Coll_1 (2).MEA", {}},
+    };
+    std::vector<std::string> expectedFiles = {"SYSTEM.SYB"};
+    for (Task& task : tasks) {
+        task.name = databases().CreateTaskDatabase(task.description, "9", task.kind);
+        // Each task holds a row of its own, so that a file written over shows.
+        Execute(task.name, "INSERT INTO [Event] ([EventType], [EventText]) VALUES (0, ?)",
+                {DbValue::Text(std::string("the task of ") + task.file)});
+        expectedFiles.push_back(task.file);
+    }
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    CStewardDlg& main = ShowMainDialog();
+    DialogUser user;
+    user.folders = {disk1};
+    Click(main, 1020);
+    EXPECT_EQ(boxes.ShownTexts(), "");
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(disk1)) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expectedFiles);
+
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const Task& task = tasks[i];
+        SCOPED_TRACE(task.file);
+        const std::string restored = "Restored " + std::to_string(i);
+        main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + task.file); });
+        user.descriptions = {restored};
+        user.proposals.clear();
+        Click(main, 1016);
+        EXPECT_EQ(user.proposals, std::vector<std::string>{task.description});
+        EXPECT_EQ(sink->shown.back(), "The task " + restored + " is restored.");
+        const std::optional<TaskListEntry> copy = databases().FindTask(restored, task.kind);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(task.name));
+    }
+}
+
 // A task backed up twice over three small disks, with rows deleted in between. Each prompt for a
 // further disk offers the folder of the disk before. A restore that is given a part of the other
 // run is told which part of which run that is and is asked for the disk again; it restores nothing
