@@ -266,7 +266,12 @@ void CSelectPathDlg::OnInitDialog() {
     roots.sort();
     combo_->addItems(roots);
     if (!path.empty()) {
-        combo_->insertItem(0, QString::fromStdString(path));
+        // A folder that is a volume's root is offered once, first.
+        const QString preset = QString::fromStdString(path);
+        if (const int listed = combo_->findText(preset); listed >= 0) {
+            combo_->removeItem(listed);
+        }
+        combo_->insertItem(0, preset);
         path.clear();
     }
     combo_->setCurrentIndex(0);

@@ -608,6 +608,24 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesOnlyAReachableFolder) {
     EXPECT_EQ(QDir::currentPath(), workingDirectory);
 }
 
+// The folder of the disk before, when it is the root of a volume (a stick), is offered once, first.
+TEST_F(StewardDialogsTest, TheSelectPathDialogOffersAVolumeRootOnce) {
+    CSelectPathDlg dialog;
+    dialog.path = "/";
+    QStringList offered;
+    AnswerNextModal([&](QWidget*) {
+        auto* combo = dialog.Item<QComboBox>(1000);
+        for (int i = 0; i < combo->count(); ++i) {
+            offered.append(combo->itemText(i));
+        }
+        Click(dialog, DialogResult::Cancel);
+    });
+    dialog.DoModal();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.front(), QStringLiteral("/"));
+    EXPECT_EQ(offered.count(QStringLiteral("/")), 1);
+}
+
 // The remembered folder small2 is offered while the user types small, but Enter takes what was
 // typed; the offer is taken only when the user chooses it. One Enter ends the dialog either way.
 TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion) {
