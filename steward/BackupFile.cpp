@@ -2,14 +2,15 @@
 
 #include "BackupNames.h"
 #include "BackupRow.h"
+#include "PartMark.h"
 
 #include <array>
 
 namespace {
 
 constexpr std::array<std::string_view, 11> kTagTexts = {
-    "",           "#DISKNR:", "#DBNAME:", "#DBTYPE:", "#VERSION:", "#REMARK:",
-    "#SERIALNR:", "#TABLE:",  "#COLUMN:", "#ROW:",    "#EOB:"};
+    "",           PartMarkTag, "#DBNAME:", "#DBTYPE:", "#VERSION:", "#REMARK:",
+    "#SERIALNR:", "#TABLE:",   "#COLUMN:", "#ROW:",    "#EOB:"};
 
 constexpr std::string_view kVersion = "1.0";
 

@@ -10,7 +10,7 @@
 // The tags of the lines of a backup file.
 enum class BackupTag {
     Data = 0,         // a data line of a table (no tag text); read back as an error outside a rows section
-    DiskNumber = 1,   // "#DISKNR:", never written; a reader stops at it
+    DiskNumber = 1,   // "#DISKNR:", written only as the mark after the last line of a part (PartMark)
     DatabaseName = 2, // "#DBNAME:"
     DatabaseType = 3, // "#DBTYPE:" "MEAS", "MEASCALI" or "SYSTEM"
     Version = 4,      // "#VERSION:" "1.0"
@@ -33,10 +33,11 @@ struct BackupHeader {
     std::string serial; // the monitor's serial number, "1" for the filter information
 };
 
-// A backup file: tagged lines over the volumes of a CVolumeFile.
+// A backup file: tagged lines over the volumes of a CVolumeFile, whose parts are marked with the
+// backup run that writes them.
 class CBackupFile : public CVolumeFile {
 public:
-    using CVolumeFile::CVolumeFile;
+    explicit CBackupFile(DiskSet& disks) : CVolumeFile(disks) { MarkParts(); }
 
     // Opens an existing backup file for reading.
     bool OpenBackupFile(const std::string& path) { return Open(path, false); }

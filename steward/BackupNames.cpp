@@ -1,6 +1,16 @@
 #include "BackupNames.h"
 
+#include <QString>
 #include <filesystem>
+#include <set>
+
+namespace {
+
+std::string Folded(const std::string& name) {
+    return QString::fromStdString(name).toCaseFolded().toStdString();
+}
+
+} // namespace
 
 std::string TypeWord(TaskKind kind) {
     switch (kind) {
@@ -47,6 +57,32 @@ std::string MakeFileName(std::string_view description) {
 
 std::string BackupFileName(std::string_view description, TaskKind kind) {
     return MakeFileName(description) + BackupExtension(kind);
+}
+
+std::vector<std::string> DistinctFileNames(const std::vector<std::string>& names) {
+    // Every name as given stays free for its own file, so a later file keeps its name.
+    std::set<std::string> given;
+    for (const std::string& name : names) {
+        given.insert(Folded(name));
+    }
+    std::set<std::string> used;
+    std::vector<std::string> distinct;
+    for (const std::string& name : names) {
+        std::string chosen = name;
+        if (!used.insert(Folded(name)).second) {
+            const std::size_t dot = name.rfind('.');
+            const std::string stem = name.substr(0, dot);
+            const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+            for (int number = 2;; ++number) {
+                chosen = stem + " (" + std::to_string(number) + ")" + extension;
+                if (!given.contains(Folded(chosen)) && used.insert(Folded(chosen)).second) {
+                    break;
+                }
+            }
+        }
+        distinct.push_back(std::move(chosen));
+    }
+    return distinct;
 }
 
 std::string NotValidBackupMessage(const std::string& chosenPath) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The "#DBTYPE:" word of a kind: "MEAS", "MEASCALI" or "SYSTEM".
 std::string TypeWord(TaskKind kind);
@@ -20,6 +21,12 @@ std::string MakeFileName(std::string_view description);
 
 // The file name of the first part of a backup: MakeFileName(description) + extension.
 std::string BackupFileName(std::string_view description, TaskKind kind);
+
+// The names of the files of one backup run, in their order: each as given, but where it would
+// meet the name of an earlier file of the run it takes " (2)", " (3)" ... before its extension,
+// the first number that meets no name of the run. Names are compared without their case, as the
+// file systems of removable disks do.
+std::vector<std::string> DistinctFileNames(const std::vector<std::string>& names);
 
 // The message for a chosen file that is not a backup: its title, ".", its extension
 // and " is not a valid backup ver. 1.0 file".

@@ -60,6 +60,12 @@ void AppendDigits(std::string& line, int number, int width) {
     line.append(digits, static_cast<std::size_t>(width));
 }
 
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 template <typename Number> bool ParseWhole(std::string_view text, Number& number) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
@@ -92,26 +98,29 @@ void AppendDateForm(std::string& line, const DateTime& time) {
 }
 
 std::optional<DateTime> ParseDate(std::string_view text) {
-    static constexpr char kSeparators[] = {'-', '-', ' ', ':', ':'};
-    int parts[6] = {};
-    for (int i = 0; i < 6; ++i) {
-        std::string_view part = text;
-        if (i < 5) {
-            const std::size_t separator = text.find(kSeparators[i]);
-            if (separator == std::string_view::npos) {
-                return std::nullopt;
-            }
-            part = text.substr(0, separator);
-            text.remove_prefix(separator + 1);
-        }
-        if (!ParseWhole(part, parts[i])) {
+    // Exactly the form the files are written in: every part with all its digits.
+    static constexpr std::string_view kForm = "0000-00-00 00:00:00";
+    if (text.size() != kForm.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == '0' ? !digit : text[i] != kForm[i]) {
             return std::nullopt;
         }
     }
-    const DateTime time{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]};
-    const bool valid = time.year >= 1 && time.year <= 9999 && time.month >= 1 && time.month <= 12 &&
-                       time.day >= 1 && time.day <= 31 && time.hour >= 0 && time.hour <= 23 &&
-                       time.minute >= 0 && time.minute <= 59 && time.second >= 0 && time.second <= 59;
+    const auto number = [text](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const DateTime time{number(0, 4),  number(5, 2),  number(8, 2),
+                        number(11, 2), number(14, 2), number(17, 2)};
+    const bool valid = time.year >= 1 && time.month >= 1 && time.month <= 12 && time.day >= 1 &&
+                       time.day <= DaysInMonth(time.year, time.month) && time.hour <= 23 &&
+                       time.minute <= 59 && time.second <= 59;
     if (!valid) {
         return std::nullopt;
     }
@@ -175,7 +184,10 @@ void EscapeValue(std::string& line, std::string_view value) {
     line += kValueSeparator;
 }
 
-std::optional<std::string> UnescapeValue(std::string_view& rest) {
+std::optional<std::string> UnescapeValue(std::string_view& rest, bool* separated) {
+    if (separated != nullptr) {
+        *separated = false;
+    }
     if (rest.empty()) {
         return std::nullopt;
     }
@@ -188,6 +200,9 @@ std::optional<std::string> UnescapeValue(std::string_view& rest) {
                 value += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
             }
         } else if (c == kValueSeparator || c == '\n') {
+            if (separated != nullptr) {
+                *separated = c == kValueSeparator;
+            }
             rest.remove_prefix(i + 1);
             return value;
         } else {
@@ -250,17 +265,28 @@ void WriteValue(std::string& line, const ColumnDescriptor& column, const BackupV
 }
 
 BackupValue ReadValue(std::string_view& rest, const ColumnDescriptor& column) {
-    const std::optional<std::string> field = UnescapeValue(rest);
+    bool separated = false;
+    const std::optional<std::string> field = UnescapeValue(rest, &separated);
     if (!field) {
         ThrowBadValue(column, "missing value");
+    }
+    // Every value of a row is followed by the separator: a line that ends without it was cut
+    // short, and its last value may have lost more than the separator.
+    if (!separated) {
+        ThrowBadValue(column, "the line ends in the value \"" + *field + "\" without its \";\"");
     }
     if (field->empty()) {
         return BackupValue();
     }
     switch (column.kind) {
     case ColumnKind::Text:
-        // The enclosing quotes are removed without looking at them.
-        return BackupValue::Text(field->size() >= 2 ? field->substr(1, field->size() - 2) : std::string());
+        if (field->front() != '"') {
+            ThrowBadValue(column, "the text " + *field + " does not begin with a double quote");
+        }
+        if (field->size() < 2 || field->back() != '"') {
+            ThrowBadValue(column, "the text " + *field + " does not end with a double quote");
+        }
+        return BackupValue::Text(field->substr(1, field->size() - 2));
     case ColumnKind::Long:
     case ColumnKind::Int:
     case ColumnKind::Byte: {

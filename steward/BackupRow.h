@@ -55,8 +55,9 @@ void EscapeValue(std::string& line, std::string_view value);
 // Takes the first value off the front of the rest of a row line: up to the first
 // separator that is not preceded by '\'; a '\' takes the next character literally,
 // \r and \n give CR and LF. Returns the value without its separator, or nothing when
-// the line holds no further value.
-std::optional<std::string> UnescapeValue(std::string_view& rest);
+// the line holds no further value; `separated` tells whether the separator ended it (not
+// the end of the line).
+std::optional<std::string> UnescapeValue(std::string_view& rest, bool* separated = nullptr);
 
 // Appends one value in the form of its column, escaped and followed by the separator.
 // A NULL value is an empty field. Throws BackupFormatError for a value of the wrong
@@ -64,8 +65,9 @@ std::optional<std::string> UnescapeValue(std::string_view& rest);
 void WriteValue(std::string& line, const ColumnDescriptor& column, const BackupValue& value);
 
 // Reads one value of a column off the front of the rest of a row line. An empty field
-// is NULL. Throws BackupFormatError when no value is left or it is not of the column's
-// form.
+// is NULL. Throws BackupFormatError when no value is left or it is not a whole value of the
+// column's form followed by the separator: a text between double quotes, a number that
+// ends at the separator, a date of that form that exists.
 BackupValue ReadValue(std::string_view& rest, const ColumnDescriptor& column);
 
 // The row line of a row: one value per column, in column order.
@@ -78,8 +80,8 @@ std::vector<BackupValue> ParseRow(std::span<const ColumnDescriptor> columns, std
 // Appends a date in the form of the files: 2001-03-07 14:05:00.
 void AppendDateForm(std::string& line, const DateTime& time);
 
-// A date of that form: year, month, day, hour, minute and second from the parts separated by
-// '-', '-', blank, ':', ':' and the rest; nothing when it is not one.
+// A date of that form, every part with all its digits (year four, the others two), of a day
+// that exists; nothing when it is not one.
 std::optional<DateTime> ParseDate(std::string_view text);
 
 // The text with trailing white space removed.

@@ -18,6 +18,7 @@ public:
     void MoveNext() { ++position_; }
     bool IsFirst() const { return position_ == 0; }
     const std::string& TableName() const { return names_.at(position_); }
+    const std::vector<std::string>& Names() const { return names_; }
 
 private:
     std::vector<std::string> names_;

@@ -1,5 +1,7 @@
 #include "DiskSet.h"
 
+#include "PartMark.h"
+
 #include <cstdio>
 
 std::string InsertDiskMessage(int diskNumber) {
@@ -9,27 +11,29 @@ std::string InsertDiskMessage(int diskNumber) {
 }
 
 DiskSet::DiskSet(DiskPrompts& prompts, FreeSpaceSource& freeSpace)
-    : prompts_(prompts), freeSpace_(freeSpace) {}
+    : prompts_(prompts), freeSpace_(freeSpace), run_(NewBackupRun()) {}
 
 void DiskSet::Reset() {
     diskNumber_ = 1;
     path_.clear();
     ask_ = true;
     cancelled_ = false;
+    run_ = NewBackupRun();
 }
 
 std::string DiskSet::GetPath() {
     if (ask_) {
         ask_ = false;
-        AskForDisk();
+        // The first disk of a run may go anywhere; a further disk goes where the one before went.
+        AskForDisk(diskNumber_ > 1);
     }
     return path_;
 }
 
-bool DiskSet::AskForDisk() {
+bool DiskSet::AskForDisk(bool offerPath) {
     const std::string message =
         diskNumber_ == 1 ? "Please insert a disk\nin the selected drive" : InsertDiskMessage(diskNumber_);
-    std::optional<std::string> chosen = prompts_.SelectPath(message, {});
+    std::optional<std::string> chosen = prompts_.SelectPath(message, offerPath ? path_ : std::string());
     cancelled_ = !chosen;
     if (!chosen) {
         return false;

@@ -14,14 +14,19 @@ class DiskSet {
 public:
     DiskSet(DiskPrompts& prompts, FreeSpaceSource& freeSpace);
 
-    // Disk 1, no path, ask before the next file. Called at the start of every backup run.
+    // Disk 1, no path, ask before the next file, and a new run for the marks of its parts.
+    // Called at the start of every backup run.
     void Reset();
+
+    // The backup run of the parts written since the last Reset (PartMark).
+    const std::string& Run() const { return run_; }
 
     // The path, after the disk prompt when one is due. Empty when no disk was chosen.
     std::string GetPath();
 
-    // The disk prompt; OK stores the chosen path and returns true, Cancel keeps the path.
-    bool AskForDisk();
+    // The disk prompt; OK stores the chosen path and returns true, Cancel keeps the path. With
+    // offerPath the prompt offers the path in use (the drive the next disk goes into).
+    bool AskForDisk(bool offerPath = false);
     // Whether the last disk prompt was cancelled.
     bool PromptCancelled() const { return cancelled_; }
 
@@ -45,6 +50,7 @@ private:
     FreeSpaceSource& freeSpace_;
     std::string path_;
     std::string lastPath_;
+    std::string run_;
     int diskNumber_ = 1;
     bool ask_ = true;
     bool cancelled_ = false;

@@ -8,6 +8,7 @@
 #include "TaskListBox.h"
 #include "WaitCursor.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -229,6 +231,8 @@ void CSelectPathDlg::CreateControls() {
     // until the user chooses one of them.
     combo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     combo_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The list of offers would otherwise take Enter for itself and leave the dialog open.
+    combo_->completer()->popup()->installEventFilter(this);
     combo_->setMinimumWidth(320);
     Bind(1000, combo_);
     auto* label = new QLabel(QStringLiteral("Select drive/&path:"), this);
@@ -262,7 +266,12 @@ void CSelectPathDlg::OnInitDialog() {
     roots.sort();
     combo_->addItems(roots);
     if (!path.empty()) {
-        combo_->insertItem(0, QString::fromStdString(path));
+        // A folder that is a volume's root is offered once, first.
+        const QString preset = QString::fromStdString(path);
+        if (const int listed = combo_->findText(preset); listed >= 0) {
+            combo_->removeItem(listed);
+        }
+        combo_->insertItem(0, preset);
         path.clear();
     }
     combo_->setCurrentIndex(0);
@@ -291,6 +300,23 @@ void CSelectPathDlg::OnOK() {
     }
     path = chosen.toStdString();
     Dialog::OnOK();
+}
+
+bool CSelectPathDlg::eventFilter(QObject* watched, QEvent* event) {
+    QCompleter* completer = combo_ != nullptr ? combo_->completer() : nullptr;
+    if (completer != nullptr && watched == completer->popup() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex chosen = completer->popup()->currentIndex();
+            completer->popup()->hide();
+            if (chosen.isValid()) {
+                combo_->setEditText(chosen.data(completer->completionRole()).toString());
+            }
+            OnOK();
+            return true;
+        }
+    }
+    return StewardDialog::eventFilter(watched, event);
 }
 
 std::optional<std::string> DialogDiskPrompts::SelectPath(const std::string& message,

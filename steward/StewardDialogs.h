@@ -84,6 +84,9 @@ protected:
     void CreateControls() override;
     void OnInitDialog() override;
     void OnOK() override;
+    // Enter in the list of folders offered under the field takes the folder chosen there, if
+    // any, and is then OK, as it is everywhere else in the dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* text_ = nullptr;

@@ -7,6 +7,10 @@
 #include "RestoreMark.h"
 #include "TaskNames.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
 namespace {
 
 // A restore whose task could not take the place of the task of its description.
@@ -20,18 +24,32 @@ BackupOutcome StewardOperations::WriteBackup(const std::string& fileName, const 
                                              CTableDump::Form form, DumpProgress* progress) {
     lastParts_.clear();
     CBackupFile file(disks_);
+    // The database is read before a disk is asked for: a file that holds no task is not backed up.
+    std::unique_ptr<CTableDump> dump;
+    try {
+        dump = std::make_unique<CTableDump>(file, header.databaseName, CTableDump::Purpose::Backup, progress);
+        if (form == CTableDump::Form::Task) {
+            if (const std::string missing = MissingTaskTables(header, dump->Tables()); !missing.empty()) {
+                ShowMessageText(BackupErrorTitle + std::string("\n\n") + missing);
+                return BackupOutcome::Failed;
+            }
+        }
+    } catch (const CException& e) {
+        // The database or its catalog cannot be read.
+        ShowMessageText(BackupErrorTitle + std::string("\n\n") + e.GetErrorMessage());
+        return BackupOutcome::Failed;
+    }
     if (!file.Open(fileName, true)) {
         // The first disk prompt was cancelled, or the file could not be made (shown).
         return file.WriteStop() == CVolumeFile::Stop::NoDisk ? BackupOutcome::NoDisk : BackupOutcome::Failed;
     }
     bool written = false;
     try {
-        CTableDump dump(file, header.databaseName, progress);
-        written = file.WriteHeader(header) && dump.Backup(form);
+        written = file.WriteHeader(header) && dump->Backup(form);
     } catch (const CException& e) {
-        // The database or its catalog cannot be read.
         ShowMessageText(BackupErrorTitle + std::string("\n\n") + e.GetErrorMessage());
     }
+    dump.reset();
     const bool closed = file.Close();
     if (written && closed && file.AtEnd()) {
         lastParts_ = file.PartPaths();
@@ -49,25 +67,68 @@ BackupOutcome StewardOperations::WriteBackup(const std::string& fileName, const 
     }
 }
 
-BackupOutcome StewardOperations::BackUpSystem(const std::string& description, DumpProgress* progress) {
+const std::vector<std::string>& StewardOperations::TaskTables(TaskKind kind) {
+    const auto known = taskTables_.find(kind);
+    if (known != taskTables_.end()) {
+        return known->second;
+    }
+    std::vector<std::string> tables;
+    try {
+        const bool calibration = kind == TaskKind::Calibration;
+        databases_.CreateDataSource(calibration ? CaliPrototypeSource : MeasPrototypeSource, {});
+        CDatabase prototype;
+        prototype.Open(ConnectString(calibration ? CaliPrototypeName : MeasPrototypeName),
+                       CDatabase::Access::ReadOnly);
+        CTables catalog;
+        catalog.Open(prototype);
+        tables = catalog.Names();
+    } catch (const CException&) {
+        // Without its prototype a task is only known to hold tables at all.
+    }
+    return taskTables_.emplace(kind, std::move(tables)).first->second;
+}
+
+std::string StewardOperations::MissingTaskTables(const BackupHeader& header,
+                                                 const std::vector<std::string>& tables) {
+    std::string missing;
+    for (const std::string& table : TaskTables(header.kind)) {
+        if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
+            missing += (missing.empty() ? "" : ", ") + table;
+        }
+    }
+    if (missing.empty() && !tables.empty()) {
+        return {};
+    }
+    const std::filesystem::path path = databases_.TaskFile(header.databaseName);
+    std::error_code error;
+    const bool empty = std::filesystem::file_size(path, error) == 0 && !error;
+    return "The file " + path.string() + " does not hold the tables of a " +
+           (header.kind == TaskKind::Calibration ? "calibration" : "measurement") + " task: " +
+           (empty             ? std::string("it is empty.")
+            : missing.empty() ? std::string("it holds no table.")
+                              : "it has no table " + missing + ".");
+}
+
+BackupOutcome StewardOperations::BackUpSystem(const std::string& fileName, const std::string& description,
+                                              DumpProgress* progress) {
     databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
     const BackupHeader header{std::string(SystemDatabaseName), TaskKind::FilterInfo, description,
                               std::string(1, '1')};
-    return WriteBackup(BackupFileName(description, TaskKind::FilterInfo), header,
-                       CTableDump::Form::FilterInfo, progress);
+    return WriteBackup(fileName, header, CTableDump::Form::FilterInfo, progress);
 }
 
 bool StewardOperations::BackupSystemFile(const std::string& description, const std::string& databaseName,
                                          DumpProgress* progress) {
     (void)databaseName; // the filter information lives in the system database, whatever the caller names
-    lastOutcome_ = BackUpSystem(description, progress);
+    taskTables_.clear();
+    lastOutcome_ = BackUpSystem(BackupFileName(description, TaskKind::FilterInfo), description, progress);
     return lastOutcome_ == BackupOutcome::Written;
 }
 
-BackupOutcome StewardOperations::BackUpTask(const std::string& description, const std::string& name, int kind,
-                                            const std::string& serial, DumpProgress* progress) {
+BackupOutcome StewardOperations::BackUpTask(const std::string& fileName, const TaskListEntry& task, int kind,
+                                            DumpProgress* progress) {
     lastParts_.clear();
-    if (!databases_.TaskDatabaseExists(name)) {
+    if (!databases_.TaskDatabaseExists(task.name)) {
         ShowMessageText("The selected task does not refer to a valid database");
         return BackupOutcome::Failed;
     }
@@ -76,21 +137,25 @@ BackupOutcome StewardOperations::BackUpTask(const std::string& description, cons
         return BackupOutcome::Failed;
     }
     try {
-        databases_.CreateDataSource(kind == 1 ? CaliTaskSource : MeasTaskSource, name);
+        databases_.CreateDataSource(kind == 1 ? CaliTaskSource : MeasTaskSource, task.name);
     } catch (const CException&) {
         return BackupOutcome::Failed; // shown
     }
     BackupHeader header;
-    header.databaseName = name;
+    header.databaseName = task.name;
     header.kind = kind == 1 ? TaskKind::Calibration : TaskKind::Measurement;
-    header.remark = description;
-    header.serial = serial;
-    return WriteBackup(BackupFileName(description, header.kind), header, CTableDump::Form::Task, progress);
+    header.remark = task.description;
+    header.serial = task.serial;
+    return WriteBackup(fileName, header, CTableDump::Form::Task, progress);
 }
 
 bool StewardOperations::BackupTaskFile(const std::string& description, const std::string& name, int kind,
                                        const std::string& serial, DumpProgress* progress) {
-    lastOutcome_ = BackUpTask(description, name, kind, serial, progress);
+    taskTables_.clear();
+    const TaskListEntry task{description, name, serial};
+    lastOutcome_ =
+        BackUpTask(BackupFileName(description, kind == 1 ? TaskKind::Calibration : TaskKind::Measurement),
+                   task, kind, progress);
     return lastOutcome_ == BackupOutcome::Written;
 }
 
@@ -106,7 +171,7 @@ bool StewardOperations::RestoreFile(const std::string& path, RestoreQuestions& q
         if (header->kind == TaskKind::FilterInfo) {
             // Into the system database, whatever name the file gives.
             databases_.SetCurrentDatabase(std::string(SystemDatabaseName));
-            CTableDump dump(file, std::string(SystemDatabaseName), progress);
+            CTableDump dump(file, std::string(SystemDatabaseName), CTableDump::Purpose::Restore, progress);
             restored = dump.RestoreFilterInfo();
         } else {
             restored = RestoreTask(file, *header, questions, progress);
@@ -163,7 +228,7 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     databases_.MakeTaskDatabaseNamed(name, kind);
     bool restored = false;
     try {
-        CTableDump dump(file, name, progress);
+        CTableDump dump(file, name, CTableDump::Purpose::Restore, progress);
         restored = dump.RestoreTables();
     } catch (const CException& e) {
         ShowExceptionMessage(e);
@@ -200,6 +265,7 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
 
 FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
     disks_.Reset();
+    taskTables_.clear();
     FullBackupResult result;
     std::vector<TaskListEntry> calibration;
     std::vector<TaskListEntry> measurement;
@@ -225,6 +291,15 @@ FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
                  &task, kind});
         }
     }
+    // No file of the run takes the name of another, whatever their descriptions.
+    std::vector<std::string> names;
+    for (const File& file : files) {
+        names.push_back(file.name);
+    }
+    names = DistinctFileNames(names);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].name = names[i];
+    }
     monitor.Start(static_cast<int>(files.size()));
     bool anyWritten = false;
     const auto notWrittenFrom = [&](std::size_t first) {
@@ -240,9 +315,9 @@ FullBackupResult StewardOperations::FullBackup(FullBackupMonitor& monitor) {
             break;
         }
         const BackupOutcome outcome =
-            file.task == nullptr ? BackUpSystem(std::string(SystemDatabaseName), monitor.FileProgress())
-                                 : BackUpTask(file.task->description, file.task->name, file.kind,
-                                              file.task->serial, monitor.FileProgress());
+            file.task == nullptr
+                ? BackUpSystem(file.name, std::string(SystemDatabaseName), monitor.FileProgress())
+                : BackUpTask(file.name, *file.task, file.kind, monitor.FileProgress());
         monitor.Step();
         if (outcome == BackupOutcome::Written) {
             anyWritten = true;

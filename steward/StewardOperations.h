@@ -5,6 +5,7 @@
 #include "TableDump.h"
 #include "TaskDatabases.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     bool BackupSystemFile(const std::string& description, const std::string& databaseName,
                           DumpProgress* progress = nullptr);
     // A task (kind 0 measurement, 1 calibration) into description + ".MEA" or ".CAL". True only
-    // when the file was written completely; a file that was not is removed.
+    // when the file was written completely; a file that was not is removed. A task whose database
+    // does not hold the tables of its kind is not backed up; its file is only read, never changed.
     bool BackupTaskFile(const std::string& description, const std::string& name, int kind,
                         const std::string& serial, DumpProgress* progress = nullptr);
     // How the last backup of a file ended, and the parts it was written in (full paths).
@@ -67,18 +69,26 @@ public:
     // of this kind and description.
     TaskKind LastRestoredKind() const { return restoredKind_; }
     const std::string& LastRestoredDescription() const { return restoredDescription_; }
-    // The filter information and every calibration and measurement task, each into its own file
-    // on one disk set. A file that fails does not stop the others; the user's Cancel at a disk
-    // prompt or between files ends the run. The files not written are shown at the end, except
-    // after a Cancel at the first disk prompt, which ends the run without a word.
+    // The filter information and every calibration and measurement task, each into a file of its
+    // own name on one disk set (a number is added where two names would meet). A file that fails,
+    // or a task whose database does not hold the tables of a task, does not stop the others; the user's
+    // Cancel at a disk prompt or between files ends the run. The files not written are shown at the end,
+    // except after a Cancel at the first disk prompt, which ends the run without a word.
     FullBackupResult FullBackup(FullBackupMonitor& monitor);
 
 private:
     BackupOutcome WriteBackup(const std::string& fileName, const BackupHeader& header, CTableDump::Form form,
                               DumpProgress* progress);
-    BackupOutcome BackUpSystem(const std::string& description, DumpProgress* progress);
-    BackupOutcome BackUpTask(const std::string& description, const std::string& name, int kind,
-                             const std::string& serial, DumpProgress* progress);
+    BackupOutcome BackUpSystem(const std::string& fileName, const std::string& description,
+                               DumpProgress* progress);
+    BackupOutcome BackUpTask(const std::string& fileName, const TaskListEntry& task, int kind,
+                             DumpProgress* progress);
+    // The tables every task of a kind has: those of its prototype (nothing when the prototype
+    // cannot be read), read once per backup run.
+    const std::vector<std::string>& TaskTables(TaskKind kind);
+    // Why a task database with these tables is not backed up; empty when it holds the tables of
+    // a task of its kind.
+    std::string MissingTaskTables(const BackupHeader& header, const std::vector<std::string>& tables);
     bool RestoreTask(CBackupFile& file, const BackupHeader& header, RestoreQuestions& questions,
                      DumpProgress* progress);
 
@@ -88,4 +98,5 @@ private:
     std::vector<std::string> lastParts_;
     TaskKind restoredKind_ = TaskKind::FilterInfo;
     std::string restoredDescription_;
+    std::map<TaskKind, std::vector<std::string>> taskTables_;
 };

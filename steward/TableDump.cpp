@@ -26,9 +26,11 @@ bool SameName(const std::string& a, const std::string& b) {
 
 } // namespace
 
-CTableDump::CTableDump(CBackupFile& file, const std::string& databaseName, DumpProgress* progress)
+CTableDump::CTableDump(CBackupFile& file, const std::string& databaseName, Purpose purpose,
+                       DumpProgress* progress)
     : file_(file), progress_(progress), recordset_(database_) {
-    database_.Open(DatabaseToOpen(databaseName));
+    database_.Open(DatabaseToOpen(databaseName),
+                   purpose == Purpose::Backup ? CDatabase::Access::ReadOnly : CDatabase::Access::ReadWrite);
     tables_.Open(database_);
 }
 

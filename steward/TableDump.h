@@ -26,9 +26,17 @@ class CTableDump {
 public:
     enum class Form { Task, FilterInfo };
 
+    // What the dump is made for: a backup only reads the database and changes nothing in its
+    // file; a restore writes into it.
+    enum class Purpose { Backup, Restore };
+
     // Connects to the database: "SYSTEM" or a task database name (anything else throws
     // CDBException).
-    CTableDump(CBackupFile& file, const std::string& databaseName, DumpProgress* progress = nullptr);
+    CTableDump(CBackupFile& file, const std::string& databaseName, Purpose purpose,
+               DumpProgress* progress = nullptr);
+
+    // The tables of the database, in the catalog's order.
+    const std::vector<std::string>& Tables() const { return tables_.Names(); }
     ~CTableDump();
     CTableDump(const CTableDump&) = delete;
     CTableDump& operator=(const CTableDump&) = delete;

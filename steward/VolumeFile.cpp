@@ -137,6 +137,20 @@ std::string OtherPartQuestion(const std::filesystem::path& folder, const std::st
            ".\nDo you wish to continue the restore with " + found + "?";
 }
 
+// The message when the folder chosen for the next part of a marked file holds a part of that name
+// from another backup run (or another disk of it): the user is asked for the disk again.
+std::string OtherRunMessage(const std::filesystem::path& folder, const std::string& name,
+                            const std::optional<PartMark>& found, const PartMark& wanted) {
+    const auto of = [](const PartMark& mark) {
+        return "the backup run " + mark.run + " (disk " + std::to_string(mark.disk) + ")";
+    };
+    return "The folder " + FolderText(folder) + " holds " + name + " of " +
+           (found ? of(*found)
+                  : std::string("no backup run (its mark is missing: the part is cut short, or was written "
+                                "by an earlier version)")) +
+           ",\nnot of " + of(wanted) + ".\nOnly the parts of one backup run are restored together.";
+}
+
 } // namespace
 
 std::string NoRoomQuestion(const std::filesystem::path& folder) {
@@ -212,12 +226,17 @@ bool CVolumeFile::ChooseTarget() {
     return true;
 }
 
+std::string CVolumeFile::MarkBytes(int disk) const {
+    return markParts_ ? PartMark{disk, disks_.Run()}.Line() + "\r\n" : std::string();
+}
+
 bool CVolumeFile::CreatePart() {
     const fs::path path = folder_ / name_;
     file_.reset(std::fopen(path.c_str(), "wb"));
     if (!file_) {
         return Fail(errno);
     }
+    markBytes_ = MarkBytes(disks_.GetDiskNumber());
     struct stat made {};
     if (fstat(fileno(file_.get()), &made) == 0) {
         parts_.push_back({path, made.st_dev, made.st_ino});
@@ -246,6 +265,7 @@ bool CVolumeFile::OpenNextPart(std::uint64_t needed) {
 }
 
 bool CVolumeFile::OpenForRead(const fs::path& path) {
+    partMark_.reset();
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) {
         return Fail(errno);
@@ -253,8 +273,32 @@ bool CVolumeFile::OpenForRead(const fs::path& path) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
     budget_ = error ? 0 : size;
+    TakeMarkOff(budget_);
     partSize_ = budget_;
     return true;
+}
+
+void CVolumeFile::TakeMarkOff(std::uint64_t size) {
+    // A mark is one short line: only the end of the part is looked at.
+    const std::uint64_t tail = std::min<std::uint64_t>(size, 256);
+    std::string bytes(static_cast<std::size_t>(tail), '\0');
+    const bool read = tail > 0 && fseeko(file_.get(), static_cast<off_t>(size - tail), SEEK_SET) == 0 &&
+                      std::fread(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+    std::rewind(file_.get());
+    if (!read || bytes.back() != '\n') {
+        return; // the writer ends its mark with CR LF
+    }
+    std::string_view text(bytes);
+    text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+    const std::size_t newline = text.rfind('\n');
+    if (newline == std::string_view::npos && tail < size) {
+        return; // a last line longer than any mark
+    }
+    const std::size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+    if (std::optional<PartMark> mark = PartMark::Parse(text.substr(start))) {
+        partMark_ = std::move(mark);
+        budget_ = size - (tail - start);
+    }
 }
 
 double CVolumeFile::PartFraction() const {
@@ -273,40 +317,59 @@ bool CVolumeFile::WriteLine(std::string_view line) {
         bytes = ToCp1252(line);
     }
     bytes += "\r\n";
-    if (budget_ < bytes.size()) {
+    // The part's mark always has room after its last line.
+    if (budget_ < bytes.size() + markBytes_.size()) {
         // The line goes whole into the next part on the next disk; a first line that does not fit
-        // leaves the first part empty (the reader then asks for the next part at once).
-        if (!ClosePart()) {
+        // leaves the first part empty but for its mark (the reader then asks for the next part at
+        // once).
+        if (!EndPart()) {
             return false;
         }
         disks_.NextDisk();
         MakeNextPartName(disks_.GetDiskNumber());
-        if (!OpenNextPart(bytes.size())) {
+        if (!OpenNextPart(bytes.size() + MarkBytes(disks_.GetDiskNumber()).size())) {
             open_ = false;
             return false;
         }
     }
+    if (!Put(bytes)) {
+        return false;
+    }
+    ++lineCount_;
+    return true;
+}
+
+bool CVolumeFile::Put(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
         return Fail(errno);
     }
     budget_ -= std::min<std::uint64_t>(budget_, bytes.size());
-    ++lineCount_;
     return true;
+}
+
+bool CVolumeFile::EndPart() {
+    // A disk with less room than the mark itself keeps its part without one.
+    if (!markBytes_.empty() && budget_ >= markBytes_.size() && !Put(markBytes_)) {
+        return false;
+    }
+    return ClosePart();
 }
 
 bool CVolumeFile::ReadLine(std::string& line) {
     if (!open_ || forWrite_) {
         return false;
     }
-    // The end of the file is the end of the part, whatever its line ends.
+    // The end of the file, or its mark, is the end of the part, whatever its line ends.
     for (;;) {
-        const int next = std::getc(file_.get());
-        if (next != EOF) {
-            std::ungetc(next, file_.get());
-            break;
-        }
-        if (std::ferror(file_.get())) {
-            return Fail(errno);
+        if (budget_ > 0) {
+            const int next = std::getc(file_.get());
+            if (next != EOF) {
+                std::ungetc(next, file_.get());
+                break;
+            }
+            if (std::ferror(file_.get())) {
+                return Fail(errno);
+            }
         }
         if (!AskNextPart()) {
             return false;
@@ -315,7 +378,7 @@ bool CVolumeFile::ReadLine(std::string& line) {
     std::string bytes;
     std::uint64_t consumed = 0;
     int c = EOF;
-    while ((c = getc_unlocked(file_.get())) != EOF) {
+    while (consumed < budget_ && (c = getc_unlocked(file_.get())) != EOF) {
         ++consumed;
         if (c == '\n') {
             break;
@@ -343,7 +406,7 @@ bool CVolumeFile::Close() {
     if (open_) {
         open_ = false;
         if (forWrite_) {
-            ClosePart();
+            EndPart();
         } else {
             file_.reset();
         }
@@ -368,6 +431,9 @@ bool CVolumeFile::ClosePart() {
 }
 
 bool CVolumeFile::AskNextPart() {
+    if (partMark_) {
+        return AskMarkedPart(*partMark_);
+    }
     const fs::path usedFolder = folder_;
     const std::string usedName = name_;
     // The number of the next part, shown in the prompt: one more than the part in use, or for a
@@ -403,6 +469,36 @@ bool CVolumeFile::AskNextPart() {
             open_ = true;
             return true;
         }
+    }
+}
+
+bool CVolumeFile::AskMarkedPart(const PartMark used) {
+    // The mark names the disk of the part, so the next one is known: the part of the next disk,
+    // written by the same run.
+    const fs::path usedFolder = folder_;
+    const PartMark wanted{used.disk + 1, used.run};
+    const std::string wantedName = ContinuationName(name_, wanted.disk);
+    file_.reset();
+    open_ = false;
+    lineCount_ = 0;
+    for (;;) {
+        const std::optional<std::string> chosen =
+            disks_.Prompts().SelectPath(InsertDiskMessage(wanted.disk), FolderText(usedFolder));
+        if (!chosen) {
+            nextPartCancelled_ = true;
+            return false;
+        }
+        folder_ = *chosen;
+        name_ = wantedName;
+        if (!OpenForRead(folder_ / name_)) {
+            continue; // its file error was shown
+        }
+        if (partMark_ == wanted) {
+            open_ = true;
+            return true;
+        }
+        disks_.Prompts().ShowMessage(OtherRunMessage(folder_, name_, partMark_, wanted));
+        file_.reset();
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DiskSet.h"
+#include "PartMark.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -31,6 +33,11 @@ std::string NoRoomQuestion(const std::filesystem::path& folder);
 // first part empty). Reading asks for the next part when the current one is used up, also
 // before the first line of an empty first part, and takes no other part than the one asked for
 // unless the user confirms it. Lines are UTF-8 in memory.
+//
+// A file whose parts are marked ends every part with a line of its own, the part's mark
+// (PartMark): its disk and the backup run that wrote it. Reading takes a part's mark off its
+// end, asks for exactly the part after it and takes only that part of the same run; parts
+// without a mark (files written before parts were marked) are read as before.
 class CVolumeFile {
 public:
     // Why writing stopped.
@@ -83,6 +90,8 @@ public:
 
 protected:
     DiskPrompts& Prompts() const { return disks_.Prompts(); }
+    // Writing: every part made from now on ends with its mark, of the disk set's run.
+    void MarkParts() { markParts_ = true; }
 
 private:
     struct FileCloser {
@@ -98,7 +107,16 @@ private:
     // is asked for another disk or may stop the backup.
     bool OpenNextPart(std::uint64_t needed);
     bool OpenForRead(const std::filesystem::path& path);
+    // Reading: takes the mark off the end of the part just opened, when it has one.
+    void TakeMarkOff(std::uint64_t size);
     bool AskNextPart();
+    // Reading, after a marked part: asks until the next part of the same run opens.
+    bool AskMarkedPart(PartMark used);
+    // The mark line of a part written onto a disk, with its line end.
+    std::string MarkBytes(int disk) const;
+    // Writing: ends the part with its mark (when it has room for it) and closes it.
+    bool EndPart();
+    bool Put(const std::string& bytes);
     bool ClosePart();
     void MakeNextPartName(int number);
     bool Fail(int code);
@@ -124,6 +142,9 @@ private:
     bool forWrite_ = false;
     Stop stop_ = Stop::None;
     bool nextPartCancelled_ = false;
+    bool markParts_ = false;
+    std::string markBytes_;            // writing: the mark of the part being written
+    std::optional<PartMark> partMark_; // reading: the mark of the part being read
     std::vector<MadePart> parts_;
     FileError fileError_;
     std::string lineBytes_; // the line being written, in the file's encoding

@@ -23,7 +23,7 @@ CDatabase::~CDatabase() {
     Close();
 }
 
-void CDatabase::Open(const std::string& connect) {
+void CDatabase::Open(const std::string& connect, Access access) {
     Close();
     OdbcHandle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     CheckOdbc(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION,
@@ -49,6 +49,9 @@ void CDatabase::Open(const std::string& connect) {
     OdbcStatement pragma(connection_.get());
     pragma.Execute("PRAGMA busy_timeout=" + std::to_string(BusyTimeoutMs));
     pragma.Fetch();
+    if (access == Access::ReadOnly) {
+        return; // the file keeps its journal mode, whatever it is
+    }
     try {
         pragma.Execute("PRAGMA journal_mode=WAL");
         pragma.Fetch();

@@ -30,8 +30,12 @@ public:
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
 
+    // What a connection is opened for. A connection that only reads leaves the file's journal
+    // mode as it is, so that opening it changes nothing in the file (an empty file stays empty).
+    enum class Access { ReadWrite, ReadOnly };
+
     // Connects; throws CDBException on failure. An open connection is closed first.
-    void Open(const std::string& connect);
+    void Open(const std::string& connect, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
     const std::string& GetConnect() const { return connect_; }

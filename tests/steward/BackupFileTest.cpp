@@ -97,9 +97,10 @@ protected:
     DiskSet disks{prompts, freeSpace};
 };
 
+// The file ends with the mark of its only part: the disk it is on and the run that wrote it.
 TEST_F(BackupFileTest, WritesTheFileByteExact) {
     WriteSample();
-    EXPECT_EQ(ReadBytes(path), kExpectedFile);
+    EXPECT_EQ(ReadBytes(path), kExpectedFile + "#DISKNR:1;" + disks.Run() + "\r\n");
     ASSERT_EQ(prompts.pathRequests.size(), 1u);
     EXPECT_EQ(prompts.pathRequests[0].message, "Please insert a disk\nin the selected drive");
     EXPECT_TRUE(prompts.messages.empty());

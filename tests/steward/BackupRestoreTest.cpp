@@ -101,7 +101,7 @@ TEST_F(BackupRestoreTest, ATaskHoldingAVeryLongUserEventIsBackedUpAndRestoredWho
     ASSERT_EQ(original.at("Event").at(1).at(2), note);
 
     const std::string file = BackUp("Long note", name, 0);
-    EXPECT_TRUE(backup_test::ReadBytes(file).ends_with("#EOB:\r\n"));
+    EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(file)));
     descriptions.answers = {"Long note again"};
     ASSERT_TRUE(operations.RestoreFile(file, descriptions)) << Said();
     const std::optional<TaskListEntry> copy = databases().FindTask("Long note again", 0);
@@ -131,10 +131,11 @@ TEST_F(BackupRestoreTest, ABackupSplitOverThreeDisksRestores) {
     EXPECT_EQ(prompts.pathRequests.back().message, "Please insert disk 3\n in the selected drive");
 }
 
-// A first part whose continuation is not in the folder chosen at the prompt for it, where a later
-// part of the file is. That may be a disk skipped or the continuation of a file that started on a
-// later disk of a run (here alone in its folder): the restore goes on with the later part only
-// after the user has confirmed it, and otherwise asks for the disk again.
+// A file written before parts were marked, whose first part's continuation is not in the folder
+// chosen at the prompt for it, where a later part of the file is. That may be a disk skipped or
+// the continuation of a file that started on a later disk of a run (here alone in its folder): the
+// restore goes on with the later part only after the user has confirmed it, and otherwise asks for
+// the disk again.
 struct OtherPartCase {
     const char* name;
     int firstDisk;                    // the disk of the run the file starts on
@@ -147,6 +148,17 @@ struct OtherPartCase {
 
 void PrintTo(const OtherPartCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// A part as it was written before parts were marked: without its last line, the mark.
+void RemoveMark(const fs::path& part) {
+    std::string bytes = backup_test::ReadBytes(part);
+    ASSERT_TRUE(bytes.ends_with("\r\n"));
+    const std::size_t end = bytes.size() > 2 ? bytes.rfind("\r\n", bytes.size() - 3) : std::string::npos;
+    const std::size_t start = end == std::string::npos ? 0 : end + 2;
+    ASSERT_TRUE(bytes.compare(start, 8, "#DISKNR:") == 0) << bytes.substr(start);
+    bytes.resize(start);
+    backup_test::WriteBytes(part, bytes);
 }
 
 const std::string AskedDisk2 = "Please insert disk 2\n in the selected drive";
@@ -178,6 +190,9 @@ TEST_P(OtherPartTest, IsTakenOnlyAfterTheUserConfirmedIt) {
         }
     }
     ASSERT_EQ(parts, c.parts);
+    for (const std::string& part : parts) {
+        RemoveMark(folder.Path() / part);
+    }
 
     prompts.pathRequests.clear();
     prompts.pathAnswers.clear();
@@ -365,9 +380,16 @@ using namespace steward_test;
 
 class CatalogTest : public StewardFixture {
 protected:
-    // A task file of our own making, with its data source.
-    std::string MakeDatabase(const std::string& name, const std::vector<std::string>& statements) {
-        TempOdbcFolder::MakeEmptyDatabase(Base() / "data" / (name + ".db"));
+    // A task file of our own making, from the measurement prototype or empty, with statements run
+    // on it, and its data source.
+    std::string MakeDatabase(const std::string& name, bool fromPrototype,
+                             const std::vector<std::string>& statements) {
+        const fs::path file = Base() / "data" / (name + ".db");
+        if (fromPrototype) {
+            fs::copy_file(Base() / "prototyp" / "meas.db", file);
+        } else {
+            TempOdbcFolder::MakeEmptyDatabase(file);
+        }
         databases().CreateDataSource(MeasTaskSource, name);
         for (const std::string& sql : statements) {
             Execute(name, sql);
@@ -385,17 +407,28 @@ protected:
 };
 
 // Only the column types the format knows are saved; a table without rows has no "#ROW:" line; a
-// database without tables gives the header and the end marker.
+// database without the tables of a task is not backed up.
 TEST_F(CatalogTest, TheCatalogDecidesWhatIsSaved) {
-    MakeDatabase("ODDTABLE",
+    MakeDatabase("ODDTABLE", true,
                  {"CREATE TABLE [Odd] ([A] INTEGER, [B] BIT, [C] VARCHAR(20), [D] REAL)",
                   "CREATE TABLE [Quiet] ([E] SMALLINT)", "INSERT INTO [Odd] VALUES (1, 1, 'x', 0.5)"});
-    EXPECT_EQ(BackedUpLines("ODDTABLE"),
-              "#TABLE:Odd\r\n#COLUMN:A;LONG\r\n#COLUMN:C;VARCHAR;20\r\n#COLUMN:D;REAL\r\n"
-              "#ROW:\r\n1;\"x\";5.000000e-001;\r\n"
-              "#TABLE:Quiet\r\n#COLUMN:E;INT\r\n#EOB:\r\n");
-    MakeDatabase("NOTABLES", {});
-    EXPECT_EQ(BackedUpLines("NOTABLES"), "#EOB:\r\n");
+    const std::string lines = BackedUpLines("ODDTABLE");
+    for (const std::string section :
+         {"\r\n#TABLE:Odd\r\n#COLUMN:A;LONG\r\n#COLUMN:C;VARCHAR;20\r\n#COLUMN:D;REAL\r\n"
+          "#ROW:\r\n1;\"x\";5.000000e-001;\r\n#TABLE:",
+          "\r\n#TABLE:Quiet\r\n#COLUMN:E;INT\r\n#TABLE:"}) {
+        EXPECT_NE(lines.find(section), std::string::npos) << section;
+    }
+
+    MakeDatabase("NOTABLES", false, {"CREATE TABLE [Meas] ([MeasNo] INTEGER)"});
+    disks.Reset();
+    prompts.pathAnswers.clear();
+    EXPECT_FALSE(operations.BackupTaskFile("NOTABLES", "NOTABLES", 0, "1"));
+    EXPECT_EQ(Said(),
+              std::string(BackupErrorTitle) + "\n\nThe file " + (Base() / "data" / "NOTABLES.db").string() +
+                  " does not hold the tables of a measurement task: it has no table Alarm, Event, Global, "
+                  "OpenColumns, OpenWindows, Sequence.\n--\n");
+    EXPECT_FALSE(fs::exists(disk1 + "NOTABLES.MEA"));
 }
 
 } // namespace

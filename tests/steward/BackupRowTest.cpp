@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"NullReal", kReal, BackupValue(), ";", BackupValue()},
         ValueCase{"Date", kDate, BackupValue::Date({2001, 3, 7, 14, 5, 0}), "2001-03-07 14:05:00;",
                   BackupValue::Date({2001, 3, 7, 14, 5, 0})},
+        ValueCase{"DateOnALeapDay", kDate, BackupValue::Date({2024, 2, 29, 23, 59, 59}),
+                  "2024-02-29 23:59:59;", BackupValue::Date({2024, 2, 29, 23, 59, 59})},
         ValueCase{"NullDate", kDate, BackupValue(), ";", BackupValue()}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return info.param.name; });
 
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RowLines, ReadWhatOtherWritersWrite) {
     const std::vector<ColumnDescriptor> columns = {kReal, kDouble, kText, kText, kLong};
     const std::vector<BackupValue> values =
-        ParseRow(columns, "1.25e+01;3.5E2;\"a\\\\r\\\\n\\x\";\"last\";-7");
+        ParseRow(columns, "1.25e+01;3.5E2;\"a\\\\r\\\\n\\x\";\"last\";-7;");
     EXPECT_EQ(values, (std::vector<BackupValue>{Float(12.5), Float(350), Text("a\\r\\nx"), Text("last"),
                                                 Integer(-7)}));
 }
@@ -116,17 +118,28 @@ TEST(RowLines, RejectWhatTheyCannotHold) {
         const char* line;
     };
     const Bad bad[] = {
-        {two, "1;"},                       // too few values
-        {two, "1;\"a\";2;"},               // too many
-        {{kLong}, "abc;"},                 // not a number
-        {{kLong}, "2147483648;"},          // out of range
-        {{kInt}, "32768;"},                //
-        {{kByte}, "256;"},                 //
-        {{kByte}, "-1;"},                  //
-        {{kReal}, "1.5x;"},                //
-        {{kDate}, "2001-13-07 14:05:00;"}, // no such month
-        {{kDate}, "2001-03-07T14:05:00;"}, // other separators
-        {{kDate}, "2001-03-07 14:05;"},    // seconds missing
+        {two, "1;"},                        // too few values
+        {two, "1;\"a\";2;"},                // too many
+        {{kLong}, "abc;"},                  // not a number
+        {{kLong}, "2147483648;"},           // out of range
+        {{kInt}, "32768;"},                 //
+        {{kByte}, "256;"},                  //
+        {{kByte}, "-1;"},                   //
+        {{kReal}, "1.5x;"},                 //
+        {{kDate}, "2001-13-07 14:05:00;"},  // no such month
+        {{kDate}, "2001-03-07T14:05:00;"},  // other separators
+        {{kDate}, "2001-03-07 14:05;"},     // seconds missing
+        {{kDate}, "2026-02-03 17:29:4;"},   // a digit missing
+        {{kDate}, "2026-2-03 17:29:46;"},   //
+        {{kDate}, "2026-02-30 17:29:46;"},  // no such day
+        {{kDate}, "2023-02-29 00:00:00;"},  //
+        {{kDate}, "2026-04-31 00:00:00;"},  //
+        {{kText}, "\"abc;"},                // no closing quote
+        {{kText}, "abc\";"},                // no opening quote
+        {{kText}, "\";"},                   //
+        {{kLong, kReal}, "1;3.400000e+03"}, // the line ends without the last separator
+        {{kLong}, "7"},                     //
+        {{kText}, "\"abc\""},               //
     };
     for (const Bad& b : bad) {
         EXPECT_THROW(ParseRow(b.columns, b.line), BackupFormatError) << b.line;

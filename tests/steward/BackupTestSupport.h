@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Values in test failures.
@@ -144,6 +145,17 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+// Whether the bytes end as the last part of a whole backup file does: with its end marker and,
+// after it, the mark of the part (its disk and its backup run) as the part's only further line.
+inline bool EndsWhole(const std::string& bytes) {
+    const std::size_t end = bytes.rfind("#EOB:\r\n");
+    if (end == std::string::npos) {
+        return false;
+    }
+    const std::string_view mark = std::string_view(bytes).substr(end + 7);
+    return mark.starts_with("#DISKNR:") && mark.find("\r\n") == mark.size() - 2;
 }
 
 // The tests of local dates expect Central European time, whatever the environment.

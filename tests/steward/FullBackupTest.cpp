@@ -110,7 +110,7 @@ TEST_P(FullDiskTest, TheFilesWrittenBeforeTheDiskFilledStayWhole) {
     EXPECT_EQ(result.failed, (std::vector<std::string>{"Harbour.MEA", "Zenith.MEA"}));
     EXPECT_EQ(FilesOnDisk(), (std::vector<std::string>{"Bay.CAL", "SYSTEM.SYB"}));
     for (const char* file : {"Bay.CAL", "SYSTEM.SYB"}) {
-        EXPECT_TRUE(backup_test::ReadBytes(disk + file).ends_with("#EOB:\r\n")) << file;
+        EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(disk + file))) << file;
     }
     EXPECT_EQ(PromptMessages(), (std::vector<std::string>{FirstDisk, SecondDisk}));
     EXPECT_TRUE(prompts.questions.empty());

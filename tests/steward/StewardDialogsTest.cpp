@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,14 +22,86 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <tuple>
 
 namespace {
 
 using namespace steward_test;
 namespace fs = std::filesystem;
+
+// The user at the dialogs that open while this object lives: the Backup dialog chooses the task
+// of a description, each Select drive/path dialog takes the next folder of a list (Cancel when
+// the list is used up or holds nothing), each Restore dialog the next description of a list.
+class DialogUser {
+public:
+    struct Prompt {
+        std::string message;
+        std::string offered; // the folder in the field when the dialog opened
+        bool operator==(const Prompt&) const = default;
+        friend void PrintTo(const Prompt& prompt, std::ostream* os) {
+            *os << '"' << prompt.message << "\" offering \"" << prompt.offered << '"';
+        }
+    };
+
+    DialogUser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start(10);
+    }
+
+    std::string backupChoice;
+    std::deque<std::optional<std::string>> folders;
+    std::deque<std::string> descriptions;
+    std::vector<Prompt> prompts;        // every Select drive/path dialog as it opened
+    std::vector<std::string> proposals; // what each Restore dialog proposed
+
+private:
+    static void Click(Dialog& dialog, int id) { dialog.Item<QPushButton>(id)->click(); }
+
+    // A dialog that is answered closes at once, so the modal window found next is a new one.
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* select = dynamic_cast<CSelectPathDlg*>(modal)) {
+            prompts.push_back({select->Item<QLabel>(1002)->text().toStdString(),
+                               select->Item<QComboBox>(1000)->currentText().toStdString()});
+            std::optional<std::string> folder;
+            if (!folders.empty()) {
+                folder = folders.front();
+                folders.pop_front();
+            }
+            if (folder) {
+                select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(*folder));
+            }
+            Click(*select, folder ? DialogResult::Ok : DialogResult::Cancel);
+        } else if (auto* restore = dynamic_cast<CRestoreDlg*>(modal)) {
+            auto* edit = restore->Item<QLineEdit>(1010);
+            proposals.push_back(edit->text().toStdString());
+            if (descriptions.empty()) {
+                Click(*restore, DialogResult::Cancel);
+                return;
+            }
+            edit->setText(QString::fromStdString(descriptions.front()));
+            descriptions.pop_front();
+            Click(*restore, DialogResult::Ok);
+        } else if (auto* backup = dynamic_cast<CBackupDlg*>(modal)) {
+            auto* list = backup->Item<QListWidget>(1019);
+            const QList<QListWidgetItem*> found =
+                list->findItems(QString::fromStdString(backupChoice), Qt::MatchExactly);
+            if (found.size() == 1) {
+                list->setCurrentItem(found.front());
+            }
+            Click(*backup, found.size() == 1 ? DialogResult::Ok : DialogResult::Cancel);
+        } else if (auto* other = dynamic_cast<QDialog*>(modal)) {
+            ADD_FAILURE() << "unexpected dialog " << other->windowTitle().toStdString();
+            other->reject();
+        }
+    }
+
+    QTimer timer_;
+};
 
 class StewardDialogsTest : public StewardFixture {
 protected:
@@ -92,7 +165,7 @@ TEST_F(StewardDialogsTest, TheMainDialogBacksUpRestoresAndDeletes) {
         disk1);
     EXPECT_EQ(listed, (std::vector<std::string>{"Airport", "Harbour"}));
     ASSERT_TRUE(fs::exists(disk1 + "Harbour.MEA"));
-    EXPECT_TRUE(backup_test::ReadBytes(disk1 + "Harbour.MEA").ends_with("#EOB:\r\n"));
+    EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(disk1 + "Harbour.MEA")));
     EXPECT_EQ(sink->shown,
               std::vector<std::string>{"The backup of Harbour is complete:\n" + disk1 + "Harbour.MEA"});
     EXPECT_EQ(sink->icons, std::vector<MessageIcon>{MessageIcon::Information});
@@ -152,7 +225,7 @@ TEST_F(StewardDialogsTest, AFullBackupFromTheMainDialogWritesEveryFileOnOneDisk)
     EXPECT_TRUE(buttonsWaited);
     EXPECT_TRUE(main.Item(1015)->isEnabled());
     for (const char* file : {"SYSTEM.SYB", "Harbour.MEA", "Bay.CAL"}) {
-        EXPECT_TRUE(backup_test::ReadBytes(disk3 + file).ends_with("#EOB:\r\n")) << file;
+        EXPECT_TRUE(backup_test::EndsWhole(backup_test::ReadBytes(disk3 + file))) << file;
     }
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
@@ -229,9 +302,9 @@ TEST_F(StewardDialogsTest, ACancelledBackupSaysSoAndLeavesNothing) {
     EXPECT_TRUE(sink->shown.empty()) << sink->All();
 }
 
-// How a task's file is damaged: cut short after its first 20000 bytes, or with the head of the
-// page that holds table Meas written over.
-enum class Damage { Truncated, Malformed };
+// How a task's file is damaged: emptied (`: > data/NAME.db`), cut short after its first 20000
+// bytes, or with the head of the page that holds table Meas written over.
+enum class Damage { Emptied, Truncated, Malformed };
 
 void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage) {
     std::uintmax_t measPage = 0;
@@ -246,7 +319,9 @@ void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage
     }
     ASSERT_FALSE(fs::exists(file.string() + "-wal")); // all of the task is in its file
     std::string bytes = backup_test::ReadBytes(file);
-    if (damage == Damage::Truncated) {
+    if (damage == Damage::Emptied) {
+        bytes.clear();
+    } else if (damage == Damage::Truncated) {
         bytes.resize(20000);
     } else {
         bytes.replace(measPage, 32, std::string(32, 'X'));
@@ -254,9 +329,21 @@ void DamageTaskFile(const std::string& name, const fs::path& file, Damage damage
     backup_test::WriteBytes(file, bytes);
 }
 
-// A task whose file cannot be read is not backed up: its backup ends with the database's error
-// and leaves no file, and the full backup lists it among the files not written while it writes
-// the filter information and the other tasks whole.
+// The task's file and the files SQLite keeps beside it, with their bytes.
+std::map<std::string, std::string> TaskFileBytes(const fs::path& file) {
+    std::map<std::string, std::string> files;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path path = file.string() + suffix;
+        if (fs::exists(path)) {
+            files[path.filename().string()] = backup_test::ReadBytes(path);
+        }
+    }
+    return files;
+}
+
+// A task whose file cannot be read, or holds no task, is not backed up: its backup ends with the
+// reason and leaves no file, and the full backup lists it among the files not written while it
+// writes the filter information and the other tasks whole. Neither changes the task's file.
 TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComplete) {
     const std::string harbour = databases().CreateTaskDatabase("Harbour", "9", 0);
     Execute(
@@ -271,49 +358,56 @@ TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComp
     };
     const auto banks = filterInformation();
     CStewardDlg& main = ShowMainDialog();
+    DialogUser user;
     struct Case {
         const char* description;
         Damage damage;
-        const char* unread; // what could not be read
+        std::string reason; // why it was not backed up, after "Error while backing up!"
+        const char* detail; // what the database said, if anything
+        bool asksForDisk;   // a file whose tables can be listed is read up to its damage
     };
-    for (const Case& c : {Case{"Truncated", Damage::Truncated, "Unable to list the tables"},
-                          Case{"Malformed", Damage::Malformed, "Unable to read a row of table Meas"}}) {
+    for (const Case& c :
+         {Case{"Emptied", Damage::Emptied,
+               "The file # does not hold the tables of a measurement task: it is empty.", nullptr, false},
+          Case{"Truncated", Damage::Truncated, "Unable to list the tables",
+               "database disk image is malformed", false},
+          Case{"Malformed", Damage::Malformed, "Unable to read a row of table Meas",
+               "database disk image is malformed", true}}) {
         SCOPED_TRACE(c.description);
         const std::string damaged = databases().CreateTaskDatabase(c.description, "9", 0);
         Execute(damaged, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
                          "VALUES ('2026-05-01 10:00:00', 1, 7.5)");
         DamageTaskFile(damaged, databases().TaskFile(damaged), c.damage);
+        const auto bytes = TaskFileBytes(databases().TaskFile(damaged));
+        std::string reason = c.reason;
+        if (const std::size_t at = reason.find('#'); at != std::string::npos) {
+            reason.replace(at, 1, databases().TaskFile(damaged).string());
+        }
 
         sink->shown.clear();
         const std::string single = folder.Disk(std::string("single-") + c.description);
-        BackUpFromTheMainDialog(
-            main,
-            [&](CBackupDlg& backup) {
-                auto* list = backup.Item<QListWidget>(1019);
-                const QList<QListWidgetItem*> found = list->findItems(c.description, Qt::MatchExactly);
-                ASSERT_EQ(found.size(), 1);
-                list->setCurrentItem(found.front());
-            },
-            single);
+        user.backupChoice = c.description;
+        user.folders = {single};
+        Click(main, 1015);
+        EXPECT_EQ(user.folders.empty(), c.asksForDisk);
         EXPECT_TRUE(fs::is_empty(single));
         ASSERT_EQ(sink->shown.size(), 1u) << sink->All();
-        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + std::string(c.unread)))
-            << sink->shown[0];
-        EXPECT_NE(sink->shown[0].find("database disk image is malformed"), std::string::npos)
-            << sink->shown[0];
+        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + reason)) << sink->shown[0];
+        if (c.detail != nullptr) {
+            EXPECT_NE(sink->shown[0].find(c.detail), std::string::npos) << sink->shown[0];
+        }
+        EXPECT_EQ(TaskFileBytes(databases().TaskFile(damaged)), bytes);
 
         sink->shown.clear();
         const std::string full = folder.Disk(std::string("full-") + c.description);
-        AnswerNextModal([&](QWidget* modal) {
-            auto* select = dynamic_cast<CSelectPathDlg*>(modal);
-            ASSERT_NE(select, nullptr);
-            select->Item<QComboBox>(1000)->setEditText(QString::fromStdString(full));
-            Click(*select, DialogResult::Ok);
-        });
+        user.folders = {full};
         Click(main, 1020);
-        ASSERT_FALSE(sink->shown.empty());
-        EXPECT_EQ(sink->shown.back(), "The full backup is not complete. These files were not written:\n" +
-                                          std::string(c.description) + ".MEA");
+        EXPECT_TRUE(user.folders.empty());
+        ASSERT_EQ(sink->shown.size(), 2u) << sink->All();
+        EXPECT_TRUE(sink->shown[0].starts_with("Error while backing up!\n\n" + reason)) << sink->shown[0];
+        EXPECT_EQ(sink->shown[1], "The full backup is not complete. These files were not written:\n" +
+                                      std::string(c.description) + ".MEA");
+        EXPECT_EQ(TaskFileBytes(databases().TaskFile(damaged)), bytes);
         std::vector<std::string> written;
         for (const auto& entry : fs::directory_iterator(full)) {
             written.push_back(entry.path().filename().string());
@@ -336,6 +430,140 @@ TEST_F(StewardDialogsTest, ATaskThatCannotBeReadIsNeitherBackedUpNorReportedComp
         }
         databases().DeleteTask(damaged, 0);
     }
+}
+
+// Tasks whose backup files would meet: descriptions that become one file name, one that differs
+// from them only in its case (one name on the file systems of removable disks), one description
+// twice, and one that is the numbered name of another. The full backup gives each a file of its
+// own without asking to overwrite any, and each file restores to its task, table by table.
+TEST_F(StewardDialogsTest, EveryTaskOfAFullBackupGetsAFileOfItsOwn) {
+    struct Task {
+        const char* description;
+        int kind;
+        const char* file;
+        std::string name;
+    };
+    std::vector<Task> tasks = {
+        {"Coll:1", 1, "Coll_1.CAL", {}},
+        {"Coll:1", 0, "Coll_1.MEA", {}},
+        {"Coll/1", 0, "Coll_1 (3).MEA", {}},
+        {"coll_1", 0, "coll_1 (4).MEA", {}},
+        {"Twin", 0, "Twin.MEA", {}},
+        {"Twin", 0, "Twin (2).MEA", {}},
+        {"Coll_1 (2)", 0, "Coll_1 (2).MEA", {}},
+    };
+    std::vector<std::string> expectedFiles = {"SYSTEM.SYB"};
+    for (Task& task : tasks) {
+        task.name = databases().CreateTaskDatabase(task.description, "9", task.kind);
+        // Each task holds a row of its own, so that a file written over shows.
+        Execute(task.name, "INSERT INTO [Event] ([EventType], [EventText]) VALUES (0, ?)",
+                {DbValue::Text(std::string("the task of ") + task.file)});
+        expectedFiles.push_back(task.file);
+    }
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    CStewardDlg& main = ShowMainDialog();
+    DialogUser user;
+    user.folders = {disk1};
+    Click(main, 1020);
+    EXPECT_EQ(boxes.ShownTexts(), "");
+    EXPECT_EQ(sink->shown, std::vector<std::string>{"The full backup is complete."});
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(disk1)) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expectedFiles);
+
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const Task& task = tasks[i];
+        SCOPED_TRACE(task.file);
+        const std::string restored = "Restored " + std::to_string(i);
+        main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk1 + task.file); });
+        user.descriptions = {restored};
+        user.proposals.clear();
+        Click(main, 1016);
+        EXPECT_EQ(user.proposals, std::vector<std::string>{task.description});
+        EXPECT_EQ(sink->shown.back(), "The task " + restored + " is restored.");
+        const std::optional<TaskListEntry> copy = databases().FindTask(restored, task.kind);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(ReadAllTables(copy->name), ReadAllTables(task.name));
+    }
+}
+
+// A task backed up twice over three small disks, with rows deleted in between. Each prompt for a
+// further disk offers the folder of the disk before. A restore that is given a part of the other
+// run is told which part of which run that is and is asked for the disk again; it restores nothing
+// of the mix. The parts of one run restore the task as that run saw it, table by table.
+TEST_F(StewardDialogsTest, ARestoreTakesOnlyThePartsOfOneBackupRun) {
+    const std::string name = databases().CreateTaskDatabase("Long", "1", 0);
+    Execute(name, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                  "SELECT '2026-01-01 12:00:00', i, CAST(i AS REAL) / 8 FROM n");
+    // Each disk takes three eighths of the whole backup, so that it needs three.
+    const auto whole = fs::file_size(BackUp("Long", name, 0));
+    fs::remove(disk1 + "Long.MEA");
+    backup_test::FixedFreeSpace small;
+    std::vector<std::string> disk;
+    for (int i = 1; i <= 6; ++i) {
+        disk.push_back(folder.Disk("disk" + std::to_string(i)));
+        small.bytes[disk.back()] = whole * 3 / 8;
+    }
+    DiskSet smallDisks(screenPrompts, small);
+    CStewardDlg main(smallDisks);
+    main.EnsureCreated();
+    main.show();
+    DialogUser user;
+    user.backupChoice = "Long";
+    const auto backUp = [&](std::size_t first) {
+        user.prompts.clear();
+        user.folders = {disk[first], disk[first + 1], disk[first + 2]};
+        Click(main, 1015);
+        EXPECT_TRUE(user.folders.empty());
+        EXPECT_EQ(sink->shown.back(), "The backup of Long is complete:\n" + disk[first] + "Long.MEA\n" +
+                                          disk[first + 1] + "Long.002\n" + disk[first + 2] + "Long.003");
+        // The first prompt of a run offers no folder of its own.
+        EXPECT_EQ(std::vector<DialogUser::Prompt>(user.prompts.begin() +
+                                                      std::min<std::size_t>(user.prompts.size(), 1),
+                                                  user.prompts.end()),
+                  (std::vector<DialogUser::Prompt>{
+                      {"Please insert disk 2\n in the selected drive", disk[first]},
+                      {"Please insert disk 3\n in the selected drive", disk[first + 1]}}));
+        return smallDisks.Run();
+    };
+    const std::string firstRun = backUp(0);
+    Execute(name, "DELETE FROM [Meas] WHERE [MeasNo] BETWEEN 301 AND 330");
+    const std::string secondRun = backUp(3);
+    EXPECT_NE(firstRun, secondRun);
+
+    // Disk 1 of the first run, then the disks of the second.
+    boxes.Clear();
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk[0] + "Long.MEA"); });
+    user.prompts.clear();
+    user.descriptions = {"Mixed"};
+    user.folders = {disk[4], disk[5], std::nullopt};
+    Click(main, 1016);
+    const std::string asked = "Please insert disk 2\n in the selected drive";
+    EXPECT_EQ(user.prompts,
+              (std::vector<DialogUser::Prompt>{{asked, disk[0]}, {asked, disk[0]}, {asked, disk[0]}}));
+    EXPECT_EQ(boxes.ShownTexts(),
+              "The folder " + disk[4] + " holds Long.002 of the backup run " + secondRun +
+                  " (disk 2),\nnot of the backup run " + firstRun +
+                  " (disk 2).\nOnly the parts of one backup run are restored together.\n" + disk[5] +
+                  "Long.002: No such file or directory\n");
+    EXPECT_EQ(sink->shown.back(), "Error while restoring!");
+    EXPECT_FALSE(databases().FindTask("Mixed", 0));
+    EXPECT_EQ(databases().GetTaskLists(0).size(), 1u);
+
+    // The disks of the second run.
+    main.SetFileChooser([&](QWidget*) { return std::optional<std::string>(disk[3] + "Long.MEA"); });
+    user.prompts.clear();
+    user.descriptions = {"Second run"};
+    user.folders = {disk[4], disk[5]};
+    Click(main, 1016);
+    EXPECT_EQ(sink->shown.back(), "The task Second run is restored.");
+    const std::optional<TaskListEntry> restored = databases().FindTask("Second run", 0);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(ReadAllTables(restored->name), ReadAllTables(name));
 }
 
 TEST_F(StewardDialogsTest, TheFilterInfoChoiceDisablesTheTaskList) {
@@ -380,8 +608,26 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesOnlyAReachableFolder) {
     EXPECT_EQ(QDir::currentPath(), workingDirectory);
 }
 
-// The remembered folder small2 may be offered while the user types small, but OK takes what was
-// typed; the offer is taken only when the user chooses it.
+// The folder of the disk before, when it is the root of a volume (a stick), is offered once, first.
+TEST_F(StewardDialogsTest, TheSelectPathDialogOffersAVolumeRootOnce) {
+    CSelectPathDlg dialog;
+    dialog.path = "/";
+    QStringList offered;
+    AnswerNextModal([&](QWidget*) {
+        auto* combo = dialog.Item<QComboBox>(1000);
+        for (int i = 0; i < combo->count(); ++i) {
+            offered.append(combo->itemText(i));
+        }
+        Click(dialog, DialogResult::Cancel);
+    });
+    dialog.DoModal();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.front(), QStringLiteral("/"));
+    EXPECT_EQ(offered.count(QStringLiteral("/")), 1);
+}
+
+// The remembered folder small2 is offered while the user types small, but Enter takes what was
+// typed; the offer is taken only when the user chooses it. One Enter ends the dialog either way.
 TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion) {
     const std::string small = folder.Disk("small");
     const std::string small2 = folder.Disk("small2");
@@ -399,12 +645,15 @@ TEST_F(StewardDialogsTest, TheSelectPathDialogTakesTheTypedFolderNotACompletion)
             };
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(edit, QString::fromStdString(typed));
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "small2 is offered";
             if (chooseOffer) {
                 QTest::keyClick(keyTarget(), Qt::Key_Down);
             }
+            // One Enter, as in any dialog.
             QTest::keyClick(keyTarget(), Qt::Key_Return);
             if (dialog.isVisible()) {
-                QTest::keyClick(keyTarget(), Qt::Key_Return);
+                ADD_FAILURE() << "Enter left the dialog open";
+                dialog.reject();
             }
         });
         ASSERT_EQ(dialog.DoModal(), DialogResult::Ok);

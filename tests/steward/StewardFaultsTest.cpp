@@ -17,8 +17,11 @@ protected:
         site = databases().CreateTaskDatabase("Site", "4711", 0);
         Execute(site, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) VALUES (?, ?, ?)",
                 {DbValue::Text("2026-05-01 10:00:00"), DbValue::Long(1), DbValue::Single(1.5f)});
-        Execute(site, "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1]) VALUES (?, ?, ?)",
-                {DbValue::Text("2026-05-01 10:01:00"), DbValue::Long(2), DbValue::Single(2.5f)});
+        Execute(
+            site,
+            "INSERT INTO [Meas] ([MeasTime], [MeasNo], [FilterValues1], [FilterValues6]) VALUES (?, ?, ?, ?)",
+            {DbValue::Text("2026-05-01 10:01:00"), DbValue::Long(2), DbValue::Single(2.5f),
+             DbValue::Single(3.4e38f)});
         Execute(site, "INSERT INTO [Event] ([EventType], [EventText]) VALUES (0, 'kept')");
         siteValues = ReadAllTables(site);
         siteFile = BackUp("Site", site, 0);
@@ -71,6 +74,16 @@ TEST_F(StewardFaultsTest, AFailedRestoreOverAnExistingTaskKeepsItAndSaysWhy) {
         {"disk number line", "#TABLE:OpenColumns", "#DISKNR:2", false, "unexpected line #DISKNR:2"},
         {"stray column line", "#TABLE:Alarm", "#COLUMN:X;LONG\r\n#TABLE:Alarm", false,
          "outside the column lines"},
+        // Values that are not whole values of their column's kind.
+        {"last value cut short", "3.400000e+038;\r\n", "3.400000e+03\r\n", false,
+         "Table Meas, row 2: Column FilterValues6 (REAL): the line ends in the value \"3.400000e+03\" "
+         "without its \";\""},
+        {"time without a digit", "2026-05-01 10:01:00;", "2026-05-01 10:01:0;", false,
+         "Table Meas, row 2: Column MeasTime (DATE): invalid value \"2026-05-01 10:01:0\""},
+        {"no such day", "2026-05-01 10:01:00;", "2026-02-30 10:01:00;", false,
+         "Table Meas, row 2: Column MeasTime (DATE): invalid value \"2026-02-30 10:01:00\""},
+        {"text without its closing quote", "\"kept\";", "\"kept;", false,
+         "Table Event, row 1: Column EventText (TEXT): the text \"kept does not end with a double quote"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,7 +416,7 @@ TEST_F(StewardFaultsTest, ADiskThatFillsDuringABackup) {
         EXPECT_TRUE(prompts.yesNoAnswers.empty());
         if (c.written) {
             const std::string last = backup_test::ReadBytes(c.parts.back());
-            EXPECT_TRUE(last.ends_with("#EOB:\r\n"));
+            EXPECT_TRUE(backup_test::EndsWhole(last));
             EXPECT_EQ(runOperations.LastParts(), c.parts);
         } else {
             EXPECT_TRUE(fs::is_empty(d1));

@@ -190,10 +190,10 @@ TEST_F(VolumeFileTest, ReadsAcrossPartsWithThePromptsAnswered) {
     EXPECT_FALSE(file.IsOpen());
 }
 
-// The disk prompts of writing offer no folder: neither the first prompt of a run, nor the
-// prompt for the next disk, nor the prompt after No to the overwrite question, nor the first
-// prompt of a later run.
-TEST_F(VolumeFileTest, WritePromptsOfferNoFolder) {
+// The prompt for the next disk offers the folder of the disk before (the next disk goes into
+// the same drive); the first prompt of a run, also of a later run, and the prompt after No to
+// the overwrite question (another folder is wanted) offer none.
+TEST_F(VolumeFileTest, OnlyThePromptForTheNextDiskOffersTheFolderOfTheDiskBefore) {
     SetBudget(disk1, 20);
     prompts.pathAnswers = {disk1, disk2};
     {
@@ -212,11 +212,15 @@ TEST_F(VolumeFileTest, WritePromptsOfferNoFolder) {
         ASSERT_TRUE(file.Close());
     }
     EXPECT_EQ(ReadBytes(disk3 + "ABC.MEA"), OnDisk({Line(3)}));
-    ASSERT_EQ(prompts.pathRequests.size(), 4u);
+    std::vector<std::string> offered;
     for (const ScriptedPrompts::PathRequest& request : prompts.pathRequests) {
-        SCOPED_TRACE(request.message);
-        EXPECT_EQ(request.preset, "");
+        offered.push_back(request.preset);
     }
+    EXPECT_EQ(offered, (std::vector<std::string>{"", disk1, "", ""}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Please insert a disk\nin the selected drive",
+                                                    "Please insert disk 2\n in the selected drive",
+                                                    "Please insert a disk\nin the selected drive",
+                                                    "Please insert a disk\nin the selected drive"}));
 }
 
 // An existing file is replaced only after Yes, and then its size counts as free; No
