@@ -46,6 +46,9 @@ public:
 
     // The record's x in a plot area of that width.
     int RecordX(const MeasRecord& record, int width) const;
+    // Whether the x of the records, as last drawn, never falls from one record to the next (false
+    // when it is not known for the records kept now).
+    bool XNeverFalls() const;
 
 private:
     // The range's ends as the x positions are computed from them; the end of a time range is
@@ -80,6 +83,7 @@ private:
         std::vector<std::vector<CurveTrace::Line>> lines;
         std::vector<std::pair<MeasRecord, int>> marked;
         std::int32_t lastNumber = 0;
+        bool xNeverFalls = true;
     };
 
     XRange CurrentXRange() const;
