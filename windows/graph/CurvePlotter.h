@@ -51,8 +51,7 @@ public:
     bool XNeverFalls() const;
 
 private:
-    // The range's ends as the x positions are computed from them; the end of a time range is
-    // rebuilt from local time, so it is taken once per drawing.
+    // The range's ends as the x positions are computed from them, taken once per drawing.
     struct XRange {
         double start;
         double end;
