@@ -1,5 +1,7 @@
 #include "FieldText.h"
 
+#include "DbTime.h"
+
 #include <limits>
 
 namespace {
@@ -70,8 +72,7 @@ std::optional<std::time_t> LocalTimeOf(int year, int month, int day, int hour, i
     fields.tm_hour = hour;
     fields.tm_min = minute;
     fields.tm_sec = second;
-    fields.tm_isdst = -1;
-    const std::time_t time = std::mktime(&fields);
+    const std::time_t time = LocalFieldsToTime(fields);
     if (time == std::time_t(-1)) {
         return std::nullopt;
     }

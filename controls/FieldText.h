@@ -15,7 +15,8 @@ std::optional<FieldValues> ReadFields(const QString& text, int count);
 QString FieldsText(const FieldValues& fields, int count, QChar separator);
 
 // The local time of the calendar fields (month 1-12); out-of-range fields carry over into the
-// next larger ones. None when the C library cannot represent the result.
+// next larger ones. A time of the hour the clock repeats when daylight saving time ends is its
+// first pass. None when the C library cannot represent the result.
 std::optional<std::time_t> LocalTimeOf(int year, int month, int day, int hour, int minute, int second);
 
 // The local calendar fields of a time.

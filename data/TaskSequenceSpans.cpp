@@ -1,5 +1,6 @@
 #include "TaskSequenceSpans.h"
 
+#include "ClockPasses.h"
 #include "DbException.h"
 #include "OdbcTime.h"
 #include "QueryWithReconnect.h"
@@ -37,6 +38,18 @@ bool MeasuredAbove(std::int32_t number) {
     }
 }
 
+// The span with the instants its first and last measurement were measured at: a time stored in
+// the hour the clock repeats reads as its first pass.
+SequenceSpan MeasuredSpan(SequenceSpan span, ClockPasses& passes) {
+    if (span.startNum > 0) {
+        span.startTime = passes.MeasuredAt(span.startTime, span.startNum);
+    }
+    if (span.stopNum > 0) {
+        span.stopTime = passes.MeasuredAt(span.stopTime, span.stopNum);
+    }
+    return span;
+}
+
 } // namespace
 
 void CORecSequenceSpan::DoFieldExchange(CFieldExchange& fx) {
@@ -57,13 +70,14 @@ std::vector<SequenceSpan> ListRecorded() {
         // the listing ends here
     }
     std::vector<SequenceSpan> recorded;
+    ClockPasses passes;
     std::int32_t highest = 0; // the last measurement of the sequences before the row
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SequenceSpan& row = rows[i];
         const bool ownNumbers = row.stopNum > highest;
         const bool last = i + 1 == rows.size();
         if (ownNumbers || (last && MeasuredAbove(highest))) {
-            recorded.push_back(row);
+            recorded.push_back(MeasuredSpan(row, passes));
         }
         highest = std::max(highest, row.stopNum);
     }
@@ -81,7 +95,8 @@ std::optional<SequenceSpan> GoToSequence(int n) {
             sequences.MoveNext();
         }
         if (!sequences.IsEOF()) {
-            return sequences.Row();
+            ClockPasses passes;
+            return MeasuredSpan(sequences.Row(), passes);
         }
     } catch (const CException&) {
     }

@@ -23,7 +23,10 @@ private:
 
 // The recorded sequences of the open task as the Interval pages list and look them up, each read
 // on a recordset of its own, so the program's current sequence stays where it is. A database
-// failure ends a listing where it happened and makes a look-up find nothing.
+// failure ends a listing where it happened and makes a look-up find nothing. The listed sequences
+// and the n-th one carry the instants their first and last measurement were measured at (a time
+// stored in the hour the clock repeats reads as its first pass, ClockPasses); a look-up by times
+// compares the stored times.
 namespace TaskSequenceSpans {
 
 // The rows in NumCount order that hold measurements of their own: their last measurement is

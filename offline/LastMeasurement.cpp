@@ -1,5 +1,7 @@
 #include "LastMeasurement.h"
 
+#include "ClockPasses.h"
+#include "SystemDatabase.h"
 #include "TaskRecordsets.h"
 
 std::optional<MeasRecord> ReadLastMeasurement() {
@@ -11,6 +13,8 @@ std::optional<MeasRecord> ReadLastMeasurement() {
     }
     MeasRecord record;
     record.SetNumber(last.m_MeasNo);
-    record.SetTime(last.m_MeasTime);
+    // Its stored time reads as the first pass of a repeated hour; the task's order tells the pass.
+    record.SetTime(
+        ClockPasses(GetSystemDatabase().TaskConnection()).MeasuredAt(last.m_MeasTime, last.m_MeasNo));
     return record;
 }

@@ -243,7 +243,8 @@ void MeasurementUpload::OnUploadFinished() {
     if (!complete_) {
         if (sequenceHasRecords) {
             // The sequence stays open without its stop event, so that the next upload of it goes
-            // on after its last record.
+            // on after its last record; its row spans the records stored so far.
+            GetCurrentSequence().Settings().SaveSequence();
             if (counted) {
                 resultText_ = std::to_string(GetStoredCount()) + " of " + std::to_string(logged) +
                               " logged measurements stored.\nUpload the sequence into this task again to "

@@ -48,6 +48,7 @@ CalibrationSheetLinks SheetLinks(CalibrationConnection& connection,
 constexpr int MonitorIdTextId = 243;            // "Retrieving Gas Monitor ID..."
 constexpr int IntervalBetweenTextId = 244;      // "Please enter an interval between %02d:%02d and %02d:%02d"
 constexpr int UnableToFindSequenceTextId = 214; // "Unable to find sequence"
+constexpr int SkippedTimeTextId = 260;          // "Please enter a time the clock shows\n..."
 
 MonitorConnection::Settings ConnectionSettings() {
     MonitorConnection::Settings settings;
@@ -120,6 +121,7 @@ void InstallCalibrationStrings() {
     SetControlStringIds(controls);
     WindowStringIds windows;
     windows.unableToFindSequence = UnableToFindSequenceTextId;
+    windows.skippedTime = SkippedTimeTextId;
     windows.selectAlarm = 0; // no Alarm Status window
     windows.confirmActiveAlarm = 0;
     SetWindowStringIds(windows);

@@ -61,11 +61,15 @@ bool ParseLooseFields(std::string_view text, std::tm& fields) {
     return true;
 }
 
+bool SameClockTime(const std::tm& a, const std::tm& b) {
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
 // The fields come from a text of four-digit years, which the 64-bit time always holds: a result
 // of -1 is the second before 1970, not a failure.
-std::time_t LocalToTime(std::tm fields) {
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
+std::time_t LocalToTime(const std::tm& fields) {
+    return LocalFieldsToTime(fields);
 }
 
 // Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
@@ -89,6 +93,46 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 }
 
 } // namespace
+
+std::time_t LocalFieldsToTime(std::tm fields) {
+    std::tm guess = fields;
+    guess.tm_isdst = -1;
+    const std::time_t time = std::mktime(&guess);
+    // Outside a repeated hour only one reading keeps the fields; fields carried over (or a time
+    // the clock skips) stay as mktime made them.
+    if (guess.tm_isdst < 0 || !SameClockTime(guess, fields)) {
+        return time;
+    }
+    std::tm other = fields;
+    other.tm_isdst = guess.tm_isdst > 0 ? 0 : 1;
+    const std::time_t otherTime = std::mktime(&other);
+    return otherTime < time && SameClockTime(other, fields) ? otherTime : time;
+}
+
+std::optional<std::time_t> RepeatedHourSecondPass(std::time_t firstPass) {
+    std::tm local{};
+    if (!localtime_r(&firstPass, &local)) {
+        return std::nullopt;
+    }
+    // The offset a day later is the one after the change, if the clock goes back within it.
+    const long later = UtcOffsetAt(static_cast<std::time_t>(firstPass + SecondsPerDay));
+    if (later >= local.tm_gmtoff) {
+        return std::nullopt;
+    }
+    const auto second = static_cast<std::time_t>(firstPass + (local.tm_gmtoff - later));
+    std::tm secondLocal{};
+    if (!localtime_r(&second, &secondLocal) || !SameClockTime(local, secondLocal)) {
+        return std::nullopt;
+    }
+    return second;
+}
+
+bool IsSkippedLocalTime(const std::tm& fields) {
+    std::tm normalised = fields;
+    normalised.tm_isdst = -1;
+    std::mktime(&normalised);
+    return !SameClockTime(normalised, fields);
+}
 
 std::string FormatLocalTime(std::time_t t, const char* format) {
     std::tm local{};

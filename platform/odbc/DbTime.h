@@ -13,6 +13,20 @@
 // The local time of t as text in a strftime format.
 std::string FormatLocalTime(std::time_t t, const char* format);
 
+// The instant of local calendar fields (as std::tm holds them; fields out of range carry over as
+// the C library's mktime carries them). In the hour the clock repeats when daylight saving time
+// ends a local time names two instants: it is the first pass (mktime alone gives either, by the
+// calls made before it).
+std::time_t LocalFieldsToTime(std::tm fields);
+
+// The instant in the second pass of the repeated hour that the clock shows the same as at the
+// instant firstPass; none when the clock shows that time only once.
+std::optional<std::time_t> RepeatedHourSecondPass(std::time_t firstPass);
+
+// Whether the local calendar fields, each within its range, name a time the clock skips (the
+// hour daylight saving time begins).
+bool IsSkippedLocalTime(const std::tm& fields);
+
 // The local-time text of t, time 0 and earlier times included.
 std::string FormatDbDate(std::time_t t);
 
@@ -21,7 +35,7 @@ std::string FormatDbTime(std::time_t t);
 
 // The time of a stored text, time 0 and earlier times included; none for an empty or malformed
 // text. Fractional seconds are ignored. Calendar fields out of range are carried over as the C
-// library's mktime does.
+// library's mktime does. A text of the repeated hour reads as its first pass (LocalFieldsToTime).
 std::optional<std::time_t> ReadDbTime(std::string_view text);
 
 // The time of a stored text as ReadDbTime gives it; 0 for an empty or malformed text.

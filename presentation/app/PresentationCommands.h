@@ -45,4 +45,5 @@ inline constexpr int IntervalBetweenDays = 150;
 inline constexpr int UnableToWriteFile = 152;
 inline constexpr int UnableToCreateFile = 153;
 inline constexpr int NoMeasurements = 221;
+inline constexpr int SkippedTime = 260;
 } // namespace PresentationString

@@ -127,6 +127,7 @@ void InstallPresentationForms(ExportPathChooser choosePath) {
     SetDataStringIds(DataStringIds{});
     WindowStringIds windows;
     windows.legalInterval = PresentationString::LegalInterval;
+    windows.skippedTime = PresentationString::SkippedTime;
     windows.selectAlarm = 0; // no Alarm Status window
     windows.confirmActiveAlarm = 0;
     SetWindowStringIds(windows);

@@ -694,4 +694,63 @@ TEST_F(SequenceUploadTest, LoggedTimesGoOnAcrossTheClockChangeAndMidnight) {
     EXPECT_EQ(FormatDbDate(midnightStart + 3400 + Interval), "2026-10-28 00:06:40");
 }
 
+// An upload cut short is continued by the next one after its last stored record, also when that
+// record was logged in the second pass of the hour the clock repeats when daylight saving time
+// ends (its stored time reads the same as one of the first pass), across midnight and on an
+// ordinary day: every logged record is stored once, at its own time, and the result counts what
+// is stored. Between the two the sequence's row spans the records stored.
+TEST_F(SequenceUploadTest, AnUploadCutShortGoesOnAfterItsLastRecordAlsoInTheRepeatedHour) {
+    constexpr std::time_t Interval = 600;
+    constexpr int Logged = 25;
+    constexpr int Cut = 10; // block 11 fails
+    const struct {
+        const char* name;
+        std::time_t firstTime;
+    } cases[] = {
+        // 25 October 2026, 02:00 summer time: records 7 to 12 are 02:00 to 02:50 again, in winter
+        // time, and the cut comes after 02:30 of that second pass.
+        {"the repeated hour", 1792886400},
+        {"midnight", LocalTime(2026, 10, 27, 22, 40)},
+        {"an ordinary day", LocalTime(2026, 3, 1, 22, 0)},
+    };
+    EXPECT_EQ(FormatDbDate(1792886400 + 3 * Interval), FormatDbDate(1792886400 + (Cut - 1) * Interval));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::time_t> times;
+        for (int i = 0; i < Logged; ++i) {
+            times.push_back(c.firstTime + i * Interval);
+        }
+        LogAt(c.firstTime - Interval, times);
+        monitor.AddCommand("O_M? 11,", [](MonitorState&, std::string_view) -> std::optional<SimReply> {
+            return SimReply{"garbage\r\n\n", false};
+        });
+        sink->shown.clear();
+        UploadToNewTask();
+        EXPECT_EQ(sink->Texts().size(), 2u);
+        EXPECT_EQ(sink->Texts().back().rfind("10 of 25 logged measurements stored.", 0), 0u);
+        ASSERT_EQ(StoredMeasurements().size(), static_cast<std::size_t>(Cut));
+        std::vector<StoredSequence> sequences = StoredSequences();
+        ASSERT_EQ(sequences.size(), 1u);
+        EXPECT_EQ(sequences[0].startNum, 1);
+        EXPECT_EQ(sequences[0].stopNum, Cut);
+        EXPECT_EQ(FormatDbDate(sequences[0].startTime), FormatDbDate(times.front()));
+        EXPECT_EQ(FormatDbDate(sequences[0].stopTime), FormatDbDate(times[Cut - 1]));
+
+        AnswerSecondBlock();
+        sink->shown.clear();
+        UploadToExistingTask();
+        EXPECT_EQ(sink->Texts(), std::vector<std::string>{AllStored(Logged)});
+        const std::vector<StoredMeas> rows = StoredMeasurements();
+        ASSERT_EQ(rows.size(), times.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].number, static_cast<std::int32_t>(i) + 1);
+            EXPECT_EQ(FormatDbDate(rows[i].time), FormatDbDate(times[i])) << i;
+        }
+        sequences = StoredSequences();
+        ASSERT_EQ(sequences.size(), 2u);
+        EXPECT_EQ(sequences[0].stopNum, Logged);
+        system().SetTaskName({});
+    }
+}
+
 } // namespace

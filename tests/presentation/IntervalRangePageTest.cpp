@@ -12,6 +12,7 @@
 #include "WindowStringIds.h"
 #include "XAxisRangePage.h"
 #include "YAxisPage.h"
+#include "ZoneScope.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -304,6 +305,64 @@ TEST_F(IntervalRangePageTest, TheAxisPageRefusesAnIllegalScaleWithTheProgramsMes
     EXPECT_EQ(sink.Shown().back().text, QStringLiteral("Please enter a legal Interval"));
     EXPECT_TRUE(sheet.isVisible());
     sheet.reject();
+}
+
+// Typed times that the clock does not show exactly once, in Berlin: a bound in the hour the clock
+// skips when summer time begins is refused with a message that says so; an end in the hour it
+// repeats when summer time ends, before the start as its first pass, is its second pass.
+TEST_F(IntervalRangePageTest, TypedBoundsInTheSkippedOrTheRepeatedHourAreReadAsTheClockShowedThem) {
+    const ZoneScope zone("Europe/Berlin");
+    RecordThreeSequences();
+    constexpr int SkippedTime = 260;
+    WindowStringIds ids;
+    ids.legalInterval = PresentationLegalInterval;
+    ids.skippedTime = SkippedTime;
+    SetWindowStringIds(ids);
+    const struct {
+        const char* name;
+        const char *fromDate, *fromTime, *toDate, *toTime;
+        int message; // 0: taken
+        std::time_t from, to;
+    } cases[] = {
+        {"From in the skipped hour", "24-03-31", "02:30:00", "24-03-31", "04:00:00", SkippedTime, 0, 0},
+        {"To in the skipped hour", "24-03-31", "01:30:00", "24-03-31", "02:59:59", SkippedTime, 0, 0},
+        {"around the skipped hour", "24-03-31", "01:59:59", "24-03-31", "03:00:00", 0, 1711846799,
+         1711846800},
+        {"both in the repeated hour's first pass", "24-10-27", "02:10:00", "24-10-27", "02:20:00", 0,
+         1729987800, 1729988400},
+        {"To before From: its second pass", "24-10-27", "02:20:00", "24-10-27", "02:19:00", 0, 1729988400,
+         1729991940},
+        {"To before From a day earlier", "24-10-26", "02:20:00", "24-10-26", "02:19:00",
+         PresentationLegalInterval, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowSettings edited = settings;
+        CPresentationGraphSheet sheet(edited);
+        Show(sheet);
+        COXAxisRangePage& page = sheet.IntervalPage();
+        page.Item<QRadioButton>(COXAxisRangePage::TimeRadio)->setChecked(true);
+        SetText(page, COXAxisRangePage::FromDate, QString::fromLatin1(c.fromDate));
+        SetText(page, COXAxisRangePage::FromTime, QString::fromLatin1(c.fromTime));
+        SetText(page, COXAxisRangePage::ToDate, QString::fromLatin1(c.toDate));
+        SetText(page, COXAxisRangePage::ToTime, QString::fromLatin1(c.toTime));
+        sink.Clear();
+        ClickOk(sheet);
+        if (c.message == 0) {
+            EXPECT_TRUE(sink.Shown().empty());
+            EXPECT_FALSE(sheet.isVisible());
+            EXPECT_EQ(edited.GetRangeFirstTime(), c.from);
+            EXPECT_EQ(edited.GetRangeLastTime(), c.to);
+        } else {
+            EXPECT_EQ(sink.ShownIds(), std::vector<int>{c.message});
+            EXPECT_TRUE(sheet.isVisible());
+            sheet.reject();
+        }
+    }
+    EXPECT_EQ(
+        PresentationStrings().Load(SkippedTime),
+        QStringLiteral("Please enter a time the clock shows\nThe clock skips this hour when daylight saving "
+                       "time begins"));
 }
 
 TEST_F(IntervalRangePageTest, AnUnreadableTimeOfTheUncheckedModeKeepsTheStoredTime) {

@@ -140,13 +140,17 @@ void CurvePlotter::Trace(Picture& picture) const {
             picture.marked.emplace_back(*previous, previousX);
         }
         const bool afterStop = previous->HasEvent(EventSequenceStopped);
+        // Times that go back (the clock of the PC was set back) start the curves anew instead of
+        // drawing them backwards.
+        const bool stepsBack = x < previousX;
+        picture.xNeverFalls = picture.xNeverFalls && !stepsBack;
         for (std::size_t j = 0; j < runs.size(); ++j) {
             CurveRun& run = runs[j];
             bool valid = false;
             const double value = valueOf(current, run, valid);
             const bool beyondSameEnd = (run.previousValue > run.maximum && value > run.maximum) ||
                                        (run.previousValue < run.minimum && value < run.minimum);
-            if (run.previousValid && valid && !afterStop && !beyondSameEnd) {
+            if (run.previousValid && valid && !afterStop && !stepsBack && !beyondSameEnd) {
                 if (!run.joined) {
                     traces[j].Break();
                     traces[j].Add(previousX, ValueY(run.previousValue, run.minimum, run.maximum, key.height));
@@ -221,6 +225,11 @@ void CurvePlotter::DrawCurves(DrawSurface& surface, QSize size, std::int32_t& la
     if (picture_->lastNumber > lastNumber) {
         lastNumber = picture_->lastNumber;
     }
+}
+
+bool CurvePlotter::XNeverFalls() const {
+    return !picture_ || (picture_->key.data == data_ && data_ != nullptr &&
+                         picture_->key.generation == data_->GetGeneration() && picture_->xNeverFalls);
 }
 
 void CurvePlotter::DrawEvents(const MeasRecord& record, int width, int height, DrawSurface& surface) {

@@ -46,10 +46,12 @@ public:
 
     // The record's x in a plot area of that width.
     int RecordX(const MeasRecord& record, int width) const;
+    // Whether the x of the records, as last drawn, never falls from one record to the next (false
+    // when it is not known for the records kept now).
+    bool XNeverFalls() const;
 
 private:
-    // The range's ends as the x positions are computed from them; the end of a time range is
-    // rebuilt from local time, so it is taken once per drawing.
+    // The range's ends as the x positions are computed from them, taken once per drawing.
     struct XRange {
         double start;
         double end;
@@ -80,6 +82,7 @@ private:
         std::vector<std::vector<CurveTrace::Line>> lines;
         std::vector<std::pair<MeasRecord, int>> marked;
         std::int32_t lastNumber = 0;
+        bool xNeverFalls = true;
     };
 
     XRange CurrentXRange() const;

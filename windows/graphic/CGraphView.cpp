@@ -516,6 +516,19 @@ MeasRecord CGraphView::FindNearestRecord(int x) const {
     if (count == 0) {
         return {};
     }
+    if (!plotter_.XNeverFalls()) {
+        // Times that go back: the nearest of all, of records at equal distance the last one.
+        std::size_t nearest = 0;
+        long long best = -1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const long long distance = std::llabs(static_cast<long long>(RecordX(data_.CachedRecord(i))) - x);
+            if (best < 0 || distance <= best) {
+                best = distance;
+                nearest = i;
+            }
+        }
+        return data_.CachedRecord(nearest);
+    }
     if (x < 0) {
         return data_.CachedRecord(0);
     }

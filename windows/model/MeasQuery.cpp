@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "MonitorLink.h"
 #include "OdbcTime.h"
+#include "SystemDatabase.h"
 #include "WindowSettings.h"
 #include "WindowValueForm.h"
 
@@ -17,22 +18,18 @@ void ReportDatabaseError(const CException& e) {
     ReportException(GetDataStringIds().databaseError, e);
 }
 
-std::string TimeBounds(std::time_t first, std::time_t last) {
-    return "[MeasTime] >= " + FormatOdbcTime(first) + " AND [MeasTime] <= " + FormatOdbcTime(last);
-}
-
 // The program's own numbers go into the statements: the driver reads a result whole when the
 // statement has bound parameters, and these can run to the end of the task.
 std::string NumberRangeFilter(std::int64_t first, std::int64_t last) {
     return "[MeasNo] >= " + std::to_string(first) + " AND [MeasNo] <= " + std::to_string(last);
 }
 
-// The rows of the times. Their times rise with their numbers but where the clock was set back (the
-// hour repeated when summer time ends is stored with the local times of the hour before again),
-// so they are read by number between the first and the last measured row of the times: the
-// number index then gives the order without a sort of the rows.
-std::string TimeRangeFilter(std::time_t first, std::time_t last) {
-    const std::string bounds = TimeBounds(first, last);
+// The rows measured in a range of times, by the conditions of its two ends. Their times rise with
+// their numbers but where the clock or the time zone of the PC was set back, so they are read by
+// number between the first and the last row that the conditions take: the number index then
+// gives the order without a sort of the rows.
+std::string TimeRangeFilter(const std::string& from, const std::string& until) {
+    const std::string bounds = from + " AND " + until;
     return "[MeasNo] >= (SELECT MIN([MeasNo]) FROM [Meas] WHERE " + bounds +
            ") AND [MeasNo] <= (SELECT MAX([MeasNo]) FROM [Meas] WHERE " + bounds + ") AND " + bounds;
 }
@@ -53,14 +50,24 @@ MeasQuery::~MeasQuery() = default;
 
 void MeasQuery::SetQueryRange(const WindowSettings& settings) {
     settings_ = &settings;
+    std::shared_ptr<CDatabase> connection;
+    if (onTaskConnection_) {
+        try {
+            connection = GetSystemDatabase().TaskConnection();
+        } catch (const CException&) {
+            // The rows' own query says what failed.
+        }
+    }
+    passes_.emplace(std::move(connection));
     const std::int32_t widening = settings.IsAveraging() ? settings.GetAverageLength() : 0;
     if (settings.IsNumberMode()) {
         meas_.m_strFilter = NumberRangeFilter(
             static_cast<std::int64_t>(settings.GetRangeFirstNum()) - widening, settings.GetRangeLastNum());
     } else {
-        meas_.m_strFilter = TimeRangeFilter(settings.GetRangeFirstTime() -
-                                                SecondsPerMinute * static_cast<std::time_t>(widening),
-                                            settings.GetRangeLastTime());
+        const std::time_t from =
+            settings.GetRangeFirstTime() - SecondsPerMinute * static_cast<std::time_t>(widening);
+        meas_.m_strFilter =
+            TimeRangeFilter(passes_->MeasuredFrom(from), passes_->MeasuredUntil(settings.GetRangeLastTime()));
     }
     meas_.m_params.clear();
     RefreshRecordsets();
@@ -94,6 +101,7 @@ void MeasQuery::ReadFirstRecord() {
     }
     eventsTime_.reset();
     if (!meas_.IsEOF()) {
+        TakeRow();
         ReadEvents();
     }
     if (live_) {
@@ -114,6 +122,9 @@ void MeasQuery::ReadNextRecord() {
             meas_.MoveNext();
         } catch (const CException& e) {
             ReportDatabaseError(e);
+        }
+        if (!meas_.IsEOF()) {
+            TakeRow();
         }
     }
     if (live_) {
@@ -143,6 +154,7 @@ void MeasQuery::CloseQuery() {
         events_.Close();
     }
     eventsTime_.reset();
+    passes_.reset();
 }
 
 bool MeasQuery::LiveTailInRange(const MeasRecord& last) const {
@@ -157,19 +169,32 @@ bool MeasQuery::LiveTailInRange(const MeasRecord& last) const {
            last.GetTime() <= settings_->GetRangeLastTime();
 }
 
+void MeasQuery::TakeRow() {
+    storedTime_ = current_.GetTime();
+    if (!passes_) {
+        passes_.emplace();
+    }
+    current_.SetTime(passes_->MeasuredAt(storedTime_, current_.GetNumber()));
+}
+
 void MeasQuery::ReadEvents() {
-    // While the times rise the event rows are read on forward alongside the records. A time that
-    // goes back (the repeated hour at the end of summer time) reads them anew from that time on,
-    // so that every record gets the events stored at its time.
-    const std::time_t time = current_.GetTime();
+    // While the stored times rise the event rows are read on forward alongside the records. A
+    // stored time that goes back (the repeated hour at the end of summer time, a clock set back)
+    // reads them anew from that time on, so that every record gets the events stored at its time.
+    const std::time_t time = storedTime_;
     const bool readAnew = !eventsTime_ || time < *eventsTime_;
     eventsTime_ = time;
+    current_.Events().clear();
     try {
         if (readAnew) {
             events_.m_strFilter = "[EventTime] >= " + FormatOdbcTime(time);
             OpenOrRequery(events_);
         }
-        events_.ReadEventsAt(current_);
+        for (EventRow& row : events_.ReadEventsAt(time)) {
+            if (!passes_ || passes_->EventBelongsTo(row.type, time, current_.GetNumber())) {
+                current_.AddEvent(MeasEvent(row.type, std::move(row.text), row.value));
+            }
+        }
     } catch (const CException& e) {
         ReportDatabaseError(e);
     }

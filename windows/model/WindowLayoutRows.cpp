@@ -1,11 +1,16 @@
 #include "WindowLayoutRows.h"
 
+#include "ClockPasses.h"
 #include "CurrentSequence.h"
 #include "DataStringIds.h"
+#include "DbException.h"
+#include "DbTime.h"
 #include "MessageSink.h"
 #include "TaskRecordsets.h"
 #include "TextTable.h"
 #include "WindowValueForm.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +33,26 @@ void ReportDroppedColumn(const CORecOpenColumns& column) {
         std::to_string(column.m_Unit) + ", axis " + std::to_string(column.m_Pos) + ", colour " +
         std::to_string(column.m_ColorNum) + ", pen style " + std::to_string(column.m_PenStyle) + ".";
     GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + detail});
+}
+
+// The instant a stored end of a range of times stands for. A time of the hour the clock repeats
+// is stored as its text and reads as the first pass; where the window's measurement of the same
+// end is stored at that time (a range chosen as a sequence or "(All)"), it was measured in the
+// pass that end stands for.
+std::time_t StoredRangeEnd(std::time_t stored, std::int32_t number, ClockPasses& passes) {
+    if (!RepeatedHourSecondPass(stored)) {
+        return stored;
+    }
+    try {
+        CORecMeas meas;
+        meas.m_strFilter = "[MeasNo] = " + std::to_string(number);
+        meas.Open(CRecordset::snapshot);
+        if (!meas.IsEOF() && meas.m_MeasTime == stored) {
+            return passes.MeasuredAt(stored, number);
+        }
+    } catch (const CException&) {
+    }
+    return stored;
 }
 
 } // namespace
@@ -65,8 +90,15 @@ void LoadWindowSettings(const CORecOpenWindows& row, WindowSettings& settings) {
     settings.SetRangeLastNum(row.m_LastMeasNum);
     // A row stored without its times keeps the hour that a new window shows.
     if (row.m_FirstMeasTime && row.m_LastMeasTime) {
-        settings.SetRangeFirstTime(*row.m_FirstMeasTime);
-        settings.SetRangeLastTime(*row.m_LastMeasTime);
+        ClockPasses passes;
+        const std::time_t first = StoredRangeEnd(*row.m_FirstMeasTime, row.m_FirstMeasNum, passes);
+        std::time_t last = StoredRangeEnd(*row.m_LastMeasTime, row.m_LastMeasNum, passes);
+        // An end that lies before the start in the first pass lies after it in the second.
+        if (last <= first) {
+            last = std::max(last, RepeatedHourSecondPass(last).value_or(last));
+        }
+        settings.SetRangeFirstTime(first);
+        settings.SetRangeLastTime(last);
     }
     settings.SetEventMask(row.m_EventMask);
     settings.SetCursorFrom(row.m_CursorFrom);

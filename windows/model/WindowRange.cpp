@@ -1,3 +1,4 @@
+#include "ClockPasses.h"
 #include "DbException.h"
 #include "TaskRecordsets.h"
 #include "WindowSettings.h"
@@ -35,19 +36,29 @@ std::int64_t Moved(std::int64_t value, std::int64_t distance, std::int64_t low, 
     return std::min(moved, std::max(value, high));
 }
 
-// The [Meas] row that the sort puts first, when there is one. A range of numbers goes to the
-// first or last measured row by number: the stored local times repeat an hour where the clock
-// went back at the end of summer time.
-bool FirstRowBySort(const char* sort, MeasRecord& row) {
+// The first or the last measurement of the task, in the order measured, with the instant it was
+// measured at (stored local times repeat an hour where the clock went back at the end of summer
+// time).
+bool MeasuredEnd(bool last, MeasRecord& row) {
     try {
         CORecMeas meas;
         meas.BindRecord(&row);
-        meas.m_strSort = sort;
+        meas.m_strSort = last ? "[MeasNo] DESC" : "[MeasNo]";
         meas.Open(CRecordset::snapshot);
-        return !meas.IsEOF();
+        if (meas.IsEOF()) {
+            return false;
+        }
+        meas.Close();
+        row.SetTime(ClockPasses().MeasuredAt(row.GetTime(), row.GetNumber()));
+        return true;
     } catch (const CException&) {
         return false;
     }
+}
+
+// The measurement's place on the range's axis: its number or the instant it was measured at.
+std::int64_t RangePosition(bool numberMode, const MeasRecord& row) {
+    return numberMode ? row.GetNumber() : static_cast<std::int64_t>(row.GetTime());
 }
 
 } // namespace
@@ -102,15 +113,7 @@ void WindowSettings::ZoomOutAroundCentre() {
     const std::int64_t quarter = span / 4;
     const std::int64_t low = IsNumberMode() ? FirstNumber : EarliestTime;
     const std::int64_t high = IsNumberMode() ? LastNumber : LatestTime;
-    SetRangeEnds(Moved(StoredRangeStart(), -quarter, low, high), Moved(StoredRangeEnd(), quarter, low, high));
-}
-
-std::int64_t WindowSettings::StoredRangeStart() const {
-    return IsNumberMode() ? firstMeasNum_ : static_cast<std::int64_t>(firstMeasTime_);
-}
-
-std::int64_t WindowSettings::StoredRangeEnd() const {
-    return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(lastMeasTime_);
+    SetRangeEnds(Moved(GetRangeStart(), -quarter, low, high), Moved(GetRangeEnd(), quarter, low, high));
 }
 
 void WindowSettings::SetRangeEnds(std::int64_t first, std::int64_t last) {
@@ -127,8 +130,8 @@ void WindowSettings::SetRangeEnds(std::int64_t first, std::int64_t last) {
 void WindowSettings::ShiftRange(std::int64_t distance) {
     const std::int64_t low = IsNumberMode() ? FirstNumber : EarliestTime;
     const std::int64_t high = IsNumberMode() ? LastNumber : LatestTime;
-    const std::int64_t first = StoredRangeStart();
-    const std::int64_t last = StoredRangeEnd();
+    const std::int64_t first = GetRangeStart();
+    const std::int64_t last = GetRangeEnd();
     // Both ends move by the same amount, so the span stays.
     const std::int64_t firstMove = Moved(first, distance, low, high) - first;
     const std::int64_t lastMove = Moved(last, distance, low, high) - last;
@@ -151,9 +154,8 @@ void WindowSettings::ScrollForwardHalf() {
 void WindowSettings::ScrollToFirst() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord first;
-    if (FirstRowBySort(IsNumberMode() ? "[MeasNo]" : "[MeasTime]", first)) {
-        const std::int64_t start =
-            IsNumberMode() ? first.GetNumber() : static_cast<std::int64_t>(first.GetTime());
+    if (MeasuredEnd(false, first)) {
+        const std::int64_t start = RangePosition(IsNumberMode(), first);
         SetRangeEnds(start, start + span);
     }
     ClearCursors();
@@ -162,9 +164,8 @@ void WindowSettings::ScrollToFirst() {
 void WindowSettings::ScrollToLast() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord last;
-    if (FirstRowBySort(IsNumberMode() ? "[MeasNo] DESC" : "[MeasTime] DESC", last)) {
-        const std::int64_t end =
-            IsNumberMode() ? last.GetNumber() : static_cast<std::int64_t>(last.GetTime());
+    if (MeasuredEnd(true, last)) {
+        const std::int64_t end = RangePosition(IsNumberMode(), last);
         SetRangeEnds(end - span, end);
     }
     ClearCursors();

@@ -1,5 +1,6 @@
 #include "WindowSettings.h"
 
+#include "ClockPasses.h"
 #include "FlagBits.h"
 #include "WindowChannelForm.h"
 
@@ -11,7 +12,9 @@ WindowSettings::WindowSettings() {
     measKey_ = form.NewWindowInNumberMode() ? 1 : 0;
     lastMeasNum_ = newest.number;
     firstMeasNum_ = lastMeasNum_ - DefaultNumberSpan + 1;
-    lastMeasTime_ = newest.time;
+    // A stop time stored in the hour the clock repeats reads as its first pass: the newest
+    // measurement tells which pass it was.
+    lastMeasTime_ = ClockPasses().MeasuredAt(newest.time, newest.number);
     firstMeasTime_ = lastMeasTime_ - DefaultTimeSpan;
     curves_ = form.DefaultCurves(this);
 }
@@ -36,30 +39,12 @@ float WindowSettings::GetAxisMax(int axis) const {
     return GetAutoScaleMode(axis) == 2 ? GetAutoScaleMax(axis) : GetDataMax(axis);
 }
 
-namespace {
-
-// The time taken apart into its local calendar fields and rebuilt, daylight saving left open.
-std::time_t RebuiltLocalTime(std::time_t time) {
-    std::tm fields{};
-    if (!localtime_r(&time, &fields)) {
-        return time;
-    }
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
-}
-
-} // namespace
-
-std::time_t WindowSettings::GetRangeFirstTime() const {
-    return RebuiltLocalTime(firstMeasTime_);
-}
-
 std::int64_t WindowSettings::GetRangeStart() const {
     return IsNumberMode() ? firstMeasNum_ : static_cast<std::int64_t>(firstMeasTime_);
 }
 
 std::int64_t WindowSettings::GetRangeEnd() const {
-    return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(RebuiltLocalTime(lastMeasTime_));
+    return IsNumberMode() ? lastMeasNum_ : static_cast<std::int64_t>(lastMeasTime_);
 }
 
 bool WindowSettings::IsEventVisible(int bit) const {

@@ -70,8 +70,9 @@ public:
     void SetRangeLastNum(std::int32_t number) { lastMeasNum_ = number; }
     std::int32_t GetRangeLastNum() const { return lastMeasNum_; }
     void SetRangeFirstTime(std::time_t time) { firstMeasTime_ = time; }
-    // The first time rebuilt from its local calendar fields, daylight saving left to the C library.
-    std::time_t GetRangeFirstTime() const;
+    // The instants of the range as set: a time of the hour the clock repeats when daylight saving
+    // time ends stays in the pass it was set in.
+    std::time_t GetRangeFirstTime() const { return firstMeasTime_; }
     std::time_t GetStoredFirstTime() const { return firstMeasTime_; }
     void SetRangeLastTime(std::time_t time) { lastMeasTime_ = time; }
     std::time_t GetRangeLastTime() const { return lastMeasTime_; }
@@ -136,9 +137,6 @@ public:
 
 private:
     static std::size_t Axis(int axis) { return static_cast<std::size_t>(axis); }
-    // The range's ends as stored: numbers in number mode, else seconds.
-    std::int64_t StoredRangeStart() const;
-    std::int64_t StoredRangeEnd() const;
     void SetRangeEnds(std::int64_t first, std::int64_t last);
     // Moves both ends of the range by the signed distance (numbers or seconds).
     void ShiftRange(std::int64_t distance);

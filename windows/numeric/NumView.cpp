@@ -266,7 +266,19 @@ int CNumView::GetRowHeight(const DeviceContext& dc) const {
 }
 
 int CNumView::RowTop(int number) const {
-    return rowHeight_ * (number - firstNumber_ + 2) + rowHeight_ / 2;
+    // The rows are the kept records in their order; their numbers need not follow on (a range of
+    // times leaves out measurements stored at times outside it).
+    std::size_t low = 0;
+    std::size_t high = data_.CachedRecords();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (data_.CachedRecord(middle).GetNumber() < number) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return rowHeight_ * (static_cast<int>(low) + 2) + rowHeight_ / 2;
 }
 
 void CNumView::OnDraw(DeviceContext& dc) {
@@ -327,7 +339,7 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
         dc.TextExtent(numberMode ? QStringLiteral("Meas. No.") : QStringLiteral("88-88-88 88:88:88"))
             .width() +
         3 * CellMargin;
-    const bool headings = !printing || pageFirstNumber_ <= firstNumber_ + 4;
+    const bool headings = !printing || pageFirstRow_ <= 4;
     if (headings) {
         dc.DrawText(numberMode ? QStringLiteral("Meas. No.") : QStringLiteral("Time"),
                     QRect(0, 0, firstWidth, h), Qt::AlignHCenter | Qt::AlignVCenter);
@@ -373,10 +385,11 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
     const DisplayUnitSettings units = form.CurrentUnits();
     drawnRows_ = 0;
     for (; row < endRow; ++row, y += h) {
-        MeasRecord record = data_.CachedRecord(row);
-        if (printing && (record.GetNumber() < pageFirstNumber_ || record.GetNumber() > pageLastNumber_)) {
+        const auto rowIndex = static_cast<int>(row);
+        if (printing && (rowIndex < pageFirstRow_ || rowIndex > pageLastRow_)) {
             continue;
         }
+        MeasRecord record = data_.CachedRecord(row);
         ++drawnRows_;
         dc.DrawText(QString::fromStdString(numberMode ? record.GetNumberText() : record.GetTimeText()),
                     QRect(0, y, firstWidth, h), Qt::AlignHCenter | Qt::AlignVCenter);
@@ -544,10 +557,7 @@ MeasRecord CNumView::FindNearestRow(int y) {
     if (records == 0) {
         return {};
     }
-    const int first = data_.CachedRecord(0).GetNumber();
-    const auto centre = [&](std::size_t index) {
-        return static_cast<long long>(data_.CachedRecord(index).GetNumber() - first + 3) * rowHeight_;
-    };
+    const auto centre = [&](std::size_t index) { return static_cast<long long>(index + 3) * rowHeight_; };
     // Centres grow with the rows: the nearest is the first at or below y, or the one before it.
     std::size_t low = 0;
     std::size_t high = records;
@@ -687,10 +697,11 @@ void CNumView::OnPrepareDC(DeviceContext& dc, PrintInfo* info) {
     const int rows = band / h;
     printPage_ = info->currentPage;
     dc.SetViewportOrigin(QPoint(printMargin_, (2 * printMargin_ - v) * (printPage_ - 1) + printMargin_));
-    info->maxPage = ((lastNumber_ - firstNumber_ + 1) * h + 5 * h / 2) / band + 1;
+    data_.ReadAll();
+    info->maxPage = (static_cast<int>(data_.CachedRecords()) * h + 5 * h / 2) / band + 1;
     info->continuePrinting = info->currentPage <= info->maxPage;
-    pageFirstNumber_ = (printPage_ - 1) * rows + firstNumber_ - (printPage_ > 1 ? 3 : 0);
-    pageLastNumber_ = pageFirstNumber_ + rows - 1 - (printPage_ == 1 ? 3 : 0);
+    pageFirstRow_ = (printPage_ - 1) * rows - (printPage_ > 1 ? 3 : 0);
+    pageLastRow_ = pageFirstRow_ + rows - 1 - (printPage_ == 1 ? 3 : 0);
 }
 
 void CNumView::OnBeginPrinting(DeviceContext& dc, PrintInfo&) {

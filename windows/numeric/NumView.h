@@ -98,6 +98,7 @@ private:
     void DrawSelectionMarks(DeviceContext& dc);
     void EraseSelectionMarks(DeviceContext& dc);
     void InvertMark(DeviceContext& dc, int y);
+    // The top of the row of the measurement of that number, or of the first row after it.
     int RowTop(int number) const;
     int GetRowHeight(const DeviceContext& dc) const;
     void DragTo(QPoint position);
@@ -127,8 +128,9 @@ private:
     QSize extent_;
     int printMargin_ = 0;
     int printPage_ = 0;
-    int pageLastNumber_ = 0;
-    int pageFirstNumber_ = 0;
+    // The rows (from 0) the page prints.
+    int pageLastRow_ = 0;
+    int pageFirstRow_ = 0;
     int lastNumber_ = 0;
     int firstNumber_ = 0;
     QFont printerFont_;

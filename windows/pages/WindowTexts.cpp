@@ -8,12 +8,22 @@
 std::vector<int> LoadedWindowStringIds() {
     const WindowStringIds& window = GetWindowStringIds();
     const ControlStringIds& controls = GetControlStringIds();
-    std::vector<int> ids = {
-        window.unableToOpenWindow,    window.legalInterval,       window.cursorPosition,
-        window.cursorValue,           window.leftCursor,          window.minimum,
-        window.unableToFindSequence,  window.selectAlarm,         window.confirmActiveAlarm,
-        controls.intervalBetweenDays, controls.validIntervalDays, controls.validNumber,
-        controls.numberBetween,       controls.validTime,         GetDataStringIds().databaseError};
+    std::vector<int> ids = {window.unableToOpenWindow,
+                            window.legalInterval,
+                            window.cursorPosition,
+                            window.cursorValue,
+                            window.leftCursor,
+                            window.minimum,
+                            window.unableToFindSequence,
+                            window.selectAlarm,
+                            window.confirmActiveAlarm,
+                            window.skippedTime,
+                            controls.intervalBetweenDays,
+                            controls.validIntervalDays,
+                            controls.validNumber,
+                            controls.numberBetween,
+                            controls.validTime,
+                            GetDataStringIds().databaseError};
     if (GetWindowChannelForm().ShowsSlope()) {
         ids.push_back(window.slope);
     }

@@ -3,6 +3,7 @@
 #include "BoundAccessor.h"
 #include "ControlStringIds.h"
 #include "DateEdit.h"
+#include "DbTime.h"
 #include "FocusHandler.h"
 #include "IntEdit.h"
 #include "IntervalModeRadios.h"
@@ -166,12 +167,30 @@ void COXAxisRangePage::OnSequenceSelected() {
     lastNumber_->SetInt(last.stopNum);
 }
 
+std::time_t COXAxisRangePage::RangeEnd() const {
+    const std::time_t from = from_.GetDateTime();
+    const std::time_t to = to_.GetDateTime();
+    if (to != 0 && to <= from) {
+        if (const std::optional<std::time_t> second = RepeatedHourSecondPass(to); second && *second > from) {
+            return *second;
+        }
+    }
+    return to;
+}
+
 void COXAxisRangePage::ValidateRange(DataExchange& dx) const {
     if (TimeMode()) {
         from_.ValidateDateTime(dx);
         to_.ValidateDateTime(dx);
-        if (to_.GetDateTime() <= from_.GetDateTime()) {
-            MessageBoxById(GetWindowStringIds().legalInterval);
+        const WindowStringIds& ids = GetWindowStringIds();
+        for (const DateTimeEdit* end : {&from_, &to_}) {
+            if (end->IsSkippedTime()) {
+                MessageBoxById(ids.skippedTime != 0 ? ids.skippedTime : ids.legalInterval);
+                dx.Fail(end->Time());
+            }
+        }
+        if (RangeEnd() <= from_.GetDateTime()) {
+            MessageBoxById(ids.legalInterval);
             dx.Fail(to_.Date());
         }
         return;
@@ -229,7 +248,7 @@ void COXAxisRangePage::DoDataExchange(DataExchange& dx) {
         // Both pairs are stored; a pair of the unchecked mode that does not read as a time keeps
         // the stored one instead of turning into 1970.
         const std::time_t from = from_.GetDateTime();
-        const std::time_t to = to_.GetDateTime();
+        const std::time_t to = RangeEnd();
         if (from != 0) {
             dx.Store([&settings, from] { settings.SetRangeFirstTime(from); });
         }

@@ -79,6 +79,10 @@ private:
     // the edits as they are.
     void OnSequenceSelected();
     void FillSequenceCombo();
+    // The end as the edits give it; a time of the hour the clock repeats that lies at or before
+    // the start in its first pass is taken in its second pass.
+    std::time_t RangeEnd() const;
+    // Both ends must be times the clock shows, the end after the start.
     void ValidateRange(DataExchange& dx) const;
     void SelectSequenceOfRange();
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -58,13 +59,48 @@ TEST(DbTimeTest, StoredTextsParseToTheirInstants) {
         EXPECT_EQ(parser.Parse(c.text), c.expected) << c.text;
         EXPECT_EQ(ParseDbTime(c.text), c.expected) << c.text;
     }
-    // A year in odd steps; a text of the repeated hour names two instants and reads as one of them.
+    // A year in odd steps; a text of the repeated hour names two instants and reads as the first.
     for (std::time_t t = 1704067200; t < 1735689600; t += 3541) {
         const std::string text = FormatDbTime(t);
         const std::time_t parsed = parser.Parse(text);
         ASSERT_EQ(FormatDbTime(parsed), text);
-        ASSERT_TRUE(parsed == t || parsed == t - 3600) << text;
+        const bool secondPass = RepeatedHourSecondPass(t - 3600) == std::optional<std::time_t>(t);
+        ASSERT_EQ(parsed, secondPass ? t - 3600 : t) << text;
     }
+}
+
+// The C library's own reading of a time of the repeated hour depends on the times it read
+// before; a stored text reads as the first pass whatever came before it. The second pass of a
+// time, and the hour the clock skips, are known.
+TEST(DbTimeTest, TheRepeatedHourReadsAsItsFirstPassWhateverWasReadBefore) {
+    ZoneScope zone("Europe/Berlin");
+    constexpr std::time_t firstPass = 1729989000; // 2024-10-27 02:30:00 summer time
+    for (const char* before : {"2024-10-27 03:10:00", "2024-07-01 12:00:00", "2024-12-01 12:00:00"}) {
+        ParseDbTime(before);
+        EXPECT_EQ(ParseDbTime("2024-10-27 02:30:00"), firstPass) << before;
+        DbTimeParser parser;
+        parser.Parse(before);
+        EXPECT_EQ(parser.Parse("2024-10-27 02:30:00"), firstPass) << before;
+    }
+    EXPECT_EQ(RepeatedHourSecondPass(firstPass), std::optional<std::time_t>(firstPass + 3600));
+    EXPECT_EQ(RepeatedHourSecondPass(firstPass + 3600), std::nullopt);
+    EXPECT_EQ(RepeatedHourSecondPass(firstPass - 3600), std::nullopt);  // 01:30
+    EXPECT_EQ(RepeatedHourSecondPass(firstPass - 86400), std::nullopt); // the day before
+    const auto skipped = [](int month, int day, int hour, int minute) {
+        std::tm fields{};
+        fields.tm_year = 124;
+        fields.tm_mon = month - 1;
+        fields.tm_mday = day;
+        fields.tm_hour = hour;
+        fields.tm_min = minute;
+        return IsSkippedLocalTime(fields);
+    };
+    EXPECT_TRUE(skipped(3, 31, 2, 0));
+    EXPECT_TRUE(skipped(3, 31, 2, 59));
+    EXPECT_FALSE(skipped(3, 31, 1, 59));
+    EXPECT_FALSE(skipped(3, 31, 3, 0));
+    EXPECT_FALSE(skipped(10, 27, 2, 30));
+    EXPECT_FALSE(skipped(3, 30, 2, 30));
 }
 
 } // namespace

@@ -40,7 +40,8 @@
 #include <vector>
 
 // Answers the next modal dialog or sheet that opens: records its caption, lets the test act on it
-// and closes it (accept or reject).
+// and closes it (accept or reject). A dialog that stays open after its OK (it refused what it
+// holds) is cancelled, and that is noted.
 class ModalAnswer {
 public:
     using Action = std::function<void(QWidget& dialog)>;
@@ -57,6 +58,8 @@ public:
     }
     void Stop() { timer_.stop(); }
     const std::vector<QString>& Captions() const { return captions_; }
+    // How many dialogs stayed open after their OK.
+    int Refused() const { return refused_; }
 
 private:
     void Poll() {
@@ -74,6 +77,10 @@ private:
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (button->text().remove(u'&') == QStringLiteral("OK")) {
                     button->click();
+                    if (dialog->isVisible()) {
+                        ++refused_;
+                        dialog->reject();
+                    }
                     return;
                 }
             }
@@ -87,6 +94,7 @@ private:
     bool accept_ = false;
     Action action_;
     std::vector<QString> captions_;
+    int refused_ = 0;
 };
 
 // The presentation application in a fresh program folder (copied from the build), with its data

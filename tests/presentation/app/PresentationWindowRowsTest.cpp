@@ -1,11 +1,19 @@
 #include "NumView.h"
 #include "PresentationAppFixture.h"
+#include "WaitWithEvents.h"
+#include "XAxisRangePage.h"
 #include "ZoneScope.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +117,119 @@ protected:
         return data != nullptr ? QString::fromUtf8(data->data(QStringLiteral("image/svg+xml"))) : QString();
     }
 
+    // Instants from first on, spacing seconds apart.
+    static std::vector<std::time_t> Instants(std::time_t first, int spacing, int count) {
+        std::vector<std::time_t> instants;
+        for (int i = 0; i < count; ++i) {
+            instants.push_back(first + static_cast<std::time_t>(spacing) * i);
+        }
+        return instants;
+    }
+
+    // The numbers of the measurements measured from `from` to `to`.
+    static std::vector<int> MeasuredWithin(const std::vector<std::time_t>& instants, std::time_t from,
+                                           std::time_t to) {
+        std::vector<int> numbers;
+        for (std::size_t i = 0; i < instants.size(); ++i) {
+            if (from <= instants[i] && instants[i] <= to) {
+                numbers.push_back(static_cast<int>(i) + 1);
+            }
+        }
+        return numbers;
+    }
+
+    static std::string ClockText(std::time_t instant) { return FormatLocalTime(instant, "%H:%M:%S"); }
+
+    // A task measured at the instants (measurement n at instants[n - 1], filter A 10 ppm times n)
+    // in sequences ending at the given numbers, each with its start and stop event, with the user
+    // event "Marked n" at each of the numbers given, and the next sequence prepared.
+    TaskListEntry MakeMeasuredTask(const std::string& description, const std::vector<std::time_t>& instants,
+                                   const std::vector<int>& sequenceEnds,
+                                   const std::vector<int>& marked = {}) {
+        const std::string name = system().CreateTaskDatabase(description, "SN-0815");
+        SequenceSettings& sequence = GetCurrentSequence().Settings();
+        sequence.LoadTaskSequence();
+        sequence.SetTaskSerialNum("SN-0815");
+        sequence.SetActiveBank(0, 0);
+        sequence.SetFilterActive(0, true);
+        sequence.LockFilter(0, true);
+        sequence.SetFilterGasName(0, "Methane");
+        sequence.SetFilterMolWeight(0, 16.0f);
+        {
+            CORecMeas meas;
+            meas.Open(CRecordset::dynaset);
+            for (std::size_t i = 0; i < instants.size(); ++i) {
+                meas.AddNew();
+                meas.m_MeasTime = instants[i];
+                meas.m_MeasNo = static_cast<std::int32_t>(i) + 1;
+                meas.m_FilterValues.fill(NoValue);
+                meas.m_FilterValues[0] = 10.0f * static_cast<float>(i + 1);
+                meas.Update();
+            }
+        }
+        CORecEvent events;
+        int first = 1;
+        for (const int last : sequenceEnds) {
+            sequence.SetFirstMeasNo(first);
+            sequence.SetFirstMeasTime(instants[static_cast<std::size_t>(first - 1)]);
+            sequence.SetLastMeasNo(last);
+            sequence.SetLastMeasTime(instants[static_cast<std::size_t>(last - 1)]);
+            sequence.SaveSequence();
+            sequence.AppendSequence();
+            events.WriteEventText(instants[static_cast<std::size_t>(first - 1)], "Measurement task started",
+                                  EventSequenceStarted, 0.0f);
+            events.WriteEventText(instants[static_cast<std::size_t>(last - 1)], "Measurement task stopped",
+                                  EventSequenceStopped, 0.0f);
+            first = last + 1;
+        }
+        for (const int number : marked) {
+            events.WriteEventText(instants[static_cast<std::size_t>(number - 1)],
+                                  "Marked " + std::to_string(number), EventUser, 0.0f);
+        }
+        events.Close();
+        sequence.CloseTaskSequence();
+        system().CloseTaskConnection();
+        system().SetTaskName({});
+        return {description, name, "SN-0815"};
+    }
+
+    // The graph's x of each measurement it shows never falls as the numbers rise.
+    void ExpectGraphRunsForward() {
+        const WindowData& data = graph->Data();
+        for (std::size_t i = 1; i < data.CachedRecords(); ++i) {
+            EXPECT_LE(graph->RecordX(data.CachedRecord(i - 1)), graph->RecordX(data.CachedRecord(i)))
+                << "measurement " << data.CachedRecord(i).GetNumber();
+        }
+    }
+
+    // The types of the events each measurement of the window carries, by number (those without
+    // events left out).
+    static std::map<int, std::vector<int>> EventsShown(const WindowData& data) {
+        std::map<int, std::vector<int>> shown;
+        for (std::size_t i = 0; i < data.CachedRecords(); ++i) {
+            const MeasRecord& record = data.CachedRecord(i);
+            for (const MeasEvent& event : record.Events()) {
+                shown[record.GetNumber()].push_back(event.GetEventType());
+            }
+        }
+        return shown;
+    }
+
+    // Edit > Window Properties... on the active window; the sheet's Interval page is set by `act`
+    // and taken with OK. False when the sheet refused it (and was cancelled).
+    bool SetRangeInSheet(ChildFrame* frame, const ModalAnswer::Action& act) {
+        frame->ActivateFrame();
+        QCoreApplication::processEvents();
+        CSplashWindow::HideSplashScreen();
+        ModalAnswer sheet;
+        sheet.Expect(true, act);
+        EXPECT_TRUE(PickMenuItem(*app->GetMainFrame(), QStringLiteral("Edit"),
+                                 QStringLiteral("Window Properties..."), MenuWay::Keys));
+        sheet.Stop();
+        Settle();
+        return sheet.Refused() == 0;
+    }
+
     ChildFrame* graphFrame = nullptr;
     ChildFrame* tableFrame = nullptr;
     CGraphView* graph = nullptr;
@@ -204,6 +325,261 @@ TEST_F(PresentationWindowRowsTest, TheRepeatedHourOfTheClockChangeComesAfterTheF
                 EXPECT_NE(row.line.find(x), std::string::npos) << row.line;
             }
         }
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// Tasks measured every five minutes in Berlin across the night summer time ends (the clock goes
+// back from 03:00 to 02:00, so the measurements of 02:00 to 03:00 are stored with the same times
+// twice), the night it begins (the clock goes on from 02:00 to 03:00) and midnight. Each range of
+// times shows, draws and exports exactly the measurements measured in it, in the order measured,
+// and the graph never runs backwards.
+TEST_F(PresentationWindowRowsTest, ARangeOfTimesHoldsTheMeasurementsMeasuredInIt) {
+    const ZoneScope zone("Europe/Berlin");
+    constexpr int spacing = 300;
+    constexpr std::time_t autumn = 1729986300;   // 2024-10-27 01:45:00 summer time
+    constexpr std::time_t spring = 1711845000;   // 2024-03-31 01:30:00 winter time
+    constexpr std::time_t midnight = 1714599000; // 2024-05-01 23:30:00
+    const auto at = [](std::time_t first, int minutes) {
+        return first + 60 * static_cast<std::time_t>(minutes);
+    };
+    ASSERT_EQ(ClockText(at(autumn, 15)), "02:00:00");
+    ASSERT_EQ(ClockText(at(autumn, 75)), "02:00:00");
+    ASSERT_EQ(ClockText(at(spring, 30)), "03:00:00");
+    struct Range {
+        const char* name;
+        std::time_t from, to;
+    };
+    struct Task {
+        const char* name;
+        std::vector<std::time_t> instants;
+        std::vector<Range> ranges;
+        TaskListEntry entry;
+    };
+    std::vector<Task> tasks = {
+        {"autumn",
+         Instants(autumn, spacing, 36),
+         {
+             {"before the repeated hour", at(autumn, -5), at(autumn, 13)},
+             {"inside its first pass", at(autumn, 25), at(autumn, 45)},
+             {"from its first pass into its second", at(autumn, 45), at(autumn, 85)},
+             {"02:30 to 03:10", at(autumn, 45), at(autumn, 145)},
+             {"inside its second pass", at(autumn, 80), at(autumn, 100)},
+             {"from its second pass on", at(autumn, 125), at(autumn, 155)},
+             {"after it", at(autumn, 140), at(autumn, 175)},
+         },
+         {}},
+        {"spring",
+         Instants(spring, spacing, 24),
+         {
+             {"before the skipped hour", spring, at(spring, 25)},
+             {"across it", at(spring, 20), at(spring, 40)},
+             {"after it", at(spring, 30), at(spring, 60)},
+         },
+         {}},
+        {"midnight",
+         Instants(midnight, spacing, 24),
+         {{"across midnight", at(midnight, 20), at(midnight, 40)}},
+         {}},
+    };
+    StartApp();
+    for (Task& task : tasks) {
+        task.entry = MakeMeasuredTask(std::string("Measured at ") + task.name, task.instants,
+                                      {static_cast<int>(task.instants.size())});
+    }
+    for (const Task& task : tasks) {
+        SCOPED_TRACE(task.name);
+        OpenInTwoWindows(task.entry);
+        for (const Range& range : task.ranges) {
+            SCOPED_TRACE(range.name);
+            const std::vector<int> measured = MeasuredWithin(task.instants, range.from, range.to);
+            ShowRange(false, range.from, range.to);
+            table->Data().ReadAll();
+            EXPECT_EQ(ShownNumbers(graph->Data()), measured);
+            EXPECT_EQ(ShownNumbers(table->Data()), measured);
+            ExpectGraphRunsForward();
+            const std::vector<Row> rows = ExportedRows(tableFrame, "\"Time\"");
+            EXPECT_EQ(NumbersOf(rows), measured);
+            for (const Row& row : rows) {
+                const std::string clock = ClockText(task.instants[static_cast<std::size_t>(row.number - 1)]);
+                EXPECT_NE(row.line.find(clock), std::string::npos) << row.line;
+            }
+        }
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A task measured every five minutes from 01:45 summer time on the night summer time ends, in
+// three sequences: 1 to 3, 4 (02:00) to 19 (02:15 of the repeated hour) and 20 (02:20 of the
+// repeated hour) to 24 (02:40 of it), with a user event at 8 (02:20 of the first pass). Its new
+// window starts on the whole task, "Sequence 2" is a legal range of its own measurements, End
+// ends the range at the last measurement, and each event shows at the measurement it was stored
+// with.
+TEST_F(PresentationWindowRowsTest, TheWholeTaskItsSequencesItsEndAndItsEventsFollowTheOrderMeasured) {
+    const ZoneScope zone("Europe/Berlin");
+    const std::vector<std::time_t> instants = Instants(1729986300, 300, 24);
+    ASSERT_EQ(ClockText(instants[7]), "02:20:00");
+    ASSERT_EQ(ClockText(instants[19]), "02:20:00");
+    StartApp();
+    const TaskListEntry task = MakeMeasuredTask("Three sequences", instants, {3, 19, 24}, {8});
+    // The new graphic window's sheet starts on "(All)": OK.
+    OpenTask(task, true);
+    graphFrame = FramesOf(Tpl::Graphic).front();
+    graph = ViewOf<CGraphView>(graphFrame);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->Settings().GetRangeFirstTime(), instants.front());
+    EXPECT_EQ(graph->Settings().GetRangeLastTime(), instants.back());
+    EXPECT_EQ(ShownNumbers(graph->Data()), Range(1, 24));
+    ExpectGraphRunsForward();
+    using Shown = std::map<int, std::vector<int>>;
+    EXPECT_EQ(EventsShown(graph->Data()), (Shown{{1, {EventSequenceStarted}},
+                                                 {3, {EventSequenceStopped}},
+                                                 {4, {EventSequenceStarted}},
+                                                 {8, {EventUser}},
+                                                 {19, {EventSequenceStopped}},
+                                                 {20, {EventSequenceStarted}},
+                                                 {24, {EventSequenceStopped}}}));
+
+    // "Sequence 2", chosen by keyboard in the Interval page.
+    EXPECT_TRUE(SetRangeInSheet(graphFrame, [](QWidget& sheet) {
+        QComboBox* sequences = nullptr;
+        for (QComboBox* combo : sheet.findChildren<QComboBox*>()) {
+            if (combo->count() > 0 && combo->itemText(0) == QStringLiteral("(All)")) {
+                sequences = combo;
+            }
+        }
+        ASSERT_NE(sequences, nullptr);
+        sequences->setFocus();
+        QTest::keyClick(sequences, Qt::Key_Home);
+        QTest::keyClick(sequences, Qt::Key_Down);
+        QTest::keyClick(sequences, Qt::Key_Down);
+        ASSERT_EQ(sequences->currentText(), QStringLiteral("Sequence 2"));
+    }));
+    EXPECT_EQ(graph->Settings().GetRangeFirstTime(), instants[3]);
+    EXPECT_EQ(graph->Settings().GetRangeLastTime(), instants[18]);
+    EXPECT_EQ(ShownNumbers(graph->Data()), Range(4, 19));
+    ExpectGraphRunsForward();
+
+    // End: the span stays, the range ends at the last measurement.
+    graphFrame->ActivateFrame();
+    QCoreApplication::processEvents();
+    QTest::keyClick(graph, Qt::Key_End);
+    Settle();
+    EXPECT_EQ(graph->Settings().GetRangeLastTime(), instants.back());
+    EXPECT_EQ(graph->Settings().GetRangeFirstTime(), instants.back() - (instants[18] - instants[3]));
+    const std::vector<int> ending = Range(9, 24);
+    EXPECT_EQ(ShownNumbers(graph->Data()), ending);
+    ExpectGraphRunsForward();
+    const WindowData& data = graph->Data();
+    ASSERT_GT(data.CachedRecords(), 1u);
+    EXPECT_EQ(graph->RecordX(data.CachedRecord(0)), 0);
+    EXPECT_EQ(graph->RecordX(data.CachedRecord(data.CachedRecords() - 1)), graph->PlotRect().width());
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A task whose second sequence was measured after the PC's clock had been set back: measurements
+// 1 to 10 at 10:00 to 10:09, 11 to 20 at 09:55:30 to 10:04:30. The range from 10:02 to 10:20,
+// typed into each window's Interval page, shows 3 to 10 and 18 to 20. A click on a row of the
+// numeric window, or on a measurement in the graph, puts both cursors on that measurement, and a
+// user event at the cursor is stored at its time.
+TEST_F(PresentationWindowRowsTest,
+       AClickAndAUserEventAtTheCursorTakeTheMeasurementClickedWhereTheTimesGoBack) {
+    std::vector<std::time_t> instants = Instants(TimeOf(1), 60, 10);
+    for (const std::time_t instant : Instants(TimeOf(1) - 270, 60, 10)) {
+        instants.push_back(instant);
+    }
+    StartApp();
+    const TaskListEntry task = MakeMeasuredTask("Clock set back", instants, {10, 20});
+    OpenInTwoWindows(task);
+    Pick("Window", "Cursor Values");
+    Settle();
+    for (ChildFrame* frame : {tableFrame, graphFrame}) {
+        EXPECT_TRUE(SetRangeInSheet(frame, [](QWidget& sheet) {
+            for (QRadioButton* radio : sheet.findChildren<QRadioButton*>()) {
+                if (radio->text() == QStringLiteral("&Time")) {
+                    radio->setChecked(true);
+                }
+            }
+            const COXAxisRangePage* page = nullptr;
+            for (QWidget* widget : sheet.findChildren<QWidget*>()) {
+                page = page != nullptr ? page : dynamic_cast<const COXAxisRangePage*>(widget);
+            }
+            ASSERT_NE(page, nullptr);
+            page->Item<QLineEdit>(COXAxisRangePage::FromDate)->setText(QStringLiteral("24-05-01"));
+            page->Item<QLineEdit>(COXAxisRangePage::FromTime)->setText(QStringLiteral("10:02:00"));
+            page->Item<QLineEdit>(COXAxisRangePage::ToDate)->setText(QStringLiteral("24-05-01"));
+            page->Item<QLineEdit>(COXAxisRangePage::ToTime)->setText(QStringLiteral("10:20:00"));
+        }));
+    }
+    std::vector<int> shown = Range(3, 10);
+    for (const int number : {18, 19, 20}) {
+        shown.push_back(number);
+    }
+    table->Data().ReadAll();
+    ASSERT_EQ(ShownNumbers(table->Data()), shown);
+    ASSERT_EQ(ShownNumbers(graph->Data()), shown);
+
+    const auto expectCursorsOn = [&](const WindowSettings& settings, int number) {
+        EXPECT_EQ(settings.GetCursorFrom(), number);
+        EXPECT_EQ(settings.GetCursorTo(), number);
+        const MeasRecord cursor = CursorSourceInstance().GetLeftCursor();
+        EXPECT_EQ(cursor.GetNumber(), number);
+        EXPECT_EQ(cursor.GetTime(), instants[static_cast<std::size_t>(number - 1)]);
+    };
+    // A press and a release in the main window, on a point of a window's viewport.
+    MainFrame& frame = *app->GetMainFrame();
+    const auto click = [&frame](QWidget& viewport, QPoint point) {
+        const QPoint at = viewport.mapTo(&frame, point);
+        QTest::mousePress(frame.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(frame.windowHandle(), Qt::LeftButton, {}, at);
+    };
+    const auto clickRow = [&](std::size_t row) {
+        const int h = table->RowHeight();
+        const int y = h * (static_cast<int>(row) + 3) - 3;
+        table->ScrollToPosition(QPoint(0, std::max(0, y - table->ClientSize().height() / 2)));
+        table->ForgetActivation();
+        click(*table->viewport(), QPoint(10, y - table->ScrollPosition().y()));
+    };
+    // The main window back in front after the sheets, the table active.
+    frame.activateWindow();
+    tableFrame->ActivateFrame();
+    ASSERT_TRUE(WaitWithEvents([this] { return QApplication::focusWidget() == table; }));
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        SCOPED_TRACE(shown[row]);
+        clickRow(row);
+        expectCursorsOn(table->Settings(), shown[row]);
+    }
+
+    // Edit > User Event... on measurement 19, clicked in the table.
+    clickRow(9);
+    ModalAnswer dialog;
+    dialog.Expect(true, [](QWidget& box) {
+        box.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("valve opened"));
+    });
+    Pick("Edit", "User Event...");
+    EXPECT_EQ(dialog.Captions(), (std::vector<QString>{QStringLiteral("Insert User Event")}));
+    {
+        CORecEvent events;
+        events.m_strFilter = "[EventType] = 0";
+        events.Open(CRecordset::snapshot);
+        ASSERT_FALSE(events.IsEOF());
+        EXPECT_EQ(events.m_EventText, "valve opened");
+        EXPECT_EQ(events.m_EventTime, instants[18]);
+    }
+
+    frame.activateWindow();
+    graphFrame->ActivateFrame();
+    ASSERT_TRUE(WaitWithEvents([this] { return QApplication::focusWidget() == graph; }));
+    for (const int number : shown) {
+        SCOPED_TRACE(number);
+        const MeasRecord& record = graph->Data().CachedRecord(
+            static_cast<std::size_t>(std::find(shown.begin(), shown.end(), number) - shown.begin()));
+        const QPoint point =
+            QPoint(graph->PlotRect().left() + graph->RecordX(record), graph->PlotRect().center().y()) -
+            graph->ScrollPosition();
+        graph->SetActivationTime({});
+        click(*graph->viewport(), point);
+        expectCursorsOn(graph->Settings(), number);
     }
     EXPECT_TRUE(messages.Shown().empty());
 }

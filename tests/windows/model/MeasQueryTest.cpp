@@ -125,6 +125,8 @@ TEST_F(MeasQueryTest, EventsComeWithTheirMeasurement) {
 // The night summer time ends in Berlin: measurements every 10 minutes from 01:30 summer time on,
 // so that numbers 4 to 9 are stored at 02:00 to 02:50 and numbers 10 to 15 at the same local
 // times again. Events are stored at the times of numbers 3, 6 (02:20, also the time of 12) and 16.
+// Each row comes with the instant it was measured at, and the event of 02:20 with the first
+// measurement of that time.
 TEST_F(MeasQueryTest, RowsComeInTheOrderMeasuredAcrossTheRepeatedHour) {
     const ZoneScope zone("Europe/Berlin");
     constexpr std::time_t firstInstant = 1729985400; // 2024-10-27 01:30:00 summer time
@@ -145,12 +147,10 @@ TEST_F(MeasQueryTest, RowsComeInTheOrderMeasuredAcrossTheRepeatedHour) {
     for (const std::int32_t n : {3, 6, 16}) {
         AddEvent(instantOf(n), EventUser);
     }
-    // Every measurement of an event's time carries it: the stored time cannot tell the two
-    // hours apart.
     const auto withEvents = [](const std::vector<std::int32_t>& numbers) {
         std::vector<std::pair<std::int32_t, std::size_t>> read;
         for (const std::int32_t n : numbers) {
-            read.emplace_back(n, n == 3 || n == 6 || n == 12 || n == 16 ? 1u : 0u);
+            read.emplace_back(n, n == 3 || n == 6 || n == 16 ? 1u : 0u);
         }
         return read;
     };
@@ -165,6 +165,11 @@ TEST_F(MeasQueryTest, RowsComeInTheOrderMeasuredAcrossTheRepeatedHour) {
         {"all numbers", true, 1, 20, 0, 0, Range(1, 20)},
         {"numbers from the first 02:30 to the second", true, 7, 13, 0, 0, Range(7, 13)},
         {"01:45 to 03:05", false, 0, 0, firstInstant + 15 * 60, firstInstant + 155 * 60, Range(3, 16)},
+        {"02:30 of the first pass to 02:10 of the second", false, 0, 0, instantOf(7), instantOf(11),
+         Range(7, 11)},
+        {"02:10 to 02:30 of the second pass", false, 0, 0, instantOf(11), instantOf(13), Range(11, 13)},
+        {"02:45 of the first pass to 02:15 of the second", false, 0, 0, instantOf(8) + 300,
+         instantOf(11) + 300, Range(9, 11)},
     };
     WindowSettings settings;
     MeasQuery query;
@@ -177,6 +182,9 @@ TEST_F(MeasQueryTest, RowsComeInTheOrderMeasuredAcrossTheRepeatedHour) {
         settings.SetRangeLastTime(c.to);
         query.SetQueryRange(settings);
         EXPECT_EQ(Pass(query), withEvents(c.numbers));
+        for (query.ReadFirstRecord(); !query.IsEndOfQuery(); query.ReadNextRecord()) {
+            EXPECT_EQ(query.GetCurrentRecord().GetTime(), instantOf(query.GetCurrentRecord().GetNumber()));
+        }
     }
     query.CloseQuery();
     EXPECT_TRUE(sink->shown.empty());

@@ -310,9 +310,8 @@ TEST_F(WindowDataTest, MovingZoomingAndScrollingToTheEnds) {
     EXPECT_EQ(settings.GetStoredFirstTime(), TimeOf(8, 60));
 }
 
-// The last measurements repeat the stored times of earlier ones, as the hour after the clock went
-// back at the end of summer time does: a range of numbers goes to the last measured, a range of
-// times to the latest time.
+// The last measurements repeat the stored times of earlier ones, as after the PC's clock was set
+// back: a range of numbers and a range of times go to the last measured.
 TEST_F(WindowDataTest, ScrollingToTheEndOfATaskWhoseTimesRepeatAnHour) {
     AddRows(1, {1, 2, 3, 4, 5}, 600);
     {
@@ -337,7 +336,10 @@ TEST_F(WindowDataTest, ScrollingToTheEndOfATaskWhoseTimesRepeatAnHour) {
     settings.SetRangeFirstTime(TimeOf(1, 600));
     settings.SetRangeLastTime(TimeOf(2, 600));
     settings.ScrollToLast();
-    EXPECT_EQ(settings.GetRangeLastTime(), TimeOf(5, 600));
+    EXPECT_EQ(settings.GetRangeLastTime(), TimeOf(4, 600));
+    EXPECT_EQ(settings.GetRangeFirstTime(), TimeOf(3, 600));
+    settings.ScrollToFirst();
+    EXPECT_EQ(settings.GetRangeFirstTime(), TimeOf(1, 600));
 }
 
 TEST_F(WindowDataTest, WindowNumbersCaptionsAndTheCursorSource) {
