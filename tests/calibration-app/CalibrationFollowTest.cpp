@@ -3,7 +3,11 @@
 #include "GraphMouse.h"
 #include "MarkDrawing.h"
 #include "NumView.h"
+#include "QtTestApplication.h"
+#include "WindowPropertySheets.h"
+#include "XAxisRangePage.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <numeric>
 
@@ -17,6 +21,23 @@ protected:
             numbers.push_back(data.CachedRecord(i).GetNumber());
         }
         return numbers;
+    }
+    // The measurement numbers that Edit > Window Properties... proposes on its "Interval" page for
+    // the active window; the sheet is cancelled.
+    std::pair<std::int32_t, std::int32_t> ProposedNumbers() {
+        std::pair<std::int32_t, std::int32_t> proposed{0, 0};
+        AnswerNextModal([&proposed](QWidget* modal) {
+            auto* sheet = dynamic_cast<WindowPropertiesSheet*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->SetActivePage(0));
+            const auto number = [sheet](int id) {
+                return sheet->Page(0)->Item<QLineEdit>(id)->text().toInt();
+            };
+            proposed = {number(COXAxisRangePage::FirstNumber), number(COXAxisRangePage::LastNumber)};
+            ClickButton(sheet, QStringLiteral("Cancel"));
+        });
+        EXPECT_TRUE(Pick("Edit", "Window Properties..."));
+        return proposed;
     }
     static std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
         std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
@@ -68,6 +89,37 @@ TEST_F(CalibrationFollowTest, ATableOpenedBeforeTheFirstMeasurementFollowsItAndM
         const int y = (number - 1 + 2) * h + h / 2 - 1;
         EXPECT_EQ(lineAt(y), number == 3 || number == 7) << "top edge of the row of " << number;
     }
+}
+
+// A numeric window made while the task is measured shows the newest measurement and the 99
+// before it, but its "Interval" page never proposes numbers below the first measurement: a range
+// that starts below it is proposed from measurement 1 on, with its length of 100 measurements. So
+// for a window made at the first measurements, and after the window has followed the sequence.
+TEST_F(CalibrationFollowTest, TheIntervalPageProposesNoNumberBelowTheFirstMeasurement) {
+    // A sample every 100 ms: the task holds fewer than 100 measurements while the test measures.
+    monitor.WithState([](MonitorState& state) { state.samplePeriodMs = 100; });
+    StartWithThreeWindows("Proposals");
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([] { return GetMeasurementStore().GetLastStored().GetNumber() >= 1; }));
+    ASSERT_TRUE(Pick("Window", "New Numeric Window"));
+    auto* table = dynamic_cast<CNumView*>(app->GetMainFrame()->ActiveChildFrame()->GetActiveView());
+    ASSERT_NE(table, nullptr);
+    const std::int32_t made = table->Settings().GetRangeLastNum();
+    ASSERT_GE(made, 1);
+    ASSERT_LT(made, 60);
+    ASSERT_TRUE(WaitFor([made] { return GetMeasurementStore().GetLastStored().GetNumber() >= made + 5; }));
+    ASSERT_TRUE(Pick("Sequence", "Stop"));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    const std::int32_t last = GetMeasurementStore().GetLastStored().GetNumber();
+    ASSERT_LT(last, 100);
+    // The window shows the last 100 measurements: last - 99 to last.
+    ASSERT_EQ(table->Settings().GetRangeFirstNum(), last - 99) << "the window followed the sequence";
+    ASSERT_EQ(table->Settings().GetRangeLastNum(), last);
+    const std::pair<std::int32_t, std::int32_t> fromTheFirst{1, 100};
+    EXPECT_EQ(ProposedNumbers(), fromTheFirst);
+
+    ASSERT_TRUE(Pick("Window", "New Numeric Window"));
+    EXPECT_EQ(ProposedNumbers(), fromTheFirst);
 }
 
 } // namespace
