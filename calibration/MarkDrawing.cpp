@@ -79,8 +79,12 @@ void DrawMarkedIntervalsInGraph(const MarkedIntervals& marks, int plotWidth, int
     }
 }
 
-void DrawMarkedIntervalsInTable(const MarkedIntervals& marks, std::int32_t firstNumber, int rowHeight,
-                                int width, DeviceContext& dc, const QFont& font) {
+void DrawMarkedIntervalsInTable(const MarkedIntervals& marks, TableRows rows, int rowHeight, int width,
+                                DeviceContext& dc, const QFont& font) {
+    if (rows.last < rows.first) {
+        return;
+    }
+    const std::int32_t firstNumber = rows.first;
     const std::vector<LabelledInterval> order = IntervalsInOrder(marks);
     const QColor color = ColorFromValue(MarkColor);
     for (int end = 0; end <= 1; ++end) {
@@ -89,7 +93,9 @@ void DrawMarkedIntervalsInTable(const MarkedIntervals& marks, std::int32_t first
         for (const LabelledInterval& interval : order) {
             const MeasRecord& record = end == 0 ? interval.records->start : interval.records->end;
             const std::int32_t n = record.GetNumber();
-            if (n == 0 || static_cast<std::int64_t>(n) + end < firstNumber) {
+            // The edge the line lies on: the top of the row n + end.
+            const std::int64_t edge = static_cast<std::int64_t>(n) + end;
+            if (n == 0 || edge < firstNumber || edge > static_cast<std::int64_t>(rows.last) + 1) {
                 continue;
             }
             std::string label;

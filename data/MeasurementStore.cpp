@@ -209,6 +209,19 @@ void MeasurementStore::ShowFailure(const std::string& text, const std::string& c
     GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text + "\n\n" + consequence});
 }
 
+std::vector<MeasRecord> MeasurementStore::WaitingRecords() const {
+    std::vector<MeasRecord> records;
+    for (const WaitingRecord& waiting : waiting_) {
+        MeasRecord record = waiting.record;
+        record.Events().clear();
+        for (const EventRow& event : waiting.events) {
+            record.AddEvent(MeasEvent(event.type, event.text, event.value));
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
 std::vector<std::int32_t> MeasurementStore::WaitingNumbers() const {
     std::vector<std::int32_t> numbers;
     for (const WaitingRecord& waiting : waiting_) {

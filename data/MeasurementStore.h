@@ -83,6 +83,9 @@ public:
     void CloseRecordsets();
     // 0 when every record received is stored, else the number of records still waiting.
     int CheckStoreState() const { return static_cast<int>(waiting_.size()); }
+    // The records received but not stored yet, oldest first, each with the events that go with it
+    // (the windows show them with the stored ones).
+    std::vector<MeasRecord> WaitingRecords() const;
 
     // Whether each stored measurement is tested against the sequence's alarms (on unless turned
     // off: measurements uploaded from the monitor's memory raise no alarms of the program's own).

@@ -1,6 +1,7 @@
 #include "InsertEventDlg.h"
 
 #include "CursorSource.h"
+#include "EnterAccepts.h"
 #include "MessageBoxSink.h"
 #include "OpenManual.h"
 #include "StandardCommands.h"
@@ -27,6 +28,7 @@ void COInsertEventDlg::CreateControls() {
     auto* box = new QGroupBox(QStringLiteral("Event Text"), this);
     edit_ = new QPlainTextEdit(box);
     edit_->setTabChangesFocus(true);
+    AcceptOnEnter(*edit_, [this] { OnOK(); });
     edit_->setMinimumSize(300, 80);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(edit_);

@@ -37,7 +37,7 @@ UnitCode CalibrationChannelForm::DefaultUnit(int channel, UnitCode current) cons
     return channel == TemperatureChannel ? GetSystemDatabase().GetTemperatureUnit() : current;
 }
 
-NewestMeasurement CalibrationChannelForm::Newest() const {
+NewestMeasurement CalibrationChannelForm::SequenceNewest() const {
     const CalibrationSequenceSettings& sequence = currentSequence_();
     return {sequence.GetLastMeasTime(), sequence.GetLastMeasNo()};
 }

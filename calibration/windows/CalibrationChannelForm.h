@@ -23,7 +23,7 @@ public:
     UnitCode DefaultUnit(int channel, UnitCode current) const override;
 
     bool NewWindowInNumberMode() const override { return true; }
-    NewestMeasurement Newest() const override;
+    NewestMeasurement SequenceNewest() const override;
     std::vector<CurveEntry> DefaultCurves(const WindowSettings* owner) const override;
 
     std::string ChannelCaption() const override { return "Select &type:"; }

@@ -34,7 +34,8 @@ void CalibrationViewForm::DrawOverGraph(int plotWidth, int plotHeight, const Win
     DrawMarkedIntervalsInGraph(GetMarkedIntervals(), plotWidth, plotHeight, settings, surface);
 }
 
-void CalibrationViewForm::DrawOverTable(std::int32_t firstNumber, int rowHeight, int tableWidth,
-                                        DeviceContext& dc, const QFont& font) const {
-    DrawMarkedIntervalsInTable(GetMarkedIntervals(), firstNumber, rowHeight, tableWidth, dc, font);
+void CalibrationViewForm::DrawOverTable(std::int32_t firstNumber, std::int32_t lastNumber, int rowHeight,
+                                        int tableWidth, DeviceContext& dc, const QFont& font) const {
+    DrawMarkedIntervalsInTable(GetMarkedIntervals(), {firstNumber, lastNumber}, rowHeight, tableWidth, dc,
+                               font);
 }

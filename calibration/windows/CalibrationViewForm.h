@@ -30,6 +30,6 @@ public:
     std::vector<WindowProgramCommand> ProgramCommands() const override;
     void DrawOverGraph(int plotWidth, int plotHeight, const WindowSettings& settings,
                        DrawSurface& surface) const override;
-    void DrawOverTable(std::int32_t firstNumber, int rowHeight, int tableWidth, DeviceContext& dc,
-                       const QFont& font) const override;
+    void DrawOverTable(std::int32_t firstNumber, std::int32_t lastNumber, int rowHeight, int tableWidth,
+                       DeviceContext& dc, const QFont& font) const override;
 };

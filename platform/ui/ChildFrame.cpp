@@ -89,6 +89,10 @@ void ChildFrame::FixClientSize(QSize clientSize) {
     if (QWidget* client = widget()) {
         client->setFixedSize(clientSize);
     }
+    // The size fixed before bounds the new one: a frame taking a larger client would keep its
+    // old size and cut the client off.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     adjustSize();
     setFixedSize(size());
 }

@@ -2,6 +2,7 @@
 
 #include "CursorSource.h"
 #include "DbException.h"
+#include "EnterAccepts.h"
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
 #include "ModalEditFlag.h"
@@ -15,7 +16,6 @@
 #include "TaskViews.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -107,7 +107,7 @@ void CUserEventDlg::CreateControls() {
     textEdit_ = new QPlainTextEdit(textBox);
     textEdit_->setTabChangesFocus(true);
     textEdit_->setMinimumSize(320, 90);
-    textEdit_->installEventFilter(this);
+    AcceptOnEnter(*textEdit_, [this] { OnOK(); });
     Bind(EventText, textEdit_);
     auto* textLayout = new QVBoxLayout(textBox);
     textLayout->addWidget(textEdit_);
@@ -116,19 +116,6 @@ void CUserEventDlg::CreateControls() {
     layout->addWidget(timeBox);
     layout->addWidget(textBox);
     AddButtons(*layout);
-}
-
-// Enter in the text is OK, as elsewhere in the dialog; Shift+Enter starts a new line.
-bool CUserEventDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == textEdit_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & Qt::ShiftModifier)) {
-            OnOK();
-            return true;
-        }
-    }
-    return SettingsDialog::eventFilter(watched, event);
 }
 
 void CUserEventDlg::DoDataExchange(DataExchange& dx) {

@@ -59,7 +59,6 @@ private:
     static bool HasReceivedData();
     void Label();
     void Detach();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CursorReader cursors_;
     int choice_ = ChoiceNext;

@@ -4,12 +4,12 @@
 #include "CalibrationAppFixture.h"
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
+#include "GraphMouse.h"
 #include "OpticalFilterTable.h"
 #include "QtTestApplication.h"
 #include "SimFilterInformation.h"
 
 #include <QFile>
-#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -95,23 +95,9 @@ protected:
         throw std::runtime_error("no graphic window");
     }
 
-    static void Mouse(CGraphView& view, QEvent::Type type, int number) {
-        MeasRecord record;
-        record.SetNumber(number);
-        const QRect plot = view.PlotRect();
-        const QPoint point(plot.left() + view.RecordX(record), plot.center().y());
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton, buttons, {});
-        QCoreApplication::sendEvent(view.viewport(), &event);
-    }
-
     // Drags the cursors over the inner samples of a sequence and marks the interval.
     void MarkInside(CGraphView& view, std::pair<int, int> numbers) {
-        view.SetActivationTime(std::chrono::steady_clock::now() - std::chrono::seconds(10));
-        Mouse(view, QEvent::MouseButtonPress, numbers.first + 1);
-        Mouse(view, QEvent::MouseMove, numbers.second - 1);
-        Mouse(view, QEvent::MouseButtonRelease, numbers.second - 1);
-        QCoreApplication::processEvents();
+        DragGraphCursors(view, numbers.first + 1, numbers.second - 1);
         EXPECT_TRUE(view.OnCommand(CalibrationWindowCommand::MarkInterval));
     }
 
@@ -210,8 +196,8 @@ TEST_F(CalibrationEndToEndTest, ATaskFromSequencesToTheDownloadedAndPrintedBanks
     graph.RedrawNow(true);
     CursorSourceInstance().SetCursorSource(&graph.Definition());
     // The first press on the window only activates it.
-    Mouse(graph, QEvent::MouseButtonPress, zero.first);
-    Mouse(graph, QEvent::MouseButtonRelease, zero.first);
+    MouseOnGraph(graph, QEvent::MouseButtonPress, zero.first);
+    MouseOnGraph(graph, QEvent::MouseButtonRelease, zero.first);
     for (const auto& numbers : {zero, humid, span}) {
         MarkInside(graph, numbers);
     }

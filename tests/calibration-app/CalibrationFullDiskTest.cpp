@@ -2,6 +2,7 @@
 #include "CalibrationAppFixture.h"
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
+#include "NumView.h"
 #include "SmallTmpfs.h"
 #include "StoredMeasNumbers.h"
 
@@ -66,9 +67,9 @@ protected:
 };
 
 // Calibration stores through the same path: measurements that waited for room are stored once
-// there is room, also after Stop, and its graphic window shows them; a stop on the full disk says
-// that its sequence could not be closed, the next Start closes it first, and every measurement
-// ends inside one closed sequence with one start and one stop event.
+// there is room, also after Stop, and its windows show them while they wait and after; a stop on the full
+// disk says that its sequence could not be closed, the next Start closes it first, and every measurement ends
+// inside one closed sequence with one start and one stop event.
 TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedSequence) {
     CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
     parts.common.dialogs.newTask = [] { return std::optional<std::string>("Full disk"); };
@@ -94,6 +95,16 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     ASSERT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError}) << ShownTexts();
     EXPECT_NE(ShownTexts().find("its sequence could not be closed"), std::string::npos) << ShownTexts();
     const std::int32_t firstRun = MeasurementStore::GetLastStored().GetNumber();
+    // While they wait, the windows show every measurement received, as the status window shows
+    // the newest: the graph, and a numeric window opened now.
+    ASSERT_GT(GetMeasurementStore().CheckStoreState(), 0);
+    EXPECT_EQ(Kept(graph.Data()), Numbers(1, firstRun));
+    ASSERT_TRUE(Pick("Window", "New Numeric Window"));
+    auto* table = dynamic_cast<CNumView*>(app->GetMainFrame()->ActiveChildFrame()->GetActiveView());
+    ASSERT_NE(table, nullptr);
+    table->RedrawNow(true);
+    EXPECT_EQ(Kept(table->Data()), Numbers(1, firstRun));
+    ASSERT_GT(GetMeasurementStore().CheckStoreState(), 0);
 
     disk_->GiveRoomBack();
     // Stored, and the sequence closed with the next one prepared.

@@ -199,10 +199,10 @@ TEST_F(MarkedIntervalsTest, MarksAreDrawnInGreenIntoGraphsAndTables) {
         EXPECT_EQ(picture.Pixel(350, 100), MarkColor);    // measurement 31
         EXPECT_TRUE(picture.AllWhite(0, 50, 149, 236));   // nothing left of the first mark
     }
-    // A table from measurement 30 with rows 10 pixels high: the start of 31 lies on row 3.
+    // A table of the measurements 30 to 50 with rows 10 pixels high: the start of 31 lies on row 3.
     {
         GraphImage picture(500, 300);
-        DrawMarkedIntervalsInTable(marks, 30, 10, 200, picture.dc, picture.dc.Font());
+        DrawMarkedIntervalsInTable(marks, {30, 50}, 10, 200, picture.dc, picture.dc.Font());
         const int y = 3 * 10 + 5 - 1;
         EXPECT_EQ(picture.Pixel(3, y), MarkColor);
         EXPECT_EQ(picture.Pixel(202, y), MarkColor);
@@ -213,6 +213,21 @@ TEST_F(MarkedIntervalsTest, MarksAreDrawnInGreenIntoGraphsAndTables) {
         EXPECT_EQ(picture.Pixel(100, endY), MarkColor);
         // The humidity marks lie before the first row.
         EXPECT_TRUE(picture.AllWhite(0, 0, 202, y - 4));
+    }
+    // Marks lie only on the edges of the rows a table shows: a table of the measurements 30 to 33
+    // has the start of 31 but not the end of 35, which lies below its last row; a table without
+    // rows has none.
+    {
+        GraphImage picture(500, 300);
+        DrawMarkedIntervalsInTable(marks, {30, 33}, 10, 200, picture.dc, picture.dc.Font());
+        const int y = 3 * 10 + 5 - 1;
+        EXPECT_EQ(picture.Pixel(3, y), MarkColor);
+        EXPECT_TRUE(picture.AllWhite(0, y + 12, 499, 299)); // below the start and its label
+    }
+    {
+        GraphImage picture(500, 300);
+        DrawMarkedIntervalsInTable(marks, {0, -1}, 10, 200, picture.dc, picture.dc.Font());
+        EXPECT_TRUE(picture.AllWhite(0, 0, 499, 299));
     }
 }
 

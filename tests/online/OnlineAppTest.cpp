@@ -1,4 +1,5 @@
 #include "AlarmWatcher.h"
+#include "ChildProgram.h"
 #include "CursorSource.h"
 #include "DBDoc.h"
 #include "DesktopOpenerOnPath.h"
@@ -19,9 +20,12 @@
 #include <QStatusBar>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sys/wait.h>
 
 namespace {
 
@@ -497,9 +501,11 @@ TEST_F(OnlineAppFixture, PrintSetupChoosesThePrinter) {
 
 namespace {
 
-// F1 opens the manual with the desktop's opener: when the opener fails (no program registered for
-// PDF files) the program says so and names the manual's file; when it succeeds, nothing is said.
-TEST_F(OnlineAppFixture, F1SaysWhenNoProgramCouldShowTheManual) {
+// F1 opens the manual with the desktop's opener. Only when the opener finds no program for PDF
+// files does the program say so, naming the manual's file; when it shows the manual, nothing is
+// said, also when the viewer it started ends with a failure after it showed it (closed by a
+// signal).
+TEST_F(OnlineAppFixture, F1SaysOnlyWhenNoProgramCouldShowTheManual) {
     const std::filesystem::path manual = Base() / "TarnPC Software Manual.pdf";
     std::ofstream(manual) << "%PDF-1.4\n";
     COnlineApp& online = MakeApp();
@@ -510,28 +516,73 @@ TEST_F(OnlineAppFixture, F1SaysWhenNoProgramCouldShowTheManual) {
     // The keys go to the application's active window, which the shortcuts belong to.
     ASSERT_TRUE(WaitWithEvents([&] { return QApplication::activeWindow() == &frame; }));
 
+    const std::vector<std::string> noProgram{"Unable to open manual\n\nThe manual is the file\n" +
+                                             manual.string() +
+                                             "\nbut no program to show it could be started."};
     const struct {
-        int exitStatus;
-        std::vector<QString> said;
+        const char* opener;
+        std::function<std::unique_ptr<DesktopOpenerOnPath>()> make;
+        std::vector<std::string> said;
     } cases[] = {
-        {3,
-         {QString::fromStdString("Unable to open manual\n\nThe manual is the file\n" + manual.string() +
-                                 "\nbut no program to show it could be started.")}},
-        {0, {}},
+        {"finds no program", [] { return std::make_unique<DesktopOpenerOnPath>(3); }, noProgram},
+        {"shows it", [] { return std::make_unique<DesktopOpenerOnPath>(0); }, {}},
+        {"shows it in a viewer closed by a signal",
+         [] { return std::make_unique<DesktopOpenerOnPath>(DesktopOpenerOnPath::WithViewer{}); },
+         {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.exitStatus);
+        SCOPED_TRACE(c.opener);
         messages.Clear();
-        const DesktopOpenerOnPath opener(c.exitStatus);
+        const std::unique_ptr<DesktopOpenerOnPath> opener = c.make();
         QTest::keyClick(&frame, Qt::Key_F1);
-        ASSERT_TRUE(WaitWithEvents([&] { return opener.Ended(); }));
-        EXPECT_EQ(opener.OpenedFile(), manual.string());
-        std::vector<QString> said;
+        ASSERT_TRUE(WaitWithEvents([&] { return !opener->OpenedFile().empty(); }));
+        EXPECT_EQ(opener->OpenedFile(), manual.string());
+        ASSERT_TRUE(WaitWithEvents([&] { return opener->Ended() || opener->ViewerPid() > 0; }));
+        if (const pid_t viewer = opener->ViewerPid(); viewer > 0) {
+            ::kill(viewer, SIGTERM); // the user closes it, or it fails
+        }
+        ASSERT_TRUE(WaitWithEvents([&] { return opener->Ended(); }));
+        std::vector<std::string> said;
         for (const MessageBoxRequest& shown : messages.Shown()) {
-            said.push_back(shown.text);
+            said.push_back(shown.text.toStdString());
         }
         EXPECT_EQ(said, c.said);
     }
+}
+
+// The state letter of a process in /proc ('Z' for one that has ended); none when it is gone.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t afterName = line.rfind(')');
+    return afterName != std::string::npos && afterName + 2 < line.size() ? line[afterName + 2] : '\0';
+}
+
+bool Running(pid_t pid) {
+    const char state = ProcessState(pid);
+    return pid > 0 && state != '\0' && state != 'Z';
+}
+
+// F1, then File > Exit while the desktop's viewer shows the manual: the program (in a process of
+// its own, as it runs) ends without a word about the manual, and lets the opener go on showing it.
+TEST_F(OnlineAppFixture, ExitWhileTheManualIsShownLetsTheOpenerGoWithoutAMessage) {
+    const std::filesystem::path manual = Base() / "TarnPC Software Manual.pdf";
+    std::ofstream(manual) << "%PDF-1.4\n";
+    const DesktopOpenerOnPath opener(DesktopOpenerOnPath::WithViewer{});
+    const std::filesystem::path log = Base() / "runner.log";
+    const int status = RunChildProgram(TARN_MANUAL_RUNNER, {opener.ViewerNote().string()},
+                                       {"TARNPC_HOME=" + Base().string()}, log);
+    const std::string said = [&log] {
+        std::ifstream file(log);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << said;
+    EXPECT_EQ(opener.OpenedFile(), manual.string());
+    EXPECT_EQ(said.find("Unable to open manual"), std::string::npos) << said;
+    EXPECT_EQ(said.find("still running"), std::string::npos) << said;
+    EXPECT_TRUE(Running(opener.OpenerPid())) << "the opener goes on";
+    EXPECT_TRUE(Running(opener.ViewerPid())) << "and so does its viewer";
 }
 
 } // namespace

@@ -103,3 +103,25 @@ bool ClickMdiTitleBar(QMdiSubWindow& window) {
     }
     return ClickTitleBarPart(window, *main, QStyle::SC_TitleBarLabel, "caption");
 }
+
+bool DragMdiTitleBar(QMdiSubWindow& window, const QPoint& distance) {
+    QWidget* main = ActiveMainWindow(window);
+    if (main == nullptr) {
+        return false;
+    }
+    const QPoint local = TitleBarCentre(window, QStyle::SC_TitleBarLabel);
+    if (!window.rect().contains(local)) {
+        ADD_FAILURE() << "the window's title bar has no caption";
+        return false;
+    }
+    const QPoint from = window.mapTo(main, local);
+    QWindow* handle = main->windowHandle();
+    QTest::mouseMove(handle, from);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    constexpr int Steps = 4;
+    for (int step = 1; step <= Steps; ++step) {
+        QTest::mouseMove(handle, from + distance * step / Steps);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + distance);
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 class QMdiSubWindow;
+class QPoint;
 
 // Closes one window of a main window's MDI area as a user does: the window is brought to the front
 // (made the active one), then the events go in through the window system (QTest's QWindow events)
@@ -28,3 +29,9 @@ bool CloseMdiWindow(QMdiSubWindow& window, CloseWay way);
 // False (with a test failure that says why) when the window is not shown or its title bar has no
 // caption.
 bool ClickMdiTitleBar(QMdiSubWindow& window);
+
+// Drags the window by its caption, as a user moving it does: a press on the caption, the mouse
+// moved by the distance in a few steps, a release; the events go in through the window system to
+// the main window. False (with a test failure that says why) when the window is not shown or its
+// title bar has no caption.
+bool DragMdiTitleBar(QMdiSubWindow& window, const QPoint& distance);

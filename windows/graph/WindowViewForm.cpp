@@ -11,7 +11,8 @@ std::unique_ptr<WindowViewForm>& InstalledForm() {
 
 void WindowViewForm::DrawOverGraph(int, int, const WindowSettings&, DrawSurface&) const {}
 
-void WindowViewForm::DrawOverTable(std::int32_t, int, int, DeviceContext&, const QFont&) const {}
+void WindowViewForm::DrawOverTable(std::int32_t, std::int32_t, int, int, DeviceContext&, const QFont&) const {
+}
 
 const WindowViewForm& GetWindowViewForm() {
     return *InstalledForm();

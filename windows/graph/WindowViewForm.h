@@ -31,10 +31,10 @@ public:
     // its top and before the curves.
     virtual void DrawOverGraph(int plotWidth, int plotHeight, const WindowSettings& settings,
                                DrawSurface& surface) const;
-    // Draws over the rows of a table whose first row shows firstNumber, after the rows and before
-    // the cursor lines.
-    virtual void DrawOverTable(std::int32_t firstNumber, int rowHeight, int tableWidth, DeviceContext& dc,
-                               const QFont& font) const;
+    // Draws over the rows of a table that shows the measurements firstNumber to lastNumber (none
+    // when lastNumber lies before firstNumber), after the rows and before the cursor lines.
+    virtual void DrawOverTable(std::int32_t firstNumber, std::int32_t lastNumber, int rowHeight,
+                               int tableWidth, DeviceContext& dc, const QFont& font) const;
 };
 
 // The form of the running program; the measurement form until a program installs another.

@@ -273,7 +273,7 @@ std::int32_t CGraphView::LastShownNumber() const {
     // The kept records are what the next picture shows, drawn or not yet: a window that has not
     // been repainted since its last measurement still follows.
     if (data_.GetState() == WindowData::Complete && data_.CachedRecords() > 0) {
-        return std::max(lastPlottedNumber_, data_.CachedRecord(data_.CachedRecords() - 1).GetNumber());
+        return std::max(lastPlottedNumber_, data_.LastKeptNumber());
     }
     return lastPlottedNumber_;
 }

@@ -92,6 +92,10 @@ void MeasQuery::RefreshRecordsets() {
 }
 
 void MeasQuery::ReadFirstRecord() {
+    inTail_ = false;
+    tail_.clear();
+    tailIndex_ = 0;
+    lastRowNumber_ = 0;
     try {
         if (!meas_.IsBOF()) {
             meas_.MoveFirst();
@@ -100,50 +104,40 @@ void MeasQuery::ReadFirstRecord() {
         ReportDatabaseError(e);
     }
     eventsTime_.reset();
-    if (!meas_.IsEOF()) {
-        TakeRow();
-        ReadEvents();
-    }
-    if (live_) {
-        live_ = false;
+    if (meas_.IsEOF()) {
+        StartTail();
         return;
     }
-    const MeasRecord& last = MeasurementStore::GetLastStored();
-    live_ = meas_.IsEOF() && LiveTailInRange(last) && HasReceivedData();
-    if (live_) {
-        current_ = last;
-    }
+    TakeRow();
+    lastRowNumber_ = current_.GetNumber();
+    ReadEvents();
 }
 
 void MeasQuery::ReadNextRecord() {
+    if (inTail_) {
+        if (tailIndex_ < tail_.size() && ++tailIndex_ < tail_.size()) {
+            current_ = tail_[tailIndex_];
+        }
+        return;
+    }
     if (!meas_.IsEOF()) {
-        live_ = false;
         try {
             meas_.MoveNext();
         } catch (const CException& e) {
             ReportDatabaseError(e);
         }
-        if (!meas_.IsEOF()) {
-            TakeRow();
-        }
     }
-    if (live_) {
-        live_ = false;
-    } else {
-        const MeasRecord& last = MeasurementStore::GetLastStored();
-        live_ = meas_.IsEOF() && LiveTailInRange(last) && HasReceivedData() &&
-                last.GetNumber() != current_.GetNumber();
-        if (live_) {
-            current_ = last;
-        }
+    if (meas_.IsEOF()) {
+        StartTail();
+        return;
     }
-    if (!live_) {
-        ReadEvents();
-    }
+    TakeRow();
+    lastRowNumber_ = current_.GetNumber();
+    ReadEvents();
 }
 
 bool MeasQuery::IsEndOfQuery() const {
-    return !live_ && meas_.IsEOF();
+    return meas_.IsEOF() && (!inTail_ || tailIndex_ >= tail_.size());
 }
 
 void MeasQuery::CloseQuery() {
@@ -155,18 +149,46 @@ void MeasQuery::CloseQuery() {
     }
     eventsTime_.reset();
     passes_.reset();
+    inTail_ = false;
+    tail_.clear();
+    tailIndex_ = 0;
 }
 
-bool MeasQuery::LiveTailInRange(const MeasRecord& last) const {
+void MeasQuery::StartTail() {
+    inTail_ = true;
+    tailIndex_ = 0;
+    tail_.clear();
+    // The measurements received after the last row: those waiting to be stored, then the newest
+    // received (stored by now, or the last of those waiting) while the sequence has received data.
+    std::vector<MeasRecord> received = GetMeasurementStore().WaitingRecords();
+    const MeasRecord& newest = MeasurementStore::GetLastStored();
+    if (HasReceivedData() && (received.empty() || received.back().GetNumber() != newest.GetNumber())) {
+        received.push_back(newest);
+    }
+    std::int32_t after = lastRowNumber_;
+    for (MeasRecord& record : received) {
+        if (record.GetNumber() > after && InRange(record)) {
+            after = record.GetNumber();
+            tail_.push_back(std::move(record));
+        }
+    }
+    if (!tail_.empty()) {
+        current_ = tail_.front();
+    }
+}
+
+bool MeasQuery::InRange(const MeasRecord& record) const {
     if (!settings_) {
         return false;
     }
+    const std::int64_t widening = settings_->IsAveraging() ? settings_->GetAverageLength() : 0;
     if (settings_->IsNumberMode()) {
-        return settings_->GetRangeFirstNum() <= last.GetNumber() &&
-               last.GetNumber() <= settings_->GetRangeLastNum();
+        return static_cast<std::int64_t>(settings_->GetRangeFirstNum()) - widening <= record.GetNumber() &&
+               record.GetNumber() <= settings_->GetRangeLastNum();
     }
-    return settings_->GetRangeFirstTime() <= last.GetTime() &&
-           last.GetTime() <= settings_->GetRangeLastTime();
+    return static_cast<std::int64_t>(settings_->GetRangeFirstTime()) - SecondsPerMinute * widening <=
+               record.GetTime() &&
+           record.GetTime() <= settings_->GetRangeLastTime();
 }
 
 void MeasQuery::TakeRow() {

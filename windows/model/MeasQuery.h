@@ -6,18 +6,21 @@
 
 #include <ctime>
 #include <optional>
+#include <vector>
 
 class WindowSettings;
 
 // Reads the measurements of one window from the current task: the [Meas] rows of its range
 // (widened so that a rolling average can fill), in the order they were measured (by number), each
-// with the [Event] rows of its time, and while a sequence runs the newest stored record that the
-// rows have not delivered yet (the live tail). A range of numbers takes the rows of those numbers;
-// a range of times the rows measured in it. Each row's time is the instant it was measured at, so
-// that the times of the hour the clock repeats when daylight saving time ends come after those of
-// its first pass (ClockPasses); an event stored at a time that a measurement of each pass shares
-// comes with one of them. Both recordsets open their own connection when first read and keep it
-// until CloseQuery. Database errors are shown and swallowed; the query then reports what it has.
+// with the [Event] rows of its time, and after them the measurements of the range that the rows
+// have not delivered (the tail): those received but still waiting to be stored (the disk full,
+// the database locked), with their events, and while a sequence runs the newest one received. So
+// a window shows every measurement received, stored or not, as it arrives. A range of numbers
+// takes the rows of those numbers; a range of times the rows measured in it. Each row's time is the instant
+// it was measured at, so that the times of the hour the clock repeats when daylight saving time ends come
+// after those of its first pass (ClockPasses); an event stored at a time that a measurement of each pass
+// shares comes with one of them. Both recordsets open their own connection when first read and keep it until
+// CloseQuery. Database errors are shown and swallowed; the query then reports what it has.
 class MeasQuery {
 public:
     MeasQuery();
@@ -42,14 +45,21 @@ public:
 
 private:
     void OpenOrRequery(TaskRecordset& recordset);
-    bool LiveTailInRange(const MeasRecord& last) const;
+    // The rows have ended: the tail follows them, from its first record on.
+    void StartTail();
+    bool InRange(const MeasRecord& record) const;
     // The current row was read: its stored time is kept and its time becomes the instant it was
     // measured at.
     void TakeRow();
     // Replaces the current record's events by the [Event] rows of its stored time.
     void ReadEvents();
 
-    bool live_ = false;
+    // The tail of the pass (read when the rows end), and the position in it.
+    std::vector<MeasRecord> tail_;
+    std::size_t tailIndex_ = 0;
+    bool inTail_ = false;
+    // The number of the last row the pass delivered; 0 before the first.
+    std::int32_t lastRowNumber_ = 0;
     MeasRecord current_;
     CORecMeas meas_;
     CORecEvent events_;

@@ -3,6 +3,7 @@
 #include "CurrentSequence.h"
 #include "CurveEntry.h"
 #include "FilterBank.h"
+#include "MeasurementStore.h"
 #include "SystemDatabase.h"
 
 namespace {
@@ -47,6 +48,15 @@ UnitCode WindowChannelForm::DefaultUnit(int channel, UnitCode current) const {
 }
 
 NewestMeasurement WindowChannelForm::Newest() const {
+    const NewestMeasurement sequence = SequenceNewest();
+    const MeasRecord& received = MeasurementStore::GetLastStored();
+    if (received.GetNumber() > sequence.number) {
+        return {received.GetTime(), received.GetNumber()};
+    }
+    return sequence;
+}
+
+NewestMeasurement WindowChannelForm::SequenceNewest() const {
     const SequenceSettings& sequence = GetCurrentSequence().Settings();
     return {sequence.GetLastMeasTime(), sequence.GetLastMeasNo()};
 }

@@ -47,9 +47,15 @@ public:
 
     // A new window counts its range in measurement numbers (else by time).
     virtual bool NewWindowInNumberMode() const { return false; }
-    virtual NewestMeasurement Newest() const;
+    // The newest measurement of the open task, which a new window's range ends at and a following
+    // window's range moves to: the current sequence's last one, or the newest one received when
+    // that is later (received while the sequence could not be stored with it).
+    NewestMeasurement Newest() const;
     // The curves of a new window, bound to the owner: one per active filter, W on the right axis.
     virtual std::vector<CurveEntry> DefaultCurves(const WindowSettings* owner) const;
+
+    // The last measurement of the current sequence.
+    virtual NewestMeasurement SequenceNewest() const;
 
     // The channel combo of the axis and column pages: its caption and the installed channels.
     virtual std::string ChannelCaption() const { return "Select &gas:"; }

@@ -39,6 +39,8 @@ public:
 
     std::size_t CachedRecords() const { return cache_.size(); }
     const MeasRecord& CachedRecord(std::size_t index) const { return cache_.at(index); }
+    // The number of the last kept record; 0 when none is kept.
+    std::int32_t LastKeptNumber() const { return cache_.empty() ? 0 : cache_.back().GetNumber(); }
 
     // Appends the measurement that follows the last kept one (averaged like the pass would have)
     // to a complete cache and drops the kept records that now lie before the settings' range

@@ -151,6 +151,16 @@ void WindowSettings::ScrollForwardHalf() {
     ClearCursors();
 }
 
+void WindowSettings::StartNumbersAtFirstMeasurement() {
+    if (firstMeasNum_ >= FirstNumber) {
+        return;
+    }
+    const std::int64_t span =
+        std::max<std::int64_t>(static_cast<std::int64_t>(lastMeasNum_) - firstMeasNum_, 0);
+    firstMeasNum_ = static_cast<std::int32_t>(FirstNumber);
+    lastMeasNum_ = static_cast<std::int32_t>(std::min(FirstNumber + span, LastNumber));
+}
+
 void WindowSettings::ScrollToFirst() {
     const std::int64_t span = GetRangeEnd() - GetRangeStart();
     MeasRecord first;

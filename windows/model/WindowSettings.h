@@ -119,6 +119,10 @@ public:
     // Both ends move back or forward by half the span; the cursors are cleared.
     void ScrollBackHalf();
     void ScrollForwardHalf();
+    // A range of numbers that starts below measurement 1 (a window made, or following, while the
+    // task holds fewer measurements than its span) moves up with its span to start at measurement
+    // 1; the "Interval" page of the absolute range proposes it so.
+    void StartNumbersAtFirstMeasurement();
     // The range keeps its span and starts at the task's first measurement, or ends at its last;
     // the cursors are cleared. An empty or unreadable [Meas] table leaves the range as it was.
     void ScrollToFirst();

@@ -218,11 +218,19 @@ void CNumView::Update(Subject*) {
     }
 }
 
+std::int32_t CNumView::LastShownNumber() {
+    // The kept records are what the table shows, drawn or not yet: a table not painted since its
+    // range was last read still follows. A table without rows shows no measurement, so it follows
+    // the first one, as a graph without curves does.
+    data_.ReadAll();
+    return data_.LastKeptNumber();
+}
+
 void CNumView::TakeNewData() {
     // A table whose range the user moved back reads its unchanged range again, where the
     // program's form says so.
-    if (!follower_.IsBehind() &&
-        !GetWindowRangeForm().FollowsNewest(lastNumber_, MeasurementStore::GetLastStored().GetNumber())) {
+    if (!follower_.IsBehind() && !GetWindowRangeForm().FollowsNewest(
+                                     LastShownNumber(), MeasurementStore::GetLastStored().GetNumber())) {
         ReloadData();
         Invalidate(true);
         return;
@@ -403,7 +411,7 @@ void CNumView::DrawTable(DeviceContext& dc, DrawMode mode) {
         dc.SetBackgroundColor(Qt::white);
     }
     lastNumber_ = firstNumber_ + std::max(data_.GetRecordCount(), 0) - 1;
-    GetWindowViewForm().DrawOverTable(firstNumber_, h, tableWidth_, dc, dc.Font());
+    GetWindowViewForm().DrawOverTable(firstNumber_, lastNumber_, h, tableWidth_, dc, dc.Font());
 
     const int height = visibleRows ? VisibleRowsHeight(h, records) : y + CellMargin / 2;
     extent_ = QSize(3 * h + 2 * CellMargin + tableWidth_, height);

@@ -87,6 +87,9 @@ private:
     void AddCommands();
     // Takes a new measurement of the running sequence (hub code 3).
     void TakeNewData();
+    // The number of the last row the table shows (its kept records, read when not read yet); 0
+    // when it shows none.
+    std::int32_t LastShownNumber();
     // Scrolls the table to its last row, the newest measurement.
     void ShowNewestRow();
     void MakeColumnsOfCurves();

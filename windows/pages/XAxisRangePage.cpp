@@ -234,6 +234,10 @@ void COXAxisRangePage::DoDataExchange(DataExchange& dx) {
                                         &WindowSettings::SetAverageLength);
         length.Exchange(dx, [&](auto get, auto set) { ExchangeInt(dx, rolling_->CountEdit(), get, set); });
     }
+    if (dx.IsLoading()) {
+        // The numbers proposed never reach below the first measurement (the page edits a copy).
+        settings.StartNumbersAtFirstMeasurement();
+    }
     const BoundAccessor<int> firstNumber(settings, &WindowSettings::GetRangeFirstNum,
                                          &WindowSettings::SetRangeFirstNum);
     firstNumber.Exchange(dx, [&](auto get, auto set) { ExchangeInt(dx, firstNumber_, get, set); });

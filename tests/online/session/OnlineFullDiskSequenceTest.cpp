@@ -20,15 +20,16 @@ constexpr char StartRefusedText[] = "The sequence does not start: the sequence b
 
 // What the user does once measurements wait for room on the disk.
 enum class Step {
-    Stop,         // Sequence > Stop
-    Free,         // room on the disk again
-    WaitStored,   // nothing left waiting: the program stored it by itself
-    Start,        // Sequence > Start, now: it measures
-    StartRefused, // Sequence > Start on the full disk: refused, with the reason
-    NewNumeric,   // Window > New Numeric Window
-    Windows,      // the graphic and numeric windows show every measurement up to the newest
-    Close,        // File > Close (OK when asked to stop the measurement)
-    Exit,         // File > Exit (OK when asked to stop the measurement)
+    Stop,                // Sequence > Stop
+    Free,                // room on the disk again
+    WaitStored,          // nothing left waiting: the program stored it by itself
+    Start,               // Sequence > Start, now: it measures
+    StartRefused,        // Sequence > Start on the full disk: refused, with the reason
+    NewNumeric,          // Window > New Numeric Window
+    Windows,             // the graphic and numeric windows show every measurement up to the newest
+    WindowsWhileWaiting, // they show every measurement received, those waiting to be stored too
+    Close,               // File > Close (OK when asked to stop the measurement)
+    Exit,                // File > Exit (OK when asked to stop the measurement)
 };
 
 struct Scenario {
@@ -113,7 +114,10 @@ protected:
             Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
             break;
         case Step::Windows:
-            ExpectWindowsShowEveryMeasurement();
+            ExpectWindowsShowEveryMeasurement(Stored::Wait);
+            break;
+        case Step::WindowsWhileWaiting:
+            ExpectWindowsShowEveryMeasurement(Stored::NotAll);
             break;
         case Step::Close:
             CloseTask(QStringLiteral("Close"));
@@ -169,10 +173,20 @@ protected:
         return std::to_string(last - waiting + 1) + " to " + std::to_string(last);
     }
 
-    // Every graphic and numeric window keeps the measurements 1 to the newest, without a gap, once
-    // the newest is stored.
-    void ExpectWindowsShowEveryMeasurement() {
-        ASSERT_TRUE(WaitWithEvents([] { return GetMeasurementStore().CheckStoreState() == 0; }));
+    enum class Stored {
+        Wait,   // once everything received is stored
+        NotAll, // while measurements still wait to be stored
+    };
+
+    // Every graphic and numeric window keeps the measurements 1 to the newest received, without a
+    // gap, whether they are stored or still wait to be: once everything is stored, or while some
+    // wait (the newest, as the Measurement Status window shows it, among them).
+    void ExpectWindowsShowEveryMeasurement(Stored stored) {
+        const auto storeState = [stored] {
+            const int waiting = GetMeasurementStore().CheckStoreState();
+            return stored == Stored::Wait ? waiting == 0 : waiting > 0;
+        };
+        ASSERT_TRUE(WaitWithEvents(storeState));
         const auto kept = [](const WindowData& data) {
             std::vector<std::int32_t> numbers;
             for (std::size_t i = 0; i < data.CachedRecords(); ++i) {
@@ -196,9 +210,10 @@ protected:
             // before the newest would stay until the sequence stops.
             ASSERT_TRUE(WaitWithEvents([&] {
                 const std::int32_t newest = MeasurementStore::GetLastStored().GetNumber();
-                return GetMeasurementStore().CheckStoreState() == 0 && kept(*data) == Numbers(1, newest);
+                return storeState() && kept(*data) == Numbers(1, newest);
             })) << frame->windowTitle().toStdString()
-                << " keeps " << ::testing::PrintToString(kept(*data));
+                << " keeps " << ::testing::PrintToString(kept(*data)) << " of 1 to "
+                << MeasurementStore::GetLastStored().GetNumber();
             const std::vector<std::int32_t> numbers = kept(*data);
             EXPECT_GE(numbers.back(), waitingFrom_ + 2);
         }
@@ -304,11 +319,18 @@ INSTANTIATE_TEST_SUITE_P(
     Scenarios, OnlineFullDiskSequence,
     ::testing::Values(Scenario{"StopFreeClose", {Stop, Free, Close}, 1, false},
                       Scenario{"StopFreeExit", {Stop, Free, Exit}, 1, false},
-                      Scenario{"StopFreeWaitShowsThem", {Stop, Free, WaitStored, Windows, Close}, 1, false},
+                      Scenario{"StopFreeWaitShowsThem",
+                               {Stop, WindowsWhileWaiting, NewNumeric, WindowsWhileWaiting, Free, WaitStored,
+                                Windows, Close},
+                               1,
+                               false},
                       Scenario{"StopFreeStart", {Stop, Free, Start, Stop, Close}, 2, false},
                       Scenario{
                           "StopStartRefusedFreeStart", {Stop, StartRefused, Free, Start, Stop}, 2, false},
-                      Scenario{"FreeWhileMeasuringShowsThem", {NewNumeric, Free, Windows, Stop}, 1, false},
+                      Scenario{"FreeWhileMeasuringShowsThem",
+                               {WindowsWhileWaiting, NewNumeric, WindowsWhileWaiting, Free, Windows, Stop},
+                               1,
+                               false},
                       Scenario{"CloseOnTheFullDisk", {Close}, 1, true}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildFrame.h"
+#include "DateEdit.h"
 #include "GasPage.h"
 #include "MainFrame.h"
 #include "ManualGuiTimers.h"
@@ -17,14 +18,19 @@
 #include "SequenceSheet.h"
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"
+#include "StartSequenceDlg.h"
 #include "TaskRecordsets.h"
 #include "TaskSequenceSpans.h"
+#include "TimeEdit.h"
 #include "WaitWithEvents.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -187,6 +193,32 @@ protected:
             WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= before + 3; }));
     }
 
+    // Sequence > Start with the start planned `ahead` seconds from now, typed into the start
+    // edits (clicking into the time chooses "Start at:"); the sequence waits for its start, at
+    // plannedStart.
+    void PlanStart(std::time_t ahead) {
+        const std::time_t start = std::time(nullptr) + ahead;
+        plannedStart = start;
+        Answer([start](QWidget* dialog) {
+            auto* date = qobject_cast<QLineEdit*>(Control(dialog, CStartSequenceDlg::StartDate));
+            auto* time = qobject_cast<QLineEdit*>(Control(dialog, CStartSequenceDlg::StartTime));
+            auto* startAt = qobject_cast<QRadioButton*>(Control(dialog, CStartSequenceDlg::StartAt));
+            ASSERT_NE(date, nullptr);
+            ASSERT_NE(time, nullptr);
+            ASSERT_NE(startAt, nullptr);
+            // The click chooses the time only once the dialog has the keyboard focus.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
+            Click(time);
+            ASSERT_TRUE(startAt->isChecked());
+            date->setText(CDateEdit::DateText(start));
+            time->setText(CTimeEdit::TimeText(start));
+            QTest::keyClick(time, Qt::Key_Return);
+        });
+        Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
+        ASSERT_TRUE(WaitForState(MonitorConnection::DelayedStart));
+        ASSERT_EQ(timers.pending.size(), 1u) << "the start timer";
+    }
+
     bool WaitForState(int state) {
         return WaitWithEvents([&] { return monitorConnection->GetState() == state; });
     }
@@ -225,6 +257,7 @@ protected:
     }
     SimulatedMonitor monitor;
     ManualGuiTimers timers;
+    std::time_t plannedStart = 0;
     std::unique_ptr<MonitorConnection> monitorConnection;
     std::unique_ptr<MonitorConnectionPort> port;
 };

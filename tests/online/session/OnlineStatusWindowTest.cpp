@@ -1,9 +1,11 @@
 #include "CGraphView.h"
+#include "MdiWindowUser.h"
 #include "NotificationHub.h"
 #include "OnlineSessionFixture.h"
 #include "StatusView.h"
 
 #include <QLabel>
+#include <QMdiArea>
 #include <ctime>
 
 namespace {
@@ -104,6 +106,74 @@ TEST_F(OnlineSession, TheStatusWindowFollowsEachMeasurementOnItsOwn) {
         EXPECT_EQ(seen.valueA, QString::asprintf("%.2f", static_cast<double>(row.a)).toStdString());
         EXPECT_EQ(seen.unitA, "ppm");
     }
+}
+
+// Whether every text of the window shows whole: each label is as wide as its text, and lies
+// wholly inside each widget around it up to the main window's area, which would cut it off.
+::testing::AssertionResult EveryTextShowsWhole(const ChildFrame& frame) {
+    const QWidget* area = frame.mdiArea() != nullptr ? frame.mdiArea()->viewport() : nullptr;
+    if (area == nullptr || frame.parentWidget() != area) {
+        return ::testing::AssertionFailure() << "the window is not in the main window's area";
+    }
+    for (const QLabel* label : frame.findChildren<QLabel*>()) {
+        const std::string text = label->text().toStdString();
+        if (label->width() < label->fontMetrics().horizontalAdvance(label->text())) {
+            return ::testing::AssertionFailure() << "\"" << text << "\" is narrower than its text";
+        }
+        for (const QWidget* around = label->parentWidget();; around = around->parentWidget()) {
+            const QRect inside(label->mapTo(around, QPoint(0, 0)), label->size());
+            if (!around->rect().contains(inside)) {
+                return ::testing::AssertionFailure()
+                       << "\"" << text << "\" is cut off by " << around->metaObject()->className();
+            }
+            if (around == area) {
+                break;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The Measurement Status window shows its whole texts in every state of the measurement: while a
+// planned start waits (a long state text), after the window was dragged elsewhere, while it
+// measures and once it has stopped.
+TEST_F(OnlineSession, TheStatusWindowShowsItsWholeTextsInEveryState) {
+    StartProgram();
+    Main().resize(900, 700);
+    NewTask(QStringLiteral("Status texts"));
+    MeasureFilterA();
+    Pick(QStringLiteral("Window"), QStringLiteral("Measurement Status"));
+    ChildFrame* frame = Frames()[OnlineTemplate::Status];
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CStatusView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const auto text = [view](int id) { return view->Item<QLabel>(id)->text().toStdString(); };
+    EXPECT_TRUE(EveryTextShowsWhole(*frame));
+
+    PlanStart(240);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        text(CStatusView::StateText),
+        "Delayed start at " +
+            (CDateEdit::DateText(plannedStart) + " " + CTimeEdit::TimeText(plannedStart)).toStdString());
+    EXPECT_TRUE(EveryTextShowsWhole(*frame));
+
+    const QPoint before = frame->pos();
+    ASSERT_TRUE(DragMdiTitleBar(*frame, QPoint(-120, -80)));
+    ASSERT_TRUE(WaitWithEvents([&] { return frame->pos() != before; }));
+    EXPECT_TRUE(EveryTextShowsWhole(*frame));
+
+    timers.Fire(timers.pending.begin()->first); // the planned time
+    ASSERT_TRUE(WaitForState(MonitorConnection::Active));
+    ASSERT_TRUE(WaitWithEvents([&] { return !text(CStatusView::FirstValue).empty(); }));
+    EXPECT_EQ(text(CStatusView::StateText), "Active");
+    EXPECT_TRUE(EveryTextShowsWhole(*frame));
+
+    Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+    ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(CStatusView::StateText), "Idle");
+    EXPECT_TRUE(EveryTextShowsWhole(*frame));
 }
 
 } // namespace

@@ -1,13 +1,8 @@
 #include "ChildProgram.h"
-#include "DateEdit.h"
 #include "OnlineSessionFixture.h"
-#include "StartSequenceDlg.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
-#include "TimeEdit.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -42,30 +37,6 @@ protected:
     void TearDown() override {
         secondMonitor.Stop();
         OnlineSession::TearDown();
-    }
-
-    // Sequence > Start with the start planned `ahead` seconds from now, typed into the start
-    // edits (clicking into the time chooses "Start at:"); the sequence waits for its start.
-    void PlanStart(std::time_t ahead) {
-        const std::time_t start = std::time(nullptr) + ahead;
-        Answer([start](QWidget* dialog) {
-            auto* date = qobject_cast<QLineEdit*>(Control(dialog, CStartSequenceDlg::StartDate));
-            auto* time = qobject_cast<QLineEdit*>(Control(dialog, CStartSequenceDlg::StartTime));
-            auto* startAt = qobject_cast<QRadioButton*>(Control(dialog, CStartSequenceDlg::StartAt));
-            ASSERT_NE(date, nullptr);
-            ASSERT_NE(time, nullptr);
-            ASSERT_NE(startAt, nullptr);
-            // The click chooses the time only once the dialog has the keyboard focus.
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 60000));
-            Click(time);
-            ASSERT_TRUE(startAt->isChecked());
-            date->setText(CDateEdit::DateText(start));
-            time->setText(CTimeEdit::TimeText(start));
-            QTest::keyClick(time, Qt::Key_Return);
-        });
-        Pick(QStringLiteral("Sequence"), QStringLiteral("Start..."));
-        ASSERT_TRUE(WaitForState(MonitorConnection::DelayedStart));
-        ASSERT_EQ(timers.pending.size(), 1u) << "the start timer";
     }
 
     // A second online program on the same program folder, with a monitor of its own: the online

@@ -344,6 +344,66 @@ TEST_F(PresentationAppTest, UserEventIsInsertedAtTheCursorOnlyWhileBothCursorsSt
     EXPECT_EQ(events.m_EventTime, TimeOf(4));
 }
 
+// Enter in the text of Insert User Event is OK, as in the other dialogs: the text is stored as
+// typed, without a line break at its end. Shift+Enter starts a new line of the text.
+TEST_F(PresentationAppTest, EnterInTheUserEventTextIsOk) {
+    StartApp();
+    OpenTask(MakeTask("Stored run", 10));
+    CGraphView* graph = ViewOf<CGraphView>(FramesOf(Tpl::Graphic).front());
+    ASSERT_NE(graph, nullptr);
+    Pick("Window", "Cursor Values");
+    Settle();
+    CursorSourceInstance().SetCursorSource(&graph->Definition());
+    graph->Settings().SetCursorFrom(4);
+    graph->Settings().SetCursorTo(4);
+    graph->ReloadData();
+
+    struct Key {
+        QString typed; // typed first
+        Qt::Key key;   // then this key
+        Qt::KeyboardModifiers modifiers;
+    };
+    const struct {
+        std::vector<Key> keys;
+        std::string stored;
+    } cases[] = {
+        {{{QStringLiteral("valve opened"), Qt::Key_Return, {}}}, "valve opened"},
+        {{{QStringLiteral("valve"), Qt::Key_Return, Qt::ShiftModifier},
+          {QStringLiteral("opened"), Qt::Key_Enter, Qt::KeypadModifier}},
+         "valve\nopened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        int result = -1;
+        AnswerNextModal([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<COInsertEventDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            auto* edit = dialog->Item<QPlainTextEdit>(COInsertEventDlg::EventText);
+            ASSERT_TRUE(edit->hasFocus());
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            for (const Key& key : c.keys) {
+                QTest::keyClicks(edit, key.typed);
+                QTest::keyClick(edit, key.key, key.modifiers);
+            }
+            result = dialog->result();
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        ASSERT_TRUE(
+            PickMenuItem(*app->GetMainFrame(), QStringLiteral("Edit"), QStringLiteral("User Event...")));
+        EXPECT_EQ(result, DialogResult::Ok) << "Enter ends the dialog with OK";
+        CORecEvent events;
+        events.m_strFilter = "[EventType] = 0";
+        events.Open(CRecordset::snapshot);
+        ASSERT_FALSE(events.IsEOF());
+        EXPECT_EQ(events.m_EventText, c.stored);
+        EXPECT_EQ(events.m_EventTime, TimeOf(4));
+    }
+}
+
 TEST_F(PresentationAppTest, TheActiveWindowPrintsToPdfAndExportsToTheChosenFile) {
     StartApp();
     OpenTask(MakeTask("Stored run", 3));
