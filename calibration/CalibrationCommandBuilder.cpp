@@ -146,6 +146,8 @@ void CalibrationCommandBuilder::AddDownloadSettings() {
 void CalibrationCommandBuilder::AddSequenceStart() {
     MonitorProtocol& protocol = builder_.Targets().protocol;
     builder_.Add(Bind(protocol, &MonitorProtocol::SetServiceRequest, 1, 1));
+    builder_.AddDiscardReadySamples(
+        [&protocol](MeasRecord& record) { CalibrationProtocol(protocol).ReadCalibrationSample(record); });
     builder_.Add(BindCall([&protocol] { CalibrationProtocol(protocol).StartCalibrationMeasurement(); }));
     builder_.Add(
         Bind(builder_.Targets().sampleQuery, &SampleQueryHelper::RetryQuery, CalibrationMeasuringState));

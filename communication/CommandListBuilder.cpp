@@ -173,6 +173,8 @@ void CommandListBuilder::AddDownloadSettings() {
 
 void CommandListBuilder::AddSequenceStart() {
     Add(Bind(targets_.protocol, &MonitorProtocol::SetServiceRequest, 1, 1));
+    AddDiscardReadySamples(
+        [&protocol = targets_.protocol](MeasRecord& record) { protocol.ReadSample(record); });
     Add(Bind(targets_.protocol, &MonitorProtocol::StartMeasuring));
     Add(Bind(targets_.sampleQuery, &SampleQueryHelper::RetryQuery, 8));
     AddMessageCheck();
@@ -184,6 +186,11 @@ void CommandListBuilder::AddSequenceStop() {
     Add(Bind(targets_.protocol, &MonitorProtocol::StopMeasuring));
     Add(Bind(targets_.sampleQuery, &SampleQueryHelper::RetryQuery, 0));
     AddClearRunnerList();
+}
+
+void CommandListBuilder::AddDiscardReadySamples(std::function<void(MeasRecord&)> readSample) {
+    SampleQueryHelper& helper = targets_.sampleQuery;
+    Add(BindCall([&helper, readSample = std::move(readSample)] { helper.DiscardReadySamples(readSample); }));
 }
 
 void CommandListBuilder::AddSample(SequenceTransactionBase& transaction) {

@@ -2,10 +2,12 @@
 
 #include "CommandTargets.h"
 
+#include <functional>
 #include <memory>
 
 class BoundCommand;
 class CommandList;
+class MeasRecord;
 class SequenceTransactionBase;
 
 // Fills a transaction's command list with the bound commands of one job. The values sent are
@@ -38,6 +40,9 @@ public:
     void Add(std::unique_ptr<BoundCommand> command);
     void AddMessageCheck();
     void AddClearRunnerList();
+    // Before the start: the samples the monitor holds ready are read with readSample and dropped
+    // (SampleQueryHelper::DiscardReadySamples).
+    void AddDiscardReadySamples(std::function<void(MeasRecord&)> readSample);
     const CommandTargets& Targets() const { return targets_; }
 
 private:

@@ -40,10 +40,12 @@ constexpr int OneStopBit = 1;
 
 MonitorConnection* g_instance = nullptr;
 
+// The pause between two handed-over records: the windows go on drawing, but no key or click is
+// taken until the records are handed over (a command such as Close must not run in the middle).
 void WaitWithEventLoop(std::chrono::milliseconds pause) {
     QEventLoop loop;
     QTimer::singleShot(pause, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::string TrimTrailingBlanks(std::string text) {
@@ -264,22 +266,38 @@ void MonitorConnection::TogglePause() {
 }
 
 void MonitorConnection::Stop() {
-    if (state_ == DelayedStart || state_ == Starting || state_ == Active) {
+    switch (state_) {
+    case DelayedStart:
+    case Starting:
+    case Active:
+    case Resuming:
         SetState(Stopping);
         sequence_->Stop();
+        break;
+    case Pausing:
+        // The monitor is being stopped already: once it has, the sequence ends as a stopped one.
+        SetState(Stopping);
+        break;
+    case Paused:
+        // The monitor stands still and nothing is being read: the sequence ends here.
+        SetState(Stopping);
+        EndSequence();
+        break;
+    default:
+        break;
     }
 }
 
 void MonitorConnection::StopMeasurement() {
     Stop();
-    if (processing_ || state_ != Stopping) {
+    if (processing_ || state_ == Idle) {
         return;
     }
     WaitCursor wait;
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &loop, [this, &loop] {
-        if (state_ != Stopping) {
+        if (state_ == Idle) {
             loop.quit();
         }
     });
@@ -376,17 +394,21 @@ void MonitorConnection::WaitBetweenRecords() {
 void MonitorConnection::OnSequenceFinished(const Transaction& transaction) {
     if (state_ == Pausing) {
         SetState(Paused);
-    } else if (state_ != Paused) {
-        if (hasData_ != 0) {
-            CloseFinishedSequence();
-        }
-        hasData_ = 0;
-        SetState(Idle);
-        GetNotificationHub().Post(NotifySequenceStopped);
+    } else if (state_ != Paused && state_ != Idle) {
+        EndSequence();
     }
     if (transaction.IsAborted()) {
         ShowMessage(settings_.messages.communicationStop);
     }
+}
+
+void MonitorConnection::EndSequence() {
+    if (hasData_ != 0) {
+        CloseFinishedSequence();
+    }
+    hasData_ = 0;
+    SetState(Idle);
+    GetNotificationHub().Post(NotifySequenceStopped);
 }
 
 void MonitorConnection::CloseFinishedSequence() {

@@ -97,6 +97,10 @@ public:
     // monitor's; false when they cancel.
     bool CheckSerialNumber();
     void TogglePause();
+    // Ends the sequence under way, whatever its state: a planned start is cancelled, a starting,
+    // measuring or resuming sequence is stopped at the monitor, a pausing one ends once the monitor
+    // has stopped, and a paused one ends at once. The sequence is closed at its last stored
+    // measurement with its stop event; then the state is idle. Nothing while idle or stopping.
     void Stop();
     void StopIfMeasuring();
 
@@ -137,14 +141,12 @@ public:
 
     // MonitorLink: the state is active.
     bool IsMeasuring() const override { return state_ == Active; }
-    // MeasurementControl (closing the task): a delayed start, a start or a measurement.
-    bool IsSequenceUnderWay() const override {
-        return state_ == DelayedStart || state_ == Starting || state_ == Active;
-    }
-    // Stops the sequence and waits, under the wait cursor and without taking keys or clicks,
-    // until it has ended with its records, its stop event and the next sequence stored. Called
-    // while records are being handed over further up the stack, it cannot wait: the sequence
-    // then ends once that hand-over returns.
+    // MeasurementControl (closing the task): every state but idle, a pause among them.
+    bool IsSequenceUnderWay() const override { return state_ != Idle; }
+    // Ends the sequence (Stop) and waits, under the wait cursor and without taking keys or
+    // clicks, until it has ended with its records, its stop event and the next sequence stored.
+    // Called while records are being handed over further up the stack, it cannot wait: the
+    // sequence then ends once that hand-over returns, and is still under way on return.
     void StopMeasurement() override;
 
 protected:
@@ -180,6 +182,8 @@ private:
     void PostRecord(MeasRecord record);
     void WaitBetweenRecords();
     void OnSequenceFinished(const Transaction& transaction);
+    // The sequence has ended: closed when it received data, the state idle, the hub told.
+    void EndSequence();
     bool CheckGasNames();
 
     std::uint8_t busy_ = 0;

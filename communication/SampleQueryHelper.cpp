@@ -24,6 +24,10 @@ void SampleQueryHelper::ReadSampleIntoQueue(SequenceTransactionBase& transaction
     // Dated by the PC's clock as the line is read: a sequence may run for days, across month
     // and year ends.
     protocol_.ReadSample(record);
+    if (!carried_.empty()) {
+        record.Events().insert(record.Events().begin(), carried_.begin(), carried_.end());
+        carried_.clear();
+    }
     transaction.QueueRecord(record);
 }
 
@@ -38,5 +42,22 @@ void SampleQueryHelper::RetryQuery(int expectedState) {
             throw TryAgainException();
         }
         std::this_thread::sleep_for(retryPause_);
+    }
+}
+
+void SampleQueryHelper::DiscardReadySamples(const std::function<void(MeasRecord&)>& readSample) {
+    for (int read = 0; read < RetryQueries; ++read) {
+        protocol_.QueryServiceRequestMemory(1, flagWord_);
+        if (!Flagged()) {
+            return;
+        }
+        protocol_.QueryServiceRequest(1);
+        MeasRecord dropped;
+        readSample(dropped);
+        for (const MeasEvent& event : dropped.Events()) {
+            if (event.GetEventType() == EventPowerFailure || event.GetEventType() == EventMonitorWarning) {
+                carried_.push_back(event);
+            }
+        }
     }
 }

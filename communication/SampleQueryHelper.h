@@ -1,6 +1,10 @@
 #pragma once
 
+#include "MeasRecord.h"
+
 #include <chrono>
+#include <functional>
+#include <vector>
 
 class MonitorProtocol;
 class SequenceTransactionBase;
@@ -28,11 +32,18 @@ public:
     // Queries the execution state until it is the expected one: at most ten queries with a
     // pause before each repeat; then TryAgainException.
     void RetryQuery(int expectedState);
+    // Before a start: reads and drops the samples the monitor holds ready, made before the
+    // sequence's settings reached it (a monitor left measuring when a sequence was given up keeps
+    // its last one). readSample reads one sample line as the sampling pass does. At most ten. What
+    // such a sample reported of the monitor itself (a power failure, a warning) is not lost: it goes
+    // with the next sample read into a queue.
+    void DiscardReadySamples(const std::function<void(MeasRecord&)>& readSample);
 
 private:
     bool Flagged() const { return (flagWord_ & 1) != 0; }
 
     MonitorProtocol& protocol_;
     int flagWord_ = 0;
+    std::vector<MeasEvent> carried_; // the monitor's events of samples dropped before a start
     std::chrono::milliseconds retryPause_;
 };

@@ -39,10 +39,10 @@ void SequenceTransactionBase::Stop() {
     if (state_ != Queued) {
         return;
     }
-    if (busy_) {
-        stopRequested_ = true; // the pass's Finish carries the stop out
-    } else if (phase_ == Starting) {
-        Transaction::Finish(); // the start commands still run: released once the worker left them
+    if (busy_ || phase_ == Starting) {
+        // The pass's Finish carries the stop out; the start's once the monitor may measure: the
+        // start commands may have reached it already, and it is not left measuring on its own.
+        stopRequested_ = true;
     } else if (phase_ == Measuring) {
         BeginStop();
     }
@@ -89,6 +89,12 @@ void SequenceTransactionBase::Finish() {
     }
     switch (phase_) {
     case Starting:
+        if (stopRequested_) {
+            // Stopped while starting: the stop commands run next, then the final pass.
+            phase_ = Stopping;
+            ReplaceCommands(&SequenceTransactionBase::BuildStop);
+            break;
+        }
         RemoveFromPending();
         ReplaceCommands(&SequenceTransactionBase::BuildSample);
         phase_ = Measuring;

@@ -38,8 +38,9 @@ public:
     // GUI thread: starts at once (StartNow).
     void Start() override;
     // GUI thread: stops the sequence. A pass that is running finishes first; the stop
-    // commands then run, then one final pass. A sequence still starting is finished at once;
-    // one never started completes at once without sending anything.
+    // commands then run, then one final pass. A sequence still starting finishes its start
+    // first, so that the monitor is not left measuring; one never started completes at once
+    // without sending anything.
     virtual void Stop();
     // Ends the sequence aborted without sending the stop commands.
     void RequestAbort() override;

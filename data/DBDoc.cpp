@@ -1,9 +1,9 @@
 #include "DBDoc.h"
 
-#include "DataStringIds.h"
-#include "Messages.h"
+#include "MeasurementStore.h"
 #include "MonitorLinks.h"
 #include "SystemDatabase.h"
+#include "TaskClose.h"
 
 CDBDoc::~CDBDoc() {
     WithdrawTaskDocument(this);
@@ -17,20 +17,21 @@ bool CDBDoc::OnOpenDocument(const QString&) {
 }
 
 bool CDBDoc::CloseOpenTask() {
-    SystemDatabase& system = GetSystemDatabase();
-    if (!system.IsTaskOpen()) {
+    if (!GetSystemDatabase().IsTaskOpen()) {
         return true;
     }
+    if (!ConfirmSequenceEnd(links_.measurement)) {
+        return false;
+    }
     if (links_.measurement != nullptr && links_.measurement->IsSequenceUnderWay()) {
-        if (ShowMessage(GetDataStringIds().stopMeasurementQuestion, MessageButtons::OkCancel) !=
-            MessageAnswer::Ok) {
+        links_.measurement->StopMeasurement();
+        // A sequence that could not be waited for keeps the task open, with its locks, until it has
+        // ended.
+        if (links_.measurement->IsSequenceUnderWay()) {
+            GetMeasurementStore().SetTaskClosing(false);
             return false;
         }
-        links_.measurement->StopMeasurement();
     }
-    if (links_.layout != nullptr) {
-        links_.layout->SaveOpenWindows();
-    }
-    system.SetTaskOpen(false);
+    CloseEndedTask(links_.layout);
     return true;
 }

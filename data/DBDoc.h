@@ -17,9 +17,10 @@ public:
     // The document closes only when the task closes (CloseOpenTask).
     bool CanCloseDocument() override { return CloseOpenTask(); }
 
-    // Closes the open task: while a sequence is under way (a planned start, or measuring), only when
-    // the user agrees to stop the measurement (which is then stopped); saves the task's window layout and
-    // marks the task closed. False when the user declined; true when no task was open.
+    // Closes the open task: while a sequence is under way (any state but idle), only when the user
+    // agrees to stop the measurement, once the sequence has ended; saves the task's window layout,
+    // says what could not be stored, and marks the task closed. False when the user declined or the
+    // sequence could not be waited for; true when no task was open.
     bool CloseOpenTask();
 
     // The hint to every view of the document.

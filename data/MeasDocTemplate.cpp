@@ -2,11 +2,10 @@
 
 #include "Application.h"
 #include "DBDoc.h"
-#include "DataStringIds.h"
-#include "Messages.h"
 #include "MonitorLinks.h"
 #include "StandardCommands.h"
 #include "SystemDatabase.h"
+#include "TaskClose.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ int CMeasDocTemplate::ConfirmCloseTask() {
     if (!system.IsTaskOpen() || links_.measurement == nullptr || !links_.measurement->IsSequenceUnderWay()) {
         return DialogResult::Yes;
     }
-    if (MainWindowVisible() && ShowMessage(GetDataStringIds().stopMeasurementQuestion,
-                                           MessageButtons::OkCancel) != MessageAnswer::Ok) {
+    if (MainWindowVisible() && !ConfirmSequenceEnd(links_.measurement)) {
         return DialogResult::No;
     }
     links_.measurement->StopMeasurement();

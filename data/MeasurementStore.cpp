@@ -85,6 +85,7 @@ void MeasurementStore::ForgetTask() {
     startPending_ = false;
     storedInSequence_ = false;
     failureShown_ = false;
+    closing_ = false;
     firstOfSequence_ = MeasRecord();
     unclosed_.reset();
     lastFailure_.clear();
@@ -205,6 +206,9 @@ void MeasurementStore::ShowStoreFailure(const std::string& text, const std::stri
 
 void MeasurementStore::ShowFailure(const std::string& text, const std::string& consequence) {
     failureShown_ = true;
+    if (closing_) {
+        return; // said by the close, which follows
+    }
     const int id = GetDataStringIds().databaseError;
     GetMessageSink().Show({id, LoadStringText(id) + "\n\n" + text + "\n\n" + consequence});
 }
@@ -318,7 +322,7 @@ bool MeasurementStore::CloseSequenceBeforeStart() {
     return false;
 }
 
-void MeasurementStore::DiscardWaiting() {
+void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
     StoreWaiting(false);
     const std::size_t lost = waiting_.size();
     const bool unclosed = unclosed_.has_value();
@@ -327,9 +331,10 @@ void MeasurementStore::DiscardWaiting() {
     waiting_.clear();
     written_ = 0;
     failureShown_ = false;
+    closing_ = false;
     unclosed_.reset();
     lastFailure_.clear();
-    if (lost == 0 && !unclosed) {
+    if (lost == 0 && !unclosed && layoutFailure.empty()) {
         return;
     }
     std::string text;
@@ -341,6 +346,10 @@ void MeasurementStore::DiscardWaiting() {
         text += std::string(text.empty() ? "The task's" : " Its") +
                 " last sequence could not be closed: opening the task again closes it at its last stored "
                 "measurement.";
+    }
+    if (!layoutFailure.empty()) {
+        text += std::string(text.empty() ? "The task's" : " Its") +
+                " window layout could not be stored: " + layoutFailure + ".";
     }
     const int id = GetDataStringIds().databaseError;
     GetMessageSink().Show(

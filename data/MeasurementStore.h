@@ -74,10 +74,15 @@ public:
     // measurement comes.
     void ResumeSequence(const MeasRecord& lastStored);
 
+    // The open task is going to close once its sequence has ended: what cannot be stored until
+    // then is not said on its own, but with the close (DiscardWaiting), in one message. False: the
+    // close was given up, and failures are said as they come again.
+    void SetTaskClosing(bool closing) { closing_ = closing; }
     // The open task closes: what waits is stored first (StoreWaiting). What still cannot be is
-    // lost: the message names the lost measurements and a sequence left open (the next opening of
-    // the task closes it), and the store forgets them.
-    void DiscardWaiting();
+    // lost: one message names the lost measurements, a sequence left open (the next opening of
+    // the task closes it) and, given why (the driver's cause), that the window layout could not be
+    // stored; the store forgets them.
+    void DiscardWaiting(const std::string& layoutFailure = {});
 
     // Closes [Meas] and [Event] with their connections (when the task is closed).
     void CloseRecordsets();
@@ -139,6 +144,7 @@ private:
     bool startPending_ = false;
     bool storedInSequence_ = false; // a measurement of the running sequence was received
     bool failureShown_ = false;     // shown once until the records are stored again
+    bool closing_ = false;          // the task closes: failures are said with the close
     MeasRecord firstOfSequence_;    // the running sequence's first measurement, once received
     // Set while a sequence that ended could not be closed: what its close appends to.
     std::optional<AppendingSequence*> unclosed_;

@@ -4,11 +4,7 @@
 #include "Messages.h"
 #include "SystemDatabase.h"
 
-namespace {
-
-// The cause in the driver's words, without the statement and state around it ("Unable to execute
-// the statement: HY000: [SQLite]database or disk is full (13)" gives "database or disk is full").
-std::string CauseOf(const CException& exception) {
+std::string DatabaseFailureCause(const CException& exception) {
     std::string text = exception.GetErrorMessage();
     static constexpr std::string_view driver = "[SQLite]";
     if (const std::size_t at = text.rfind(driver); at != std::string::npos) {
@@ -19,8 +15,6 @@ std::string CauseOf(const CException& exception) {
     }
     return text;
 }
-
-} // namespace
 
 TaskChange::TaskChange(std::string what)
     : connection_(GetSystemDatabase().TaskConnection()), what_(std::move(what)) {
@@ -53,7 +47,7 @@ TaskChange* TaskChange::Current() {
 void TaskChange::Fail(const CException& cause) {
     for (TaskChange* change = this; change != nullptr; change = change->outer_) {
         if (change->failure_.empty()) {
-            change->failure_ = change->what_ + ": " + CauseOf(cause);
+            change->failure_ = change->what_ + ": " + DatabaseFailureCause(cause);
         }
     }
 }

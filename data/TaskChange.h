@@ -62,3 +62,8 @@ bool BeginTaskChange(std::optional<TaskChange>& change, std::string what);
 // A write of the open task failed: the change under way takes the failure; without one the
 // exception's text is shown.
 void ReportTaskWriteFailure(const CException& exception);
+
+// The cause of a database failure in the driver's words, without the statement and state around it
+// ("Unable to execute the statement: HY000: [SQLite]database or disk is full (13)" gives "database
+// or disk is full").
+std::string DatabaseFailureCause(const CException& exception);

@@ -119,8 +119,10 @@ void COnlineApp::AddCommands() {
     AddCommand(Cmd::StopSequence, [this] { Connection().Stop(); });
     AddUpdateRule(Cmd::StopSequence, [this](CommandState& state) {
         const int connection = ConnectionState();
+        // A pause ends with Stop as well as a measurement does.
         state.Enable(TaskOpen() && (connection == TaskProgramConnection::DelayedStart ||
-                                    connection == TaskProgramConnection::Active));
+                                    connection == TaskProgramConnection::Active ||
+                                    connection == TaskProgramConnection::Paused));
     });
     AddCommand(Cmd::SequenceSettings, [this] { RunDialog(Parts().dialogs.sequenceSettings); });
     AddUpdateRule(Cmd::SequenceSettings, [this](CommandState& state) { state.Enable(TaskOpen()); });

@@ -12,15 +12,14 @@ namespace {
 
 constexpr std::chrono::milliseconds EndCheckPeriod{50};
 
-// A delayed start, a start or a measurement: what a stop ends.
+// A sequence under way that is not being stopped yet: what a stop ends.
 bool Stoppable(int state) {
-    return state == TaskProgramConnection::DelayedStart || state == TaskProgramConnection::Starting ||
-           state == TaskProgramConnection::Active;
+    return state != TaskProgramConnection::Idle && state != TaskProgramConnection::Stopping;
 }
 
-// Idle or paused: no sequence transaction is running.
+// No sequence is under way, a paused one neither.
 bool Ended(int state) {
-    return state == TaskProgramConnection::Idle || state == TaskProgramConnection::Paused;
+    return state == TaskProgramConnection::Idle;
 }
 
 bool IsUserInput(const QEvent& event) {
@@ -39,10 +38,16 @@ bool IsUserInput(const QEvent& event) {
     }
 }
 
-bool IsWithin(const QObject* object, const QObject* ancestor) {
+// Whether the object belongs to the window itself (its menus, toolbar and child windows), not to
+// a dialog or message box of its own, which stays open to answers.
+bool IsWithin(const QObject* object, const QWidget* window) {
     for (; object != nullptr; object = object->parent()) {
-        if (object == ancestor) {
+        if (object == window) {
             return true;
+        }
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (widget != nullptr && widget->isWindow() && widget->windowType() != Qt::Popup) {
+            return false;
         }
     }
     return false;
@@ -74,7 +79,7 @@ bool SequenceStopBeforeExit::StopFirst(std::function<void()> endAfterwards) {
 
 void SequenceStopBeforeExit::CheckEnd() {
     const int state = connection_.GetState();
-    // A pause that was resuming measures again before it can be stopped.
+    // A sequence that went on meanwhile (a start the stop met half done) is stopped again.
     if (Stoppable(state)) {
         connection_.Stop();
         return;

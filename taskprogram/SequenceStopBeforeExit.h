@@ -21,15 +21,16 @@ class SequenceStopBeforeExit {
 public:
     explicit SequenceStopBeforeExit(TaskProgramConnection& connection);
 
-    // True when no sequence runs (idle or paused): the program may end now. Otherwise false: the
-    // sequence is stopped, and once it has ended (and no message box waits for an answer),
-    // endAfterwards runs. While a stop is under way every further request is refused (false) and
-    // starts no second stop.
+    // True when no sequence is under way (idle): the program may end now. Otherwise false: the
+    // sequence is ended (a paused one too), and once it has (and no message box waits for an
+    // answer), endAfterwards runs. While a stop is under way every further request is refused
+    // (false) and starts no second stop.
     bool StopFirst(std::function<void()> endAfterwards);
     bool IsStopping() const { return poll_.isActive(); }
 
     // Whether the event is a key press or click on the window (its menus, toolbar and child
-    // windows), which is not taken while stopping.
+    // windows), which is not taken while stopping. A message box or dialog of the window (a
+    // failure of the sequence's end) takes its answers.
     bool HoldsBack(const QObject* receiver, const QEvent& event, const QWidget* window) const;
 
 private:

@@ -143,6 +143,10 @@ bool TaskProgramApp::StopSequenceBeforeEnd(std::function<void()> endAfterwards) 
     return !sequenceStop_ || sequenceStop_->StopFirst(std::move(endAfterwards));
 }
 
+bool TaskProgramApp::StoppingBeforeEnd() const {
+    return sequenceStop_ && sequenceStop_->IsStopping();
+}
+
 void TaskProgramApp::EndWithoutClosing() {
     CSplashWindow::HideSplashScreen();
     if (frame_) {

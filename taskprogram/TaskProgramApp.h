@@ -109,6 +109,8 @@ protected:
     // endAfterwards runs once the sequence has ended; a further request meanwhile is refused and
     // starts no second stop.
     bool StopSequenceBeforeEnd(std::function<void()> endAfterwards);
+    // A sequence is being stopped before the end (StopSequenceBeforeEnd has not run its end yet).
+    bool StoppingBeforeEnd() const;
 
     // Registers the templates in the order of the table, each with its window kind of the parts.
     void AddTemplates(std::span<const TaskTemplateEntry> table);

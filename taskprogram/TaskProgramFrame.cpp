@@ -1,10 +1,10 @@
 #include "TaskProgramFrame.h"
 
-#include "MessageBoxSink.h"
 #include "MonitorLinks.h"
 #include "SequenceStopBeforeExit.h"
 #include "SplashWindow.h"
 #include "StringTable.h"
+#include "TaskClose.h"
 #include "TaskDocumentLinks.h"
 #include "TaskProgramCommands.h"
 #include "TaskProgramConnection.h"
@@ -46,9 +46,7 @@ bool CMainFrame::OnClose() {
     if (sequenceStop_ != nullptr && sequenceStop_->IsStopping()) {
         return false;
     }
-    if (connection_ != nullptr && connection_->Measurement().IsSequenceUnderWay() &&
-        MessageBoxById(TaskProgramString::StopMeasurementQuestion, MessageButtons::OkCancel) !=
-            DialogResult::Ok) {
+    if (connection_ != nullptr && !ConfirmSequenceEnd(&connection_->Measurement())) {
         return false;
     }
     // The sequence ends as every sequence ends (its stop event stored, the next sequence appended)
@@ -60,9 +58,8 @@ bool CMainFrame::OnClose() {
         })) {
         return false;
     }
-    if (layout_ != nullptr) {
-        layout_->SaveOpenWindows();
-    }
+    // What could not be stored is said while the window is still shown.
+    CloseEndedTask(layout_);
     // The window goes before the documents close, so closing them asks nothing more.
     hide();
     return true;

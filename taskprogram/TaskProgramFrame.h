@@ -19,9 +19,10 @@ struct MainFrameForm {
 
 // The main window of the task programs (online, calibration, presentation): the MDI
 // frame with menu 128, the toolbar and the status bar. It shows the splash window when it is
-// loaded. Closing it while measuring first asks whether to stop the measurement; a running
-// sequence is then stopped with the window still shown, and the window closes once the sequence
-// has ended. It saves the task's windows whenever it closes.
+// loaded. Closing it while a sequence is under way (paused too) first asks whether to stop the
+// measurement; the sequence is then ended with the window still shown, and the window closes once
+// it has. It saves the task's windows whenever it closes, and says in one message what could not
+// be stored.
 class CMainFrame : public MainFrame {
 public:
     // connection may be missing in a program that does not measure; layout when no windows are

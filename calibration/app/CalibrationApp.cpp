@@ -20,6 +20,7 @@
 #include "NotificationHub.h"
 #include "OpenManual.h"
 #include "SplashWindow.h"
+#include "TaskClose.h"
 #include "TaskOpening.h"
 #include "TaskProgramFrame.h"
 #include "TaskViews.h"
@@ -195,7 +196,10 @@ void CCalibrationApp::AddCommands() {
     });
     AddCommand(Cmd::StopSequence, [this] { Connection().Stop(); });
     AddUpdateRule(Cmd::StopSequence, [this](CommandState& state) {
-        state.Enable(TaskOpen() && ConnectionState() == TaskProgramConnection::Active);
+        // A pause ends with Stop as well as a measurement does.
+        const int connection = ConnectionState();
+        state.Enable(TaskOpen() && (connection == TaskProgramConnection::Active ||
+                                    connection == TaskProgramConnection::Paused));
     });
     AddCommand(Cmd::SequenceSettings, [this] { RunDialog(Parts().dialogs.sequenceSettings); });
     AddUpdateRule(Cmd::SequenceSettings, whenTaskOpen);
@@ -335,15 +339,24 @@ void CCalibrationApp::OnPrintAllBanks() {
 }
 
 void CCalibrationApp::OnExit() {
-    // Once the Exit command's menu has returned: nothing is asked and no window layout is saved.
+    // Once the Exit command's menu has returned; no window layout is saved.
     QMetaObject::invokeMethod(
-        qApp, [this] { EndProgram(); }, Qt::QueuedConnection);
+        qApp,
+        [this] {
+            // A second Exit while the sequence is being ended asks nothing and starts no second stop.
+            if (!StoppingBeforeEnd() && ConfirmSequenceEnd(&Connection().Measurement())) {
+                EndProgram();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CCalibrationApp::EndProgram() {
-    // A running sequence is stopped first, with the window shown; then this runs again.
+    // A sequence under way is ended first, with the window shown; then this runs again.
     if (!StopSequenceBeforeEnd([this] { EndProgram(); })) {
         return;
     }
+    // The task closes as every task closes, saying what could not be stored.
+    CloseEndedTask(nullptr);
     EndWithoutClosing();
 }

@@ -120,7 +120,7 @@ protected:
 
     void MakeConnection() {
         MonitorConnection::Settings settings;
-        settings.linkTimeout = LinkTimeout;
+        settings.linkTimeout = linkTimeout;
         settings.monitor.retryPause = std::chrono::milliseconds(5);
         settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
         settings.recordPause = [](std::chrono::milliseconds) {};
@@ -267,4 +267,6 @@ protected:
     std::optional<std::string> newDescription = std::string("Calibration test");
     std::optional<TaskListEntry> openTask;
     std::vector<long> sleeps;
+    // How long the link waits for a reply (set before the connection is made).
+    int linkTimeout = LinkTimeout;
 };

@@ -381,10 +381,10 @@ TEST_F(CalibrationAppTest, OnceTheMonitorAnswersAgainOpenOffersNoTaskOfAnotherMo
     EXPECT_LT(sets.FindBankSet(BankSetCurrent, "T0009999"), 0);
 }
 
-// Exit while a sequence runs asks nothing. The sequence is stopped while the main window is still
-// shown under the wait cursor; a second Exit meanwhile starts no second stop. Once the sequence
-// has ended (its stop event stored, the next sequence appended once), the window goes and the
-// program ends without waiting for the monitor any longer.
+// Exit while a sequence runs asks to stop the measurement. OK stops the sequence while the main
+// window is still shown under the wait cursor; a second Exit meanwhile asks nothing and starts no
+// second stop. Once the sequence has ended (its stop event stored, the next sequence appended
+// once), the window goes and the program ends without waiting for the monitor any longer.
 TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItWithTheWindowShownThenEnds) {
     CCalibrationApp& calibration = StartWithTask();
     calibration.DispatchCommand(Cmd::StartSequence);
@@ -395,7 +395,9 @@ TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItWithTheWindowShownThenEn
     CSplashWindow::HideSplashScreen(); // it would take the first click
     SequenceEndWitness atEnd(frame);
 
+    messages.QueueAnswer(DialogResult::Ok);
     ASSERT_TRUE(PickMenuItem(frame, QStringLiteral("File"), QStringLiteral("Exit")));
+    ASSERT_TRUE(WaitFor([&] { return connection->GetState() != MonitorConnection::Active; }));
     calibration.DispatchCommand(Std::AppExit); // a second Exit while stopping
     ASSERT_TRUE(WaitFor([&] { return calibration.MainWindow() == nullptr; }));
     EXPECT_EQ(atEnd.ends, 1);
@@ -406,7 +408,7 @@ TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItWithTheWindowShownThenEn
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const std::vector<std::string> received = monitor.ReceivedLines();
     EXPECT_EQ(std::count(received.begin(), received.end(), "STOP_M"), 1);
-    EXPECT_TRUE(messages.Shown().empty()); // nothing asked
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167}); // asked once
 
     EXPECT_EQ(calibration.ExitInstance(), 0);
     EXPECT_EQ(sleeps, (std::vector<long>{500}));
@@ -415,7 +417,7 @@ TEST_F(CalibrationAppTest, ExitWhileASequenceRunsStopsItWithTheWindowShownThenEn
     EXPECT_EQ(rows[0].stopNum, GetMeasurementStore().GetLastStored().GetNumber());
     const std::vector<int> events = StoredEventTypes();
     EXPECT_EQ(std::count(events.begin(), events.end(), 6), 1);
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
 }
 
 // A second task of the same monitor does not load its configuration again; a program run that

@@ -3,12 +3,15 @@
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
 #include "NumView.h"
+#include "ScreenBoxesAnsweredWithEnter.h"
+#include "SimCommandSet.h"
 #include "SmallTmpfs.h"
 #include "StoredMeasNumbers.h"
 
 #include <QTest>
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 
 namespace {
 
@@ -141,6 +144,168 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     const std::vector<int> events = StoredEventTypes();
     EXPECT_EQ(std::count(events.begin(), events.end(), StartEvent), 2);
     EXPECT_EQ(std::count(events.begin(), events.end(), StopEvent), 2);
+}
+
+} // namespace
+
+namespace {
+
+// How the task is closed while measurements wait for room on the disk.
+enum class Closing {
+    ExitMeasuring,      // File > Exit while measuring, every box a real one answered with Enter
+    ExitStopped,        // Sequence > Stop first, then File > Exit, the boxes as above
+    CloseArrival,       // File > Close while measuring; a sample arrives while the task closes
+    CloseWhileStopping, // the monitor held up, Sequence > Stop, then File > Close; a sample arrives
+};
+
+const char* ClosingText(Closing closing) {
+    switch (closing) {
+    case Closing::ExitMeasuring:
+        return "ExitMeasuring";
+    case Closing::ExitStopped:
+        return "ExitStopped";
+    case Closing::CloseArrival:
+        return "CloseArrival";
+    case Closing::CloseWhileStopping:
+        return "CloseWhileStopping";
+    }
+    return "";
+}
+
+void PrintTo(Closing closing, std::ostream* out) {
+    *out << ClosingText(closing);
+}
+
+std::string ClosingName(const testing::TestParamInfo<Closing>& info) {
+    return ClosingText(info.param);
+}
+
+class CalibrationCloseOnFullDisk : public CalibrationFullDiskTest,
+                                   public testing::WithParamInterface<Closing> {
+protected:
+    void SetUp() override {
+        linkTimeout = 120000; // a monitor held up keeps the stop going
+        CalibrationFullDiskTest::SetUp();
+    }
+    void TearDown() override {
+        LetTheMonitorGo();
+        CalibrationFullDiskTest::TearDown();
+    }
+    void LetTheMonitorGo() {
+        if (frozen_) {
+            frozen_ = false;
+            monitor.Resume();
+        }
+    }
+    bool frozen_ = false;
+};
+
+// The program ends or closes the task without hanging, and says in one message every measurement
+// received and not stored (also one that arrived while the task closed), and that the window
+// layout could not be stored either; those named are exactly the ones missing from the task.
+TEST_P(CalibrationCloseOnFullDisk, EndsOrClosesNamingExactlyTheMeasurementsNotStored) {
+    const Closing closing = GetParam();
+    CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
+    parts.common.dialogs.newTask = [] { return std::optional<std::string>("Full disk"); };
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    ASSERT_TRUE(system().IsTaskOpen());
+    ASSERT_TRUE(Pick("Sequence", "Start..."));
+    ASSERT_TRUE(WaitFor([] { return MeasurementStore::GetLastStored().GetNumber() >= 4; }));
+    disk_->TakeAllSpace();
+    ASSERT_TRUE(WaitFor([] { return GetMeasurementStore().CheckStoreState() >= 3; }));
+    const std::int32_t firstWaiting =
+        MeasurementStore::GetLastStored().GetNumber() - GetMeasurementStore().CheckStoreState() + 1;
+    const bool exits = closing == Closing::ExitMeasuring || closing == Closing::ExitStopped;
+    if (closing == Closing::ExitStopped) {
+        ASSERT_TRUE(Pick("Sequence", "Stop"));
+        ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    }
+    if (closing == Closing::CloseWhileStopping) {
+        monitor.Freeze();
+        frozen_ = true;
+        ASSERT_TRUE(Pick("Sequence", "Stop"));
+        ASSERT_EQ(connection->GetState(), MonitorConnection::Stopping);
+    }
+    const bool underWay = connection->GetState() != MonitorConnection::Idle;
+    const std::int32_t receivedBefore = MeasurementStore::GetLastStored().GetNumber();
+    messages.Clear();
+
+    std::vector<MessageBoxRequest> shown;
+    if (exits) {
+        ScreenBoxesAnsweredWithEnter screen;
+        ASSERT_TRUE(Pick("File", "Exit"));
+        ASSERT_TRUE(WaitFor([&] { return calibration.MainWindow() == nullptr; }));
+        shown = screen.shown;
+    } else {
+        messages.SetResponder([this](const MessageBoxRequest& request) {
+            if (request.stringId == 167) {
+                monitor.WithState([](MonitorState& state) {
+                    state.samples.push_back(DefaultSample(state, std::time(nullptr)));
+                });
+                LetTheMonitorGo();
+            }
+            return DialogResult::Ok;
+        });
+        ASSERT_TRUE(Pick("File", "Close"));
+        ASSERT_TRUE(WaitFor([] { return !system().IsTaskOpen(); }));
+        messages.SetResponder({});
+        shown = messages.Shown();
+    }
+    const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
+    if (!exits) {
+        EXPECT_GT(last, receivedBefore) << "a sample arrived while the task closed";
+    }
+    std::vector<int> ids;
+    for (const MessageBoxRequest& request : shown) {
+        ids.push_back(request.stringId);
+    }
+    const std::vector<int> expected =
+        underWay ? std::vector<int>{167, DatabaseError} : std::vector<int>{DatabaseError};
+    EXPECT_EQ(ids, expected) << messages.ShownTexts();
+    ASSERT_FALSE(shown.empty());
+    const std::string said =
+        "The task closes with " + std::to_string(last - firstWaiting + 1) +
+        " measurements that could not be stored (" + std::to_string(firstWaiting) + " to " +
+        std::to_string(last) +
+        "): they are lost. Its last sequence could not be closed: opening the task again closes it at its "
+        "last "
+        "stored measurement." +
+        (exits ? "" : " Its window layout could not be stored: database or disk is full.");
+    const std::string text = shown.back().text.toStdString();
+    EXPECT_TRUE(text.ends_with("\n\n" + said)) << text;
+
+    disk_->GiveRoomBack();
+    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, firstWaiting - 1)) << "those named are the ones missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closings, CalibrationCloseOnFullDisk,
+                         testing::Values(Closing::ExitMeasuring, Closing::ExitStopped, Closing::CloseArrival,
+                                         Closing::CloseWhileStopping),
+                         ClosingName);
+
+} // namespace
+
+namespace {
+
+// Closing a task whose window layout cannot be stored (the disk full, no measurement waiting) says
+// so once, in words and with the reason, instead of the driver's text for each open window.
+TEST_F(CalibrationFullDiskTest, AWindowLayoutThatCannotBeStoredIsSaidOnceWithItsReason) {
+    CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
+    parts.common.dialogs.newTask = [] { return std::optional<std::string>("Layout"); };
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    ASSERT_TRUE(Pick("File", "New"));
+    ASSERT_TRUE(Pick("Window", "New Numeric Window"));
+    disk_->TakeAllSpace();
+    messages.Clear();
+
+    ASSERT_TRUE(Pick("File", "Close"));
+    EXPECT_FALSE(system().IsTaskOpen());
+    ASSERT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError}) << ShownTexts();
+    EXPECT_EQ(messages.Shown().front().text.toStdString(),
+              "Database error\n\nThe task's window layout could not be stored: database or disk is full.");
 }
 
 } // namespace

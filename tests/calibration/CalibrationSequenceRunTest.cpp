@@ -159,7 +159,11 @@ TEST_F(CalibrationSequenceRunTest, AMonitorThatDoesNotReachTheCalibrationStateAb
     EXPECT_EQ(owner.received, 0);
     const Lines lines = TakeLines();
     EXPECT_GE(std::count(lines.begin(), lines.end(), "EX_S?"), 10);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "O_SP_C? Slut_Meas,AL"), 0);
+    // No sampling pass: the only samples read are those the monitor, measuring on its own since the
+    // first try, held ready before each repeated start, and they were dropped.
+    const auto lastStart = std::find(lines.rbegin(), lines.rend(), "STA_C_M");
+    ASSERT_NE(lastStart, lines.rend());
+    EXPECT_EQ(std::count(lines.rbegin(), lastStart, "O_SP_C? Slut_Meas,AL"), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The monitor connection as far as closing a task asks it.
@@ -29,7 +30,10 @@ public:
 class CountingLayout : public OpenWindowsLayout {
 public:
     void RestoreOpenWindows() override { ++restores; }
-    void SaveOpenWindows() override { ++saves; }
+    std::string SaveOpenWindows() override {
+        ++saves;
+        return {};
+    }
     int restores = 0;
     int saves = 0;
 };

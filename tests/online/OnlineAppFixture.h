@@ -55,9 +55,7 @@ public:
     void ProcessCompletedTransactions() override {}
     MeasurementControl& Measurement() override { return *this; }
 
-    bool IsSequenceUnderWay() const override {
-        return state == DelayedStart || state == Starting || state == Active;
-    }
+    bool IsSequenceUnderWay() const override { return state != Idle; }
     void StopMeasurement() override { Stop(); }
 
     int state = Idle;

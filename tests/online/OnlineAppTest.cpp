@@ -131,7 +131,7 @@ TEST_F(OnlineAppTest, UpdateRulesFollowConnectionStateAndOpenTask) {
         {3, true, {Cmd::PauseSequence, Cmd::StopSequence}},
         {4, true, {}},
         {5, true, {}},
-        {6, true, {Cmd::PauseSequence}},
+        {6, true, {Cmd::PauseSequence, Cmd::StopSequence}},
         {8, true, {}},
     };
     COnlineApp& online = MakeApp();
@@ -267,19 +267,26 @@ TEST_F(OnlineAppTest, ClosingWhileMeasuringStopsTheSequenceWithTheWindowShownThe
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Closing the main window asks to stop the measurement while a sequence is under way, a planned
-// start among them: Cancel keeps the window and the plan, OK cancels the plan before the window
-// goes. While paused or idle nothing is asked.
-TEST_F(OnlineAppTest, ClosingAsksWhileASequenceIsPlannedOrMeasuresOnly) {
+// Closing the main window asks to stop the measurement while a sequence is under way, in every
+// state but idle (a planned start and a pause among them): Cancel keeps the window and the
+// sequence, OK ends the sequence (cancels the plan, ends the pause) before the window goes. While
+// idle nothing is asked.
+TEST_F(OnlineAppTest, ClosingAsksWhileASequenceIsUnderWay) {
     const struct {
         int state;
         int answer; // the answer to the question, when asked
         bool asks;
         bool stopsFirst;
-    } cases[] = {{TaskProgramConnection::Paused, DialogResult::Ok, false, false},
+    } cases[] = {{TaskProgramConnection::Paused, DialogResult::Ok, true, true},
+                 {TaskProgramConnection::Paused, DialogResult::Cancel, true, false},
+                 {TaskProgramConnection::Pausing, DialogResult::Ok, true, true},
+                 {TaskProgramConnection::Resuming, DialogResult::Ok, true, true},
                  {TaskProgramConnection::DelayedStart, DialogResult::Cancel, true, false},
                  {TaskProgramConnection::DelayedStart, DialogResult::Ok, true, true},
                  {TaskProgramConnection::Starting, DialogResult::Ok, true, true},
+                 {TaskProgramConnection::Active, DialogResult::Cancel, true, false},
+                 {TaskProgramConnection::Active, DialogResult::Ok, true, true},
+                 {TaskProgramConnection::Stopping, DialogResult::Cancel, true, false},
                  {TaskProgramConnection::Idle, DialogResult::Ok, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << " answered " << c.answer);

@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "StoredWindow.h"
 #include "SystemDatabase.h"
+#include "TaskChange.h"
 #include "TextTable.h"
 #include "View.h"
 #include "WindowLayoutRows.h"
@@ -137,25 +138,35 @@ void WindowLayoutStore::RestoreRow() {
     }
 }
 
-void WindowLayoutStore::SaveOpenWindows() {
+std::string WindowLayoutStore::SaveOpenWindows() {
     if (!GetSystemDatabase().IsTaskOpen() || !views_) {
-        return;
+        return {};
     }
     try {
         row_.DeleteAllWindows();
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
-        return;
+        return DatabaseFailureCause(e);
     }
+    // Each window is tried; the first failure says why the layout is not whole.
+    std::string failure;
     FlagGuard saving(saving_);
     for (View* view : views_()) {
-        if (view != nullptr) {
-            SaveView(*view);
+        if (view == nullptr) {
+            continue;
         }
+        try {
+            SaveView(*view);
+        } catch (const CException& e) {
+            if (failure.empty()) {
+                failure = DatabaseFailureCause(e);
+            }
+        }
+        rowSettings_ = nullptr;
     }
     if (row_.IsOpen()) {
         row_.Close();
     }
+    return failure;
 }
 
 void WindowLayoutStore::SaveView(View& view) {
@@ -164,25 +175,20 @@ void WindowLayoutStore::SaveView(View& view) {
     if (window == nullptr || frame == nullptr) {
         return;
     }
-    try {
-        if (row_.IsOpen()) {
-            row_.Close();
-        }
-        row_.m_strSort.clear();
-        row_.Open(CRecordset::dynaset);
-        row_.AddNew();
-        row_.m_WindowType = static_cast<std::int16_t>(window->StoredWindowType());
-        rowSettings_ = nullptr;
-        frame->StoreFramePlacement(*this);
-        window->SaveWindowSettings(*this);
-        if (rowSettings_ != nullptr) {
-            SaveWindowColumns(row_.m_ID, *rowSettings_);
-        }
-        row_.Update();
-    } catch (const CException& e) {
-        ShowExceptionMessage(e);
+    if (row_.IsOpen()) {
+        row_.Close();
     }
+    row_.m_strSort.clear();
+    row_.Open(CRecordset::dynaset);
+    row_.AddNew();
+    row_.m_WindowType = static_cast<std::int16_t>(window->StoredWindowType());
     rowSettings_ = nullptr;
+    frame->StoreFramePlacement(*this);
+    window->SaveWindowSettings(*this);
+    if (rowSettings_ != nullptr) {
+        SaveWindowColumns(row_.m_ID, *rowSettings_);
+    }
+    row_.Update();
 }
 
 WindowLayoutStore& GetWindowLayoutStore() {

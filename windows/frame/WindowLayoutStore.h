@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class View;
@@ -56,8 +57,9 @@ public:
     // stored windows gets one graphic window. Rows that no window can be made from (unknown type,
     // a rectangle off the screen or of no sensible size) are left out with a message.
     void RestoreOpenWindows() override;
-    // Replaces the stored windows of the open task by the windows open now.
-    void SaveOpenWindows() override;
+    // Replaces the stored windows of the open task by the windows open now. Empty when all were
+    // stored, else why the first that failed could not be, without a message: the close says it.
+    std::string SaveOpenWindows() override;
 
     // Whether a stored rectangle can be a window's place: a sensible size with a part of it on a
     // desktop of the given size.
@@ -65,6 +67,7 @@ public:
 
 private:
     void RestoreRow();
+    // Throws CException when the window cannot be stored.
     void SaveView(View& view);
 
     bool restoring_ = false;

@@ -81,9 +81,10 @@ TEST_F(ConnectionTest, AMonitorFallingSilentEndsTheSequenceWithEveryReceivedReco
     ASSERT_TRUE(connection->EnsureConnected(false));
     const int sequenceRows = SequenceRows();
     ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    // Measured once the monitor has started (what it held before is no part of the sequence).
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
     QueueSamples(2);
     ASSERT_TRUE(WaitFor([&] { return codes.measurements == 2; }));
-    EXPECT_EQ(State(), MonitorConnection::Active);
 
     monitor.InjectFault(SimFault::Silent(-1)); // switched off
     ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Idle; }));
@@ -104,6 +105,7 @@ TEST_F(ConnectionTest, AMonitorFallingSilentEndsTheSequenceWithEveryReceivedReco
     monitor.ClearFaults();
     sink->shown.clear();
     ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
     QueueSamples(1);
     ASSERT_TRUE(WaitFor([&] { return codes.measurements == 3; }));
     connection->Stop();
@@ -327,6 +329,7 @@ TEST_F(ConnectionTest, AnAlarmOfTheSequenceSwitchesTheMonitorsBeeperAndRelay) {
     ASSERT_TRUE(connection->StartSequence(std::time(nullptr), true, 0, false));
     const std::string alarmText = sequence().Alarms().front().GetAlarmText();
     EXPECT_TRUE(alarmText.starts_with("CO2: 40")) << alarmText;
+    ASSERT_TRUE(WaitFor([&] { return State() == MonitorConnection::Active; }));
     QueueSamples(1);
     ASSERT_TRUE(WaitFor([&] { return codes.measurements == 1; }));
     ASSERT_TRUE(WaitFor([&] { return outputs() == std::pair(true, true); }));

@@ -105,7 +105,9 @@ TEST_F(SequenceTransactionTest, RunsAgainstTheMonitorFromDownloadToStop) {
     const Lines lines = Received();
     const Lines start = From(lines, "CO_SRQ 1,1");
     ASSERT_GE(start.size(), 4u);
-    EXPECT_EQ(Lines(start.begin(), start.begin() + 4), (Lines{"CO_SRQ 1,1", "STA_M", "EX_S?", "A_M?"}));
+    // What the monitor holds ready from before is read and dropped before it starts (nothing here).
+    EXPECT_EQ(Lines(start.begin(), start.begin() + 5),
+              (Lines{"CO_SRQ 1,1", "CO_SRQ? 1,MEM", "STA_M", "EX_S?", "A_M?"}));
     EXPECT_EQ(Count(lines, "SE US_F,F_A,Y"), 1u) << "the settings were downloaded first";
     EXPECT_EQ(Count(lines, "C_P F_B,1,A_L,1.0E32"), 1u) << "the alarm limits are the PC's";
     EXPECT_GE(Count(lines, "CO_SRQ? 1,MEM"), 4u) << "polled every period, and once after the stop";
@@ -196,7 +198,7 @@ TEST_F(SequenceTransactionTest, AbortWhileMeasuringSendsNoStopCommands) {
     check->Start();
     ASSERT_TRUE(transaction_test::WaitUntil([&] { return check->GetState() == Transaction::Finished; }));
     EXPECT_EQ(Count(Received(), "STOP_M"), 0u);
-    EXPECT_EQ(Count(Received(), "CO_SRQ? 1,MEM"), 0u);
+    EXPECT_EQ(Count(From(Received(), "STA_M"), "CO_SRQ? 1,MEM"), 0u) << "no pass once started";
     EXPECT_EQ(client.finalCompletions, 1);
 }
 

@@ -2,10 +2,13 @@
 #include "MeasurementStore.h"
 #include "NumView.h"
 #include "OnlineSessionOnSmallDisk.h"
+#include "ScreenBoxesAnsweredWithEnter.h"
+#include "SimCommandSet.h"
 
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -30,6 +33,9 @@ enum class Step {
     WindowsWhileWaiting, // they show every measurement received, those waiting to be stored too
     Close,               // File > Close (OK when asked to stop the measurement)
     Exit,                // File > Exit (OK when asked to stop the measurement)
+    HoldAndStop,         // the monitor held up, Sequence > Stop: the sequence is stopping
+    CloseArrival,        // File > Close, OK, and a measurement arrives while the task closes
+    ExitOnScreen,        // File > Exit, every message box a real one answered with Enter
 };
 
 struct Scenario {
@@ -124,46 +130,88 @@ protected:
             break;
         case Step::Exit:
             CloseTask(QStringLiteral("Exit"));
-            ASSERT_TRUE(WaitWithEvents([&] { return !Main().isVisible(); }));
+            break;
+        case Step::HoldAndStop:
+            monitor.Freeze();
+            frozen_ = true;
+            Pick(QStringLiteral("Sequence"), QStringLiteral("Stop"));
+            ASSERT_EQ(monitorConnection->GetState(), MonitorConnection::Stopping);
+            break;
+        case Step::CloseArrival:
+            CloseTask(QStringLiteral("Close"), true);
+            break;
+        case Step::ExitOnScreen:
+            CloseTask(QStringLiteral("Exit"), false, true);
             break;
         }
-        if (system().IsTaskOpen() || step == Step::Close || step == Step::Exit) {
+        if (system().IsTaskOpen() || step == Step::Close || step == Step::Exit ||
+            step == Step::CloseArrival || step == Step::ExitOnScreen) {
             received_ = std::max(received_, MeasurementStore::GetLastStored().GetNumber());
         }
     }
 
-    void CloseTask(const QString& command) {
-        const bool measuring = monitorConnection->GetState() == MonitorConnection::Active;
+    // File > Close or Exit, answering OK when asked to stop the measurement; with arrival the
+    // monitor has one more measurement ready as the user answers (and a monitor held up answers
+    // again). On the full disk the one message names the measurements received and not stored.
+    void CloseTask(const QString& command, bool arrival = false, bool onScreen = false) {
+        const bool underWay = monitorConnection->GetState() != MonitorConnection::Idle;
         const int waiting = GetMeasurementStore().CheckStoreState();
-        if (measuring) {
-            messages.QueueAnswer(DialogResult::Ok);
+        const std::int32_t receivedBefore = MeasurementStore::GetLastStored().GetNumber();
+        messages.SetResponder([this, arrival](const MessageBoxRequest& request) {
+            if (request.stringId == StopMeasurementQuestion && arrival) {
+                monitor.WithState([](MonitorState& state) {
+                    state.samples.push_back(DefaultSample(state, std::time(nullptr) + 1));
+                });
+                LetTheMonitorGo();
+            }
+            return DialogResult::Ok;
+        });
+        std::optional<ScreenBoxesAnsweredWithEnter> screen;
+        if (onScreen) {
+            screen.emplace();
         }
         Pick(QStringLiteral("File"), command);
         ASSERT_TRUE(WaitWithEvents([] { return !system().IsTaskOpen(); }));
+        if (command == QStringLiteral("Exit")) {
+            ASSERT_TRUE(WaitWithEvents([&] { return !Main().isVisible(); }));
+        }
+        messages.SetResponder({});
+        std::vector<int> shown = screen ? screen->ShownIds() : messages.ShownIds();
+        std::vector<MessageBoxRequest> requests = screen ? screen->shown : messages.Shown();
         std::vector<int> expected;
-        if (measuring) {
+        if (underWay) {
             expected.push_back(StopMeasurementQuestion);
         }
-        if (full_) {
-            // The stop's message, then what is lost. (Saving the task's windows on the full disk
-            // fails with messages of its own.)
-            expected.insert(expected.end(), measuring ? 2 : 1, DatabaseError);
-            std::vector<int> shown = messages.ShownIds();
-            std::erase(shown, 0);
-            ASSERT_EQ(shown, expected) << ShownTexts();
-            // Those that waited before, and any the stop brought.
-            const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
-            EXPECT_GE(last - waitingFrom_ + 1, waiting);
-            const std::string lost = messages.Shown().back().text.toStdString();
-            EXPECT_NE(lost.find("The task closes with " + std::to_string(last - waitingFrom_ + 1) +
-                                " measurements that could not be stored (" + std::to_string(waitingFrom_) +
-                                " to " + std::to_string(last) +
-                                "): they are lost. Its last sequence could not be closed: opening the "
-                                "task again closes it at its last stored measurement."),
-                      std::string::npos)
-                << lost;
-        } else {
-            EXPECT_EQ(messages.ShownIds(), expected) << ShownTexts();
+        const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
+        if (arrival) {
+            EXPECT_GT(last, receivedBefore) << "a measurement arrived while the task closed";
+        }
+        if (!full_) {
+            EXPECT_EQ(shown, expected) << ShownTexts();
+            return;
+        }
+        // One message says everything that could not be stored: those that waited before, and any
+        // the stop brought.
+        expected.push_back(DatabaseError);
+        ASSERT_EQ(shown, expected) << ShownTexts();
+        EXPECT_GE(last - waitingFrom_ + 1, waiting);
+        const std::string lost = requests.back().text.toStdString();
+        const std::string said =
+            "The task closes with " + std::to_string(last - waitingFrom_ + 1) +
+            " measurements that could not be stored (" + std::to_string(waitingFrom_) + " to " +
+            std::to_string(last) +
+            "): they are lost. Its last sequence could not be closed: opening the task again "
+            "closes it at its last stored measurement. Its window layout could not be "
+            "stored: database or disk is full.";
+        EXPECT_TRUE(lost.starts_with("Database error\n\n")) << lost;
+        EXPECT_TRUE(lost.ends_with("\n\n" + said)) << lost;
+        namedLost_ = Numbers(waitingFrom_, last);
+    }
+
+    void LetTheMonitorGo() {
+        if (frozen_) {
+            frozen_ = false;
+            monitor.Resume();
         }
     }
 
@@ -237,18 +285,6 @@ protected:
         return stored;
     }
 
-    static std::vector<std::time_t> EventTimes(int type) {
-        CORecEvent events;
-        events.m_strFilter = "EventType = " + std::to_string(type);
-        events.m_strSort = "EventTime";
-        events.Open();
-        std::vector<std::time_t> times;
-        for (; !events.IsEOF(); events.MoveNext()) {
-            times.push_back(events.m_EventTime);
-        }
-        return times;
-    }
-
     // The measurements 1 to last are stored, each inside exactly one of the closed sequences, which
     // follow each other without a gap; each has its start event at its first measurement and its
     // stop event at its last; after them comes the one prepared for the next start.
@@ -284,9 +320,17 @@ protected:
         EXPECT_EQ(EventTimes(StopEvent), stops);
     }
 
+    int LinkTimeoutMs() const override { return 120000; } // a monitor held up keeps the stop going
+    void TearDown() override {
+        LetTheMonitorGo();
+        OnlineSessionOnSmallDisk::TearDown();
+    }
+
     bool full_ = false;
+    bool frozen_ = false;
     std::int32_t waitingFrom_ = 0; // the first measurement that waited for room
     std::int32_t received_ = 0;
+    std::vector<std::int32_t> namedLost_; // the numbers the message at the close named lost
 };
 
 // Every measurement received is stored once there is room again, inside exactly one closed
@@ -307,8 +351,22 @@ TEST_P(OnlineFullDiskSequence, EveryMeasurementReceivedEndsInOneClosedSequence) 
         stored = waitingFrom_ - 1;
         disk_->GiveRoomBack();
         messages.Clear();
+        if (!Main().isVisible()) { // after Exit, the next run of the program
+            EndProgramRun();
+            MakeProgram();
+            StartProgram();
+        }
         OpenTask(QString::fromUtf8(TaskDescription));
         EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
+        // Named lost: exactly the measurements received and missing from the task.
+        std::vector<std::int32_t> missing;
+        const std::map<std::int32_t, std::time_t> kept = StoredMeasurements();
+        for (std::int32_t number = 1; number <= received_; ++number) {
+            if (kept.count(number) == 0) {
+                missing.push_back(number);
+            }
+        }
+        EXPECT_EQ(namedLost_, missing);
     }
     ExpectStoredInClosedSequences(stored, scenario.sequences);
 }
@@ -331,7 +389,31 @@ INSTANTIATE_TEST_SUITE_P(
                                {WindowsWhileWaiting, NewNumeric, WindowsWhileWaiting, Free, Windows, Stop},
                                1,
                                false},
-                      Scenario{"CloseOnTheFullDisk", {Close}, 1, true}),
+                      Scenario{"CloseOnTheFullDisk", {Close}, 1, true},
+                      Scenario{"ExitOnTheFullDisk", {ExitOnScreen}, 1, true},
+                      Scenario{"CloseWithAMeasurementArriving", {CloseArrival}, 1, true},
+                      Scenario{"CloseWhileStopping", {HoldAndStop, CloseArrival}, 1, true}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Closing a task whose window layout cannot be stored (the disk full, no measurement waiting) says
+// so once, in words and with the reason, instead of the driver's text for each open window.
+TEST_F(OnlineSessionOnSmallDisk, AWindowLayoutThatCannotBeStoredIsSaidOnceWithItsReason) {
+    StartProgram();
+    NewTask(QStringLiteral("Layout"));
+    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
+    disk_->TakeAllSpace();
+    messages.Clear();
+
+    Pick(QStringLiteral("File"), QStringLiteral("Close"));
+    EXPECT_FALSE(system().IsTaskOpen());
+    ASSERT_EQ(messages.ShownIds(), std::vector<int>{DatabaseError}) << ShownTexts();
+    EXPECT_EQ(messages.Shown().front().text.toStdString(),
+              "Database error\n\nThe task's window layout could not be stored: database or disk is full.");
+}
 
 } // namespace

@@ -62,10 +62,14 @@ protected:
         OnlineAppFixture::TearDown();
     }
 
+    // How long the link waits for a reply: short, so that a monitor that does not answer is given
+    // up soon.
+    virtual int LinkTimeoutMs() const { return 300; }
+
     // The program with its connection, not started yet.
     void MakeProgram() {
         MonitorConnection::Settings settings;
-        settings.linkTimeout = 300;
+        settings.linkTimeout = LinkTimeoutMs();
         settings.monitor.retryPause = std::chrono::milliseconds(5);
         settings.monitor.sequenceTiming.samplingPeriod = std::chrono::milliseconds(30);
         settings.recordPause = [](std::chrono::milliseconds) {};
@@ -245,6 +249,18 @@ protected:
         return rows;
     }
     static std::vector<std::string> UserEvents() { return EventTexts(0); }
+    // The times of the task's stored events of the type, in time order.
+    static std::vector<std::time_t> EventTimes(int type) {
+        CORecEvent events;
+        events.m_strFilter = "EventType = " + std::to_string(type);
+        events.m_strSort = "EventTime";
+        events.Open();
+        std::vector<std::time_t> times;
+        for (; !events.IsEOF(); events.MoveNext()) {
+            times.push_back(events.m_EventTime);
+        }
+        return times;
+    }
     // The task's [Sequence] rows as their first and last measurement numbers.
     static std::vector<std::pair<int, int>> SequenceNumbers() {
         CORecSequenceSpan rows;

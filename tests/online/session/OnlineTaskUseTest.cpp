@@ -62,8 +62,8 @@ protected:
 
 // Online measures into its task, paused in the middle of a sequence. A second program opening the
 // same task to measure is refused and writes nothing into it: no stop event, no sequence row, no
-// measurement. Once the first program has closed the task, the second opens it, closes the
-// interrupted sequence at its last measurement and measures on after it.
+// measurement. Once the first program has closed the task (which ends the paused sequence at its
+// last measurement), the second opens it and measures on after it.
 TEST_F(OnlineTaskUse, ASecondProgramMeasuresIntoTheTaskOnlyOnceTheFirstHasClosedIt) {
     StartProgram();
     NewTask(QStringLiteral("Measured twice"));
@@ -82,7 +82,10 @@ TEST_F(OnlineTaskUse, ASecondProgramMeasuresIntoTheTaskOnlyOnceTheFirstHasClosed
     EXPECT_TRUE(Reported().empty());
     EXPECT_EQ(ReadAllTables(name), before);
 
+    messages.Clear();
+    messages.QueueAnswer(DialogResult::Ok);
     Pick(QStringLiteral("File"), QStringLiteral("Close"));
+    EXPECT_EQ(messages.ShownIds(), std::vector<int>{167});
     ASSERT_FALSE(system().IsTaskOpen());
     const int opened = RunSecondProgram(3);
     ASSERT_TRUE(WIFEXITED(opened) && WEXITSTATUS(opened) == 0) << opened << "\n" << SecondLog();

@@ -1,10 +1,12 @@
 #include "CursorSource.h"
 #include "MdiWindowUser.h"
 #include "PresentationAppFixture.h"
+#include "SmallTmpfs.h"
 #include "StoredWindowTypes.h"
 
 #include <QRect>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -95,6 +97,42 @@ TEST_F(PresentationCloseTest, TheCloseBoxClosesOneWindowAndTheLastOneClosesTheTa
     OpenTask(task);
     EXPECT_EQ(Placements(), placed);
     EXPECT_TRUE(messages.Shown().empty());
+}
+
+// The program folder on a small tmpfs of its own (8 MB), which the test fills up (needs the right to
+// mount; skipped without it).
+class PresentationCloseOnFullDisk : public PresentationCloseTest {
+protected:
+    void SetUp() override {
+        PresentationCloseTest::SetUp();
+        disk_ = std::make_unique<SmallTmpfs>(folder.Path() / "disk", "size=8m");
+        if (!disk_->Mounted()) {
+            GTEST_SKIP() << "no small file system can be mounted here";
+        }
+        std::filesystem::copy(Base(), disk_->Path() / "program", std::filesystem::copy_options::recursive);
+        system().SetBaseDirectory(disk_->Path() / "program");
+    }
+    void TearDown() override {
+        PresentationCloseTest::TearDown();
+        disk_.reset();
+    }
+
+    std::unique_ptr<SmallTmpfs> disk_;
+};
+
+// Closing a task whose window layout cannot be stored (the disk full) says so once, in words and
+// with the reason, instead of the driver's text for each open window.
+TEST_F(PresentationCloseOnFullDisk, AWindowLayoutThatCannotBeStoredIsSaidOnceWithItsReason) {
+    StartApp();
+    OpenWithThreeWindows(MakeTask("Stored run", 20));
+    disk_->TakeAllSpace();
+    messages.Clear();
+
+    Pick("File", "Close");
+    EXPECT_FALSE(system().IsTaskOpen());
+    ASSERT_EQ(messages.ShownIds(), std::vector<int>{148}) << messages.ShownTexts();
+    EXPECT_EQ(messages.Shown().front().text.toStdString(),
+              "Database error\n\nThe task's window layout could not be stored: database or disk is full.");
 }
 
 } // namespace
