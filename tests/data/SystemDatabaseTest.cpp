@@ -138,13 +138,14 @@ TEST_F(SystemDatabaseTest, FailedRegistrationLeavesNoTaskFile) {
 }
 
 // A task taken back after its creation leaves neither its file nor its row, and is no longer the
-// current task; the row of an older task of the same name whose file had gone stays.
+// current task; the row of an older task whose file had gone stays, and its name was not given to
+// the new task.
 TEST_F(SystemDatabaseTest, DiscardedNewTaskLeavesNothing) {
     ASSERT_TRUE(system().OpenSystemDatabase());
     system().RegisterTask("NOXATEST", "earlier", "1");
     const std::string name = system().CreateTaskDatabase("NOX test", "1");
-    ASSERT_EQ(name, "NOXATEST");
-    system().DiscardCreatedTask(name);
+    ASSERT_EQ(name, "OOXATEST");
+    system().DiscardCreatedTask(name, "NOX test");
     EXPECT_EQ(system().GetTaskName(), "");
     for (const char* part : {".db", ".db-wal", ".db-shm"}) {
         EXPECT_FALSE(std::filesystem::exists(Base() / "data" / (name + part))) << part;
