@@ -169,10 +169,11 @@ void DataSourceInstaller::Change(const std::string& what, const std::function<bo
     const fs::path lockFile = file.string() + ".lock";
     const IniLock lock(lockFile);
     DataSourceIni ini(ReadText(file));
-    if (!change(ini)) {
-        return;
+    if (change(ini)) {
+        ReplaceFile(file, ini.Text(), what);
     }
-    ReplaceFile(file, ini.Text(), what);
+    // Also when the file holds the change already (another program made it): what this process
+    // kept of the file may be older.
     ForgetCachedEntries(lockFile);
 }
 

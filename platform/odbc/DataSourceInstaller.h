@@ -18,8 +18,9 @@ class DataSourceIni;
 // change loses another program's data sources. Lines of the file that cannot be understood are
 // read past (DataSourceIni) and kept as comments.
 //
-// The driver manager keeps what it read of the file in its process for a while; a change made
-// here makes this process read the file anew.
+// The driver manager keeps what it read of the file in its process for a while (also that a data
+// source is missing); every change made here, even one the file holds already, makes this process
+// read the file anew.
 class DataSourceInstaller {
 public:
     // The SQLite driver as the driver manager knows it.
@@ -52,7 +53,7 @@ public:
 private:
     struct Library;
     // Reads the file, lets change edit its text and, when change returns true, replaces the file
-    // with the new text; all under the file's lock.
+    // with the new text; all under the file's lock. Then this process reads the file anew.
     void Change(const std::string& what, const std::function<bool(DataSourceIni&)>& change);
     void ReplaceFile(const std::filesystem::path& file, const std::string& text, const std::string& what);
     void ForgetCachedEntries(const std::filesystem::path& scratch) const;
