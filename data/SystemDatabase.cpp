@@ -121,9 +121,9 @@ SystemDatabase::~SystemDatabase() {
     CDatabase::SetDataSourceRestorer({});
 }
 
-bool SystemDatabase::RestoreDataSource(const std::string& dataSource) {
+std::string SystemDatabase::RestoreDataSource(const std::string& dataSource) {
     if (!dataSource.starts_with(DataSourcePrefix)) {
-        return false;
+        return {};
     }
     const std::string database = dataSource.substr(DataSourcePrefix.size());
     int kind = TaskDataSourceKind();
@@ -134,20 +134,21 @@ bool SystemDatabase::RestoreDataSource(const std::string& dataSource) {
     } else if (database == CaliPrototypeName) {
         kind = CaliPrototypeDataSource;
     } else if (!IsTaskDatabaseName(database)) {
-        return false;
+        return {};
     }
-    // Only the data source of a database that is there: a task deleted meanwhile gets none.
+    // Only the data source of a database that is there: a task deleted meanwhile gets none. A
+    // path that the connection's attributes cannot hold is not taken.
     const std::filesystem::path file = DatabaseFile(database, kind);
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        return false;
+    if (!std::filesystem::exists(file, error) || file.string().find(';') != std::string::npos) {
+        return {};
     }
     try {
         Installer().AddOrUpdate(dataSource, InfoOfKind(kind).description, file.string());
-        return true;
     } catch (const CDBException&) {
-        return false;
+        return {};
     }
+    return "DRIVER=" + std::string(DataSourceInstaller::SqliteDriver) + ";Database=" + file.string();
 }
 
 const std::filesystem::path& SystemDatabase::GetBaseDirectory() {

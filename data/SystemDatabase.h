@@ -186,8 +186,9 @@ public:
 private:
     // Makes the data source of the system database, a prototype or a task of the program's kind
     // again when the data-source file lost it and the database is there (a connection found it
-    // missing, CDatabase::SetDataSourceRestorer); true when it was made.
-    bool RestoreDataSource(const std::string& dataSource);
+    // missing, CDatabase::SetDataSourceRestorer); the driver attributes of a connection to the
+    // database when it was made, else empty.
+    std::string RestoreDataSource(const std::string& dataSource);
     DataSourceInstaller& Installer();
     int TaskDataSourceKind() const;
     // Reads the stored row into the settings and lays the changes of this program since the

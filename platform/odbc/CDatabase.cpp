@@ -26,8 +26,8 @@ CDatabase::~CDatabase() {
 
 namespace {
 
-std::function<bool(const std::string&)>& DataSourceRestorer() {
-    static std::function<bool(const std::string&)> restorer;
+std::function<std::string(const std::string&)>& DataSourceRestorer() {
+    static std::function<std::string(const std::string&)> restorer;
     return restorer;
 }
 
@@ -44,33 +44,36 @@ std::string DataSourceOf(const std::string& connect) {
 
 } // namespace
 
-void CDatabase::SetDataSourceRestorer(std::function<bool(const std::string& dataSource)> restorer) {
+void CDatabase::SetDataSourceRestorer(std::function<std::string(const std::string& dataSource)> restorer) {
     DataSourceRestorer() = std::move(restorer);
 }
 
 void CDatabase::Open(const std::string& connect, Access access) {
     Close();
     try {
-        Connect(connect, access);
+        Connect(connect, access, {});
     } catch (const CDBException& e) {
-        // A data source that the data-source file lost is made again once, where the program
-        // knows how.
-        const bool missing = e.SqlState() == MissingDataSourceState;
+        // A data source that the data-source file lost is made again, where the program knows how.
+        // The driver manager keeps for a while what it read of the file, also that the data source
+        // was missing: this connection goes to the driver and the file at once.
         const auto& restorer = DataSourceRestorer();
-        if (!missing || !restorer || !restorer(DataSourceOf(connect))) {
+        const std::string attributes = e.SqlState() == MissingDataSourceState && restorer
+                                           ? restorer(DataSourceOf(connect))
+                                           : std::string();
+        if (attributes.empty()) {
             throw;
         }
-        Connect(connect, access);
+        Connect(connect, access, attributes);
     }
 }
 
-void CDatabase::Connect(const std::string& connect, Access access) {
+void CDatabase::Connect(const std::string& connect, Access access, const std::string& driverAttributes) {
     OdbcHandle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     CheckOdbc(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION,
                             reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
               environment, "Unable to set the ODBC version");
     OdbcHandle connection(SQL_HANDLE_DBC, environment.get());
-    std::string text = DriverConnectString(connect);
+    std::string text = DriverConnectString(driverAttributes.empty() ? connect : driverAttributes);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     CheckOdbc(SQLDriverConnect(connection.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,

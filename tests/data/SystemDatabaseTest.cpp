@@ -1,5 +1,6 @@
 #include "ChildProgram.h"
 #include "DataFixture.h"
+#include "DataSourceInstaller.h"
 #include "DbException.h"
 #include "OdbcStatement.h"
 #include "TaskFileLock.h"
@@ -156,6 +157,30 @@ TEST_F(SystemDatabaseTest, DiscardedNewTaskLeavesNothing) {
     EXPECT_EQ(list.m_DBDesc, "earlier");
     list.MoveNext();
     EXPECT_TRUE(list.IsEOF());
+}
+
+// A task whose data source this program looked for in vain a moment ago (its file was away), and
+// that another program has made again since: the task opens, although the driver manager still
+// remembers the data source as missing.
+TEST_F(SystemDatabaseTest, ATaskWhoseDataSourceWasMissingAMomentAgoOpens) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    const std::string name = system().CreateTaskDatabase("Later", "1");
+    system().SetTaskName({});
+    const std::filesystem::path file = system().DatabaseFile(name, MeasTaskDataSource);
+    DataSourceInstaller().Remove(DataSourceName(name));
+    std::filesystem::rename(file, file.string() + ".away");
+    CDatabase database;
+    EXPECT_THROW(database.Open(ConnectString(name)), CDBException);
+    std::filesystem::rename(file.string() + ".away", file);
+    DataSourceInstaller().AddOrUpdate(DataSourceName(name), "TarnPC Software Measurement Database",
+                                      file.string());
+
+    system().SetTaskName(name);
+    ASSERT_NO_THROW(system().TaskConnection());
+    OdbcStatement(system().TaskConnection()->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
+    system().CloseTaskConnection();
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 1);
+    EXPECT_TRUE(sink->shown.empty());
 }
 
 TEST_F(SystemDatabaseTest, CraftedTaskNamesAreRefusedWithoutTouchingAnything) {

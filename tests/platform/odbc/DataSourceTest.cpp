@@ -53,27 +53,6 @@ TEST_F(DataSourceTest, MissingFileFailsInsteadOfBeingCreated) {
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-// Another program makes a data source that this one looked for in vain a moment ago: making it
-// here too (it is in the file already, so the file stays as it is) lets this program connect.
-TEST_F(DataSourceTest, ADataSourceAnotherProgramMadeMeanwhileIsFoundOnceItIsMadeHere) {
-    const auto later = folder.Path() / "LATER.db";
-    TempOdbcFolder::MakeEmptyDatabase(later);
-    CDatabase database;
-    EXPECT_THROW(database.Open("ODBC;DSN=VALDOR:LATER"), CDBException);
-
-    // The other program's file: written anew and renamed over this one's.
-    const std::string text = folder.IniText() +
-                             "[VALDOR:LATER]\nDriver=SQLite3\nDescription=Later\nDatabase=" + later.string() +
-                             "\nNoCreat=1\n";
-    const auto theirs = folder.Path() / "theirs.ini";
-    std::ofstream(theirs) << text;
-    std::filesystem::rename(theirs, folder.IniFile());
-
-    installer.AddOrUpdate("VALDOR:LATER", "Later", later.string());
-    EXPECT_EQ(folder.IniText(), text);
-    EXPECT_NO_THROW(database.Open("ODBC;DSN=VALDOR:LATER"));
-}
-
 // The file is replaced whole by each change, and keeps what it cannot understand as comments that
 // belong to no data source.
 TEST_F(DataSourceTest, ChangesReplaceTheFileWholeAndReadPastWhatCannotBeUnderstood) {
