@@ -14,6 +14,7 @@ struct DataStringIds {
     int measurementTaskStopped = 165;      // "Measurement task stopped"
     int measurementTaskStarted = 166;      // "Measurement task started"
     int stopMeasurementQuestion = 167;     // "This action will stop the measurement"
+    int taskExists = 217;                  // "Task already exists\n(Possibly for another Gas Monitor)"
     int monitorNotKnown = 199;             // "Gas Monitor not known\nUploading filter information now"
     int unableToCreateFilterCopy = 204;    // "Unable to create filter copy"
     int noMonitorIdForUpload = 205;        // "Unable to get Gas Monitor ID\nFilter upload not possible"

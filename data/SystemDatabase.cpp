@@ -3,14 +3,21 @@
 #include "COException.h"
 #include "DataStringIds.h"
 #include "DbException.h"
+#include "DiskRoom.h"
+#include "KillPoint.h"
 #include "MeasurementStore.h"
 #include "Messages.h"
 #include "NotificationHub.h"
+#include "OdbcStatement.h"
 #include "ProgramFolder.h"
 #include "TaskChange.h"
+#include "TaskFiles.h"
 #include "TaskNames.h"
 #include "TaskRecordsets.h"
 #include "TextTable.h"
+#include "UnlistedTasks.h"
+
+#include <system_error>
 
 namespace {
 
@@ -55,9 +62,7 @@ std::string DatabaseNameOfKind(const std::string& name, int kind) {
 // exist.
 void RemoveDatabaseFile(const std::filesystem::path& file) {
     std::error_code error;
-    for (const char* part : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(file.string() + part, error);
-    }
+    RemoveTaskDatabaseFiles(file, error);
 }
 
 // Copies a database file with the changes still in its write-ahead log, replacing the target and
@@ -78,18 +83,73 @@ void CopyDatabaseFile(const std::filesystem::path& source, const std::filesystem
     }
     if (!copied) {
         RemoveDatabaseFile(target);
-        const std::string reason = error ? error.message() : std::string("the file was not copied");
+        // A file system that ran full may say so only as an input/output error.
+        std::string reason = error ? error.message() : std::string("the file was not copied");
+        if (NoRoomForNewFiles(target.parent_path())) {
+            reason = std::generic_category().message(ENOSPC);
+        }
         throw CDBException(LoadStringText(GetDataStringIds().unableToCopyFile) + ": " + reason);
     }
+}
+
+// What the program changed of the settings since base, laid over stored: the font is one setting.
+void LayChangesOver(const GlobalSettings& base, const GlobalSettings& changed, GlobalSettings& stored) {
+    const auto take = [](const auto& before, const auto& after, auto& target) {
+        if (!(before == after)) {
+            target = after;
+        }
+    };
+    take(base.comPort, changed.comPort, stored.comPort);
+    take(base.font, changed.font, stored.font);
+    take(base.humidityUnit, changed.humidityUnit, stored.humidityUnit);
+    take(base.pressureUnit, changed.pressureUnit, stored.pressureUnit);
+    take(base.temperatureUnit, changed.temperatureUnit, stored.temperatureUnit);
+    take(base.gasConcUnit, changed.gasConcUnit, stored.gasConcUnit);
+    take(base.lengthUnit, changed.lengthUnit, stored.lengthUnit);
+    take(base.normTemperature, changed.normTemperature, stored.normTemperature);
 }
 
 } // namespace
 
 SystemDatabase::SystemDatabase() {
     global_.BindRecord(&settings_);
+    CDatabase::SetDataSourceRestorer(
+        [this](const std::string& dataSource) { return RestoreDataSource(dataSource); });
 }
 
-SystemDatabase::~SystemDatabase() = default;
+SystemDatabase::~SystemDatabase() {
+    CDatabase::SetDataSourceRestorer({});
+}
+
+std::string SystemDatabase::RestoreDataSource(const std::string& dataSource) {
+    if (!dataSource.starts_with(DataSourcePrefix)) {
+        return {};
+    }
+    const std::string database = dataSource.substr(DataSourcePrefix.size());
+    int kind = TaskDataSourceKind();
+    if (database == SystemDatabaseName) {
+        kind = SystemDataSource;
+    } else if (database == MeasPrototypeName) {
+        kind = MeasPrototypeDataSource;
+    } else if (database == CaliPrototypeName) {
+        kind = CaliPrototypeDataSource;
+    } else if (!IsTaskDatabaseName(database)) {
+        return {};
+    }
+    // Only the data source of a database that is there: a task deleted meanwhile gets none. A
+    // path that the connection's attributes cannot hold is not taken.
+    const std::filesystem::path file = DatabaseFile(database, kind);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) || file.string().find(';') != std::string::npos) {
+        return {};
+    }
+    try {
+        Installer().AddOrUpdate(dataSource, InfoOfKind(kind).description, file.string());
+    } catch (const CDBException&) {
+        return {};
+    }
+    return "DRIVER=" + std::string(DataSourceInstaller::SqliteDriver) + ";Database=" + file.string();
+}
 
 const std::filesystem::path& SystemDatabase::GetBaseDirectory() {
     if (baseDirectory_.empty()) {
@@ -105,6 +165,7 @@ void SystemDatabase::SetBaseDirectory(std::filesystem::path folder) {
 DataSourceInstaller& SystemDatabase::Installer() {
     if (!installer_) {
         installer_ = std::make_unique<DataSourceInstaller>();
+        installer_->SetStepHook(KillPoint);
     }
     return *installer_;
 }
@@ -134,9 +195,11 @@ void SystemDatabase::CreateDataSource(const std::string& name, int kind) {
 }
 
 void SystemDatabase::UseCalibrationTasks() {
-    taskList_.Close();
-    taskList_.SetTable("[DBListCali]");
     calibrationTasks_ = true;
+}
+
+const char* SystemDatabase::TaskListTable() const {
+    return calibrationTasks_ ? CalibrationTaskList : MeasurementTaskList;
 }
 
 bool SystemDatabase::TaskDatabaseExists(const std::string& name) {
@@ -145,32 +208,82 @@ bool SystemDatabase::TaskDatabaseExists(const std::string& name) {
 }
 
 bool SystemDatabase::TaskDescriptionExists(const std::string& description) {
-    if (!taskList_.IsOpen()) {
-        taskList_.Open(CRecordset::dynaset);
-    }
-    for (taskList_.MoveFirst(); !taskList_.IsEOF(); taskList_.MoveNext()) {
-        if (taskList_.m_DBDesc == description) {
+    for (const TaskListEntry& task : ReadStoredTaskList(TaskListTable())) {
+        if (task.description == description) {
             return true;
         }
     }
     return false;
 }
 
-std::string SystemDatabase::CreateTaskDatabase(const std::string& description, const std::string& serial) {
-    const std::string name = DeriveTaskName(
-        description, [this](const std::string& candidate) { return TaskDatabaseExists(candidate); });
-    SetTaskName(name);
+std::string SystemDatabase::ListNewTask(TaskListChange& change, const std::string& description,
+                                        const std::string& serial) {
+    if (change.HasDescription(TaskListTable(), description)) {
+        throw COException(GetDataStringIds().taskExists);
+    }
+    const std::string name = ChooseFreeTaskName(description, change.ListedNames(), Installer().Names(),
+                                                GetBaseDirectory() / "data");
+    change.Add(TaskListTable(), name, description, serial);
+    return name;
+}
+
+void SystemDatabase::MakeTaskFiles(const std::string& name) {
     const int taskKind = TaskDataSourceKind();
     const std::filesystem::path target = DatabaseFile(name, taskKind);
+    const std::filesystem::path prototype =
+        DatabaseFile({}, calibrationTasks_ ? CaliPrototypeDataSource : MeasPrototypeDataSource);
+    std::error_code error;
+    const auto prototypeBytes = std::filesystem::file_size(prototype, error);
+    if (!error && !RoomForNewTask(target.parent_path(), prototypeBytes)) {
+        throw CDBException(DiskFullText(target));
+    }
     try {
         CreateDataSource(name, taskKind);
-        const int prototypeKind = calibrationTasks_ ? CaliPrototypeDataSource : MeasPrototypeDataSource;
-        CopyDatabaseFile(DatabaseFile({}, prototypeKind), target);
-        RegisterTask(name, description, serial);
+        KillPoint("task-source");
+        CopyDatabaseFile(prototype, target);
     } catch (const CException&) {
         // Neither its file nor its data source outlives a task that was not made.
         RemoveDatabaseFile(target);
         RemoveTaskDataSource(name);
+        throw;
+    }
+}
+
+void SystemDatabase::RequireWriteAheadLog() {
+    OdbcStatement statement(TaskConnection()->Handle());
+    statement.Execute("PRAGMA journal_mode");
+    const std::string mode = statement.Fetch() ? statement.GetText(1) : std::string();
+    if (mode != "wal") {
+        throw CDBException(DatabaseFile(taskName_, TaskDataSourceKind()).string() +
+                           ": the database keeps no write-ahead log (journal mode " + mode + ")");
+    }
+}
+
+void SystemDatabase::TakeBackNewTask(const std::string& name) {
+    if (taskName_ == name) {
+        SetTaskName({});
+    } else if (taskConnectionName_ == name) {
+        CloseTaskConnection();
+    }
+    const std::filesystem::path file = DatabaseFile(name, TaskDataSourceKind());
+    // With its connection closed, the lock's descriptor of the file goes with the file (an open
+    // descriptor would keep the removed file's room taken).
+    if (taskLock_.IsOn(file)) {
+        taskLock_.Release();
+    }
+    RemoveDatabaseFile(file);
+    RemoveTaskDataSource(name);
+}
+
+std::string SystemDatabase::CreateTaskDatabase(const std::string& description, const std::string& serial) {
+    TaskListChange change;
+    const std::string name = ListNewTask(change, description, serial);
+    try {
+        MakeTaskFiles(name);
+        SetTaskName(name);
+        change.Commit();
+    } catch (const CException&) {
+        TakeBackNewTask(name);
         throw;
     }
     return name;
@@ -191,97 +304,126 @@ void SystemDatabase::RemoveTaskDataSource(const std::string& name) {
     try {
         Installer().Remove(DataSourceName(name));
     } catch (const CDBException&) {
-        // An entry that cannot be removed names a file that is gone: opening it fails.
+        // An entry that cannot be removed names a file that is gone: opening it fails, and the
+        // name stays taken.
     }
 }
 
-void SystemDatabase::DiscardCreatedTask(const std::string& name) {
+void SystemDatabase::DiscardCreatedTask(const std::string& name, const std::string& description) {
     if (taskName_ == name) {
         SetTaskName({});
     } else if (taskConnectionName_ == name) {
         CloseTaskConnection();
     }
-    const std::filesystem::path file = DatabaseFile(name, TaskDataSourceKind());
-    // With its connection closed, the lock's descriptor of the file goes with the file (an open
-    // descriptor would keep the removed file's room taken).
-    if (taskLock_.IsOn(file)) {
-        taskLock_.Release();
-    }
-    // The file goes first: on a full disk that makes the room the list's change needs.
-    RemoveDatabaseFile(file);
-    RemoveTaskDataSource(name);
     try {
-        if (!taskList_.IsOpen()) {
-            taskList_.Open(CRecordset::dynaset);
-        }
-        // The row registered last; an older row of the same name is another task's.
-        for (taskList_.MoveLast(); !taskList_.IsBOF() && !taskList_.IsEOF(); taskList_.MovePrev()) {
-            if (taskList_.m_DBName == name) {
-                taskList_.Delete();
-                break;
-            }
-        }
+        TaskListChange change;
+        change.Delete(TaskListTable(), name, description);
+        change.Commit();
     } catch (const CException&) {
-        // The row stays without its file: opening the task says that it is missing.
+        return; // still listed: the task stays as it is, whole and empty
     }
+    TakeBackNewTask(name);
 }
 
 void SystemDatabase::RegisterTask(const std::string& name, const std::string& description,
                                   const std::string& serial) {
-    if (!taskList_.IsOpen()) {
-        taskList_.Open(CRecordset::dynaset);
-    }
-    taskList_.AddNew();
-    taskList_.m_DBDesc = description;
-    taskList_.m_DBName = name;
-    taskList_.m_DBSerial = serial;
-    taskList_.Update();
+    TaskListChange change;
+    change.Add(TaskListTable(), name, description, serial);
+    change.Commit();
 }
 
 std::vector<TaskListEntry> SystemDatabase::ReadTaskList(const std::string& serial, bool offline) {
-    if (!taskList_.IsOpen()) {
-        taskList_.Open(CRecordset::dynaset);
-    }
     std::vector<TaskListEntry> tasks;
-    for (taskList_.MoveFirst(); !taskList_.IsEOF(); taskList_.MoveNext()) {
-        if (!IsTaskDatabaseName(taskList_.m_DBName)) {
+    for (TaskListEntry& task : ReadStoredTaskList(TaskListTable())) {
+        if (!IsTaskDatabaseName(task.name)) {
             continue;
         }
-        if (!offline && taskList_.m_DBSerial != serial) {
+        if (!offline && task.serial != serial) {
             continue;
         }
-        tasks.push_back({taskList_.m_DBDesc, taskList_.m_DBName, taskList_.m_DBSerial});
+        tasks.push_back(std::move(task));
     }
     return tasks;
+}
+
+void SystemDatabase::RemoveUnlistedTaskFiles() {
+    ::RemoveUnlistedTaskFiles(GetBaseDirectory() / "data",
+                              [this](const std::string& name) { RemoveTaskDataSource(name); });
 }
 
 bool SystemDatabase::OpenSystemDatabase() {
     CreateDataSource(std::string(SystemDatabaseName), SystemDataSource);
     try {
-        taskList_.Open(CRecordset::dynaset);
+        ReadStoredTaskList(TaskListTable()); // the list can be read
         global_.BindRecord(&settings_);
         global_.Open(CRecordset::dynaset);
         global_.Edit();
         settings_.font.faceName = global_.m_FontFaceName.substr(0, MaxFaceName);
-        return true;
+        stored_ = settings_;
     } catch (const CException&) {
         return false;
     }
+    RemoveUnlistedTaskFiles();
+    return true;
 }
 
 void SystemDatabase::CloseSystemDatabase() {
     global_.Close();
-    taskList_.Close();
+}
+
+void SystemDatabase::ReadStoredSettings() {
+    const GlobalSettings mine = settings_;
+    global_.Requery(); // the stored row into the settings
+    settings_.font.faceName = global_.m_FontFaceName.substr(0, MaxFaceName);
+    const GlobalSettings fresh = settings_;
+    LayChangesOver(stored_, mine, settings_);
+    stored_ = fresh;
 }
 
 void SystemDatabase::SaveGlobalSettings() {
+    const GlobalSettings mine = settings_;
+    const GlobalSettings base = stored_;
     try {
+        // The stored row is read and written in one change: no other program's change comes
+        // between.
+        TransactionScope change(global_.Database());
+        ReadStoredSettings();
         global_.m_FontFaceName = settings_.font.faceName;
+        global_.Edit();
         global_.Update();
+        change.Commit();
+        stored_ = settings_;
         global_.Edit();
     } catch (const CException& e) {
+        // What the user chose stays in the program; the next save tries it again.
+        settings_ = mine;
+        stored_ = base;
         ShowExceptionMessage(e);
     }
+    if (settings_.comPort != mine.comPort && comPortListener_) {
+        comPortListener_(settings_.comPort);
+    }
+}
+
+bool SystemDatabase::ReloadGlobalSettings() {
+    if (!global_.IsOpen()) {
+        return false;
+    }
+    const GlobalSettings before = settings_;
+    const GlobalSettings base = stored_;
+    try {
+        ReadStoredSettings();
+        global_.Edit();
+    } catch (const CException& e) {
+        settings_ = before;
+        stored_ = base;
+        ShowExceptionMessage(e);
+        return false;
+    }
+    if (settings_.comPort != before.comPort && comPortListener_) {
+        comPortListener_(settings_.comPort);
+    }
+    return !(settings_ == before);
 }
 
 void SystemDatabase::SetTaskName(const std::string& name) {

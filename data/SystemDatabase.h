@@ -4,6 +4,7 @@
 #include "SequenceRepair.h"
 #include "SystemRecordsets.h"
 #include "TaskFileLock.h"
+#include "TaskListChange.h"
 #include "Units.h"
 
 #include <cstdint>
@@ -20,13 +21,6 @@ enum DataSourceKind {
     CaliPrototypeDataSource = 2, // "MEASCALI", the calibration prototype in prototyp/
     MeasTaskDataSource = 3,      // a measurement task in data/
     CaliTaskDataSource = 4,      // a calibration task in data/
-};
-
-// One task of the task list.
-struct TaskListEntry {
-    std::string description;
-    std::string name;
-    std::string serial;
 };
 
 class TaskChange;
@@ -58,32 +52,61 @@ public:
     bool UsesCalibrationTasks() const { return calibrationTasks_; }
 
     bool TaskDatabaseExists(const std::string& name);
+    // Whether a task of the program's kind has the description, as the stored list says now.
     bool TaskDescriptionExists(const std::string& description);
-    // Makes a new measurement task for the description and the monitor's serial number: finds its
-    // name, makes its data source, copies the prototype and registers it; the name becomes the
-    // current task name. When a step fails, nothing of the task is kept (no file, no data source)
-    // and the exception goes on: a copy that fails throws the system's reason.
+    // The task list of the program's kind (MeasurementTaskList or CalibrationTaskList).
+    const char* TaskListTable() const;
+    // The first steps of a new task inside the change of the task list: refuses a description
+    // that a task of the program's kind has ("Task already exists", COException), chooses the
+    // task's name (ChooseFreeTaskName: no row of either list, file or data source uses it) and
+    // adds the task's row. The row is stored only when the change commits, once the task is whole.
+    std::string ListNewTask(TaskListChange& change, const std::string& description,
+                            const std::string& serial);
+    // Makes the files of a new task: its data source, then its database copied from the prototype.
+    // A disk without room for the task's file and its first sequence throws the system's reason
+    // with the file ("...: No space left on device") before anything is made; a copy that fails
+    // throws "Unable to copy file" with the system's reason. When a step fails, nothing of it is
+    // left.
+    void MakeTaskFiles(const std::string& name);
+    // Throws unless the current task's database keeps its changes in a write-ahead log, as every
+    // task does.
+    void RequireWriteAheadLog();
+    // Takes a new task back whose row was not stored: its file, its data source and its locks go,
+    // and it is no longer the current task.
+    void TakeBackNewTask(const std::string& name);
+    // Makes a new measurement task for the description and the monitor's serial number, whole, as
+    // one change (see CreateWholeTask, which also makes the task hold what it has to): its row,
+    // data source and file; the name becomes the current task name. When a step fails, nothing of
+    // the task is kept and the exception goes on.
     std::string CreateTaskDatabase(const std::string& description, const std::string& serial);
     // Makes or refreshes the data source of a stored task of the program's kind. A task whose file
     // is missing (Steward deleted it) gets none: throws "Unable to open measurement task".
     void CreateStoredTaskDataSource(const std::string& name);
-    // Takes back a task that CreateTaskDatabase made when it cannot be used (what had to follow
-    // its creation failed): its file, its data source and its row of the task list go, and it is
-    // no longer the current task, so that nothing of it is left. A row that cannot be removed
-    // stays as a task whose file is missing.
-    void DiscardCreatedTask(const std::string& name);
+    // Takes back a stored task that could not be used (what had to follow its creation failed):
+    // its row of the task list, its file and its data source go, and it is no longer the current
+    // task. The row goes first: a row that cannot be removed keeps the task whole as it is.
+    void DiscardCreatedTask(const std::string& name, const std::string& description);
     void RegisterTask(const std::string& name, const std::string& description, const std::string& serial);
-    // The tasks of the list in its order: all when offline, else those of the serial number.
-    // Rows whose name is not a task name are left out (they could never be opened).
+    // The tasks of the list in its order, as it is stored now: all when offline, else those of the
+    // serial number. Rows whose name is not a task name are left out (they could never be opened).
     std::vector<TaskListEntry> ReadTaskList(const std::string& serial, bool offline);
+    // Removes what creations and deletions of tasks that were killed midway left in the data
+    // folder: a task database that neither list names, that no restore is at work on and no
+    // program has open goes with its data source. Quiet: what cannot be removed stays.
+    void RemoveUnlistedTaskFiles();
 
-    // Makes the system data source, opens the task list and the global settings (kept in edit
-    // mode). A database exception while opening gives false; a data source that cannot be made
-    // throws.
+    // Makes the system data source, reads the task list, opens the global settings (kept in edit
+    // mode) and removes what tasks made or deleted midway left (RemoveUnlistedTaskFiles). A
+    // database exception while opening gives false; a data source that cannot be made throws.
     bool OpenSystemDatabase();
     void CloseSystemDatabase();
-    // Writes the global settings and keeps the row in edit mode; a database exception is shown.
+    // Writes the global settings that this program changed since it last read or wrote them onto
+    // the stored row, as one change, so that another program's changes of the other settings
+    // stay; the row is kept in edit mode. A database exception is shown.
     void SaveGlobalSettings();
+    // Reads the stored global settings again (a dialog on them shows what is stored); a setting
+    // this program changed and did not save yet stays. True when a setting changed.
+    bool ReloadGlobalSettings();
 
     // The current task; a name must be a task name (or empty for none).
     void SetTaskName(const std::string& name);
@@ -161,18 +184,26 @@ public:
     const std::string& RepairFailureText() const { return repairFailure_; }
 
 private:
+    // Makes the data source of the system database, a prototype or a task of the program's kind
+    // again when the data-source file lost it and the database is there (a connection found it
+    // missing, CDatabase::SetDataSourceRestorer); the driver attributes of a connection to the
+    // database when it was made, else empty.
+    std::string RestoreDataSource(const std::string& dataSource);
     DataSourceInstaller& Installer();
     int TaskDataSourceKind() const;
+    // Reads the stored row into the settings and lays the changes of this program since the
+    // last read or write over it.
+    void ReadStoredSettings();
     // Removes the data source of a task that is not kept, as far as the installer can.
     void RemoveTaskDataSource(const std::string& name);
 
     std::string taskName_;
-    CORecDBList taskList_;
     CORecGlobal global_;
     bool taskOpen_ = false;
     bool calibrationTasks_ = false;
     std::filesystem::path baseDirectory_;
     GlobalSettings settings_;
+    GlobalSettings stored_; // as last read from or written into the database
     std::string taskDescription_;
     std::unique_ptr<DataSourceInstaller> installer_;
     TaskFileLock taskLock_;

@@ -45,6 +45,8 @@ struct GlobalSettings {
     std::uint8_t gasConcUnit = 0;
     std::uint8_t lengthUnit = 0;
     float normTemperature = 0; // in degrees Celsius
+
+    friend bool operator==(const GlobalSettings&, const GlobalSettings&) = default;
 };
 
 // [Global]: the one row of global settings.

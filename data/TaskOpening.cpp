@@ -6,7 +6,12 @@
 #include "SystemDatabase.h"
 #include "TextTable.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <initializer_list>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -30,6 +35,15 @@ std::string FillIn(std::string text, std::initializer_list<std::string> values) 
     return text;
 }
 
+// Why the task's file cannot be read or written: no permission (with the file), or the system's
+// reason after the file.
+std::string FileAccessText(int error, const char* access, const std::filesystem::path& file) {
+    if (error == EACCES || error == EPERM) {
+        return "no permission to " + std::string(access) + " the task file " + file.string() + ".";
+    }
+    return file.string() + ": " + std::generic_category().message(error) + ".";
+}
+
 } // namespace
 
 void OpenStoredTask(SequenceSettings& sequence, const std::string& description) {
@@ -46,10 +60,25 @@ void OpenStoredTask(SequenceSettings& sequence, const std::string& description) 
 
 void LockStoredTask(const std::string& description, TaskUse use) {
     SystemDatabase& system = GetSystemDatabase();
-    if (!system.LockTaskFile()) {
+    const auto fail = [&](const std::string& why) {
         const char* kind = system.UsesCalibrationTasks() ? "calibration" : "measurement";
         throw TaskOpenError("Unable to open " + std::string(kind) + " task \"" + description + "\" (" +
-                            system.GetTaskName() + "): Steward is deleting or replacing it.");
+                            system.GetTaskName() + "): " + why);
+    };
+    // A file this user may not read, or not write to measure into it, is refused for that reason.
+    const std::filesystem::path file = system.DatabaseFile(
+        system.GetTaskName(), system.UsesCalibrationTasks() ? CaliTaskDataSource : MeasTaskDataSource);
+    std::error_code missing;
+    if (std::filesystem::exists(file, missing)) {
+        for (const auto& [mode, access] : {std::pair{R_OK, "read"}, std::pair{W_OK, "write"}}) {
+            if ((mode == R_OK || use == TaskUse::Measuring) &&
+                ::faccessat(AT_FDCWD, file.c_str(), mode, AT_EACCESS) != 0) {
+                fail(FileAccessText(errno, access, file));
+            }
+        }
+    }
+    if (!system.LockTaskFile()) {
+        fail("Steward is deleting or replacing it.");
     }
     if (use == TaskUse::Measuring && !system.LockTaskForWriting()) {
         throw TaskOpenError(FillIn(LoadStringText(GetDataStringIds().taskOpenForMeasuring),

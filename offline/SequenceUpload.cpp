@@ -76,10 +76,12 @@ void SequenceUpload::OnUploadSequence(const UploadTarget& target, const std::fun
     const UploadEnd end(connection_);
     lastMeasurement_.reset();
     unfinished_ = false;
+    std::string createdTask;
     if (target.newTask) {
         if (!CreateTask(target)) {
             return;
         }
+        createdTask = GetSystemDatabase().GetTaskName();
         if (taskCreated) {
             taskCreated();
         }
@@ -90,10 +92,17 @@ void SequenceUpload::OnUploadSequence(const UploadTarget& target, const std::fun
         return;
     }
     CUploadSettingsDlg settings(connection_.GetMonitor(), parent_);
-    if (!settings.RunUploadSettings() || !CheckMonitorSequence()) {
-        return;
+    const bool uploaded = settings.RunUploadSettings() && CheckMonitorSequence() && UploadIntoTask();
+    if (!uploaded && !createdTask.empty()) {
+        // A new task that took nothing of the upload is not left in the list, empty.
+        SystemDatabase& system = GetSystemDatabase();
+        CloseTask();
+        system.SetTaskOpen(false);
+        system.DiscardCreatedTask(createdTask, target.description);
+        if (taskCreated) {
+            taskCreated();
+        }
     }
-    UploadIntoTask();
 }
 
 bool SequenceUpload::CreateTask(const UploadTarget& target) {
@@ -165,7 +174,7 @@ bool SequenceUpload::CheckMonitorSequence() {
     return true;
 }
 
-void SequenceUpload::UploadIntoTask() {
+bool SequenceUpload::UploadIntoTask() {
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     std::optional<TaskChange> change;
     try {
@@ -173,7 +182,7 @@ void SequenceUpload::UploadIntoTask() {
                        std::to_string(sequence.GetSequenceNumber()));
     } catch (const CException& e) {
         ShowExceptionMessage(e);
-        return;
+        return false;
     }
     const MonitorSetup setup = connection_.GetMonitor().Setup();
     if (setup.samplingInterval > LongestSampleInterval) {
@@ -196,10 +205,11 @@ void SequenceUpload::UploadIntoTask() {
         // What the store and the sequence hold in memory went ahead of the task.
         GetNotificationHub().Post(NotifyTaskChanged);
         sequence.ReloadAfterFailedChange();
-        return;
+        return false;
     }
     if (!upload.ResultText().empty()) {
         ShowMessageText(upload.ResultText(), MessageButtons::Ok,
                         upload.IsComplete() ? MessageIcon::Information : MessageIcon::Automatic);
     }
+    return true;
 }

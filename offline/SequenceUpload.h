@@ -34,7 +34,8 @@ public:
     SequenceUpload(MonitorConnection& connection, std::function<bool()> ensureConnected,
                    QWidget* parent = nullptr);
 
-    // Runs the whole upload. taskCreated is told when a new task was made (the page's list).
+    // Runs the whole upload. taskCreated is told when a new task was made (the page's list), and
+    // again when the new task is taken back because nothing of the upload could be stored.
     void OnUploadSequence(const UploadTarget& target, const std::function<void()>& taskCreated = {});
 
 private:
@@ -43,7 +44,8 @@ private:
     // The monitor's offline start against the task's last measurement (a sequence left open by
     // an upload that ended early continues), the locked filters' banks.
     bool CheckMonitorSequence();
-    void UploadIntoTask();
+    // False when nothing of the upload was stored.
+    bool UploadIntoTask();
 
     MonitorConnection& connection_;
     std::function<bool()> ensureConnected_;

@@ -1,13 +1,15 @@
 #include "RestoreMark.h"
 
+#include "TaskFiles.h"
+
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char* MarkExtension = ".restoring";
-constexpr const char* DatabaseExtension = ".db";
+constexpr const char* MarkExtension = RestoreMarkExtension;
+constexpr const char* DatabaseExtension = TaskDatabaseExtension;
 
 // Makes the file; false when it exists or cannot be made.
 bool CreateNewFile(const std::filesystem::path& file) {

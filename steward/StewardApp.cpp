@@ -238,6 +238,7 @@ bool CStewardApp::InitInstance() {
         return false;
     }
     RemoveRestoreLeftovers(databases);
+    databases.RemoveUnlistedTaskFiles();
     started_ = true;
     if (!startOnly_) {
         dialog.DoModal();

@@ -208,7 +208,8 @@ void CDeleteDlg::OnOK() {
         return;
     }
     try {
-        GetTaskDatabases().DeleteTask(TaskNameAt(*list_, row).toStdString(), listedKind_);
+        GetTaskDatabases().DeleteTask(TaskNameAt(*list_, row).toStdString(), description.toStdString(),
+                                      listedKind_);
     } catch (const CException&) {
         // shown
     }

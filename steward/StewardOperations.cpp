@@ -219,10 +219,11 @@ bool StewardOperations::RestoreTask(CBackupFile& file, const BackupHeader& heade
     // The restore goes into a new database; an existing task is replaced only by a complete one.
     // Until the new task is listed, or its half-made database is gone again, its mark tells the
     // next start of Steward what a restore killed meanwhile left behind.
-    const std::string name = databases_.FreeTaskName(description);
-    const RestoreMark mark(databases_.TaskFile(name));
-    if (!mark.Held()) {
-        ShowMessageText("Unable to create the file\n" + mark.File().string());
+    // The name is chosen and marked in one change of the task lists: no program takes it meanwhile.
+    std::string name;
+    const std::unique_ptr<RestoreMark> mark = databases_.MarkFreeTaskName(description, name);
+    if (!mark->Held()) {
+        ShowMessageText("Unable to create the file\n" + mark->File().string());
         return false;
     }
     databases_.MakeTaskDatabaseNamed(name, kind);

@@ -7,12 +7,20 @@
 #include "ProgramFolder.h"
 #include "RestoreMark.h"
 #include "StewardStrings.h"
+#include "TaskChange.h"
 #include "TaskFileLock.h"
+#include "TaskFiles.h"
 #include "TaskListBox.h"
+#include "TaskListChange.h"
 #include "TaskNames.h"
+#include "TextTable.h"
+#include "UnlistedTasks.h"
 
 #include <QListWidget>
+#include <cerrno>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -44,14 +52,11 @@ SourceInfo InfoOfKind(int kind, const std::string& name) {
     }
 }
 
-// The files SQLite keeps beside a database.
-constexpr const char* CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
 // Copies a prototype into a new task file; nothing is left behind when it fails.
 bool CopyPrototype(const fs::path& prototype, const fs::path& target) {
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    for (const char* suffix : CompanionSuffixes) {
+    for (const char* suffix : TaskCompanionSuffixes) {
         fs::remove(target.string() + suffix, error);
     }
     const fs::path temporary = target.string() + ".new";
@@ -62,6 +67,17 @@ bool CopyPrototype(const fs::path& prototype, const fs::path& target) {
     }
     fs::remove(temporary, error);
     return copied;
+}
+
+const char* ListTable(int type) {
+    return type == 1 ? CalibrationTaskList : MeasurementTaskList;
+}
+
+// Throws unless this user may remove the file from its folder (a read-only disk refuses root too).
+void RequireRemovable(const fs::path& file) {
+    if (::faccessat(AT_FDCWD, file.parent_path().c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        throw CDBException(file.string() + ": " + std::generic_category().message(errno));
+    }
 }
 
 } // namespace
@@ -77,6 +93,7 @@ CORecDBList& TaskDatabases::List(int type) {
 DataSourceInstaller& TaskDatabases::Installer() {
     if (!installer_) {
         installer_ = std::make_unique<DataSourceInstaller>();
+        installer_->SetStepHook(KillPoint);
     }
     return *installer_;
 }
@@ -173,12 +190,9 @@ bool TaskDatabases::DeleteTaskFiles(const std::string& name) {
     }
     const fs::path file = TaskFile(name);
     std::error_code error;
-    if (!fs::remove(file, error) || error) {
+    if (!RemoveTaskDatabaseFiles(file, error)) {
         ShowMessageText("Error while trying to delete the file\n" + (file.parent_path() / name).string());
         return false;
-    }
-    for (const char* suffix : CompanionSuffixes) {
-        fs::remove(file.string() + suffix, error);
     }
     return true;
 }
@@ -198,31 +212,24 @@ std::optional<TaskListEntry> TaskDatabases::FindTask(const std::string& descript
     return std::nullopt;
 }
 
-bool TaskDatabases::NameTaken(const std::string& name) {
-    std::error_code error;
-    const fs::path file = TaskFile(name);
-    if (fs::exists(file, error)) {
-        return true;
-    }
-    for (const char* suffix : CompanionSuffixes) {
-        if (fs::exists(file.string() + suffix, error)) {
-            return true;
-        }
-    }
-    return fs::exists(RestoreMark::MarkOf(file), error);
+std::string TaskDatabases::ChooseName(TaskListChange& change, const std::string& description) {
+    const std::set<std::string> sources = DataSourceNames();
+    return ChooseFreeTaskName(description, change.ListedNames(), {sources.begin(), sources.end()},
+                              GetBaseDirectory() / "data");
 }
 
 std::string TaskDatabases::FreeTaskName(const std::string& description) {
-    // Names used by a data source or a list row count as taken even without their file.
-    std::set<std::string> used = DataSourceNames();
-    for (int list = 0; list < 2; ++list) {
-        for (const TaskListEntry& task : GetTaskLists(list)) {
-            used.insert(DataSourceName(task.name));
-        }
-    }
-    return DeriveTaskName(description, [&](const std::string& candidate) {
-        return used.count(DataSourceName(candidate)) != 0 || NameTaken(candidate);
-    });
+    TaskListChange change;
+    return ChooseName(change, description);
+}
+
+std::unique_ptr<RestoreMark> TaskDatabases::MarkFreeTaskName(const std::string& description,
+                                                             std::string& name) {
+    TaskListChange change;
+    name = ChooseName(change, description);
+    auto mark = std::make_unique<RestoreMark>(TaskFile(name));
+    change.Commit();
+    return mark;
 }
 
 std::string TaskDatabases::MakeTaskDatabase(const std::string& description, int type) {
@@ -250,10 +257,12 @@ void TaskDatabases::MakeTaskDatabaseNamed(const std::string& name, int type) {
 
 std::string TaskDatabases::CreateTaskDatabase(const std::string& description, const std::string& serial,
                                               int type) {
-    const std::string name = MakeTaskDatabase(description, type);
+    TaskListChange change;
+    const std::string name = ChooseName(change, description);
+    change.Add(ListTable(type), name, description, serial);
+    MakeTaskDatabaseNamed(name, type);
     try {
-        SetListType(type);
-        AddTaskRecord(name, description, serial);
+        change.Commit();
     } catch (const CException&) {
         DiscardTaskDatabase(name);
         throw;
@@ -263,15 +272,16 @@ std::string TaskDatabases::CreateTaskDatabase(const std::string& description, co
 
 void TaskDatabases::AddTaskRecord(const std::string& name, const std::string& description,
                                   const std::string& serial) {
-    CORecDBList& list = List(listType_);
-    if (!list.IsOpen()) {
-        list.Open(CRecordset::dynaset);
+    TaskListChange change;
+    if (change.HasDescription(ListTable(listType_), description)) {
+        throw CDBException(description + " does allready exist!");
     }
-    list.AddNew();
-    list.m_DBDesc = description;
-    list.m_DBName = name;
-    list.m_DBSerial = serial;
-    list.Update();
+    change.Add(ListTable(listType_), name, description, serial);
+    change.Commit();
+    CORecDBList& list = List(listType_);
+    if (list.IsOpen()) {
+        list.Requery();
+    }
 }
 
 bool TaskDatabases::SeekTask(CORecDBList& list, const std::string& name) {
@@ -295,23 +305,45 @@ bool TaskDatabases::LockTask(const std::string& name, const std::string& descrip
 }
 
 bool TaskDatabases::DeleteTask(const std::string& name, int type) {
-    SetListType(type);
-    CORecDBList& list = List(listType_);
-    if (!SeekTask(list, name)) {
-        return true;
+    for (const TaskListEntry& task : GetTaskLists(type)) {
+        if (task.name == name) {
+            return DeleteTask(name, task.description, type);
+        }
     }
+    return true;
+}
+
+bool TaskDatabases::DeleteTask(const std::string& name, const std::string& description, int type) {
     TaskFileLock lock;
-    if (!LockTask(name, list.m_DBDesc, lock)) {
+    if (!LockTask(name, description, lock)) {
         return false;
     }
-    RemoveDataSource(name);
-    const bool deleted = DeleteTaskFiles(name);
     try {
-        list.Delete();
+        TaskListChange change;
+        if (!change.Delete(ListTable(type), name, description)) {
+            return true; // not listed (any more)
+        }
+        // A file that another row names too is that task's: only this row goes.
+        const bool owned = IsTaskDatabaseName(name) && change.ListedNames().count(name) == 0;
+        bool sourceRemoved = false;
+        if (owned) {
+            RequireRemovable(TaskFile(name));
+            sourceRemoved = Installer().Remove(DataSourceName(name));
+        }
+        try {
+            change.Commit();
+        } catch (const CException&) {
+            if (sourceRemoved) {
+                CreateDataSource(type == 1 ? CaliTaskSource : MeasTaskSource, name);
+            }
+            throw;
+        }
+        return !owned || DeleteTaskFiles(name);
     } catch (const CException& e) {
-        ReportException(StewardString::ErrorHandlingDataSource, e);
+        ShowMessageText(LoadStringText(StewardString::ErrorHandlingDataSource) + "\n\n" +
+                        DatabaseFailureCause(e) + "\nThe task " + description + " is kept as it was.");
+        return false;
     }
-    return deleted;
 }
 
 bool TaskDatabases::ReplaceTask(const std::string& oldName, const std::string& newName,
@@ -353,11 +385,17 @@ void TaskDatabases::DiscardTaskDatabase(const std::string& name) {
         // A data source left behind names no file and counts the name as taken; no task is lost.
     }
     std::error_code error;
-    const fs::path file = TaskFile(name);
-    fs::remove(file, error);
-    for (const char* suffix : CompanionSuffixes) {
-        fs::remove(file.string() + suffix, error);
-    }
+    RemoveTaskDatabaseFiles(TaskFile(name), error);
+}
+
+void TaskDatabases::RemoveUnlistedTaskFiles() {
+    ::RemoveUnlistedTaskFiles(GetBaseDirectory() / "data", [this](const std::string& name) {
+        try {
+            Installer().Remove(DataSourceName(name));
+        } catch (const CDBException&) {
+            // A data source left behind names no file and counts the name as taken.
+        }
+    });
 }
 
 std::vector<TaskListEntry> TaskDatabases::GetTaskLists(int type) {

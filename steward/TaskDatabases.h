@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSourceInstaller.h"
+#include "RestoreMark.h"
 #include "SystemDatabase.h"
 #include "SystemRecordsets.h"
 #include "TaskFileLock.h"
@@ -70,21 +71,33 @@ public:
     // The task of the type with exactly this description.
     std::optional<TaskListEntry> FindTask(const std::string& description, int type);
     // The first task database name derived from the description that no file (a restore's mark
-    // included), data source or row of either list uses.
+    // included), data source or row of either list uses (ChooseFreeTaskName).
     std::string FreeTaskName(const std::string& description);
+    // FreeTaskName with the mark of a restore made on it (RestoreMark), in one change of the task
+    // lists, so that no program takes the name meanwhile; name gets the name. The mark tells
+    // whether it could be made.
+    std::unique_ptr<RestoreMark> MarkFreeTaskName(const std::string& description, std::string& name);
     // Makes a new task database of the type from its prototype, with its data source, but lists
     // it nowhere; returns its name (FreeTaskName), which becomes the current database. A failed
     // copy removes the data source again, is reported and throws.
     std::string MakeTaskDatabase(const std::string& description, int type);
     // MakeTaskDatabase under a name that FreeTaskName gave.
     void MakeTaskDatabaseNamed(const std::string& name, int type);
-    // MakeTaskDatabase, then the task's row in the list of the type.
+    // MakeTaskDatabase with the task's row in the list of the type, as one change of the task
+    // lists: nothing of it is kept when a step fails.
     std::string CreateTaskDatabase(const std::string& description, const std::string& serial, int type);
-    // Adds a row to the current list; texts go into the database as bound values.
+    // Adds a row to the current list, in a change of the task lists of its own; texts go into the
+    // database as bound values. A description that a task of the list has already is refused
+    // (CDBException), as is a change that cannot be stored.
     void AddTaskRecord(const std::string& name, const std::string& description, const std::string& serial);
-    // Deletes the task of the type with this database name: data source, files and list row.
-    // A task that another program has open is refused with a message (false); false also when
-    // its file could not be deleted.
+    // Deletes the task of the type with this database name and description: its list row, and its
+    // data source and files unless another row of either list names them too (a task whose row
+    // was doubled). All or nothing: a task that another program has open is refused with a
+    // message, and so is a deletion that cannot be done whole (the system database locked or
+    // read-only, the data-source file or the data folder not writable): the message says why, and
+    // everything stays as it was. False then; true when the task is gone or was not listed.
+    bool DeleteTask(const std::string& name, const std::string& description, int type);
+    // The same for the first task of the type with this database name.
     bool DeleteTask(const std::string& name, int type);
     // Puts the task database newName, made by a restore, in place of the task of the type whose
     // database is oldName: the task's one list row then names the new database, description and
@@ -96,6 +109,9 @@ public:
                      const std::string& serial, int type);
     // Removes a task that was made but never listed (a restore that failed).
     void DiscardTaskDatabase(const std::string& name);
+    // Removes what creations and deletions of tasks killed midway left (the data layer's
+    // RemoveUnlistedTaskFiles).
+    void RemoveUnlistedTaskFiles();
 
     // Every task of the type in list order.
     std::vector<TaskListEntry> GetTaskLists(int type);
@@ -111,7 +127,9 @@ private:
     // replaced; a task that another program has open is refused with a message.
     bool LockTask(const std::string& name, const std::string& description, TaskFileLock& lock);
     DataSourceInstaller& Installer();
-    bool NameTaken(const std::string& name);
+    // The free name for the description as the change's lists, the data folder and the data
+    // sources tell it.
+    std::string ChooseName(TaskListChange& change, const std::string& description);
     void ReportDataSourceError();
 
     CORecDBList measList_{"[DBList]"};

@@ -341,6 +341,10 @@ void TaskProgramApp::OpenTask(const std::function<void()>& closeSequence,
 
 void TaskProgramApp::ChooseFont(bool limitSize) {
     SystemDatabase& system = GetSystemDatabase();
+    // The stored font, which another program may have changed meanwhile.
+    if (system.ReloadGlobalSettings()) {
+        RebuildFonts();
+    }
     const QFont current = FontFromLogFont(system.GetFont());
     QFont font;
     if (limitSize) {

@@ -271,8 +271,15 @@ void CCalibrationApp::OnNewTask() {
 
     // The task comes whole first: when it cannot be made, neither it nor a document is left.
     try {
+        // The task is whole once it holds the monitor's serial and UA numbers.
         CreateWholeTask(
-            *description, serial, [&settings] { settings.OpenTaskSequence(); },
+            *description, serial,
+            [this, &settings, &serial] {
+                settings.OpenTaskSequence();
+                settings.SetTaskSerialNum(serial);
+                settings.SetUaNumbers(connection_.GetMonitor().GetSetup());
+                StoreAsOneChange(NewTaskSerialChange, [&settings] { settings.SaveSequence(); });
+            },
             [&settings] {
                 settings.CloseTaskSequence();
                 GetMeasurementStore().CloseRecordsets();
@@ -284,11 +291,9 @@ void CCalibrationApp::OnNewTask() {
     NewCurrentDocument(*description);
     SystemDatabase& system = GetSystemDatabase();
     system.SetTaskDescription(*description);
-    settings.SetTaskSerialNum(serial);
     LoadActiveBankValues(connection_.GetMonitor(), settings);
     CheckActiveBankSources(connection_.GetMonitor(), settings, serial);
     system.SetTaskOpen(true);
-    settings.SetUaNumbers(connection_.GetMonitor().GetSetup());
     OnNewGraphicWindow();
 }
 

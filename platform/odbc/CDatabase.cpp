@@ -4,6 +4,7 @@
 #include "OdbcStatement.h"
 
 #include <algorithm>
+#include <functional>
 
 std::string DriverConnectString(const std::string& connect) {
     std::string text = connect;
@@ -23,14 +24,56 @@ CDatabase::~CDatabase() {
     Close();
 }
 
+namespace {
+
+std::function<std::string(const std::string&)>& DataSourceRestorer() {
+    static std::function<std::string(const std::string&)> restorer;
+    return restorer;
+}
+
+// The data-source name of a framework connect string ("ODBC;DSN=X" gives "X").
+std::string DataSourceOf(const std::string& connect) {
+    static constexpr std::string_view key = "DSN=";
+    const std::size_t at = connect.find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size();
+    return connect.substr(start, connect.find(';', start) - start);
+}
+
+} // namespace
+
+void CDatabase::SetDataSourceRestorer(std::function<std::string(const std::string& dataSource)> restorer) {
+    DataSourceRestorer() = std::move(restorer);
+}
+
 void CDatabase::Open(const std::string& connect, Access access) {
     Close();
+    try {
+        Connect(connect, access, {});
+    } catch (const CDBException& e) {
+        // A data source that the data-source file lost is made again, where the program knows how.
+        // The driver manager keeps for a while what it read of the file, also that the data source
+        // was missing: this connection goes to the driver and the file at once.
+        const auto& restorer = DataSourceRestorer();
+        const std::string attributes = e.SqlState() == MissingDataSourceState && restorer
+                                           ? restorer(DataSourceOf(connect))
+                                           : std::string();
+        if (attributes.empty()) {
+            throw;
+        }
+        Connect(connect, access, attributes);
+    }
+}
+
+void CDatabase::Connect(const std::string& connect, Access access, const std::string& driverAttributes) {
     OdbcHandle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     CheckOdbc(SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION,
                             reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
               environment, "Unable to set the ODBC version");
     OdbcHandle connection(SQL_HANDLE_DBC, environment.get());
-    std::string text = DriverConnectString(connect);
+    std::string text = DriverConnectString(driverAttributes.empty() ? connect : driverAttributes);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     CheckOdbc(SQLDriverConnect(connection.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
@@ -43,7 +86,8 @@ void CDatabase::Open(const std::string& connect, Access access) {
     if (!HasDatabaseFile()) {
         // The driver falls back to a database in memory when the data source names no file.
         Close();
-        throw CDBException("The data source of " + connect + " names no database file");
+        throw CDBException("The data source of " + connect + " names no database file",
+                           MissingDataSourceState);
     }
     // The driver steps a statement when its first row is fetched: a pragma takes effect then.
     OdbcStatement pragma(connection_.get());

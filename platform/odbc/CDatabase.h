@@ -3,6 +3,7 @@
 #include "DbValue.h"
 #include "OdbcHandle.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
     // mode as it is, so that opening it changes nothing in the file (an empty file stays empty).
     enum class Access { ReadWrite, ReadOnly };
 
-    // Connects; throws CDBException on failure. An open connection is closed first.
+    // Connects; throws CDBException on failure. An open connection is closed first. A data source
+    // that is missing, or names no file, is given once to the data-source restorer: when it made
+    // the data source again, the connection is made with the driver attributes it gave.
     void Open(const std::string& connect, Access access = Access::ReadWrite);
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
@@ -59,6 +62,15 @@ public:
     int TransactionDepth() const { return transactionDepth_; }
     bool InTransaction() const { return transactionDepth_ > 0; }
 
+    // What makes a data source again that the data-source file lost (removed by hand, or by a
+    // program of an older version): it gets the data source's name and gives the driver
+    // attributes of a connection to its database ("DRIVER=...;Database=..."), empty when it could
+    // not make it. One for the process, set by the program's data layer; none makes nothing.
+    static void SetDataSourceRestorer(std::function<std::string(const std::string& dataSource)> restorer);
+    // The ODBC state of a data source that is missing ("data source not found"), also given to a
+    // data source that names no database file.
+    static constexpr const char* MissingDataSourceState = "IM002";
+
     // The connection handle; throws CDBException when closed.
     SQLHDBC Handle() const;
 
@@ -74,6 +86,8 @@ public:
     void SuspendReaders();
 
 private:
+    // Connects with the data source of connect, or with the driver attributes when given.
+    void Connect(const std::string& connect, Access access, const std::string& driverAttributes);
     bool HasDatabaseFile();
     static std::string SavepointName(int level);
 

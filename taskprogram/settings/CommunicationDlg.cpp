@@ -64,6 +64,8 @@ void CCommunicationDlg::DoDataExchange(DataExchange& dx) {
 }
 
 void CCommunicationDlg::OnInitDialog() {
+    // The stored port, which another program may have changed meanwhile.
+    GetSystemDatabase().ReloadGlobalSettings();
     Dialog::OnInitDialog();
     if (connectionState_ != 0) {
         Controls().EnableItems({PortGroup, Com1, Com2, Com3, Com4}, false);

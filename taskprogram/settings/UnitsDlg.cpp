@@ -104,6 +104,10 @@ void CUnitsDlg::DoDataExchange(DataExchange& dx) {
 }
 
 void CUnitsDlg::OnInitDialog() {
+    // The stored units, which another program may have changed meanwhile.
+    if (GetSystemDatabase().ReloadGlobalSettings()) {
+        UpdateTaskViews(HintEventsChanged);
+    }
     Dialog::OnInitDialog();
     FillNormTempCombo();
     SelectNormTemperature();

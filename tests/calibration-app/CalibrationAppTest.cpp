@@ -115,6 +115,16 @@ TEST_F(CalibrationAppTest, NewTaskMakesACalibrationTaskOfTheConnectedMonitor) {
     // stored as its current banks; the working values are those of the active banks.
     EXPECT_EQ(sequence.Settings().GetTaskSerialNum(), "T0001234");
     EXPECT_EQ(sequence.Settings().GetUaNumberText(0), "UA0936");
+    {
+        // Stored as the task is made: a task is listed only whole.
+        CDatabase task;
+        task.Open(ConnectString(system().GetTaskName()));
+        OdbcStatement stored(task.Handle());
+        stored.Execute("SELECT [SerialNum], [UANum1] FROM [Global]");
+        ASSERT_TRUE(stored.Fetch());
+        EXPECT_EQ(stored.GetText(1), "T0001234");
+        EXPECT_EQ(stored.GetText(2), "0936");
+    }
     CORecBankSet sets;
     EXPECT_GE(sets.FindBankSet(BankSetCurrent, "T0001234"), 0);
     EXPECT_EQ(connection->GetMonitor().GetCalibrationValues().banks[0].spanFactor1,
@@ -427,8 +437,9 @@ TEST_F(CalibrationAppTest, ChangedOpticalFilterReloadsTheFilterInformation) {
     const std::string first = system().GetTaskName();
     messages.Clear();
     monitor.ClearReceived();
-    app->DispatchCommand(Std::FileNew);
     newDescription = "Second";
+    app->DispatchCommand(Std::FileNew);
+    newDescription = "Third";
     app->DispatchCommand(Std::FileNew);
     ASSERT_TRUE(system().IsTaskOpen());
     EXPECT_TRUE(messages.Shown().empty());
@@ -664,6 +675,7 @@ TEST_F(CalibrationAppTest, AMonitorThatWasHeldUpUploadsAgainAndIsFoundByTheNextR
     monitor.ClearReceived();
     messages.Clear();
     ASSERT_TRUE(MakeApp().InitInstance());
+    newDescription = "Next run";
     ASSERT_TRUE(Pick("File", "New"));
     EXPECT_EQ(shownTexts(), std::vector<std::string>{});
     ASSERT_TRUE(system().IsTaskOpen());

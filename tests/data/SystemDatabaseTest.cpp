@@ -1,5 +1,6 @@
 #include "ChildProgram.h"
 #include "DataFixture.h"
+#include "DataSourceInstaller.h"
 #include "DbException.h"
 #include "OdbcStatement.h"
 #include "TaskFileLock.h"
@@ -138,13 +139,14 @@ TEST_F(SystemDatabaseTest, FailedRegistrationLeavesNoTaskFile) {
 }
 
 // A task taken back after its creation leaves neither its file nor its row, and is no longer the
-// current task; the row of an older task of the same name whose file had gone stays.
+// current task; the row of an older task whose file had gone stays, and its name was not given to
+// the new task.
 TEST_F(SystemDatabaseTest, DiscardedNewTaskLeavesNothing) {
     ASSERT_TRUE(system().OpenSystemDatabase());
     system().RegisterTask("NOXATEST", "earlier", "1");
     const std::string name = system().CreateTaskDatabase("NOX test", "1");
-    ASSERT_EQ(name, "NOXATEST");
-    system().DiscardCreatedTask(name);
+    ASSERT_EQ(name, "OOXATEST");
+    system().DiscardCreatedTask(name, "NOX test");
     EXPECT_EQ(system().GetTaskName(), "");
     for (const char* part : {".db", ".db-wal", ".db-shm"}) {
         EXPECT_FALSE(std::filesystem::exists(Base() / "data" / (name + part))) << part;
@@ -155,6 +157,30 @@ TEST_F(SystemDatabaseTest, DiscardedNewTaskLeavesNothing) {
     EXPECT_EQ(list.m_DBDesc, "earlier");
     list.MoveNext();
     EXPECT_TRUE(list.IsEOF());
+}
+
+// A task whose data source this program looked for in vain a moment ago (its file was away), and
+// that another program has made again since: the task opens, although the driver manager still
+// remembers the data source as missing.
+TEST_F(SystemDatabaseTest, ATaskWhoseDataSourceWasMissingAMomentAgoOpens) {
+    ASSERT_TRUE(system().OpenSystemDatabase());
+    const std::string name = system().CreateTaskDatabase("Later", "1");
+    system().SetTaskName({});
+    const std::filesystem::path file = system().DatabaseFile(name, MeasTaskDataSource);
+    DataSourceInstaller().Remove(DataSourceName(name));
+    std::filesystem::rename(file, file.string() + ".away");
+    CDatabase database;
+    EXPECT_THROW(database.Open(ConnectString(name)), CDBException);
+    std::filesystem::rename(file.string() + ".away", file);
+    DataSourceInstaller().AddOrUpdate(DataSourceName(name), "TarnPC Software Measurement Database",
+                                      file.string());
+
+    system().SetTaskName(name);
+    ASSERT_NO_THROW(system().TaskConnection());
+    OdbcStatement(system().TaskConnection()->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
+    system().CloseTaskConnection();
+    EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 1);
+    EXPECT_TRUE(sink->shown.empty());
 }
 
 TEST_F(SystemDatabaseTest, CraftedTaskNamesAreRefusedWithoutTouchingAnything) {

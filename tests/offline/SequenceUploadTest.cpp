@@ -122,13 +122,16 @@ protected:
         upload.OnUploadSequence(target);
     }
 
-    // A new task for the monitor, as "Upload to new task" makes it.
+    // A new task for the monitor, as "Upload to new task" makes it; each of its own description.
     void UploadToNewTask() {
-        Upload({true, "Logged outside", ""});
+        taskDescription = "Logged outside" + (++newTasks > 1 ? " " + std::to_string(newTasks) : "");
+        Upload({true, taskDescription, ""});
         taskName = system().GetTaskName();
     }
 
-    void UploadToExistingTask() { Upload({false, "Logged outside", taskName}); }
+    void UploadToExistingTask() { Upload({false, taskDescription, taskName}); }
+
+    std::string taskDescription;
 
     // What the upload says when every one of count logged records is stored.
     static std::string AllStored(int count) {

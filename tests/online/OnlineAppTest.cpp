@@ -11,6 +11,8 @@
 #include "ProgramParts.h"
 #include "QtTestApplication.h"
 #include "SheetPageMemory.h"
+#include "TaskLeftovers.h"
+#include "TaskNames.h"
 #include "WaitWithEvents.h"
 
 #include <QAbstractButton>
@@ -104,6 +106,42 @@ TEST_F(OnlineAppTest, FailingSystemDatabaseShowsTheMessageAndNoMainWindow) {
     EXPECT_EQ(messages.Shown().at(0).text, QStringLiteral("Unable to open system database"));
     EXPECT_EQ(online.MainWindow(), nullptr);
     EXPECT_EQ(connection.linkSetups, 0);
+}
+
+// Lines of the data-source file that cannot be understood (a section header without its closing
+// bracket, a stray word) are read past: the program opens its system database at its first start
+// without a message, the file keeps every data source whole, and what could not be understood is
+// kept as comments that fold into no data source.
+TEST_F(OnlineAppTest, LinesOfTheDataSourceFileThatCannotBeUnderstoodAreReadPast) {
+    system().CreateDataSource(std::string(SystemDatabaseName), SystemDataSource);
+    const std::string task = system().CreateTaskDatabase("Harbour", "SN-0815");
+    system().SetTaskName({});
+    const std::string clean = folder.IniText();
+    const auto sources = DataSourcesIn(folder.IniFile());
+    const std::string taskHeader = "[" + DataSourceName(task) + "]";
+    ASSERT_NE(clean.find(taskHeader), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a header without its bracket first", "[VALDOR:SYSTEM\n" + clean},
+        {"a header without its bracket before a data source",
+         std::string(clean).insert(clean.find(taskHeader), "[VALDOR:SYSTEM\nDriver = SQLite3\n")},
+        {"a stray word", std::string(clean).insert(clean.find(taskHeader), "VALDOR\n")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::ofstream(folder.IniFile()) << test.text;
+        messages.Clear();
+        COnlineApp& online = MakeApp();
+        EXPECT_TRUE(online.InitInstance());
+        EXPECT_EQ(messages.ShownTexts(), "");
+        EXPECT_EQ(DataSourcesIn(folder.IniFile()), sources) << folder.IniText();
+        EXPECT_TRUE(IniLinesNotUnderstood(folder.IniText()).empty()) << folder.IniText();
+        app.reset();
+        system().CloseSystemDatabase();
+    }
 }
 
 // Which of the rule-bound commands are enabled, by connection state and open task; every other

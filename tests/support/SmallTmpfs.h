@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -59,7 +60,34 @@ public:
         ::close(fd);
     }
 
-    // Gives back what LeaveRoomForFiles and TakeAllSpace took.
+    // Takes free space with a file of its own until about `bytes` are left free (in whole blocks).
+    void LeaveFreeBytes(unsigned long long bytes) {
+        struct statvfs disk {};
+        if (::statvfs(folder_.c_str(), &disk) != 0) {
+            return;
+        }
+        const unsigned long long free = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+        if (free <= bytes) {
+            return;
+        }
+        const std::filesystem::path file = folder_ / ("filler" + std::to_string(taken_.size()));
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) {
+            return;
+        }
+        taken_.push_back(file);
+        const std::vector<char> block(disk.f_frsize, 'x');
+        for (unsigned long long left = free - bytes; left >= block.size();) {
+            const ssize_t written = ::write(fd, block.data(), block.size());
+            if (written <= 0) {
+                break;
+            }
+            left -= static_cast<unsigned long long>(written);
+        }
+        ::close(fd);
+    }
+
+    // Gives back what LeaveRoomForFiles, TakeAllSpace and LeaveFreeBytes took.
     void GiveRoomBack() {
         for (const std::filesystem::path& file : taken_) {
             std::filesystem::remove(file);

@@ -127,7 +127,10 @@ protected:
 
     // A new measurement task for the serial number, opened as the current task.
     void OpenNewTask(const std::string& serial) {
-        taskName = system().CreateTaskDatabase("Connection test", serial);
+        // Each task of its own description, as New takes it.
+        const std::string description =
+            "Connection test" + (++newTasks > 1 ? " " + std::to_string(newTasks) : "");
+        taskName = system().CreateTaskDatabase(description, serial);
         system().SetTaskOpen(true);
         sequence().LoadTaskSequence();
     }
@@ -159,4 +162,5 @@ protected:
     std::unique_ptr<MonitorConnection> connection;
     std::vector<std::chrono::milliseconds> pauses;
     std::string taskName;
+    int newTasks = 0;
 };

@@ -529,6 +529,43 @@ TEST_F(UpDownloadPageTest, AnUploadAndAnotherProgramNeverWriteTheTaskAtOnce) {
 
 // With "Upload to existing task:" and nothing selected the upload asks for a selection; with no
 // monitor answering, the Communication dialog's Cancel ends the program.
+// An upload into a new task that stores nothing of the monitor's sequence (the monitor stopped
+// answering as the task was confirmed) takes the new task back: neither the task list, the data
+// sources nor the disk keep it, empty. The next upload makes the task with every logged measurement.
+TEST_F(UpDownloadPageTest, ANewTaskThatTookNothingOfTheUploadIsNotKept) {
+    MeasureAlone(LocalTime(2026, 3, 1, 9, 0), 3);
+    ShowSheet();
+    const auto dataSources = DataSourcesIn(folder.IniFile());
+    const auto databases = [this] {
+        std::vector<std::string> files = TaskFilesIn(Base() / "data");
+        std::erase_if(files, [](const std::string& file) { return !file.ends_with(".db"); });
+        return files;
+    };
+    Press(page->Item(CUpDownloadPage::NewTaskRadio));
+    AnswerNextModal([this](QWidget* dialog) {
+        auto* newTask = dynamic_cast<CNewTaskDlg*>(dialog);
+        ASSERT_NE(newTask, nullptr);
+        Type(newTask->Item(CNewTaskDlg::DescriptionEdit), QStringLiteral("Night shift"));
+        monitor.WithState([](MonitorState& state) { state.poweredOff = true; });
+        Press(newTask->Item(DialogResult::Ok));
+    });
+    Press(page->Item(CUpDownloadPage::UploadButton));
+    EXPECT_FALSE(sink->shown.empty() && boxes.Shown().empty()) << "the failure was told";
+    EXPECT_EQ(RegisteredTaskCount(), 0);
+    EXPECT_EQ(databases(), std::vector<std::string>{});
+    EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
+    EXPECT_EQ(TaskList()->count(), 0);
+
+    monitor.WithState([](MonitorState& state) { state.poweredOff = false; });
+    sink->shown.clear();
+    UploadToNewTask(QStringLiteral("Night shift"));
+    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                                      "monitor are stored in the task."});
+    EXPECT_EQ(RegisteredTaskCount(), 1);
+    ASSERT_EQ(TaskList()->count(), 1);
+    EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
+}
+
 TEST_F(UpDownloadPageTest, RefusesWithoutATaskAndEndsWithoutAMonitor) {
     ShowSheet();
     Press(page->Item(CUpDownloadPage::ExistingTaskRadio));

@@ -1,6 +1,9 @@
 #include "DbException.h"
 #include "OdbcFixture.h"
 
+#include <fstream>
+#include <sys/stat.h>
+
 namespace {
 
 int Occurrences(const std::string& text, const std::string& part) {
@@ -48,6 +51,31 @@ TEST_F(DataSourceTest, MissingFileFailsInsteadOfBeingCreated) {
     std::filesystem::create_directories(missing.parent_path());
     EXPECT_THROW(database.Open("ODBC;DSN=VALDOR:MISSING"), CDBException);
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The file is replaced whole by each change, and keeps what it cannot understand as comments that
+// belong to no data source.
+TEST_F(DataSourceTest, ChangesReplaceTheFileWholeAndReadPastWhatCannotBeUnderstood) {
+    const std::string before = folder.IniText();
+    std::ofstream(folder.IniFile()) << "[VALDOR:SYSTEM\nDriver=Other\n" << before << "stray\n";
+    const auto inode = [&] {
+        struct stat info {};
+        ::stat(folder.IniFile().c_str(), &info);
+        return info.st_ino;
+    };
+    const auto inodeBefore = inode();
+    installer.AddOrUpdate("VALDOR:SECOND", "Second", (folder.Path() / "SECOND.db").string());
+    EXPECT_NE(inode(), inodeBefore);
+    EXPECT_EQ(folder.IniText(), "# [VALDOR:SYSTEM\n# Driver=Other\n" + before +
+                                    "# stray\n\n[VALDOR:SECOND]\n"
+                                    "Driver=SQLite3\nDescription=Second\nDatabase=" +
+                                    (folder.Path() / "SECOND.db").string() + "\nNoCreat=1\n\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.IniFile().string() + ".new"));
+    EXPECT_TRUE(installer.Remove("VALDOR:SECOND"));
+    EXPECT_FALSE(installer.Remove("VALDOR:SECOND"));
+    EXPECT_EQ(installer.Names(), std::vector<std::string>{"VALDOR:TEST"});
+    CDatabase database;
+    EXPECT_NO_THROW(database.Open(Connect()));
 }
 
 TEST_F(DataSourceTest, UnknownDataSourceAndMissingInstallerFailCleanly) {

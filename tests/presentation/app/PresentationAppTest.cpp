@@ -244,6 +244,52 @@ TEST_F(PresentationAppTest, TheWindowsOfATaskAreSavedOnCloseAndRestoredWithoutSh
     EXPECT_EQ(types, (std::vector<int>{0, 1, 4}));
 }
 
+// A task whose data source was removed from the data-source file (by hand, or while the task was
+// open) opens as it did: the program makes the data source again, says nothing, and the task's
+// windows are stored when it closes and come back when it opens.
+TEST_F(PresentationAppTest, ATaskWhoseDataSourceWasRemovedOpensWithItsWindows) {
+    struct Case {
+        const char* name;
+        bool whileOpen; // removed while the task is open, else before the program starts
+    };
+    for (const Case& test : {Case{"before the start", false}, Case{"while the task is open", true}}) {
+        SCOPED_TRACE(test.name);
+        StartApp();
+        const TaskListEntry task = MakeTask(std::string("Stored run ") + test.name, 20);
+        OpenTask(task);
+        Pick("Window", "New Numeric Window");
+        Settle();
+        ASSERT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+        if (test.whileOpen) {
+            DataSourceInstaller().Remove(DataSourceName(task.name));
+        }
+        EXPECT_TRUE(app->GetMainFrame()->close());
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        system().SetTaskOpen(false);
+        system().CloseSystemDatabase();
+        if (!test.whileOpen) {
+            DataSourceInstaller().Remove(DataSourceName(task.name));
+        }
+        EXPECT_EQ(messages.ShownTexts(), "");
+
+        StartApp();
+        const std::size_t sheetsBefore = sheets.Captions().size();
+        OpenTask(task);
+        EXPECT_EQ(messages.ShownTexts(), "");
+        EXPECT_TRUE(system().IsTaskOpen());
+        EXPECT_EQ(FramesOf(Tpl::Graphic).size(), 1u);
+        EXPECT_EQ(FramesOf(Tpl::Numeric).size(), 1u);
+        EXPECT_EQ(sheets.Captions().size(), sheetsBefore);
+        EXPECT_EQ(DataSourcesIn(folder.IniFile()).count(DataSourceName(task.name)), 1u);
+        EXPECT_TRUE(app->GetMainFrame()->close());
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        system().SetTaskOpen(false);
+        system().CloseSystemDatabase();
+    }
+}
+
 TEST_F(PresentationAppTest, ExitEndsWithoutStoringTheWindows) {
     StartApp();
     const TaskListEntry task = MakeTask("Stored run", 20);
