@@ -116,6 +116,13 @@ bool CDatabase::HasDatabaseFile() {
 }
 
 void CDatabase::Close() {
+    // A result still being read holds the connection: the driver refuses to disconnect it, and the
+    // connection with its database file, write-ahead log and shared memory would stay open until the
+    // process ends. The readers stop first, while their statements can still be freed.
+    const std::vector<ResultReader*> readers = readers_;
+    for (ResultReader* reader : readers) {
+        reader->SuspendReading();
+    }
     transactionDepth_ = 0;
     ++generation_;
     if (connection_) {

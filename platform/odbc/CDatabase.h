@@ -39,6 +39,9 @@ public:
     // that is missing, or names no file, is given once to the data-source restorer: when it made
     // the data source again, the connection is made with the driver attributes it gave.
     void Open(const std::string& connect, Access access = Access::ReadWrite);
+    // Disconnects, also while recordsets on it are reading a result (they stop reading, and read
+    // on with a query of their own when the connection is opened again): the file and its
+    // write-ahead log are closed, and the log is written into the file by the last connection.
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
     const std::string& GetConnect() const { return connect_; }
