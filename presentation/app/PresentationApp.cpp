@@ -169,7 +169,7 @@ bool CPresentationApp::LoadTask() {
             return false;
         }
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        ShowTaskOpenFailure(e);
         return false;
     }
     return true;
