@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr char MeasurementGoesOn[] = "The measurement goes on: the measurements 
 constexpr char SequenceLeftOpen[] =
     "The measurement has stopped, but its sequence could not be closed. It is closed, with the "
     "measurements not stored yet, as soon as the database takes them; no sequence starts before.";
+constexpr char SettingsKept[] =
+    "The settings are kept and stored as soon as the database takes them while the task stays open.";
 
 // How often what waits is tried again.
 constexpr std::chrono::milliseconds RetryPeriod{2000};
@@ -32,6 +35,10 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
 
 void RemoveUserEvents(std::vector<MeasEvent>& events) {
     std::erase_if(events, [](const MeasEvent& event) { return event.GetEventType() == EventUser; });
+}
+
+void RemoveUserEvents(std::vector<EventRow>& events) {
+    std::erase_if(events, [](const EventRow& event) { return event.type == EventUser; });
 }
 
 } // namespace
@@ -65,6 +72,96 @@ void MeasurementStore::RemovePendingUserEvents() {
     RemoveUserEvents(pending_);
 }
 
+void MeasurementStore::PutUserEvent(const MeasRecord& at, const std::string& text, float value) {
+    FinishRecordChange();
+    for (std::size_t i = written_; i < waiting_.size(); ++i) {
+        WaitingRecord& waiting = waiting_[i];
+        if (waiting.record.GetNumber() != at.GetNumber() || waiting.record.GetTime() != at.GetTime()) {
+            continue;
+        }
+        RemoveUserEvents(waiting.events);
+        if (!text.empty()) {
+            waiting.events.push_back({EventUser, text, value});
+        }
+        if (LastStored().GetNumber() == at.GetNumber()) {
+            RemoveUserEvents(LastStored().Events());
+            if (!text.empty()) {
+                LastStored().AddEvent(MeasEvent(EventUser, text, value));
+            }
+        }
+        return;
+    }
+    const std::string what = std::string(text.empty() ? "removing" : "storing") +
+                             " the user event at measurement " + std::to_string(at.GetNumber());
+    std::optional<TaskChange> change;
+    std::string failure;
+    try {
+        change.emplace(what);
+        CORecEvent events;
+        events.SetDatabase(GetSystemDatabase().TaskConnection());
+        if (text.empty()) {
+            events.RemoveUserEvent(at.GetTime());
+        } else {
+            events.StoreEventText(at.GetTime(), text, EventUser, value, true);
+        }
+    } catch (const CException& e) {
+        if (change) {
+            change->Fail(e);
+        } else {
+            failure = what + ": " + e.GetErrorMessage();
+        }
+    }
+    if (change && change->Commit()) {
+        return;
+    }
+    if (change) {
+        failure = change->FailureText();
+    }
+    ShowFailure(failure, text.empty() ? "The user event stays." : "The user event is not stored.");
+}
+
+void MeasurementStore::SaveSequence(AppendingSequence& sequence) {
+    unsaved_ = &sequence;
+    if (recordChange_) {
+        // The measurement being stored: its change saves the sequence too, and so does a later one
+        // that stores the measurement when this one fails.
+        if (!recordChange_->Failed()) {
+            SaveUnsavedSequence(*recordChange_);
+        }
+        return;
+    }
+    if (!beginFailure_.empty()) {
+        return; // the measurement's change could not begin: saved when it is stored
+    }
+    if (TaskChange::Current() != nullptr || !GetSystemDatabase().IsTaskOpen()) {
+        // A part of the change under way (a task being made or opened): saved as it stands.
+        unsaved_ = nullptr;
+        sequence.SaveSequence();
+        return;
+    }
+    if (!CanStoreNow()) {
+        ScheduleRetry();
+        return;
+    }
+    if (StoreWaiting()) {
+        return;
+    }
+    ShowFailure(lastFailure_, SettingsKept);
+}
+
+void MeasurementStore::SaveUnsavedSequence(TaskChange& change) {
+    AppendingSequence* sequence = unsaved_;
+    if (sequence == nullptr) {
+        return;
+    }
+    sequence->SaveSequence();
+    change.AfterCommit([this, sequence] {
+        if (unsaved_ == sequence) {
+            unsaved_ = nullptr;
+        }
+    });
+}
+
 void MeasurementStore::CloseRecordsets() {
     FinishRecordChange();
     lastNumber_.reset();
@@ -89,6 +186,7 @@ void MeasurementStore::ForgetTask() {
     firstOfSequence_ = MeasRecord();
     unclosed_.reset();
     lastFailure_.clear();
+    unsaved_ = nullptr;
 }
 
 void MeasurementStore::Update(Subject* subject) {
@@ -173,9 +271,8 @@ void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
 void MeasurementStore::FinishRecordChange() {
     if (!recordChange_) {
         if (!beginFailure_.empty()) {
-            lastFailure_ = beginFailure_;
-            ShowStoreFailure(beginFailure_, MeasurementGoesOn);
-            beginFailure_.clear();
+            lastFailure_ = std::exchange(beginFailure_, {});
+            ShowStoreFailure(lastFailure_, MeasurementGoesOn);
             ScheduleRetry();
         }
         return;
@@ -240,14 +337,17 @@ bool MeasurementStore::CanStoreNow() const {
 }
 
 bool MeasurementStore::TryStoreRecords(std::string& failure) {
+    const std::string what =
+        waiting_.empty()
+            ? "saving sequence " + std::to_string(unsaved_ != nullptr ? unsaved_->GetSequenceNumber() : 0)
+            : "storing measurement " + std::to_string(waiting_.front().record.GetNumber());
     std::optional<TaskChange> change;
     try {
-        change.emplace("storing measurement " + std::to_string(waiting_.front().record.GetNumber()));
+        change.emplace(what);
         WriteWaiting(*change);
     } catch (const CException& e) {
         if (!change) {
-            failure = "storing measurement " + std::to_string(waiting_.front().record.GetNumber()) + ": " +
-                      e.GetErrorMessage();
+            failure = what + ": " + e.GetErrorMessage();
             return false;
         }
         change->Fail(e);
@@ -262,7 +362,7 @@ bool MeasurementStore::TryStoreRecords(std::string& failure) {
 
 bool MeasurementStore::StoreWaiting(bool tellWindows) {
     FinishRecordChange();
-    if (waiting_.empty() && !unclosed_) {
+    if (NothingWaits()) {
         return true;
     }
     if (!CanStoreNow()) {
@@ -326,6 +426,7 @@ void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
     StoreWaiting(false);
     const std::size_t lost = waiting_.size();
     const bool unclosed = unclosed_.has_value();
+    const std::int32_t unsavedSequence = unsaved_ != nullptr ? unsaved_->GetSequenceNumber() : 0;
     const std::string numbers = MeasurementNumbersText(WaitingNumbers());
     const std::string failure = lastFailure_;
     waiting_.clear();
@@ -333,8 +434,9 @@ void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
     failureShown_ = false;
     closing_ = false;
     unclosed_.reset();
+    unsaved_ = nullptr;
     lastFailure_.clear();
-    if (lost == 0 && !unclosed && layoutFailure.empty()) {
+    if (lost == 0 && !unclosed && unsavedSequence == 0 && layoutFailure.empty()) {
         return;
     }
     std::string text;
@@ -346,6 +448,10 @@ void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
         text += std::string(text.empty() ? "The task's" : " Its") +
                 " last sequence could not be closed: opening the task again closes it at its last stored "
                 "measurement.";
+    }
+    if (unsavedSequence != 0) {
+        text += std::string(text.empty() ? "" : " ") + "The settings of sequence " +
+                std::to_string(unsavedSequence) + " could not be stored: they are lost.";
     }
     if (!layoutFailure.empty()) {
         text += std::string(text.empty() ? "The task's" : " Its") +
@@ -426,9 +532,14 @@ std::int32_t MeasurementStore::LastStoredNumber() {
 }
 
 void MeasurementStore::WriteWaiting(TaskChange& change) {
-    if (written_ >= waiting_.size()) {
-        return;
+    if (written_ < waiting_.size()) {
+        WriteWaitingRecords(change);
     }
+    // What was saved of the sequence since it was last stored goes with them.
+    SaveUnsavedSequence(change);
+}
+
+void MeasurementStore::WriteWaitingRecords(TaskChange& change) {
     UseTaskConnection();
     for (std::size_t i = written_; i < waiting_.size(); ++i) {
         WaitingRecord& waiting = waiting_[i];
