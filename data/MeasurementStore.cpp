@@ -25,6 +25,8 @@ constexpr char SequenceLeftOpen[] =
     "measurements not stored yet, as soon as the database takes them; no sequence starts before.";
 constexpr char SettingsKept[] =
     "The settings are kept and stored as soon as the database takes them while the task stays open.";
+constexpr char NoStartInLostTask[] = "The sequence does not start: nothing more can be stored in the task. "
+                                     "Close the task.";
 
 // How often what waits is tried again.
 constexpr std::chrono::milliseconds RetryPeriod{2000};
@@ -117,7 +119,9 @@ void MeasurementStore::PutUserEvent(const MeasRecord& at, const std::string& tex
     if (change) {
         failure = change->FailureText();
     }
-    ShowFailure(failure, text.empty() ? "The user event stays." : "The user event is not stored.");
+    if (!NoteLostTaskFile(failure)) {
+        ShowFailure(failure, text.empty() ? "The user event stays." : "The user event is not stored.");
+    }
 }
 
 void MeasurementStore::SaveSequence(AppendingSequence& sequence) {
@@ -143,7 +147,7 @@ void MeasurementStore::SaveSequence(AppendingSequence& sequence) {
         ScheduleRetry();
         return;
     }
-    if (StoreWaiting()) {
+    if (StoreWaiting() || NoteLostTaskFile(lastFailure_)) {
         return;
     }
     ShowFailure(lastFailure_, SettingsKept);
@@ -160,6 +164,35 @@ void MeasurementStore::SaveUnsavedSequence(TaskChange& change) {
             unsaved_ = nullptr;
         }
     });
+}
+
+bool MeasurementStore::NoteLostTaskFile(const std::string& failure) {
+    const std::string& lost = GetSystemDatabase().LostTaskFile();
+    if (lost.empty()) {
+        return false;
+    }
+    // Nothing more goes into the task: no sequence is closed there, no settings saved.
+    unclosed_.reset();
+    unsaved_ = nullptr;
+    if (lostTold_) {
+        return true; // the measurements received since are named when the task closes
+    }
+    lostTold_ = true;
+    const std::size_t count = waiting_.size();
+    std::string consequence = "Nothing more can be stored in the task: ";
+    if (count > 0) {
+        consequence += std::string(count == 1 ? "measurement " : "measurements ") +
+                       MeasurementNumbersText(WaitingNumbers()) + ", received but not stored, " +
+                       (count == 1 ? "is lost, and so is every one received after it."
+                                   : "are lost, and so is every one received after them.");
+    } else {
+        consequence += "every measurement received from now on is lost.";
+    }
+    waiting_.clear();
+    written_ = 0;
+    lastFailure_ = failure.empty() ? lost : failure;
+    ShowFailure(lastFailure_, consequence + " Close the task.");
+    return true;
 }
 
 void MeasurementStore::CloseRecordsets() {
@@ -187,6 +220,7 @@ void MeasurementStore::ForgetTask() {
     unclosed_.reset();
     lastFailure_.clear();
     unsaved_ = nullptr;
+    lostTold_ = false;
 }
 
 void MeasurementStore::Update(Subject* subject) {
@@ -272,8 +306,10 @@ void MeasurementStore::FinishRecordChange() {
     if (!recordChange_) {
         if (!beginFailure_.empty()) {
             lastFailure_ = std::exchange(beginFailure_, {});
-            ShowStoreFailure(lastFailure_, MeasurementGoesOn);
-            ScheduleRetry();
+            if (!NoteLostTaskFile(lastFailure_)) {
+                ShowStoreFailure(lastFailure_, MeasurementGoesOn);
+                ScheduleRetry();
+            }
         }
         return;
     }
@@ -287,6 +323,9 @@ void MeasurementStore::FinishRecordChange() {
     } else {
         written_ = 0;
         lastFailure_ = failure;
+        if (NoteLostTaskFile(failure)) {
+            return;
+        }
         if (outermost) { // else the change it is part of says what failed
             ShowStoreFailure(failure, MeasurementGoesOn);
         }
@@ -365,6 +404,10 @@ bool MeasurementStore::StoreWaiting(bool tellWindows) {
     if (NothingWaits()) {
         return true;
     }
+    if (!GetSystemDatabase().LostTaskFile().empty()) {
+        NoteLostTaskFile(lastFailure_);
+        return false;
+    }
     if (!CanStoreNow()) {
         ScheduleRetry();
         return false;
@@ -382,7 +425,9 @@ bool MeasurementStore::StoreWaiting(bool tellWindows) {
         return true;
     }
     lastFailure_ = failure;
-    ScheduleRetry();
+    if (!NoteLostTaskFile(failure)) {
+        ScheduleRetry();
+    }
     return false;
 }
 
@@ -408,8 +453,17 @@ void MeasurementStore::Retry() {
 }
 
 bool MeasurementStore::CloseSequenceBeforeStart() {
+    SystemDatabase& system = GetSystemDatabase();
+    if (!system.CheckTaskFile()) {
+        lostTold_ = true;
+        ShowFailure(system.LostTaskFile(), NoStartInLostTask);
+        return false;
+    }
     if (StoreWaiting()) {
         return true;
+    }
+    if (!system.LostTaskFile().empty()) {
+        return false; // said
     }
     const std::size_t count = waiting_.size();
     std::string consequence = "The sequence does not start: the sequence before it could not be closed";
@@ -424,11 +478,18 @@ bool MeasurementStore::CloseSequenceBeforeStart() {
 
 void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
     StoreWaiting(false);
+    SystemDatabase& system = GetSystemDatabase();
+    if (!system.CheckTaskFile() && !lostTold_ && waiting_.empty()) {
+        // Found as the task closes: nothing of it is lost but what could not be stored since.
+        lostTold_ = true;
+        ShowFailure(system.LostTaskFile(), "Nothing more could be stored in the task.");
+    }
     const std::size_t lost = waiting_.size();
     const bool unclosed = unclosed_.has_value();
     const std::int32_t unsavedSequence = unsaved_ != nullptr ? unsaved_->GetSequenceNumber() : 0;
     const std::string numbers = MeasurementNumbersText(WaitingNumbers());
-    const std::string failure = lastFailure_;
+    // What failed last; for a task whose file went, that it went.
+    const std::string failure = system.LostTaskFile().empty() ? lastFailure_ : system.LostTaskFile();
     waiting_.clear();
     written_ = 0;
     failureShown_ = false;
@@ -597,8 +658,14 @@ bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
     if (TaskChange::Current() != nullptr) {
         return false; // the change it is part of says what failed
     }
-    // Said at every stop, also when a record's failure was shown before.
     lastFailure_ = failure;
+    if (NoteLostTaskFile(failure)) {
+        // The sequence ends here: nothing of it can be closed in a file that is gone.
+        storedInSequence_ = false;
+        firstOfSequence_ = MeasRecord();
+        return false;
+    }
+    // Said at every stop, also when a record's failure was shown before.
     unclosed_ = appendTo;
     ShowFailure(failure, SequenceLeftOpen);
     ScheduleRetry();

@@ -29,7 +29,8 @@
 // measurement goes on. A sequence whose close could not be stored is closed the same way, with
 // the records that wait. What goes with a record (the sequence saved at the first measurement of a
 // task or sequence, a new air pressure, a user event at it) waits with it and is stored with it.
-// Records still waiting when the task closes are lost, and the user is told which.
+// Records still waiting when the task closes are lost, and the user is told which. Once the task's
+// file is gone or replaced, nothing more is stored: that is said once, with the records lost.
 class MeasurementStore : public Observer, public DeliveryEndObserver {
 public:
     MeasurementStore();
@@ -68,7 +69,7 @@ public:
     // last measurement and, when given, the sequence saved with its first and last measurement and
     // the next one appended. False when it could not be stored: that is always shown, and the
     // sequence stays open in the database (the current sequence keeps what it held) until a later
-    // try closes it.
+    // try closes it. A sequence of a task whose file is gone is not closed.
     bool CloseSequence(AppendingSequence* appendTo);
 
     // Stores what waits, without a message: the records not stored yet and, when it could not be
@@ -142,6 +143,9 @@ private:
     bool TryStoreRecords(std::string& failure);
     // Saves a sequence not saved yet as a part of the change.
     void SaveUnsavedSequence(TaskChange& change);
+    // When the task's file is gone or replaced: says so once (what failed, and the records not
+    // stored, which are then forgotten as lost); true then.
+    bool NoteLostTaskFile(const std::string& failure);
     // Nothing waits to be stored.
     bool NothingWaits() const { return waiting_.empty() && !unclosed_ && unsaved_ == nullptr; }
     // Whether storing may run now: no delivery, no change under way, a task open.
@@ -187,6 +191,7 @@ private:
     std::optional<TaskChange> recordChange_;
     std::string beginFailure_;
     AppendingSequence* unsaved_ = nullptr; // a sequence whose save is not stored yet
+    bool lostTold_ = false;                // the task's file went, and that was said
 };
 
 // The one measurement store of the program.

@@ -138,6 +138,14 @@ long CDatabase::ExecuteSQL(const std::string& sql, const std::vector<DbValue>& p
     return static_cast<long>(statement.RowCount());
 }
 
+void CDatabase::Checkpoint() {
+    SuspendReaders();
+    // The driver steps the pragma when its first row is fetched.
+    OdbcStatement checkpoint(Handle());
+    checkpoint.Execute("PRAGMA wal_checkpoint(PASSIVE)");
+    checkpoint.Fetch();
+}
+
 SQLHDBC CDatabase::Handle() const {
     if (!connection_) {
         throw CDBException("The database connection is not open");

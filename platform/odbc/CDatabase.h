@@ -51,6 +51,9 @@ public:
 
     // Runs one statement without a result; returns the number of rows it changed.
     long ExecuteSQL(const std::string& sql, const std::vector<DbValue>& parameters = {});
+    // Writes the write-ahead log into the database file as far as no reader still needs it, without
+    // waiting for one. Throws CDBException.
+    void Checkpoint();
 
     // Transactions of this connection. BeginTrans takes the file's write lock at once (waiting
     // up to the busy time-out), so the changes of a transaction cannot fail half-way for a lock.
