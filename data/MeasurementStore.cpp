@@ -140,9 +140,12 @@ void MeasurementStore::SaveSequence(AppendingSequence& sequence) {
     if (TaskChange::Current() != nullptr || !GetSystemDatabase().IsTaskOpen()) {
         // A part of the change under way (a task being made or opened): saved as it stands.
         unsaved_ = nullptr;
+        unsavedEntered_ = false;
         sequence.SaveSequence();
         return;
     }
+    // Entered by the user (the settings sheet, a start): named lost if the task closes first.
+    unsavedEntered_ = true;
     if (!CanStoreNow()) {
         ScheduleRetry();
         return;
@@ -162,6 +165,7 @@ void MeasurementStore::SaveUnsavedSequence(TaskChange& change) {
     change.AfterCommit([this, sequence] {
         if (unsaved_ == sequence) {
             unsaved_ = nullptr;
+            unsavedEntered_ = false;
         }
     });
 }
@@ -174,8 +178,10 @@ bool MeasurementStore::NoteLostTaskFile(const std::string& failure) {
     // Nothing more goes into the task: no sequence is closed there, no settings saved.
     unclosed_.reset();
     unsaved_ = nullptr;
-    if (lostTold_) {
-        return true; // the measurements received since are named when the task closes
+    unsavedEntered_ = false;
+    if (lostTold_ || closing_) {
+        // The measurements received since, or all when the task is closing, are named by the close.
+        return true;
     }
     lostTold_ = true;
     const std::size_t count = waiting_.size();
@@ -220,6 +226,7 @@ void MeasurementStore::ForgetTask() {
     unclosed_.reset();
     lastFailure_.clear();
     unsaved_ = nullptr;
+    unsavedEntered_ = false;
     lostTold_ = false;
 }
 
@@ -477,16 +484,18 @@ bool MeasurementStore::CloseSequenceBeforeStart() {
 }
 
 void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
+    // What fails from here on is said by this close.
+    closing_ = true;
     StoreWaiting(false);
     SystemDatabase& system = GetSystemDatabase();
-    if (!system.CheckTaskFile() && !lostTold_ && waiting_.empty()) {
-        // Found as the task closes: nothing of it is lost but what could not be stored since.
-        lostTold_ = true;
-        ShowFailure(system.LostTaskFile(), "Nothing more could be stored in the task.");
-    }
+    // A task's file found gone as the task closes, with nothing else lost.
+    const bool fileLost = !system.CheckTaskFile() && !lostTold_;
+    lostTold_ = lostTold_ || fileLost;
     const std::size_t lost = waiting_.size();
     const bool unclosed = unclosed_.has_value();
-    const std::int32_t unsavedSequence = unsaved_ != nullptr ? unsaved_->GetSequenceNumber() : 0;
+    // Settings the user entered; what goes with the lost measurements is lost with them.
+    const std::int32_t unsavedSequence =
+        unsaved_ != nullptr && unsavedEntered_ ? unsaved_->GetSequenceNumber() : 0;
     const std::string numbers = MeasurementNumbersText(WaitingNumbers());
     // What failed last; for a task whose file went, that it went.
     const std::string failure = system.LostTaskFile().empty() ? lastFailure_ : system.LostTaskFile();
@@ -496,11 +505,12 @@ void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
     closing_ = false;
     unclosed_.reset();
     unsaved_ = nullptr;
+    unsavedEntered_ = false;
     lastFailure_.clear();
-    if (lost == 0 && !unclosed && unsavedSequence == 0 && layoutFailure.empty()) {
+    if (lost == 0 && !unclosed && unsavedSequence == 0 && layoutFailure.empty() && !fileLost) {
         return;
     }
-    std::string text;
+    std::string text = fileLost ? "Nothing more could be stored in the task." : "";
     if (lost > 0) {
         text = "The task closes with " + Plural(lost, "measurement", "measurements") +
                " that could not be stored (" + numbers + (lost == 1 ? "): it is lost." : "): they are lost.");

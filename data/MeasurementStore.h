@@ -60,7 +60,10 @@ public:
     void SaveSequence(AppendingSequence& sequence);
     // The sequence is saved with the next change the store stores, the next measurement's at the
     // latest (a new air pressure goes into the database with the event that records it).
-    void SaveSequenceWithNextMeasurement(AppendingSequence& sequence) { unsaved_ = &sequence; }
+    void SaveSequenceWithNextMeasurement(AppendingSequence& sequence) {
+        unsaved_ = &sequence;
+        unsavedEntered_ = true;
+    }
 
     // The last stored measurement: time, number and events.
     static const MeasRecord& GetLastStored();
@@ -191,6 +194,7 @@ private:
     std::optional<TaskChange> recordChange_;
     std::string beginFailure_;
     AppendingSequence* unsaved_ = nullptr; // a sequence whose save is not stored yet
+    bool unsavedEntered_ = false;          // what it waits with was entered by the user
     bool lostTold_ = false;                // the task's file went, and that was said
 };
 
