@@ -462,7 +462,8 @@ void SystemDatabase::SetComPortIndex(int index) {
 }
 
 std::shared_ptr<CDatabase> SystemDatabase::TaskConnection() {
-    if (!CheckTaskFile()) {
+    // Looked at as a change begins (or outside one): its parts use the file it began on.
+    if (!lostTaskFile_.empty() || (activeChange_ == nullptr && !CheckTaskFile())) {
         throw TaskFileLost(lostTaskFile_);
     }
     if (taskConnection_ && taskConnection_->IsOpen() && taskConnectionName_ == taskName_) {
