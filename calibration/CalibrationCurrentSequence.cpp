@@ -1,5 +1,6 @@
 #include "CalibrationCurrentSequence.h"
 
+#include "MeasurementStore.h"
 #include "NotificationHub.h"
 #include "SequenceHelpers.h"
 
@@ -14,7 +15,9 @@ void CalibrationCurrentSequence::Update(Subject* subject) {
         break;
     case NotifyNewMeasurement: {
         NoteMeasurement(settings_, hub->GetLastRecord(), started_);
-        settings_.SaveSequence();
+        // With the measurement, whenever that is stored: the task's serial and part numbers go
+        // with its first one.
+        GetMeasurementStore().SaveSequence(settings_);
         hub->Post(NotifyNewData);
         break;
     }

@@ -5,7 +5,8 @@
 
 // The calibration task's current sequence. It observes the notification hub: code 4 marks the
 // next measurement as the sequence's first; code 5 moves the sequence's last measurement (and at
-// the first one its first measurement) to the hub's record, saves the sequence and posts code 3.
+// the first one its first measurement) to the hub's record, saves the sequence with the
+// measurement (MeasurementStore::SaveSequence) and posts code 3.
 // Other codes change nothing.
 class CalibrationCurrentSequence : public Observer {
 public:

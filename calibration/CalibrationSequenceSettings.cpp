@@ -317,6 +317,7 @@ void CalibrationSequenceSettings::OpenTaskSequence() {
     const std::string& name = system.GetTaskName();
     system.CreateDataSource(std::string(SystemDatabaseName), SystemDataSource);
     system.CreateStoredTaskDataSource(name);
+    appendedFrom_.reset();
     OpenTaskRows();
     NormaliseActiveBanks();
 }
@@ -354,6 +355,8 @@ void CalibrationSequenceSettings::AppendSequence() {
     std::optional<TaskChange> change;
     try {
         change.emplace("appending sequence " + std::to_string(row_.numCount + 1));
+        appendedFrom_ = row_;
+        change->AfterCommit([this] { appendedFrom_.reset(); });
         sequenceSet_.Update();
         sequenceSet_.AddNew(); // the new row keeps every column of this one
         row_.numCount += 1;
@@ -373,11 +376,18 @@ void CalibrationSequenceSettings::AppendSequence() {
 }
 
 void CalibrationSequenceSettings::ReloadAfterFailedChange() {
+    // The rows are read again; what the sequence holds stays, but for the append (the task's
+    // serial and part numbers may not be stored yet: a later save stores them).
+    const CalibrationSequenceRow row = appendedFrom_.value_or(row_);
+    const TaskGlobalRow global = global_;
+    appendedFrom_.reset();
     try {
         OpenTaskRows();
-        NormaliseActiveBanks();
     } catch (const CException&) {
     }
+    row_ = row;
+    global_ = global;
+    NormaliseActiveBanks();
 }
 
 void CalibrationSequenceSettings::CloseRecordsets() {

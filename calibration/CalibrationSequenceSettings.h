@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 class CalibrationMonitorSource;
@@ -128,7 +129,9 @@ public:
     void OpenTaskSequence();
     void SaveSequence() override;
     void AppendSequence() override;
-    // After a change that failed and was rolled back: the stored rows are read again.
+    // After a change that failed and was rolled back: the rows are read again, while the values
+    // held stay those of the sequence as it was before the change (also what the database has
+    // not taken yet: a later save stores it).
     void ReloadAfterFailedChange() override;
     void CloseTaskSequence();
     // The first sequence (lowest number) that stopped at or after the record's time.
@@ -160,6 +163,8 @@ private:
 
     CalibrationSequenceRow row_;
     TaskGlobalRow global_;
+    // The row as it was before an append that is not stored yet.
+    std::optional<CalibrationSequenceRow> appendedFrom_;
     CORecCalibrationSequence sequenceSet_;
     CORecMeasGlobal globalSet_;
     const CalibrationMonitorSource* monitor_ = nullptr;

@@ -165,7 +165,8 @@ bool MonitorConnection::StartSequence(std::time_t startTime, bool startSet, std:
     }
     SequenceSettings& sequence = GetCurrentSequence().Settings();
     sequence.SetOfflineSequence(false);
-    sequence.SaveSequence();
+    // Kept when the database does not take it: its first measurement stores it then.
+    GetMeasurementStore().SaveSequence(sequence);
     MonitorSetup setup = monitor_->GetSetup();
     sequence.FillMonitorSetup(setup);
     monitor_->SetSetup(setup);

@@ -2,6 +2,7 @@
 
 #include "FilterBank.h"
 #include "KillPoint.h"
+#include "MeasurementStore.h"
 #include "NotificationHub.h"
 #include "SequenceHelpers.h"
 #include "TaskViews.h"
@@ -22,7 +23,8 @@ void CurrentSequence::Update(Subject* subject) {
                     settings_.LockFilter(n, true);
                 }
             }
-            settings_.SaveSequence();
+            // Stored with the first measurement, whenever that is stored.
+            GetMeasurementStore().SaveSequence(settings_);
             KillPoint("sequence-started");
         }
         hub->Post(NotifyNewData);

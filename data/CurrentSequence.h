@@ -13,7 +13,8 @@ public:
 
     // Code 4 marks the next measurement as the sequence's first. Code 5 moves the last
     // measurement to the hub's record; at the first one of a sequence it also sets the first
-    // measurement, locks every active gas filter and saves the sequence; then it posts code 3.
+    // measurement, locks every active gas filter and saves the sequence with that measurement
+    // (MeasurementStore::SaveSequence); then it posts code 3.
     // Code 6 switches the alarm outputs off, clears the alarms' active flags and tells the views
     // that the sequence stopped.
     void Update(Subject* subject) override;

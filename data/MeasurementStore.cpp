@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr char MeasurementGoesOn[] = "The measurement goes on: the measurements 
 constexpr char SequenceLeftOpen[] =
     "The measurement has stopped, but its sequence could not be closed. It is closed, with the "
     "measurements not stored yet, as soon as the database takes them; no sequence starts before.";
+constexpr char SettingsKept[] =
+    "The settings are kept and stored as soon as the database takes them while the task stays open.";
+constexpr char NoStartInLostTask[] = "The sequence does not start: nothing more can be stored in the task. "
+                                     "Close the task.";
 
 // How often what waits is tried again.
 constexpr std::chrono::milliseconds RetryPeriod{2000};
@@ -32,6 +37,10 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
 
 void RemoveUserEvents(std::vector<MeasEvent>& events) {
     std::erase_if(events, [](const MeasEvent& event) { return event.GetEventType() == EventUser; });
+}
+
+void RemoveUserEvents(std::vector<EventRow>& events) {
+    std::erase_if(events, [](const EventRow& event) { return event.type == EventUser; });
 }
 
 } // namespace
@@ -65,6 +74,133 @@ void MeasurementStore::RemovePendingUserEvents() {
     RemoveUserEvents(pending_);
 }
 
+void MeasurementStore::PutUserEvent(const MeasRecord& at, const std::string& text, float value) {
+    FinishRecordChange();
+    for (std::size_t i = written_; i < waiting_.size(); ++i) {
+        WaitingRecord& waiting = waiting_[i];
+        if (waiting.record.GetNumber() != at.GetNumber() || waiting.record.GetTime() != at.GetTime()) {
+            continue;
+        }
+        RemoveUserEvents(waiting.events);
+        if (!text.empty()) {
+            waiting.events.push_back({EventUser, text, value});
+        }
+        if (LastStored().GetNumber() == at.GetNumber()) {
+            RemoveUserEvents(LastStored().Events());
+            if (!text.empty()) {
+                LastStored().AddEvent(MeasEvent(EventUser, text, value));
+            }
+        }
+        return;
+    }
+    const std::string what = std::string(text.empty() ? "removing" : "storing") +
+                             " the user event at measurement " + std::to_string(at.GetNumber());
+    std::optional<TaskChange> change;
+    std::string failure;
+    try {
+        change.emplace(what);
+        CORecEvent events;
+        events.SetDatabase(GetSystemDatabase().TaskConnection());
+        if (text.empty()) {
+            events.RemoveUserEvent(at.GetTime());
+        } else {
+            events.StoreEventText(at.GetTime(), text, EventUser, value, true);
+        }
+    } catch (const CException& e) {
+        if (change) {
+            change->Fail(e);
+        } else {
+            failure = what + ": " + e.GetErrorMessage();
+        }
+    }
+    if (change && change->Commit()) {
+        return;
+    }
+    if (change) {
+        failure = change->FailureText();
+    }
+    if (!NoteLostTaskFile(failure)) {
+        ShowFailure(failure, text.empty() ? "The user event stays." : "The user event is not stored.");
+    }
+}
+
+void MeasurementStore::SaveSequence(AppendingSequence& sequence) {
+    unsaved_ = &sequence;
+    if (recordChange_) {
+        // The measurement being stored: its change saves the sequence too, and so does a later one
+        // that stores the measurement when this one fails.
+        if (!recordChange_->Failed()) {
+            SaveUnsavedSequence(*recordChange_);
+        }
+        return;
+    }
+    if (!beginFailure_.empty()) {
+        return; // the measurement's change could not begin: saved when it is stored
+    }
+    if (TaskChange::Current() != nullptr || !GetSystemDatabase().IsTaskOpen()) {
+        // A part of the change under way (a task being made or opened): saved as it stands.
+        unsaved_ = nullptr;
+        unsavedEntered_ = false;
+        sequence.SaveSequence();
+        return;
+    }
+    // Entered by the user (the settings sheet, a start): named lost if the task closes first.
+    unsavedEntered_ = true;
+    if (!CanStoreNow()) {
+        ScheduleRetry();
+        return;
+    }
+    if (StoreWaiting() || NoteLostTaskFile(lastFailure_)) {
+        return;
+    }
+    ShowFailure(lastFailure_, SettingsKept);
+}
+
+void MeasurementStore::SaveUnsavedSequence(TaskChange& change) {
+    AppendingSequence* sequence = unsaved_;
+    if (sequence == nullptr) {
+        return;
+    }
+    sequence->SaveSequence();
+    change.AfterCommit([this, sequence] {
+        if (unsaved_ == sequence) {
+            unsaved_ = nullptr;
+            unsavedEntered_ = false;
+        }
+    });
+}
+
+bool MeasurementStore::NoteLostTaskFile(const std::string& failure) {
+    const std::string& lost = GetSystemDatabase().LostTaskFile();
+    if (lost.empty()) {
+        return false;
+    }
+    // Nothing more goes into the task: no sequence is closed there, no settings saved.
+    unclosed_.reset();
+    unsaved_ = nullptr;
+    unsavedEntered_ = false;
+    if (lostTold_ || closing_) {
+        // The measurements received since, or all when the task is closing, are named by the close.
+        return true;
+    }
+    lostTold_ = true;
+    const std::size_t count = waiting_.size();
+    std::string consequence = "Nothing more can be stored in the task: ";
+    if (count > 0) {
+        consequence += std::string(count == 1 ? "measurement " : "measurements ") +
+                       MeasurementNumbersText(WaitingNumbers()) + ", received but not stored, " +
+                       (count == 1 ? "is lost, and so is every one received after it."
+                                   : "are lost, and so is every one received after them.");
+    } else {
+        consequence += "every measurement received from now on is lost.";
+    }
+    waiting_.clear();
+    written_ = 0;
+    lastFailure_ = failure.empty() ? lost : failure;
+    ShowFailure(lastFailure_, consequence + " Close the task.");
+    return true;
+}
+
 void MeasurementStore::CloseRecordsets() {
     FinishRecordChange();
     lastNumber_.reset();
@@ -89,6 +225,9 @@ void MeasurementStore::ForgetTask() {
     firstOfSequence_ = MeasRecord();
     unclosed_.reset();
     lastFailure_.clear();
+    unsaved_ = nullptr;
+    unsavedEntered_ = false;
+    lostTold_ = false;
 }
 
 void MeasurementStore::Update(Subject* subject) {
@@ -173,10 +312,11 @@ void MeasurementStore::OnDeliveryEnd(NotificationHub&, int code) {
 void MeasurementStore::FinishRecordChange() {
     if (!recordChange_) {
         if (!beginFailure_.empty()) {
-            lastFailure_ = beginFailure_;
-            ShowStoreFailure(beginFailure_, MeasurementGoesOn);
-            beginFailure_.clear();
-            ScheduleRetry();
+            lastFailure_ = std::exchange(beginFailure_, {});
+            if (!NoteLostTaskFile(lastFailure_)) {
+                ShowStoreFailure(lastFailure_, MeasurementGoesOn);
+                ScheduleRetry();
+            }
         }
         return;
     }
@@ -190,6 +330,9 @@ void MeasurementStore::FinishRecordChange() {
     } else {
         written_ = 0;
         lastFailure_ = failure;
+        if (NoteLostTaskFile(failure)) {
+            return;
+        }
         if (outermost) { // else the change it is part of says what failed
             ShowStoreFailure(failure, MeasurementGoesOn);
         }
@@ -240,14 +383,17 @@ bool MeasurementStore::CanStoreNow() const {
 }
 
 bool MeasurementStore::TryStoreRecords(std::string& failure) {
+    const std::string what =
+        waiting_.empty()
+            ? "saving sequence " + std::to_string(unsaved_ != nullptr ? unsaved_->GetSequenceNumber() : 0)
+            : "storing measurement " + std::to_string(waiting_.front().record.GetNumber());
     std::optional<TaskChange> change;
     try {
-        change.emplace("storing measurement " + std::to_string(waiting_.front().record.GetNumber()));
+        change.emplace(what);
         WriteWaiting(*change);
     } catch (const CException& e) {
         if (!change) {
-            failure = "storing measurement " + std::to_string(waiting_.front().record.GetNumber()) + ": " +
-                      e.GetErrorMessage();
+            failure = what + ": " + e.GetErrorMessage();
             return false;
         }
         change->Fail(e);
@@ -262,8 +408,12 @@ bool MeasurementStore::TryStoreRecords(std::string& failure) {
 
 bool MeasurementStore::StoreWaiting(bool tellWindows) {
     FinishRecordChange();
-    if (waiting_.empty() && !unclosed_) {
+    if (NothingWaits()) {
         return true;
+    }
+    if (!GetSystemDatabase().LostTaskFile().empty()) {
+        NoteLostTaskFile(lastFailure_);
+        return false;
     }
     if (!CanStoreNow()) {
         ScheduleRetry();
@@ -282,7 +432,9 @@ bool MeasurementStore::StoreWaiting(bool tellWindows) {
         return true;
     }
     lastFailure_ = failure;
-    ScheduleRetry();
+    if (!NoteLostTaskFile(failure)) {
+        ScheduleRetry();
+    }
     return false;
 }
 
@@ -308,8 +460,17 @@ void MeasurementStore::Retry() {
 }
 
 bool MeasurementStore::CloseSequenceBeforeStart() {
+    SystemDatabase& system = GetSystemDatabase();
+    if (!system.CheckTaskFile()) {
+        lostTold_ = true;
+        ShowFailure(system.LostTaskFile(), NoStartInLostTask);
+        return false;
+    }
     if (StoreWaiting()) {
         return true;
+    }
+    if (!system.LostTaskFile().empty()) {
+        return false; // said
     }
     const std::size_t count = waiting_.size();
     std::string consequence = "The sequence does not start: the sequence before it could not be closed";
@@ -323,21 +484,33 @@ bool MeasurementStore::CloseSequenceBeforeStart() {
 }
 
 void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
+    // What fails from here on is said by this close.
+    closing_ = true;
     StoreWaiting(false);
+    SystemDatabase& system = GetSystemDatabase();
+    // A task's file found gone as the task closes, with nothing else lost.
+    const bool fileLost = !system.CheckTaskFile() && !lostTold_;
+    lostTold_ = lostTold_ || fileLost;
     const std::size_t lost = waiting_.size();
     const bool unclosed = unclosed_.has_value();
+    // Settings the user entered; what goes with the lost measurements is lost with them.
+    const std::int32_t unsavedSequence =
+        unsaved_ != nullptr && unsavedEntered_ ? unsaved_->GetSequenceNumber() : 0;
     const std::string numbers = MeasurementNumbersText(WaitingNumbers());
-    const std::string failure = lastFailure_;
+    // What failed last; for a task whose file went, that it went.
+    const std::string failure = system.LostTaskFile().empty() ? lastFailure_ : system.LostTaskFile();
     waiting_.clear();
     written_ = 0;
     failureShown_ = false;
     closing_ = false;
     unclosed_.reset();
+    unsaved_ = nullptr;
+    unsavedEntered_ = false;
     lastFailure_.clear();
-    if (lost == 0 && !unclosed && layoutFailure.empty()) {
+    if (lost == 0 && !unclosed && unsavedSequence == 0 && layoutFailure.empty() && !fileLost) {
         return;
     }
-    std::string text;
+    std::string text = fileLost ? "Nothing more could be stored in the task." : "";
     if (lost > 0) {
         text = "The task closes with " + Plural(lost, "measurement", "measurements") +
                " that could not be stored (" + numbers + (lost == 1 ? "): it is lost." : "): they are lost.");
@@ -346,6 +519,10 @@ void MeasurementStore::DiscardWaiting(const std::string& layoutFailure) {
         text += std::string(text.empty() ? "The task's" : " Its") +
                 " last sequence could not be closed: opening the task again closes it at its last stored "
                 "measurement.";
+    }
+    if (unsavedSequence != 0) {
+        text += std::string(text.empty() ? "" : " ") + "The settings of sequence " +
+                std::to_string(unsavedSequence) + " could not be stored: they are lost.";
     }
     if (!layoutFailure.empty()) {
         text += std::string(text.empty() ? "The task's" : " Its") +
@@ -426,9 +603,14 @@ std::int32_t MeasurementStore::LastStoredNumber() {
 }
 
 void MeasurementStore::WriteWaiting(TaskChange& change) {
-    if (written_ >= waiting_.size()) {
-        return;
+    if (written_ < waiting_.size()) {
+        WriteWaitingRecords(change);
     }
+    // What was saved of the sequence since it was last stored goes with them.
+    SaveUnsavedSequence(change);
+}
+
+void MeasurementStore::WriteWaitingRecords(TaskChange& change) {
     UseTaskConnection();
     for (std::size_t i = written_; i < waiting_.size(); ++i) {
         WaitingRecord& waiting = waiting_[i];
@@ -486,8 +668,14 @@ bool MeasurementStore::CloseSequence(AppendingSequence* appendTo) {
     if (TaskChange::Current() != nullptr) {
         return false; // the change it is part of says what failed
     }
-    // Said at every stop, also when a record's failure was shown before.
     lastFailure_ = failure;
+    if (NoteLostTaskFile(failure)) {
+        // The sequence ends here: nothing of it can be closed in a file that is gone.
+        storedInSequence_ = false;
+        firstOfSequence_ = MeasRecord();
+        return false;
+    }
+    // Said at every stop, also when a record's failure was shown before.
     unclosed_ = appendTo;
     ShowFailure(failure, SequenceLeftOpen);
     ScheduleRetry();

@@ -27,8 +27,10 @@
 // few seconds (also after the sequence stopped), or first thing when the sequence stops, the task
 // closes or a sequence starts. The failure is shown once, not for every record, and the
 // measurement goes on. A sequence whose close could not be stored is closed the same way, with
-// the records that wait. Records still waiting when the task closes are lost, and the user is told
-// which.
+// the records that wait. What goes with a record (the sequence saved at the first measurement of a
+// task or sequence, a new air pressure, a user event at it) waits with it and is stored with it.
+// Records still waiting when the task closes are lost, and the user is told which. Once the task's
+// file is gone or replaced, nothing more is stored: that is said once, with the records lost.
 class MeasurementStore : public Observer, public DeliveryEndObserver {
 public:
     MeasurementStore();
@@ -43,6 +45,25 @@ public:
     void SetPendingUserEvent(const MeasEvent& event);
     void RemovePendingUserEvents();
     const std::vector<MeasEvent>& GetPendingEvents() const { return pending_; }
+    // A user event at a measurement received (at the previous measurement, at a cursor), or its
+    // removal (an empty text): while that measurement waits to be stored, the event waits with it,
+    // in place of the user event it had, and is stored with it; else it is written at once, as one
+    // change, and a failure is shown with what was being done.
+    void PutUserEvent(const MeasRecord& at, const std::string& text, float value);
+
+    // Saves the sequence (its row, the task's monitor and gases, its alarms): as a part of the
+    // change of the measurement being stored when there is one, so that what the first
+    // measurement of a task or sequence stores goes with it; else as one change of its own, with
+    // the records that wait. What the database does not take is kept and saved with every later
+    // change the store stores until one is stored (a failure of its own change is said, with
+    // that); when the task closes first it is named lost.
+    void SaveSequence(AppendingSequence& sequence);
+    // The sequence is saved with the next change the store stores, the next measurement's at the
+    // latest (a new air pressure goes into the database with the event that records it).
+    void SaveSequenceWithNextMeasurement(AppendingSequence& sequence) {
+        unsaved_ = &sequence;
+        unsavedEntered_ = true;
+    }
 
     // The last stored measurement: time, number and events.
     static const MeasRecord& GetLastStored();
@@ -50,8 +71,8 @@ public:
     // Closes the running sequence as one change: the records still waiting, the stop event at the
     // last measurement and, when given, the sequence saved with its first and last measurement and
     // the next one appended. False when it could not be stored: that is always shown, and the
-    // sequence stays open in the database (the current sequence is read again from it) until a
-    // later try closes it.
+    // sequence stays open in the database (the current sequence keeps what it held) until a later
+    // try closes it. A sequence of a task whose file is gone is not closed.
     bool CloseSequence(AppendingSequence* appendTo);
 
     // Stores what waits, without a message: the records not stored yet and, when it could not be
@@ -116,11 +137,20 @@ private:
     // They leave the queue once the outermost change has committed, and are written again when a
     // change they were written in failed.
     void WriteWaiting(TaskChange& change);
+    void WriteWaitingRecords(TaskChange& change);
     // Closes the sequence as one change without a message; false, with the failure's text, when
     // it could not be stored (a sequence it appended to is read again from the database).
     bool TryCloseSequence(AppendingSequence* appendTo, std::string& failure);
-    // Stores the waiting records as one change of their own; false, with the failure's text.
+    // Stores the waiting records and a sequence not saved yet as one change of their own; false,
+    // with the failure's text.
     bool TryStoreRecords(std::string& failure);
+    // Saves a sequence not saved yet as a part of the change.
+    void SaveUnsavedSequence(TaskChange& change);
+    // When the task's file is gone or replaced: says so once (what failed, and the records not
+    // stored, which are then forgotten as lost); true then.
+    bool NoteLostTaskFile(const std::string& failure);
+    // Nothing waits to be stored.
+    bool NothingWaits() const { return waiting_.empty() && !unclosed_ && unsaved_ == nullptr; }
     // Whether storing may run now: no delivery, no change under way, a task open.
     bool CanStoreNow() const;
     void ScheduleRetry();
@@ -163,6 +193,9 @@ private:
     std::function<std::string(int filter)> alarmFilterName_;
     std::optional<TaskChange> recordChange_;
     std::string beginFailure_;
+    AppendingSequence* unsaved_ = nullptr; // a sequence whose save is not stored yet
+    bool unsavedEntered_ = false;          // what it waits with was entered by the user
+    bool lostTold_ = false;                // the task's file went, and that was said
 };
 
 // The one measurement store of the program.

@@ -85,6 +85,23 @@ void SequenceSettings::CopyTaskGases(const SequenceSettings& other) {
     global_.molWeights = other.global_.molWeights;
 }
 
+void SequenceSettings::TakeEnteredSettings(const SequenceSettings& entered) {
+    CopySamplingSettings(entered);
+    for (int n = 0; n <= WaterFilterIndex; ++n) {
+        SetFilterActive(n, entered.IsFilterActive(n));
+    }
+    for (int n = 0; n < GasFilterCount; ++n) {
+        SetActiveBank(n, entered.GetActiveBank(n));
+    }
+    alarms_ = entered.alarms_;
+}
+
+void SequenceSettings::KeepForNextSequence(const SequenceSettings& entered) {
+    auto next = std::make_unique<SequenceSettings>(next_ ? *next_ : *this);
+    next->TakeEnteredSettings(entered);
+    next_ = std::move(next);
+}
+
 void SequenceSettings::SetFilterGasName(int n, const std::string& name) {
     if (IsGasFilter(n)) {
         global_.gasNames[static_cast<std::size_t>(n)] = name;
@@ -333,6 +350,12 @@ void SequenceSettings::LoadTaskSequence() {
 }
 
 void SequenceSettings::OpenTaskSequence() {
+    next_.reset();
+    appendedFrom_.reset();
+    OpenTaskRows();
+}
+
+void SequenceSettings::OpenTaskRows() {
     SystemDatabase& system = GetSystemDatabase();
     RequireTaskFile();
     // A task loaded before is closed first, so every recordset connects to this task.
@@ -400,10 +423,18 @@ void SequenceSettings::AppendSequence() {
     std::optional<TaskChange> change;
     try {
         change.emplace("appending sequence " + std::to_string(row_.numCount + 1));
+        appendedFrom_ = HeldSequence{row_, alarms_};
+        change->AfterCommit([this] {
+            appendedFrom_.reset();
+            next_.reset();
+        });
         Update();
         // A new row keeps the values of the bound row, so it starts with this sequence's
-        // settings and alarms.
+        // settings and alarms, or with those entered for it meanwhile.
         AddNew();
+        if (next_) {
+            TakeEnteredSettings(*next_);
+        }
         const std::time_t previousStop = row_.stopTime;
         row_.numCount += 1;
         row_.name = WithNumber(LoadStringText(GetDataStringIds().sequenceName), row_.numCount);
@@ -424,11 +455,19 @@ void SequenceSettings::AppendSequence() {
 }
 
 void SequenceSettings::ReloadAfterFailedChange() {
-    // The rows in memory went ahead of the stored ones: the stored ones count.
+    // The recordsets went ahead of the stored rows (an append): they are read again. What the
+    // sequence holds stays, but for the append: it may be what the database has not taken yet (the
+    // gases frozen at its first measurement, a new air pressure), which a later save stores.
+    const HeldSequence held = appendedFrom_.value_or(HeldSequence{row_, alarms_});
+    const TaskGlobalRow global = global_;
+    appendedFrom_.reset();
     try {
-        OpenTaskSequence();
+        OpenTaskRows();
     } catch (const CException&) {
     }
+    row_ = held.row;
+    global_ = global;
+    alarms_ = held.alarms;
 }
 
 void SequenceSettings::CloseTaskSequence() {

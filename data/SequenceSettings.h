@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,15 @@ public:
     // gas names and molecular weights), which AssignSequenceSettings leaves out; a copy that pages
     // show needs them for its locked filters.
     void CopyTaskGases(const SequenceSettings& other);
+    // Takes what the user sets for a sequence (the sequence-settings sheet): the sampling
+    // settings, the active filters and banks and the alarms.
+    void TakeEnteredSettings(const SequenceSettings& entered);
+    // While the sequence measured last waits to be closed, its stored settings stay as it was
+    // measured with them: settings entered meanwhile belong to the next sequence, and are kept
+    // here until the close appends that one with them.
+    void KeepForNextSequence(const SequenceSettings& entered);
+    // The settings kept for the next sequence, or nullptr.
+    const SequenceSettings* NextSequenceSettings() const { return next_.get(); }
 
     // Plain fields.
     std::int32_t GetSequenceNumber() const override { return row_.numCount; }
@@ -132,7 +143,9 @@ public:
     // nothing: on connections of its own and without edit mode, so that the task connection, on
     // which the current sequence and the measurement store write, stays as it is.
     void ReadTaskSequence();
-    // After a change that failed and was rolled back: the stored rows are read again.
+    // After a change that failed and was rolled back: the rows are read again, so that the next
+    // save writes the stored rows, while the values held stay those of the sequence as it was
+    // before the change (also what the database has not taken yet: it is stored later).
     void ReloadAfterFailedChange() override;
     void SaveSequence() override;
     void AppendSequence() override;
@@ -152,6 +165,8 @@ private:
     static void RequireTaskFile();
     // Every sequence row of the task in order, bound to this object's row and global values.
     void BindTaskRows();
+    // Opens the last [Sequence] row and the [Global] row for editing, and the alarms.
+    void OpenTaskRows();
     void LoadAlarms();
     void SaveAlarms();
 
@@ -160,4 +175,11 @@ private:
     std::vector<AlarmDefinition> alarms_;
     CORecMeasGlobal globalSet_;
     CORecAlarm alarmSet_;
+    // The sequence as it was before an append that is not stored yet.
+    struct HeldSequence {
+        SequenceRow row;
+        std::vector<AlarmDefinition> alarms;
+    };
+    std::optional<HeldSequence> appendedFrom_;
+    std::unique_ptr<SequenceSettings> next_;
 };

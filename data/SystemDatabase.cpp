@@ -19,7 +19,23 @@
 
 #include <system_error>
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+
 namespace {
+
+// How long a closed task's file lock waits for the task's windows to close their connections.
+constexpr std::chrono::milliseconds ReleaseCheckPeriod{50};
+constexpr int ReleaseChecks = 200;
+
+// Why a task's file that went can no longer be used.
+std::string LostFileText(FileIdentity::Standing standing, const std::filesystem::path& file) {
+    return standing == FileIdentity::Standing::Gone
+               ? "the task's file " + file.string() +
+                     " is gone: it was removed or moved away while the task was open"
+               : "the task's file " + file.string() + " was replaced by another file while the task was open";
+}
 
 struct KindInfo {
     const char* description;
@@ -434,6 +450,8 @@ void SystemDatabase::SetTaskName(const std::string& name) {
         CloseTaskConnection();
     }
     taskName_ = name;
+    lostTaskFile_.clear();
+    readFailureShown_ = false;
 }
 
 void SystemDatabase::SetComPortIndex(int index) {
@@ -444,16 +462,73 @@ void SystemDatabase::SetComPortIndex(int index) {
 }
 
 std::shared_ptr<CDatabase> SystemDatabase::TaskConnection() {
+    // Looked at as a change begins (or outside one): its parts use the file it began on.
+    if (!lostTaskFile_.empty() || (activeChange_ == nullptr && !CheckTaskFile())) {
+        throw TaskFileLost(lostTaskFile_);
+    }
     if (taskConnection_ && taskConnection_->IsOpen() && taskConnectionName_ == taskName_) {
         return taskConnection_;
     }
     CloseTaskConnection();
     RequireTaskName(taskName_);
+    const std::filesystem::path file = DatabaseFile(taskName_, TaskDataSourceKind());
+    if (taskOpen_ && taskLock_.HasDescriptor() && !taskLock_.IsOn(file)) {
+        // Opened again while the task is open, the connection takes only the file locked at its open.
+        std::error_code error;
+        lostTaskFile_ = LostFileText(std::filesystem::exists(file, error) ? FileIdentity::Standing::Replaced
+                                                                          : FileIdentity::Standing::Gone,
+                                     file);
+        throw TaskFileLost(lostTaskFile_);
+    }
     auto connection = std::make_shared<CDatabase>();
     connection->Open(ConnectString(taskName_));
     taskConnection_ = std::move(connection);
     taskConnectionName_ = taskName_;
+    taskFile_ = FileIdentity(file);
+    taskLog_ = FileIdentity(file.string() + "-wal");
     return taskConnection_;
+}
+
+bool SystemDatabase::CheckTaskFile() {
+    if (!lostTaskFile_.empty()) {
+        return false;
+    }
+    if (!taskConnection_ || !taskConnection_->IsOpen() || taskConnectionName_ != taskName_) {
+        return true;
+    }
+    const std::filesystem::path path = taskFile_.Path();
+    const FileIdentity::Standing file = taskFile_.Check();
+    // The write-ahead log stays while the connection is open: SQLite removes it only as the last
+    // connection to the file closes. It is taken once it is there.
+    if (!taskLog_.IsTaken()) {
+        taskLog_ = FileIdentity(path.string() + "-wal");
+    }
+    const FileIdentity::Standing log = taskLog_.Check();
+    using enum FileIdentity::Standing;
+    if (file == Same && log == Same) {
+        return true;
+    }
+    lostTaskFile_ = file != Same ? LostFileText(file, path)
+                                 : "the task's write-ahead log " + taskLog_.Path().string() +
+                                       " was removed or replaced while the task was open";
+    // Nothing more goes into the file the connection has open. What it stored goes from the log
+    // it has open into that file (a file moved away then holds it). Once the file moved, SQLite
+    // keeps the log and its shared memory under the name, so they go: a file that has or takes the
+    // name later would take them as its own. A file put in its place that another program has open
+    // keeps them.
+    try {
+        taskConnection_->Checkpoint();
+    } catch (const CDBException&) {
+        // What the log held is then only in the log the connection had open, which goes with it.
+    }
+    CloseTaskConnection();
+    if (file == Gone || (file == Replaced && !TaskFileLock::InUse(path))) {
+        std::error_code error;
+        for (const char* part : {"-wal", "-shm"}) {
+            std::filesystem::remove(path.string() + part, error);
+        }
+    }
+    return false;
 }
 
 void SystemDatabase::CloseTaskConnection() {
@@ -462,6 +537,8 @@ void SystemDatabase::CloseTaskConnection() {
     }
     taskConnection_.reset();
     taskConnectionName_.clear();
+    taskFile_ = FileIdentity();
+    taskLog_ = FileIdentity();
 }
 
 LogFont SystemDatabase::GetSmallFont() const {
@@ -522,6 +599,24 @@ void SystemDatabase::SetTaskOpen(bool open) {
         taskLock_.Unlock();
     }
     taskOpen_ = open;
+    if (!open && activeChange_ == nullptr) {
+        // The task's connections close with it: the last one writes the write-ahead log into the
+        // file and removes it, so that a copy of the file alone holds every measurement.
+        CloseTaskConnection();
+        ReleaseClosedTaskFile(ReleaseChecks);
+    }
+}
+
+void SystemDatabase::ReleaseClosedTaskFile(int triesLeft) {
+    if (taskOpen_ || !taskLock_.HasDescriptor()) {
+        return;
+    }
+    if (!taskLock_.FileOpenElsewhere()) {
+        taskLock_.Release();
+    } else if (triesLeft > 0 && QCoreApplication::instance() != nullptr) {
+        QTimer::singleShot(ReleaseCheckPeriod, QCoreApplication::instance(),
+                           [this, triesLeft] { ReleaseClosedTaskFile(triesLeft - 1); });
+    }
 }
 
 bool SystemDatabase::LockTaskFile() {
@@ -529,9 +624,8 @@ bool SystemDatabase::LockTaskFile() {
     // The lock's descriptor of the task's file stays open for as long as the task's connections may
     // be: closing it would end their own locks on the file too, so that another program reading the
     // task could take it for unused and remove its write-ahead log while this one writes. Closing
-    // the task only gives the lock up (the current sequence stays on its connection until another
-    // task is opened); the descriptor goes when another task's file is locked, whose name closed
-    // the connection.
+    // the task gives the lock up and closes the descriptor once no connection has the file open
+    // (ReleaseClosedTaskFile); else it goes when another task's file is locked.
     if (taskLock_.IsOn(file)) {
         return taskLock_.Lock(TaskFileLock::Mode::Shared);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DataSourceInstaller.h"
+#include "DbException.h"
+#include "FileIdentity.h"
 #include "SequenceRepair.h"
 #include "SystemRecordsets.h"
 #include "TaskFileLock.h"
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The kinds of data source the programs make.
@@ -24,6 +27,13 @@ enum DataSourceKind {
 };
 
 class TaskChange;
+
+// The open task's file went while the task was open (removed, moved away or replaced by another
+// file): nothing more is written into it or read from it.
+class TaskFileLost : public CDBException {
+public:
+    using CDBException::CDBException;
+};
 
 // The system database and the state of the open task: the program folder, the data sources,
 // task creation and registration, the task list and the global settings ([Global] kept in edit
@@ -115,10 +125,25 @@ public:
     const std::string& GetTaskDescription() const { return taskDescription_; }
     // The connection of the current task that the measurement store, the current sequence and
     // the event writes share, so that one logical change is one transaction (TaskChange). Opened
-    // on first use for the current task; another task name closes it. Throws CDBException.
+    // on first use for the current task; another task name closes it. Throws CDBException. The
+    // file it opened stays the task's file: once the task's name names another file or none, or
+    // the file's write-ahead log was removed or replaced, the connection is closed and
+    // TaskFileLost thrown, now and at every later use.
     std::shared_ptr<CDatabase> TaskConnection();
     // Closes the task connection (a change under way is rolled back).
     void CloseTaskConnection();
+    // Why the task's file can no longer be used (empty while it can), as TaskConnection or
+    // CheckTaskFile found it; forgotten when a task is named again.
+    const std::string& LostTaskFile() const { return lostTaskFile_; }
+    // Whether the task connection's file is still the one at the task's name (true without a
+    // connection); when it is not, as TaskConnection, the connection is closed and LostTaskFile
+    // says why.
+    bool CheckTaskFile();
+    // Whether a failed read of the task's measurements is to be shown: only the first since a read
+    // last went through (or since a task was named), so that a failure that every window meets at
+    // every new measurement is said once.
+    bool FirstReadFailure() { return !std::exchange(readFailureShown_, true); }
+    void NoteReadWentThrough() { readFailureShown_ = false; }
     // The innermost change of the task under way (TaskChange), or nullptr.
     TaskChange* ActiveTaskChange() const { return activeChange_; }
     void SetActiveTaskChange(TaskChange* change) { activeChange_ = change; }
@@ -126,9 +151,10 @@ public:
     // Opening the task first tells the notification hub (code 0) and holds the task file's shared
     // lock while the task is open, so that Steward leaves the task alone; closing gives it up, with
     // the writer's lock (LockTaskForWriting), after the measurement store has said how many
-    // measurements it could not store are lost. The lock's descriptor of the file stays open until
-    // another task's file is locked, so that the task's connections keep their own locks on the
-    // file.
+    // measurements it could not store are lost. Closing also closes the task connection, so that
+    // its write-ahead log goes into the file; the lock's descriptor of the file stays open while
+    // another connection of the program has the file open (the task's windows, which close after
+    // the task), so that those keep their own locks on the file, and goes once none has.
     void SetTaskOpen(bool open);
     // Takes the shared lock on the current task's file before anything of the task is read or
     // written; false while Steward holds the task to delete or replace it (a missing file is held
@@ -196,6 +222,9 @@ private:
     void ReadStoredSettings();
     // Removes the data source of a task that is not kept, as far as the installer can.
     void RemoveTaskDataSource(const std::string& name);
+    // Closes the lock's descriptor of a closed task's file once no connection of the program has
+    // the file open: tried again for a while, as the task's windows close after the task.
+    void ReleaseClosedTaskFile(int triesLeft);
 
     std::string taskName_;
     CORecGlobal global_;
@@ -210,6 +239,10 @@ private:
     std::function<void(int)> comPortListener_;
     std::shared_ptr<CDatabase> taskConnection_;
     std::string taskConnectionName_;
+    FileIdentity taskFile_; // the file the task connection opened
+    FileIdentity taskLog_;  // and its write-ahead log
+    std::string lostTaskFile_;
+    bool readFailureShown_ = false;
     TaskChange* activeChange_ = nullptr;
     std::string repairFailure_;
 };

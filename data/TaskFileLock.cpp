@@ -1,7 +1,10 @@
 #include "TaskFileLock.h"
 
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +114,27 @@ void TaskFileLock::Release() {
     }
     held_ = false;
     writing_ = false;
+}
+
+bool TaskFileLock::FileOpenElsewhere() const {
+    struct stat held {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &held) != 0) {
+        return false;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        int descriptor = -1;
+        if (std::from_chars(name.data(), name.data() + name.size(), descriptor).ec != std::errc() ||
+            descriptor == descriptor_) {
+            continue;
+        }
+        struct stat other {};
+        if (::fstat(descriptor, &other) == 0 && other.st_dev == held.st_dev && other.st_ino == held.st_ino) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TaskFileLock::InUse(const std::filesystem::path& file) {

@@ -44,6 +44,10 @@ public:
     void Unlock();
     // Gives the lock up and closes the descriptor.
     void Release();
+    bool HasDescriptor() const { return descriptor_ >= 0; }
+    // Whether another descriptor of this process is open on the file the lock's descriptor is of
+    // (a database connection's): while one is, Release would end its locks on the file.
+    bool FileOpenElsewhere() const;
 
     // True when some program holds a lock on the file (a missing file is in no one's use).
     static bool InUse(const std::filesystem::path& file);

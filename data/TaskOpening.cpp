@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <initializer_list>
 #include <system_error>
 #include <unistd.h>
@@ -68,13 +69,14 @@ void LockStoredTask(const std::string& description, TaskUse use) {
     // A file this user may not read, or not write to measure into it, is refused for that reason.
     const std::filesystem::path file = system.DatabaseFile(
         system.GetTaskName(), system.UsesCalibrationTasks() ? CaliTaskDataSource : MeasTaskDataSource);
-    std::error_code missing;
-    if (std::filesystem::exists(file, missing)) {
-        for (const auto& [mode, access] : {std::pair{R_OK, "read"}, std::pair{W_OK, "write"}}) {
-            if ((mode == R_OK || use == TaskUse::Measuring) &&
-                ::faccessat(AT_FDCWD, file.c_str(), mode, AT_EACCESS) != 0) {
-                fail(FileAccessText(errno, access, file));
-            }
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        fail(file.string() + " not found.");
+    }
+    for (const auto& [mode, access] : {std::pair{R_OK, "read"}, std::pair{W_OK, "write"}}) {
+        if ((mode == R_OK || use == TaskUse::Measuring) &&
+            ::faccessat(AT_FDCWD, file.c_str(), mode, AT_EACCESS) != 0) {
+            fail(FileAccessText(errno, access, file));
         }
     }
     if (!system.LockTaskFile()) {

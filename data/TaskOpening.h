@@ -27,9 +27,9 @@ void OpenStoredTask(SequenceSettings& sequence, const std::string& description);
 enum class TaskUse { Viewing, Measuring };
 
 // Takes the current task's lock before its open reads or writes anything of it; to measure, also the
-// writer's lock. While Steward holds the task to delete or replace it, or, to measure, while another
-// program measures or uploads into it, throws TaskOpenError naming the task; nothing of the task has
-// been touched then.
+// writer's lock. When the task's file is missing, while Steward holds the task to delete or replace
+// it, or, to measure, while another program measures or uploads into it, throws TaskOpenError naming
+// the task and why (the missing file by its path); nothing of the task has been touched then.
 void LockStoredTask(const std::string& description, TaskUse use);
 
 // Shows why a stored task could not be opened: a failure of OpenStoredTask names the task and the

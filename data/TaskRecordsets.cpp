@@ -283,6 +283,15 @@ bool CORecEvent::WriteEventMessage(std::time_t time, int stringId, int type, flo
 }
 
 bool CORecEvent::DeleteUserEvent(std::time_t time) {
+    try {
+        RemoveUserEvent(time);
+    } catch (const CDBException&) {
+        return false;
+    }
+    return true;
+}
+
+void CORecEvent::RemoveUserEvent(std::time_t time) {
     SetUserEventFilter(time);
     try {
         QueryWithReconnect(*this);
@@ -291,10 +300,9 @@ bool CORecEvent::DeleteUserEvent(std::time_t time) {
         }
     } catch (const CDBException&) {
         m_strFilter.clear();
-        return false;
+        throw;
     }
     m_strFilter.clear();
-    return true;
 }
 
 std::vector<EventRow> CORecEvent::ReadEventsAt(std::time_t time) {

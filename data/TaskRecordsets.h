@@ -193,6 +193,8 @@ public:
     bool WriteEventMessage(std::time_t time, int stringId, int type, float value);
     // Deletes the user event at the time, if any; false when the delete failed.
     bool DeleteUserEvent(std::time_t time);
+    // The same, throwing CDBException when the delete failed.
+    void RemoveUserEvent(std::time_t time);
     // The events of the rows at the time, from the current row on: rows of earlier times are
     // passed over; stops at the first row of a later time without moving past it.
     std::vector<EventRow> ReadEventsAt(std::time_t time);

@@ -116,6 +116,13 @@ bool CDatabase::HasDatabaseFile() {
 }
 
 void CDatabase::Close() {
+    // A result still being read holds the connection: the driver refuses to disconnect it, and the
+    // connection with its database file, write-ahead log and shared memory would stay open until the
+    // process ends. The readers stop first, while their statements can still be freed.
+    const std::vector<ResultReader*> readers = readers_;
+    for (ResultReader* reader : readers) {
+        reader->SuspendReading();
+    }
     transactionDepth_ = 0;
     ++generation_;
     if (connection_) {
@@ -129,6 +136,14 @@ long CDatabase::ExecuteSQL(const std::string& sql, const std::vector<DbValue>& p
     OdbcStatement statement(Handle());
     statement.Execute(sql, parameters);
     return static_cast<long>(statement.RowCount());
+}
+
+void CDatabase::Checkpoint() {
+    SuspendReaders();
+    // The driver steps the pragma when its first row is fetched.
+    OdbcStatement checkpoint(Handle());
+    checkpoint.Execute("PRAGMA wal_checkpoint(PASSIVE)");
+    checkpoint.Fetch();
 }
 
 SQLHDBC CDatabase::Handle() const {

@@ -39,6 +39,9 @@ public:
     // that is missing, or names no file, is given once to the data-source restorer: when it made
     // the data source again, the connection is made with the driver attributes it gave.
     void Open(const std::string& connect, Access access = Access::ReadWrite);
+    // Disconnects, also while recordsets on it are reading a result (they stop reading, and read
+    // on with a query of their own when the connection is opened again): the file and its
+    // write-ahead log are closed, and the log is written into the file by the last connection.
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
     const std::string& GetConnect() const { return connect_; }
@@ -48,6 +51,9 @@ public:
 
     // Runs one statement without a result; returns the number of rows it changed.
     long ExecuteSQL(const std::string& sql, const std::vector<DbValue>& parameters = {});
+    // Writes the write-ahead log into the database file as far as no reader still needs it, without
+    // waiting for one. Throws CDBException.
+    void Checkpoint();
 
     // Transactions of this connection. BeginTrans takes the file's write lock at once (waiting
     // up to the busy time-out), so the changes of a transaction cannot fail half-way for a lock.

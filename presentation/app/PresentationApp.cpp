@@ -102,11 +102,12 @@ void CPresentationApp::AddCommands() {
         about.DoModal();
     });
     // Exit ends the program at once: the main window goes without its close handling, so the
-    // window layout is not saved.
+    // window layout is not saved. The task closes with its windows and connections.
     AddCommand(Std::AppExit, [this] {
         if (CMainFrame* frame = Frame()) {
             frame->hide();
         }
+        DropTaskDocuments();
         if (QThread::currentThread()->loopLevel() > 0) {
             QCoreApplication::exit(0);
         }
@@ -169,7 +170,7 @@ bool CPresentationApp::LoadTask() {
             return false;
         }
     } catch (const CException& e) {
-        ShowExceptionMessage(e);
+        ShowTaskOpenFailure(e);
         return false;
     }
     return true;

@@ -31,21 +31,15 @@ QString Caption(const SequenceSettings& settings) {
 
 } // namespace
 
-void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& settings) {
-    settings.CopySamplingSettings(edited);
-    for (int filter = 0; filter < CGasPage::Filters; ++filter) {
-        settings.SetFilterActive(filter, edited.IsFilterActive(filter));
-    }
-    for (int filter = 0; filter < CGasPage::GasFilters; ++filter) {
-        settings.SetActiveBank(filter, edited.GetActiveBank(filter));
-    }
-    settings.Alarms() = edited.Alarms();
-}
-
 COSequenceSheet::COSequenceSheet(SequenceSettings& settings, bool readOnly, QWidget* parent, int firstPage)
     : PropertySheet(Caption(settings), parent, StartPage(firstPage)), settings_(settings), edited_(settings),
       readOnly_(readOnly), pressureAtOpening_(GetCurrentSequence().Settings().GetSequenceAirPressure()),
       sampling_(edited_, readOnly), gas_(edited_, settings, readOnly), alarms_(edited_, readOnly) {
+    // Settings entered for the next sequence while the one measured last waits to be closed are
+    // shown again.
+    if (const SequenceSettings* next = settings.NextSequenceSettings(); next != nullptr && !readOnly) {
+        edited_ = *next;
+    }
     // The pages show the gases of locked filters as the task keeps them.
     edited_.CopyTaskGases(settings);
     AddPage(sampling_);
@@ -98,20 +92,28 @@ void COSequenceSheet::done(int result) {
 }
 
 void COSequenceSheet::Commit() {
+    MeasurementStore& store = GetMeasurementStore();
     if (MonitorConnectionState() != MonitorConnection::Active) {
-        CommitSheetSettings(edited_, settings_);
-        settings_.SaveSequence();
+        if (store.HasUnclosedSequence()) {
+            // The sequence measured last keeps the settings it was measured with: these are the
+            // next one's, stored when the close of the last one appends it.
+            settings_.KeepForNextSequence(edited_);
+            return;
+        }
+        settings_.TakeEnteredSettings(edited_);
+        store.SaveSequence(settings_);
         return;
     }
     // While measuring only the air pressure can change; the live alarms keep what the
-    // measurements made of them (active, latched), and nothing is written. A changed air pressure
-    // goes to the monitor, and the old one is recorded with the next measurement.
+    // measurements made of them (active, latched). A changed air pressure goes to the monitor, the
+    // old one is recorded with the next measurement, and the new one is stored with that.
     settings_.SetSequenceAirPressure(edited_.GetSequenceAirPressure());
     if (std::fabs(settings_.GetSequenceAirPressure() - pressureAtOpening_) > PressureTolerance) {
         const float oldKpa = ConvertPressure(GetSystemDatabase().GetPressureUnit(), PressureUnit::KiloPascal,
                                              pressureAtOpening_);
-        GetMeasurementStore().SetPendingUserEvent(
+        store.SetPendingUserEvent(
             MeasEvent(EventNewAirPressure, LoadStringText(NewAirPressureEntered), oldKpa));
+        store.SaveSequenceWithNextMeasurement(settings_);
         if (MonitorConnection* connection = GetMonitorConnection()) {
             connection->SendAirPressure();
         }

@@ -6,15 +6,13 @@
 #include "SamplingPage.h"
 #include "SequenceSettings.h"
 
-// Writes what the sheet's pages edit (the sampling settings, the measured filters and their
-// banks, the alarms) from the edited copy into the sequence's settings.
-void CommitSheetSettings(const SequenceSettings& edited, SequenceSettings& settings);
-
 // "Sequence Settings (<name>)": the Sampling, Gas and Alarms pages on a copy of a sequence's
 // settings (with the task's gases); a read-only sheet on a sequence uploaded by the offline program
-// has no Alarms page. OK writes the copy back and saves the sequence, or, while the monitor
-// measures, takes only the air pressure (the live alarms keep their states), sends a changed one
-// to the monitor and records the old one as an event of the next measurement; then the task's
+// has no Alarms page. OK writes the copy back and saves the sequence (kept until the database
+// takes it); while the sequence measured last waits to be closed, it keeps the copy for the next
+// sequence instead, which the sheet then shows. While the monitor measures, OK takes only the air
+// pressure (the live alarms keep their states), sends a changed one to the monitor and records the
+// old one as an event of the next measurement, with which the new one is stored; then the task's
 // windows are told (hint 8). A read-only sheet's OK checks nothing. Cancel leaves the settings as they were,
 // also after pages were left. "Default..." exchanges the sampling settings with the measurement prototype.
 // The sheet opens on the page it was last closed on while the task stays open.

@@ -1,7 +1,6 @@
 #include "UserEventDlg.h"
 
 #include "CursorSource.h"
-#include "DbException.h"
 #include "EnterAccepts.h"
 #include "MeasurementStore.h"
 #include "MessageBoxSink.h"
@@ -9,8 +8,6 @@
 #include "MonitorConnection.h"
 #include "NotificationHub.h"
 #include "StandardCommands.h"
-#include "SystemDatabase.h"
-#include "TaskChange.h"
 #include "TaskDialogIds.h"
 #include "TaskRecordsets.h"
 #include "TaskViews.h"
@@ -37,23 +34,6 @@ UserEventCursor CursorWindowOnly() {
 QString PlaceText(const char* prefix, const MeasRecord& record, bool numberMode) {
     const std::string place = numberMode ? record.GetNumberText() : record.GetTimeText();
     return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(prefix), QString::fromStdString(place));
-}
-
-// Writes the user event at the measurement time, or deletes it there for an empty text. The write
-// goes through the task connection, as the measurements do: SQLite has one writer per file.
-void WriteOrDelete(std::time_t time, const std::string& text, float value) {
-    CORecEvent events;
-    try {
-        events.SetDatabase(GetSystemDatabase().TaskConnection());
-    } catch (const CDBException& e) {
-        ReportTaskWriteFailure(e);
-        return;
-    }
-    if (text.empty()) {
-        events.DeleteUserEvent(time);
-    } else {
-        events.WriteEventText(time, text, EventUser, value);
-    }
 }
 
 } // namespace
@@ -172,9 +152,10 @@ void CUserEventDlg::OnOK() {
         textEdit_->setFocus();
         return;
     }
+    // An event at a measurement that waits to be stored waits with it.
     switch (choice_) {
     case ChoicePrevious:
-        WriteOrDelete(MeasurementStore::GetLastStored().GetTime(), text, ValueAtPrevious);
+        GetMeasurementStore().PutUserEvent(MeasurementStore::GetLastStored(), text, ValueAtPrevious);
         break;
     case ChoiceNext:
         if (text.empty()) {
@@ -184,7 +165,7 @@ void CUserEventDlg::OnOK() {
         }
         break;
     case ChoiceCursor:
-        WriteOrDelete(cursors_().left.GetTime(), text, ValueAtCursor);
+        GetMeasurementStore().PutUserEvent(cursors_().left, text, ValueAtCursor);
         break;
     default:
         break;

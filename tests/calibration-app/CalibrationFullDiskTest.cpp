@@ -146,6 +146,51 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     EXPECT_EQ(std::count(events.begin(), events.end(), StopEvent), 2);
 }
 
+// The task's monitor (its serial number and the filters' part numbers), stored with the first
+// measurement of a calibration task, goes with it also when that measurement waited for room and
+// its sequence was stopped before there was room again: the task then holds what a task that
+// never met a full disk holds.
+TEST_F(CalibrationFullDiskTest, FirstMeasurementsStoredLateKeepTheTasksMonitor) {
+    std::string description = "Reference";
+    CalibrationParts parts = CalibrationProgramParts(*connection, sequence);
+    parts.common.dialogs.newTask = [&description] { return std::optional<std::string>(description); };
+    parts.common.layout = nullptr;
+    CCalibrationApp& calibration = MakeApp(std::move(parts));
+    ASSERT_TRUE(calibration.InitInstance());
+    const auto measureAndStop = [this](std::function<void()> whileMeasuring) {
+        ASSERT_TRUE(Pick("Sequence", "Start..."));
+        ASSERT_TRUE(WaitFor([] { return MeasurementStore::GetLastStored().GetNumber() >= 1; }));
+        whileMeasuring();
+        ASSERT_TRUE(Pick("Sequence", "Stop"));
+        ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
+    };
+    const auto storedGlobal = [] {
+        TaskGlobalRow row;
+        CORecMeasGlobal global;
+        global.BindOwner(&row);
+        global.Open();
+        return row;
+    };
+
+    ASSERT_TRUE(Pick("File", "New"));
+    measureAndStop([] {});
+    const TaskGlobalRow reference = storedGlobal();
+    EXPECT_EQ(reference.serialNumber, "T0001234");
+    EXPECT_EQ(reference.uaNumbers[0], "0936");
+
+    description = "Late";
+    ASSERT_TRUE(Pick("File", "New"));
+    disk_->TakeAllSpace();
+    measureAndStop([] { ASSERT_TRUE(WaitFor([] { return GetMeasurementStore().CheckStoreState() >= 2; })); });
+    disk_->GiveRoomBack();
+    ASSERT_TRUE(WaitFor(
+        [] { return GetMeasurementStore().CheckStoreState() == 0 && StoredSequences().size() == 2; }));
+    const TaskGlobalRow late = storedGlobal();
+    EXPECT_EQ(late.serialNumber, reference.serialNumber);
+    EXPECT_EQ(late.uaNumbers, reference.uaNumbers);
+    EXPECT_EQ(StoredSequences().front().startNum, 1);
+}
+
 } // namespace
 
 namespace {

@@ -222,23 +222,27 @@ TEST_F(SystemDatabaseTest, MarkingTheOpenTaskOpenAgainKeepsItsConnectionsLocks) 
     system().SetTaskOpen(false);
 }
 
-// Closing the task while its connection is still open (File > Close leaves the current sequence
-// on it until another task is opened) gives up the task's lock but keeps the connection's own
-// locks on the file: another program that reads the task and ends leaves the connection's
-// write-ahead log in place, so what the connection commits afterwards reaches the file.
-TEST_F(SystemDatabaseTest, ClosingTheTaskKeepsTheLocksOfItsConnectionStillOpen) {
+// Closing the task closes the task connection, and gives up the task's lock while another
+// connection of the program is still open on the file (a window's, which closes after the task)
+// without ending that one's own locks on the file: another program that reads the task and ends
+// leaves its write-ahead log in place, so what it commits afterwards reaches the file.
+TEST_F(SystemDatabaseTest, ClosingTheTaskKeepsTheLocksOfAConnectionStillOpen) {
     ASSERT_TRUE(system().OpenSystemDatabase());
-    const std::string name = system().CreateTaskDatabase("Closed with its connection open", "T0001234");
+    const std::string name = system().CreateTaskDatabase("Closed with a connection open", "T0001234");
     const std::filesystem::path file = system().DatabaseFile(name, MeasTaskDataSource);
     system().SetTaskOpen(true);
-    const std::shared_ptr<CDatabase> connection = system().TaskConnection();
-    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
+    const std::shared_ptr<CDatabase> taskConnection = system().TaskConnection();
+    CDatabase window;
+    window.Open(ConnectString(name));
+    OdbcStatement(window.Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (1)");
     system().SetTaskOpen(false);
+    EXPECT_FALSE(taskConnection->IsOpen());
     EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 1);
     EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
-    OdbcStatement(connection->Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (2)");
+    OdbcStatement(window.Handle()).Execute("INSERT INTO [Meas] ([MeasNo]) VALUES (2)");
     EXPECT_EQ(MeasurementsSeenFromAnotherProcess(name), 2);
-    system().CloseTaskConnection();
+    window.Close();
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
     EXPECT_FALSE(TaskFileLock::InUse(file)); // the closed task may be deleted
 }
 

@@ -472,7 +472,9 @@ TEST_F(OnlineAppTest, OpenLoadsAStoredTaskAndAMissingOneStaysClosed) {
     online.DispatchCommand(Std::FileOpen);
 
     ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Unable to open measurement task"));
+    EXPECT_EQ(messages.Shown()[0].text.toStdString(),
+              "Unable to open measurement task \"Gone\" (GONETASK): " +
+                  system().DatabaseFile("GONETASK", MeasTaskDataSource).string() + " not found.");
     EXPECT_FALSE(system().IsTaskOpen());
     // An empty document takes the place of the one closed with the failed task.
     ASSERT_NE(online.CurrentDocument(), nullptr);

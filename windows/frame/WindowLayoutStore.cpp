@@ -139,7 +139,8 @@ void WindowLayoutStore::RestoreRow() {
 }
 
 std::string WindowLayoutStore::SaveOpenWindows() {
-    if (!GetSystemDatabase().IsTaskOpen() || !views_) {
+    // Nothing goes into a task whose file went while it was open (that was said when found).
+    if (!GetSystemDatabase().IsTaskOpen() || !views_ || !GetSystemDatabase().CheckTaskFile()) {
         return {};
     }
     try {

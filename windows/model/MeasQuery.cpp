@@ -3,20 +3,17 @@
 #include "DataStringIds.h"
 #include "DbException.h"
 #include "MeasurementStore.h"
-#include "Messages.h"
+#include "MessageSink.h"
 #include "MonitorLink.h"
 #include "OdbcTime.h"
 #include "SystemDatabase.h"
+#include "TextTable.h"
 #include "WindowSettings.h"
 #include "WindowValueForm.h"
 
 namespace {
 
 constexpr int SecondsPerMinute = 60;
-
-void ReportDatabaseError(const CException& e) {
-    ReportException(GetDataStringIds().databaseError, e);
-}
 
 // The program's own numbers go into the statements: the driver reads a result whole when the
 // statement has bound parameters, and these can run to the end of the task.
@@ -37,6 +34,15 @@ std::string TimeRangeFilter(const std::string& from, const std::string& until) {
 bool HasReceivedData() {
     const MonitorLink* link = GetMonitorLink();
     return link && link->HasReceivedData();
+}
+
+// Said once however many windows meet it, until a read goes through again.
+void ReportReadFailure(const CException& e) {
+    if (GetSystemDatabase().FirstReadFailure()) {
+        const int id = GetDataStringIds().databaseError;
+        GetMessageSink().Show(
+            {id, LoadStringText(id) + "\n\nreading the task's measurements: " + e.GetErrorMessage()});
+    }
 }
 
 } // namespace
@@ -84,10 +90,31 @@ void MeasQuery::OpenOrRequery(TaskRecordset& recordset) {
 }
 
 void MeasQuery::RefreshRecordsets() {
+    failed_ = false;
+    if (!GetSystemDatabase().LostTaskFile().empty()) {
+        // The task's file is gone or replaced (said where that was found): nothing is read there.
+        EndAfterFailure();
+        return;
+    }
     try {
         OpenOrRequery(meas_);
     } catch (const CException& e) {
-        ReportDatabaseError(e);
+        EndAfterFailure(&e);
+    }
+}
+
+void MeasQuery::EndAfterFailure(const CException* failure) {
+    if (failure != nullptr) {
+        ReportReadFailure(*failure);
+    }
+    // The connections go: the next refresh reads with new ones.
+    CloseQuery();
+    failed_ = true;
+}
+
+void MeasQuery::NoteEndReached() {
+    if (!failed_ && meas_.IsEOF()) {
+        GetSystemDatabase().NoteReadWentThrough();
     }
 }
 
@@ -96,14 +123,19 @@ void MeasQuery::ReadFirstRecord() {
     tail_.clear();
     tailIndex_ = 0;
     lastRowNumber_ = 0;
+    if (failed_) {
+        return;
+    }
     try {
         if (!meas_.IsBOF()) {
             meas_.MoveFirst();
         }
     } catch (const CException& e) {
-        ReportDatabaseError(e);
+        EndAfterFailure(&e);
+        return;
     }
     eventsTime_.reset();
+    NoteEndReached();
     if (meas_.IsEOF()) {
         StartTail();
         return;
@@ -114,6 +146,9 @@ void MeasQuery::ReadFirstRecord() {
 }
 
 void MeasQuery::ReadNextRecord() {
+    if (failed_) {
+        return;
+    }
     if (inTail_) {
         if (tailIndex_ < tail_.size() && ++tailIndex_ < tail_.size()) {
             current_ = tail_[tailIndex_];
@@ -124,8 +159,10 @@ void MeasQuery::ReadNextRecord() {
         try {
             meas_.MoveNext();
         } catch (const CException& e) {
-            ReportDatabaseError(e);
+            EndAfterFailure(&e);
+            return;
         }
+        NoteEndReached();
     }
     if (meas_.IsEOF()) {
         StartTail();
@@ -137,7 +174,7 @@ void MeasQuery::ReadNextRecord() {
 }
 
 bool MeasQuery::IsEndOfQuery() const {
-    return meas_.IsEOF() && (!inTail_ || tailIndex_ >= tail_.size());
+    return failed_ || (meas_.IsEOF() && (!inTail_ || tailIndex_ >= tail_.size()));
 }
 
 void MeasQuery::CloseQuery() {
@@ -218,6 +255,6 @@ void MeasQuery::ReadEvents() {
             }
         }
     } catch (const CException& e) {
-        ReportDatabaseError(e);
+        EndAfterFailure(&e);
     }
 }

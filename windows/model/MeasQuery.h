@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class CException;
 class WindowSettings;
 
 // Reads the measurements of one window from the current task: the [Meas] rows of its range
@@ -20,7 +21,9 @@ class WindowSettings;
 // it was measured at, so that the times of the hour the clock repeats when daylight saving time ends come
 // after those of its first pass (ClockPasses); an event stored at a time that a measurement of each pass
 // shares comes with one of them. Both recordsets open their own connection when first read and keep it until
-// CloseQuery. Database errors are shown and swallowed; the query then reports what it has.
+// CloseQuery. A database error ends the pass with what it has read and closes the connections (the
+// next refresh reads anew); it is shown once, however many windows meet it, until a read goes
+// through again. Nothing is read from a task whose file went.
 class MeasQuery {
 public:
     MeasQuery();
@@ -53,6 +56,10 @@ private:
     void TakeRow();
     // Replaces the current record's events by the [Event] rows of its stored time.
     void ReadEvents();
+    // A read failed (shown, when given) or must not be made: the pass ends here.
+    void EndAfterFailure(const CException* failure = nullptr);
+    // A pass that reached the end of its rows: reads go through again.
+    void NoteEndReached();
 
     // The tail of the pass (read when the rows end), and the position in it.
     std::vector<MeasRecord> tail_;
@@ -72,4 +79,5 @@ private:
     std::optional<ClockPasses> passes_;
     const WindowSettings* settings_ = nullptr;
     bool onTaskConnection_ = false;
+    bool failed_ = false; // this pass failed: it ends
 };

@@ -272,6 +272,16 @@ TEST_F(OnlineSession, OkOnTheSheetWhileMeasuringKeepsAnAlarmThatLatchedMeanwhile
     EXPECT_EQ(status->List().count(), 1);
 }
 
+// The air pressure of the sequence as the task's file holds it, in kPa.
+float StoredAirPressure(int sequence) {
+    SequenceRow row;
+    CORecSequence rows;
+    rows.BindSequenceOwner(&row, CORecSequence::TaskMode);
+    rows.m_strFilter = "[NumCount] = " + std::to_string(sequence);
+    rows.Open();
+    return rows.IsEOF() ? 0.0f : row.airPressure;
+}
+
 // The air pressure that View Settings of the Cursor Values window shows, as its text.
 QString ViewedAirPressure(CCursorView& cursors) {
     QString shown;
@@ -289,8 +299,9 @@ QString ViewedAirPressure(CCursorView& cursors) {
 
 // A pressure entered while measuring goes to the monitor, and the event stored with the next
 // measurement keeps the pressure in force until then (in kPa): the one entered while idle, in
-// mBar. View Settings at a measurement before the change shows that pressure, at one after it the
-// new one.
+// mBar; the new one is stored in the sequence with that event, so that a program ended at once
+// leaves it in the task. View Settings at a measurement before the change shows that pressure, at
+// one after it the new one.
 TEST_F(OnlineSession, AirPressureChangedWhileMeasuringIsKeptPerMeasurement) {
     StartProgram();
     NewTask(QStringLiteral("Pressure"));
@@ -322,6 +333,7 @@ TEST_F(OnlineSession, AirPressureChangedWhileMeasuringIsKeptPerMeasurement) {
     const EventRow event = Events(AirPressureEvent).front();
     EXPECT_NEAR(event.value, IdlePressureMbar * KpaPerMbar, 1e-4);
     EXPECT_EQ(event.text, "New Air Pressure entered");
+    EXPECT_NEAR(StoredAirPressure(1), MeasuringPressureMbar * KpaPerMbar, 1e-4) << "stored with the event";
     const int changedAt = GetCurrentSequence().Settings().GetLastMeasNo();
     ASSERT_TRUE(
         WaitWithEvents([&] { return GetCurrentSequence().Settings().GetLastMeasNo() >= changedAt + 2; }));

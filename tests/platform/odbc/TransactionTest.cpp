@@ -1,6 +1,7 @@
 #include "CRecordset.h"
 #include "DbException.h"
 #include "OdbcFixture.h"
+#include "OpenDescriptors.h"
 
 #include <memory>
 #include <stdexcept>
@@ -139,6 +140,26 @@ TEST_F(TransactionTest, ARecordsetReadsOnAfterItsSharedConnectionWasOpenedAgain)
     other.Open();
     EXPECT_EQ(ReadNames(rs), (Names{"a", "b", "c"}));
     EXPECT_EQ(ReadNames(other), (Names{"a", "b", "c"}));
+}
+
+// A connection closed while a recordset on it is still reading a result lets go of the database
+// file: no descriptor of the file, its write-ahead log or its shared memory stays open, and the log
+// is written into the file and removed.
+TEST_F(TransactionTest, ClosingAConnectionWhileARecordsetReadsClosesTheFile) {
+    ItemRecordset rs(shared);
+    rs.Open(CRecordset::dynaset);
+    for (int i = 0; i < 100; ++i) {
+        Add(rs, "row " + std::to_string(i));
+    }
+    rs.Requery();
+    rs.MoveNext();
+    ASSERT_GT(OpenDescriptorsOf(DatabaseFile()), 0);
+
+    shared->Close();
+    EXPECT_EQ(OpenDescriptorsOf(DatabaseFile()), 0);
+    EXPECT_FALSE(std::filesystem::exists(DatabaseFile().string() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(DatabaseFile().string() + "-shm"));
+    EXPECT_EQ(CommittedNames().size(), 100u);
 }
 
 } // namespace

@@ -163,8 +163,8 @@ TEST_F(PresentationAppTest, ATaskThatStewardHoldsIsNeitherOpenedNorWritten) {
 }
 
 // A task that Steward deleted after the Open dialog listed it (its file and its data source
-// gone) is refused, and its open makes no data source for it again: the data-source file keeps
-// the other tasks' as they were.
+// gone) is refused with the file that was not found, and its open makes no data source for it
+// again: the data-source file keeps the other tasks' as they were.
 TEST_F(PresentationAppTest, OpeningATaskDeletedMeanwhileLeavesNoDataSourceOfIt) {
     StartApp();
     const TaskListEntry task = MakeTask("Deleted meanwhile", 10);
@@ -178,7 +178,9 @@ TEST_F(PresentationAppTest, OpeningATaskDeletedMeanwhileLeavesNoDataSourceOfIt) 
 
     EXPECT_FALSE(system().IsTaskOpen());
     ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].text.toStdString(), "Unable to open measurement task");
+    EXPECT_EQ(messages.Shown()[0].text.toStdString(),
+              "Unable to open measurement task \"Deleted meanwhile\" (" + task.name +
+                  "): " + system().DatabaseFile(task.name, MeasTaskDataSource).string() + " not found.");
     EXPECT_EQ(DataSourcesIn(folder.IniFile()), dataSources);
 }
 

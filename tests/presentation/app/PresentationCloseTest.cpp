@@ -1,8 +1,10 @@
 #include "CursorSource.h"
 #include "MdiWindowUser.h"
+#include "OpenDescriptors.h"
 #include "PresentationAppFixture.h"
 #include "SmallTmpfs.h"
 #include "StoredWindowTypes.h"
+#include "WaitWithEvents.h"
 
 #include <QRect>
 #include <map>
@@ -133,6 +135,34 @@ TEST_F(PresentationCloseOnFullDisk, AWindowLayoutThatCannotBeStoredIsSaidOnceWit
     ASSERT_EQ(messages.ShownIds(), std::vector<int>{148}) << messages.ShownTexts();
     EXPECT_EQ(messages.Shown().front().text.toStdString(),
               "Database error\n\nThe task's window layout could not be stored: database or disk is full.");
+}
+
+// A task's files are let go of as it closes, whether another task is opened, File > Close or
+// File > Exit: no descriptor of its database, write-ahead log or shared memory stays open, and
+// none of the latter two is left beside it.
+TEST_F(PresentationCloseTest, ATasksFilesCloseWithIt) {
+    StartApp();
+    const TaskListEntry first = MakeTask("First run", 20);
+    const TaskListEntry second = MakeTask("Second run", 10);
+    const auto file = [](const TaskListEntry& task) {
+        return system().DatabaseFile(task.name, MeasTaskDataSource);
+    };
+    const auto expectLetGo = [&file](const TaskListEntry& task, const char* after) {
+        EXPECT_TRUE(WaitWithEvents([&] { return OpenDescriptorsOf(file(task)) == 0; }))
+            << OpenDescriptorsOf(file(task)) << " descriptors after " << after;
+        EXPECT_EQ(LeftBeside(file(task)), std::vector<std::string>{}) << after;
+    };
+    OpenWithThreeWindows(first);
+    ASSERT_GT(OpenDescriptorsOf(file(first)), 0);
+
+    OpenTask(second);
+    expectLetGo(first, "Open");
+    Pick("File", "Close");
+    expectLetGo(second, "Close");
+    OpenWithThreeWindows(first);
+    Pick("File", "Exit");
+    expectLetGo(first, "Exit");
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 } // namespace
