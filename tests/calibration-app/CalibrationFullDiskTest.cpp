@@ -2,6 +2,7 @@
 #include "CalibrationAppFixture.h"
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
+#include "LostAtCloseText.h"
 #include "NumView.h"
 #include "ScreenBoxesAnsweredWithEnter.h"
 #include "SimCommandSet.h"
@@ -310,14 +311,7 @@ TEST_P(CalibrationCloseOnFullDisk, EndsOrClosesNamingExactlyTheMeasurementsNotSt
         underWay ? std::vector<int>{167, DatabaseError} : std::vector<int>{DatabaseError};
     EXPECT_EQ(ids, expected) << messages.ShownTexts();
     ASSERT_FALSE(shown.empty());
-    const std::string said =
-        "The task closes with " + std::to_string(last - firstWaiting + 1) +
-        " measurements that could not be stored (" + std::to_string(firstWaiting) + " to " +
-        std::to_string(last) +
-        "): they are lost. Its last sequence could not be closed: opening the task again closes it at its "
-        "last "
-        "stored measurement." +
-        (exits ? "" : " Its window layout could not be stored: database or disk is full.");
+    const std::string said = LostAtCloseText(firstWaiting, last, !exits);
     const std::string text = shown.back().text.toStdString();
     EXPECT_TRUE(text.ends_with("\n\n" + said)) << text;
 

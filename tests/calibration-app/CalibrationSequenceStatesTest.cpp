@@ -1,4 +1,5 @@
 #include "CalibrationAppFixture.h"
+#include "HeldSequenceCases.h"
 #include "StoredMeasNumbers.h"
 #include "TableValues.h"
 #include "TaskFileLock.h"
@@ -13,80 +14,7 @@ constexpr int StopQuestion = 167;
 constexpr int StartEvent = 5;
 constexpr int StopEvent = 6;
 
-// The state a calibration sequence is in while the user picks a command that closes its task.
-// Pausing and resuming last as long as the monitor is held up.
-enum class Held { Paused, Pausing, Resuming };
-enum class Command { Close, New, Open, Exit };
-
-struct Case {
-    Held held;
-    Command command;
-};
-
-const char* HeldName(Held held) {
-    switch (held) {
-    case Held::Paused:
-        return "Paused";
-    case Held::Pausing:
-        return "Pausing";
-    case Held::Resuming:
-        return "Resuming";
-    }
-    return "";
-}
-
-const char* CommandName(Command command) {
-    switch (command) {
-    case Command::Close:
-        return "Close";
-    case Command::New:
-        return "New";
-    case Command::Open:
-        return "Open";
-    case Command::Exit:
-        return "Exit";
-    }
-    return "";
-}
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << HeldName(c.held) << CommandName(c.command);
-}
-
-int StateOf(Held held) {
-    switch (held) {
-    case Held::Paused:
-        return MonitorConnection::Paused;
-    case Held::Pausing:
-        return MonitorConnection::Pausing;
-    case Held::Resuming:
-        return MonitorConnection::Resuming;
-    }
-    return MonitorConnection::Idle;
-}
-
-// The tables a measurement writes (closing a task stores its windows besides).
-TableValues MeasuredTables(const std::string& name) {
-    TableValues tables = ReadAllTables(name);
-    std::erase_if(tables, [](const auto& table) { return table.first.rfind("Open", 0) == 0; });
-    return tables;
-}
-
-bool TaskLocked(TaskFileLock& probe) {
-    if (probe.Lock(TaskFileLock::Mode::Exclusive)) {
-        probe.Unlock();
-        return false;
-    }
-    return true;
-}
-
-bool WriterLocked(TaskFileLock& probe) {
-    if (probe.LockForWriting()) {
-        probe.UnlockForWriting();
-        return false;
-    }
-    return true;
-}
+using namespace held_sequence;
 
 std::vector<int> EventTypes() {
     return StoredEventTypes();
@@ -300,20 +228,8 @@ TEST_P(CalibrationSequenceStates, EveryStateButIdleAsksAndOkEndsTheSequenceBefor
     EXPECT_EQ(std::count(events.begin(), events.end(), StopEvent), 1);
 }
 
-std::vector<Case> AllCases() {
-    std::vector<Case> cases;
-    for (const Held held : {Held::Paused, Held::Pausing, Held::Resuming}) {
-        for (const Command command : {Command::Close, Command::New, Command::Open, Command::Exit}) {
-            cases.push_back({held, command});
-        }
-    }
-    return cases;
-}
-
 INSTANTIATE_TEST_SUITE_P(States, CalibrationSequenceStates, testing::ValuesIn(AllCases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(HeldName(info.param.held)) + CommandName(info.param.command);
-                         });
+                         [](const testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
 
 // Sequence > Stop is offered while paused (Pause is then not the only way out) and ends the
 // sequence: closed at its last sample with its stop event, the next one appended; Start again.

@@ -5,6 +5,7 @@
 #include "DbException.h"
 #include "ExpectedReadings.h"
 #include "OdbcStatement.h"
+#include "QueryText.h"
 #include "SequenceSettings.h"
 #include "SimFilterInformation.h"
 #include "SimulatedMonitor.h"
@@ -43,15 +44,6 @@ struct Scenario {
 
 void PrintTo(const Scenario& scenario, std::ostream* os) {
     *os << scenario.name;
-}
-
-// One statement's first column of the first row, on its own connection to the data source.
-std::string QueryText(const std::string& databaseName, const std::string& sql) {
-    CDatabase database;
-    database.Open(ConnectString(databaseName));
-    OdbcStatement statement(database.Handle());
-    statement.Execute(sql);
-    return statement.Fetch() ? statement.GetText(1) : std::string();
 }
 
 class CrashTest : public DataFixture, public ::testing::WithParamInterface<Scenario> {

@@ -1,6 +1,7 @@
 #include "ChildProgram.h"
 #include "DataFixture.h"
 #include "OdbcStatement.h"
+#include "QueryText.h"
 #include "TaskLeftovers.h"
 #include "TaskNames.h"
 
@@ -19,15 +20,6 @@ std::string TextOf(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// One statement's first column of the first row, on a connection of its own to the data source.
-std::string QueryText(const std::string& databaseName, const std::string& sql) {
-    CDatabase database;
-    database.Open(ConnectString(databaseName));
-    OdbcStatement statement(database.Handle());
-    statement.Execute(sql);
-    return statement.Fetch() ? statement.GetText(1) : std::string();
 }
 
 // File > New in a program of its own, killed at a step of the creation (TARNPC_KILL_POINT).

@@ -5,6 +5,7 @@
 #include "CalibrationSequenceSheet.h"
 #include "CalibrationViewForm.h"
 #include "CalibrationWindowForms.h"
+#include "GraphMouse.h"
 #include "ManualImages.h"
 #include "QtTestApplication.h"
 
@@ -70,23 +71,9 @@ protected:
         return {before + 1, GetMeasurementStore().GetLastStored().GetNumber()};
     }
 
-    static void Mouse(CGraphView& view, QEvent::Type type, int number) {
-        MeasRecord record;
-        record.SetNumber(number);
-        const QRect plot = view.PlotRect();
-        const QPoint point(plot.left() + view.RecordX(record), plot.center().y());
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), Qt::LeftButton, buttons, {});
-        QCoreApplication::sendEvent(view.viewport(), &event);
-    }
-
     // Drags the cursors from first to last and marks the interval, as the user does.
     static void Mark(CGraphView& view, int first, int last) {
-        view.SetActivationTime(std::chrono::steady_clock::now() - std::chrono::seconds(10));
-        Mouse(view, QEvent::MouseButtonPress, first);
-        Mouse(view, QEvent::MouseMove, last);
-        Mouse(view, QEvent::MouseButtonRelease, last);
-        QCoreApplication::processEvents();
+        DragGraphCursors(view, first, last);
         EXPECT_TRUE(view.OnCommand(CalibrationWindowCommand::MarkInterval));
     }
 
@@ -135,8 +122,8 @@ TEST_F(CalibrationScreenshots, CalibrationProgram) {
     graph->RedrawNow(true);
     CursorSourceInstance().SetCursorSource(&graph->Definition());
     // The first press on the window only activates it.
-    Mouse(*graph, QEvent::MouseButtonPress, zero.first);
-    Mouse(*graph, QEvent::MouseButtonRelease, zero.first);
+    MouseOnGraph(*graph, QEvent::MouseButtonPress, zero.first);
+    MouseOnGraph(*graph, QEvent::MouseButtonRelease, zero.first);
     Mark(*graph, zero.first + 3, zero.second - 2);
     Mark(*graph, spanGas.second - 8, spanGas.second - 2);
     EXPECT_TRUE(GetMarkedIntervals().ZeroPoint().IsMarked());

@@ -136,13 +136,7 @@ void MeasQuery::ReadFirstRecord() {
     }
     eventsTime_.reset();
     NoteEndReached();
-    if (meas_.IsEOF()) {
-        StartTail();
-        return;
-    }
-    TakeRow();
-    lastRowNumber_ = current_.GetNumber();
-    ReadEvents();
+    TakeRowOrStartTail();
 }
 
 void MeasQuery::ReadNextRecord() {
@@ -164,13 +158,7 @@ void MeasQuery::ReadNextRecord() {
         }
         NoteEndReached();
     }
-    if (meas_.IsEOF()) {
-        StartTail();
-        return;
-    }
-    TakeRow();
-    lastRowNumber_ = current_.GetNumber();
-    ReadEvents();
+    TakeRowOrStartTail();
 }
 
 bool MeasQuery::IsEndOfQuery() const {
@@ -226,6 +214,16 @@ bool MeasQuery::InRange(const MeasRecord& record) const {
     return static_cast<std::int64_t>(settings_->GetRangeFirstTime()) - SecondsPerMinute * widening <=
                record.GetTime() &&
            record.GetTime() <= settings_->GetRangeLastTime();
+}
+
+void MeasQuery::TakeRowOrStartTail() {
+    if (meas_.IsEOF()) {
+        StartTail();
+        return;
+    }
+    TakeRow();
+    lastRowNumber_ = current_.GetNumber();
+    ReadEvents();
 }
 
 void MeasQuery::TakeRow() {

@@ -51,6 +51,8 @@ private:
     // The rows have ended: the tail follows them, from its first record on.
     void StartTail();
     bool InRange(const MeasRecord& record) const;
+    // The pass goes on where the rows stand: their current row is taken, past their end the tail.
+    void TakeRowOrStartTail();
     // The current row was read: its stored time is kept and its time becomes the instant it was
     // measured at.
     void TakeRow();

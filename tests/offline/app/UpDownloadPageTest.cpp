@@ -201,6 +201,18 @@ protected:
         Press(page->Item(CUpDownloadPage::UploadButton));
     }
 
+    // Once the failure is gone, an upload of the monitor's 3 measurements to a new task goes
+    // through whole and lists that task alone.
+    void ExpectAWholeUploadToANewTask() {
+        UploadToNewTask(QStringLiteral("Night shift"));
+        EXPECT_EQ(sink->Texts(),
+                  std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
+                                           "monitor are stored in the task."});
+        EXPECT_EQ(RegisteredTaskCount(), 1);
+        ASSERT_EQ(TaskList()->count(), 1);
+        EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
+    }
+
     int filter = -1;
 };
 
@@ -558,12 +570,7 @@ TEST_F(UpDownloadPageTest, ANewTaskThatTookNothingOfTheUploadIsNotKept) {
 
     monitor.WithState([](MonitorState& state) { state.poweredOff = false; });
     sink->shown.clear();
-    UploadToNewTask(QStringLiteral("Night shift"));
-    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
-                                                      "monitor are stored in the task."});
-    EXPECT_EQ(RegisteredTaskCount(), 1);
-    ASSERT_EQ(TaskList()->count(), 1);
-    EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
+    ExpectAWholeUploadToANewTask();
 }
 
 TEST_F(UpDownloadPageTest, RefusesWithoutATaskAndEndsWithoutAMonitor) {
@@ -710,12 +717,7 @@ TEST_F(UpDownloadPageOnSmallDiskTest, ATaskThatCannotBeMadeWholeLeavesNothing) {
 
     disk_->GiveRoomBack();
     sink->shown.clear();
-    UploadToNewTask(QStringLiteral("Night shift"));
-    EXPECT_EQ(sink->Texts(), std::vector<std::string>{"Upload finished: all 3 logged measurements of the gas "
-                                                      "monitor are stored in the task."});
-    EXPECT_EQ(RegisteredTaskCount(), 1);
-    ASSERT_EQ(TaskList()->count(), 1);
-    EXPECT_EQ(TaskList()->item(0)->text(), QStringLiteral("Night shift"));
+    ExpectAWholeUploadToANewTask();
 }
 
 } // namespace

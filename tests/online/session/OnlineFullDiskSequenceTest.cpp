@@ -1,4 +1,5 @@
 #include "CGraphView.h"
+#include "LostAtCloseText.h"
 #include "MeasurementStore.h"
 #include "NumView.h"
 #include "OnlineSessionOnSmallDisk.h"
@@ -196,13 +197,7 @@ protected:
         ASSERT_EQ(shown, expected) << ShownTexts();
         EXPECT_GE(last - waitingFrom_ + 1, waiting);
         const std::string lost = requests.back().text.toStdString();
-        const std::string said =
-            "The task closes with " + std::to_string(last - waitingFrom_ + 1) +
-            " measurements that could not be stored (" + std::to_string(waitingFrom_) + " to " +
-            std::to_string(last) +
-            "): they are lost. Its last sequence could not be closed: opening the task again "
-            "closes it at its last stored measurement. Its window layout could not be "
-            "stored: database or disk is full.";
+        const std::string said = LostAtCloseText(waitingFrom_, last, true);
         EXPECT_TRUE(lost.starts_with("Database error\n\n")) << lost;
         EXPECT_TRUE(lost.ends_with("\n\n" + said)) << lost;
         namedLost_ = Numbers(waitingFrom_, last);

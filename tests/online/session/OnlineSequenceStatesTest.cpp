@@ -1,3 +1,4 @@
+#include "HeldSequenceCases.h"
 #include "MeasurementStore.h"
 #include "OnlineSessionFixture.h"
 #include "ScreenBoxesAnsweredWithEnter.h"
@@ -17,82 +18,7 @@ constexpr char FirstTask[] = "First";
 constexpr char SecondTask[] = "Second";
 constexpr int ActivationLimitMs = 60000;
 
-// The state a sequence is in while the user picks a command that closes its task. Pausing and
-// resuming last as long as the monitor is held up (it takes nothing from the line meanwhile).
-enum class Held { Paused, Pausing, Resuming };
-enum class Command { Close, New, Open, Exit };
-
-struct Case {
-    Held held;
-    Command command;
-};
-
-const char* HeldName(Held held) {
-    switch (held) {
-    case Held::Paused:
-        return "Paused";
-    case Held::Pausing:
-        return "Pausing";
-    case Held::Resuming:
-        return "Resuming";
-    }
-    return "";
-}
-
-const char* CommandName(Command command) {
-    switch (command) {
-    case Command::Close:
-        return "Close";
-    case Command::New:
-        return "New";
-    case Command::Open:
-        return "Open";
-    case Command::Exit:
-        return "Exit";
-    }
-    return "";
-}
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << HeldName(c.held) << CommandName(c.command);
-}
-
-int StateOf(Held held) {
-    switch (held) {
-    case Held::Paused:
-        return MonitorConnection::Paused;
-    case Held::Pausing:
-        return MonitorConnection::Pausing;
-    case Held::Resuming:
-        return MonitorConnection::Resuming;
-    }
-    return MonitorConnection::Idle;
-}
-
-// The tables a measurement writes (closing a task stores its windows besides).
-TableValues MeasuredTables(const std::string& name) {
-    TableValues tables = ReadAllTables(name);
-    std::erase_if(tables, [](const auto& table) { return table.first.rfind("Open", 0) == 0; });
-    return tables;
-}
-
-// Whether a program holds the task's file: Steward's exclusive lock is refused.
-bool TaskLocked(TaskFileLock& probe) {
-    if (probe.Lock(TaskFileLock::Mode::Exclusive)) {
-        probe.Unlock();
-        return false;
-    }
-    return true;
-}
-
-// Whether a program measures into the task: the writer's lock is refused.
-bool WriterLocked(TaskFileLock& probe) {
-    if (probe.LockForWriting()) {
-        probe.UnlockForWriting();
-        return false;
-    }
-    return true;
-}
+using namespace held_sequence;
 
 // What the task holds the moment its sequence has ended (the connection idle again): whether it
 // was still open with both of its locks, and what it stored. A monitor held up is let go as soon
@@ -331,20 +257,8 @@ TEST_P(OnlineSequenceStates, EveryStateButIdleAsksAndOkEndsTheSequenceBeforeTheT
     EXPECT_EQ(starts, 1u);
 }
 
-std::vector<Case> AllCases() {
-    std::vector<Case> cases;
-    for (const Held held : {Held::Paused, Held::Pausing, Held::Resuming}) {
-        for (const Command command : {Command::Close, Command::New, Command::Open, Command::Exit}) {
-            cases.push_back({held, command});
-        }
-    }
-    return cases;
-}
-
 INSTANTIATE_TEST_SUITE_P(States, OnlineSequenceStates, testing::ValuesIn(AllCases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return std::string(HeldName(info.param.held)) + CommandName(info.param.command);
-                         });
+                         [](const testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
 
 // Sequence > Stop is offered while paused and ends the sequence as it ends a measurement: closed
 // at its last measurement with its stop event, the next one prepared; Start is offered again.

@@ -341,14 +341,9 @@ TEST_F(OnlineSession, AirPressureChangedWhileMeasuringIsKeptPerMeasurement) {
     ASSERT_TRUE(WaitForState(MonitorConnection::Idle));
     const int last = GetCurrentSequence().Settings().GetLastMeasNo();
 
-    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
-    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
-    std::map<int, ChildFrame*> frames = Frames();
-    auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
-    auto* cursors = dynamic_cast<CCursorView*>(frames[OnlineTemplate::CursorValues]->GetActiveView());
+    const auto [numeric, cursors] = OpenNumericAndCursorWindows();
     ASSERT_NE(numeric, nullptr);
     ASSERT_NE(cursors, nullptr);
-    frames[OnlineTemplate::Numeric]->ActivateFrame();
     ClickRow(*numeric, 1);
     EXPECT_EQ(ViewedAirPressure(*cursors), QString::number(IdlePressureMbar, 'f', 2));
     ClickRow(*numeric, last);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildFrame.h"
+#include "CursorView.h"
 #include "DateEdit.h"
 #include "GasPage.h"
 #include "MainFrame.h"
@@ -9,6 +10,7 @@
 #include "MonitorConnection.h"
 #include "MonitorConnectionPort.h"
 #include "NewTaskDlg.h"
+#include "NumView.h"
 #include "OnlineAppFixture.h"
 #include "OnlineCommands.h"
 #include "OnlineProgramParts.h"
@@ -32,8 +34,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The online program as a user drives it, by keys and clicks in its dialogs, against the
@@ -170,22 +174,40 @@ protected:
         });
         Pick(QStringLiteral("File"), QStringLiteral("Open..."));
     }
-    // Sequence > Settings: on the Gas page filter A is measured with its first bank.
-    void MeasureFilterA() {
-        Answer([](QWidget* modal) {
+    // Sequence > Settings: on the Gas page the given filters are measured with their first banks.
+    void MeasureFilters(std::initializer_list<std::size_t> filters) {
+        Answer([filters](QWidget* modal) {
             auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
             ASSERT_NE(sheet, nullptr);
             ASSERT_TRUE(sheet->SetActivePage(1));
-            QWidget* checkA = sheet->Page(1)->Item(CGasPage::CheckIds[0]);
-            checkA->setFocus();
-            QTest::keyClick(checkA, Qt::Key_Space);
-            QWidget* comboA = sheet->Page(1)->Item(CGasPage::GasComboIds[0]);
-            comboA->setFocus();
-            QTest::keyClick(comboA, Qt::Key_Home);
-            QTest::keyClick(comboA, Qt::Key_Return);
+            QWidget* combo = nullptr;
+            for (const std::size_t filter : filters) {
+                QWidget* check = sheet->Page(1)->Item(CGasPage::CheckIds[filter]);
+                check->setFocus();
+                QTest::keyClick(check, Qt::Key_Space);
+                combo = sheet->Page(1)->Item(CGasPage::GasComboIds[filter]);
+                combo->setFocus();
+                QTest::keyClick(combo, Qt::Key_Home);
+            }
+            QTest::keyClick(combo, Qt::Key_Return);
         });
         Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
-        ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
+        for (const std::size_t filter : filters) {
+            ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(static_cast<int>(filter)));
+        }
+    }
+    void MeasureFilterA() { MeasureFilters({0}); }
+    // Window > New Numeric Window and Window > Cursor Values, the numeric window active.
+    std::pair<CNumView*, CCursorView*> OpenNumericAndCursorWindows() {
+        Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
+        Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
+        std::map<int, ChildFrame*> frames = Frames();
+        auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
+        auto* cursors = dynamic_cast<CCursorView*>(frames[OnlineTemplate::CursorValues]->GetActiveView());
+        if (numeric != nullptr) {
+            frames[OnlineTemplate::Numeric]->ActivateFrame();
+        }
+        return {numeric, cursors};
     }
     // Sequence > Start, now and without a planned stop; waits for three measurements.
     void StartNow() {

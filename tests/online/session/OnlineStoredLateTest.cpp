@@ -50,26 +50,6 @@ protected:
         });
     }
 
-    // Sequence > Settings: on the Gas page filters A and B are measured with their first banks.
-    void MeasureFiltersAAndB() {
-        Answer([](QWidget* modal) {
-            auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
-            ASSERT_NE(sheet, nullptr);
-            ASSERT_TRUE(sheet->SetActivePage(1));
-            QWidget* combo = nullptr;
-            for (const std::size_t filter : {0u, 1u}) {
-                QWidget* check = sheet->Page(1)->Item(CGasPage::CheckIds[filter]);
-                check->setFocus();
-                QTest::keyClick(check, Qt::Key_Space);
-                combo = sheet->Page(1)->Item(CGasPage::GasComboIds[filter]);
-                combo->setFocus();
-                QTest::keyClick(combo, Qt::Key_Home);
-            }
-            QTest::keyClick(combo, Qt::Key_Return);
-        });
-        Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
-    }
-
     // Sequence > Settings: on the Sampling page interval sampling every 5 minutes with water
     // compensation; before OK the action runs (the disk frees, say).
     void EnterSamplingChoice(const std::function<void()>& beforeOk = {}) {
@@ -163,7 +143,7 @@ SettingsOf(const SequenceRow& row) {
 TEST_F(OnlineStoredLate, FirstMeasurementStoredLateStoresWhatGoesWithIt) {
     StartProgram();
     NewTask(QStringLiteral("Reference"));
-    MeasureFiltersAAndB();
+    MeasureFilters({0, 1});
     StartNow();
     StopMeasuring();
     const TaskGlobalRow reference = StoredGlobal();
@@ -174,7 +154,7 @@ TEST_F(OnlineStoredLate, FirstMeasurementStoredLateStoresWhatGoesWithIt) {
     EXPECT_FLOAT_EQ(reference.molWeights[1], SimMolecularWeight(1));
 
     NewTask(QStringLiteral("Late"));
-    MeasureFiltersAAndB();
+    MeasureFilters({0, 1});
     disk_->TakeAllSpace();
     messages.Clear();
     StartOnTheFullDisk();
@@ -203,14 +183,9 @@ TEST_F(OnlineStoredLate, FirstMeasurementStoredLateStoresWhatGoesWithIt) {
     });
     Pick(QStringLiteral("Options"), QStringLiteral("Units..."));
     OpenTask(QStringLiteral("Late"));
-    Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
-    Pick(QStringLiteral("Window"), QStringLiteral("Cursor Values"));
-    std::map<int, ChildFrame*> frames = Frames();
-    auto* numeric = dynamic_cast<CNumView*>(frames[OnlineTemplate::Numeric]->GetActiveView());
-    auto* cursors = dynamic_cast<CCursorView*>(frames[OnlineTemplate::CursorValues]->GetActiveView());
+    const auto [numeric, cursors] = OpenNumericAndCursorWindows();
     ASSERT_NE(numeric, nullptr);
     ASSERT_NE(cursors, nullptr);
-    frames[OnlineTemplate::Numeric]->ActivateFrame();
     ClickRow(*numeric, 1);
     QApplication::processEvents();
     EXPECT_NE(cursors->Item<QLabel>(CCursorView::RowLabel(0))->text().toStdString().find(SimGasName(0)),

@@ -36,28 +36,6 @@ protected:
         });
     }
 
-    // Sequence > Settings: on the Gas page filters A and B are measured with their first banks.
-    void MeasureFiltersAAndB() {
-        Answer([](QWidget* modal) {
-            auto* sheet = dynamic_cast<COSequenceSheet*>(modal);
-            ASSERT_NE(sheet, nullptr);
-            ASSERT_TRUE(sheet->SetActivePage(1));
-            QWidget* combo = nullptr;
-            for (const std::size_t filter : {0u, 1u}) {
-                QWidget* check = sheet->Page(1)->Item(CGasPage::CheckIds[filter]);
-                check->setFocus();
-                QTest::keyClick(check, Qt::Key_Space);
-                combo = sheet->Page(1)->Item(CGasPage::GasComboIds[filter]);
-                combo->setFocus();
-                QTest::keyClick(combo, Qt::Key_Home);
-            }
-            QTest::keyClick(combo, Qt::Key_Return);
-        });
-        Pick(QStringLiteral("Sequence"), QStringLiteral("Settings..."));
-        ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(0));
-        ASSERT_TRUE(GetCurrentSequence().Settings().IsFilterActive(1));
-    }
-
     // The open window of the view type that shows curves (the graphic window made at New, before
     // any gas was chosen, shows none).
     template <class ViewType> ViewType* WindowWithCurves() const {
@@ -101,7 +79,7 @@ TEST_F(OnlineWindowRange, WindowsStoredBeforeTheFirstMeasurementKeepTheirHour) {
     MeasureSpacedReadings();
     StartProgram();
     NewTask(QStringLiteral("Stored early"));
-    MeasureFiltersAAndB();
+    MeasureFilters({0, 1});
     Pick(QStringLiteral("Window"), QStringLiteral("New Graphic Window"));
     Pick(QStringLiteral("Window"), QStringLiteral("New Numeric Window"));
     const std::time_t stop = GetCurrentSequence().Settings().GetLastMeasTime();
