@@ -4,6 +4,7 @@
 #include "MarkDrawing.h"
 #include "NumView.h"
 #include "QtTestApplication.h"
+#include "StoredMeasNumbers.h"
 #include "WindowPropertySheets.h"
 #include "XAxisRangePage.h"
 
@@ -39,11 +40,6 @@ protected:
         EXPECT_TRUE(Pick("Edit", "Window Properties..."));
         return proposed;
     }
-    static std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
-        std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
-        std::iota(numbers.begin(), numbers.end(), first);
-        return numbers;
-    }
 };
 
 // The windows of a new task, opened before its first measurement, all follow the measurement: once
@@ -67,7 +63,7 @@ TEST_F(CalibrationFollowTest, ATableOpenedBeforeTheFirstMeasurementFollowsItAndM
     frames[Tpl::Graphic]->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
     graph->RedrawNow(true);
-    EXPECT_EQ(Kept(graph->Data()), Numbers(1, last));
+    EXPECT_EQ(Kept(graph->Data()), NumbersFromTo(1, last));
     DragGraphCursors(*graph, 3, 6);
     ASSERT_TRUE(Pick("Sequence", "Mark Interval"));
     ASSERT_EQ(GetMarkedIntervals().ZeroPoint().start.GetNumber(), 3);
@@ -76,7 +72,7 @@ TEST_F(CalibrationFollowTest, ATableOpenedBeforeTheFirstMeasurementFollowsItAndM
     frames[Tpl::Numeric]->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
     table->RedrawNow(true);
-    EXPECT_EQ(Kept(table->Data()), Numbers(1, last));
+    EXPECT_EQ(Kept(table->Data()), NumbersFromTo(1, last));
     EXPECT_EQ(table->FirstNumber(), 1);
     EXPECT_EQ(table->LastNumber(), last);
     // The start line lies on the top edge of the row of 3, the end line on the bottom edge of the

@@ -59,12 +59,6 @@ protected:
         return numbers;
     }
 
-    static std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
-        std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
-        std::iota(numbers.begin(), numbers.end(), first);
-        return numbers;
-    }
-
     std::string ShownTexts() const { return messages.ShownTexts(); }
 
     std::unique_ptr<SmallTmpfs> disk_;
@@ -102,25 +96,25 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
     // While they wait, the windows show every measurement received, as the status window shows
     // the newest: the graph, and a numeric window opened now.
     ASSERT_GT(GetMeasurementStore().CheckStoreState(), 0);
-    EXPECT_EQ(Kept(graph.Data()), Numbers(1, firstRun));
+    EXPECT_EQ(Kept(graph.Data()), NumbersFromTo(1, firstRun));
     ASSERT_TRUE(Pick("Window", "New Numeric Window"));
     auto* table = dynamic_cast<CNumView*>(app->GetMainFrame()->ActiveChildFrame()->GetActiveView());
     ASSERT_NE(table, nullptr);
     table->RedrawNow(true);
-    EXPECT_EQ(Kept(table->Data()), Numbers(1, firstRun));
+    EXPECT_EQ(Kept(table->Data()), NumbersFromTo(1, firstRun));
     ASSERT_GT(GetMeasurementStore().CheckStoreState(), 0);
 
     disk_->GiveRoomBack();
     // Stored, and the sequence closed with the next one prepared.
     ASSERT_TRUE(WaitFor(
         [] { return GetMeasurementStore().CheckStoreState() == 0 && StoredSequences().size() == 2; }));
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, firstRun));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, firstRun));
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<std::int32_t> kept = Kept(graph.Data());
         return !kept.empty() && kept.back() == firstRun;
     })) << testing::PrintToString(Kept(graph.Data()))
         << " up to " << firstRun;
-    EXPECT_EQ(Kept(graph.Data()), Numbers(1, firstRun));
+    EXPECT_EQ(Kept(graph.Data()), NumbersFromTo(1, firstRun));
     EXPECT_GT(firstRun, firstWaiting);
 
     // The next sequence follows the closed one; the window goes on with it.
@@ -131,13 +125,13 @@ TEST_F(CalibrationFullDiskTest, MeasurementsStoredLateAreShownAndEndInOneClosedS
         const std::vector<std::int32_t> kept = Kept(graph.Data());
         return !kept.empty() && kept.back() >= firstRun + 3;
     }));
-    EXPECT_EQ(Kept(graph.Data()), Numbers(1, Kept(graph.Data()).back()));
+    EXPECT_EQ(Kept(graph.Data()), NumbersFromTo(1, Kept(graph.Data()).back()));
     ASSERT_TRUE(Pick("Sequence", "Stop"));
     ASSERT_TRUE(WaitFor([&] { return connection->GetState() == MonitorConnection::Idle; }));
     EXPECT_EQ(messages.ShownIds(), std::vector<int>{}) << ShownTexts();
     const std::int32_t last = MeasurementStore::GetLastStored().GetNumber();
 
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, last));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, last));
     const std::vector<CalibrationSequenceRow> rows = StoredSequences();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(std::make_pair(rows[0].startNum, rows[0].stopNum), std::make_pair(1, firstRun));
@@ -316,7 +310,7 @@ TEST_P(CalibrationCloseOnFullDisk, EndsOrClosesNamingExactlyTheMeasurementsNotSt
     EXPECT_TRUE(text.ends_with("\n\n" + said)) << text;
 
     disk_->GiveRoomBack();
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, firstWaiting - 1)) << "those named are the ones missing";
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, firstWaiting - 1)) << "those named are the ones missing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Closings, CalibrationCloseOnFullDisk,

@@ -101,12 +101,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !messages.Shown().empty(); }));
     }
 
-    static std::vector<std::int32_t> Numbers(std::int32_t last) {
-        std::vector<std::int32_t> numbers(static_cast<std::size_t>(last));
-        std::iota(numbers.begin(), numbers.end(), 1);
-        return numbers;
-    }
-
     bool frozen_ = false;
 };
 
@@ -153,7 +147,7 @@ TEST_P(CalibrationSequenceStates, EveryStateButIdleAsksAndOkEndsTheSequenceBefor
     EXPECT_TRUE(TaskLocked(probe));
     EXPECT_TRUE(WriterLocked(probe));
     ASSERT_NO_FATAL_FAILURE(GoOn(c.held));
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(LastStored()));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, LastStored()));
     EXPECT_EQ(StoredSequences().size(), sequences) << "the same sequence";
     const std::vector<int> measuring = EventTypes();
     EXPECT_EQ(std::count(measuring.begin(), measuring.end(), StartEvent), 1);
@@ -220,7 +214,7 @@ TEST_P(CalibrationSequenceStates, EveryStateButIdleAsksAndOkEndsTheSequenceBefor
 
     ASSERT_FALSE(stored.empty());
     const std::int32_t last = stored.back();
-    EXPECT_EQ(stored, Numbers(last));
+    EXPECT_EQ(stored, NumbersFromTo(1, last));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(std::make_pair(rows[0].startNum, rows[0].stopNum), std::make_pair(1, last));
     EXPECT_EQ(rows[1].numCount, rows[0].numCount + 1);

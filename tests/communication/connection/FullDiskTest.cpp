@@ -43,14 +43,6 @@ protected:
 
     void FreeDisk() { std::filesystem::remove(disk_ / "filler"); }
 
-    static std::vector<std::int32_t> Numbers(std::int32_t last) {
-        std::vector<std::int32_t> numbers;
-        for (std::int32_t n = 1; n <= last; ++n) {
-            numbers.push_back(n);
-        }
-        return numbers;
-    }
-
     void StartMeasuring() {
         const std::time_t base = std::time(nullptr) - 24 * 3600;
         monitor.WithState([base](MonitorState& state) {
@@ -86,7 +78,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     }
     StartMeasuring();
     ASSERT_TRUE(WaitFor([&] { return codes.measurements >= 2; }));
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(codes.measurements));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, codes.measurements));
 
     FillDisk();
     const int beforeFull = codes.measurements;
@@ -101,7 +93,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     const int beforeFree = codes.measurements;
     ASSERT_TRUE(WaitFor([&] { return codes.measurements >= beforeFree + 1; }));
     EXPECT_EQ(GetMeasurementStore().CheckStoreState(), 0);
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(codes.measurements));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, codes.measurements));
     EXPECT_EQ(sink->shown.size(), 1u);
 
     // The stop on a full disk: nothing of it is stored, the sequence stays open.
@@ -146,7 +138,7 @@ TEST_F(FullDiskTest, RecordsWaitForRoomAndTheStopAndTheOpenFailWholeAndClearly) 
     closed.Open();
     EXPECT_EQ(row.startNum, 1);
     EXPECT_EQ(row.stopNum, stored);
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(stored));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, stored));
 }
 
 } // namespace

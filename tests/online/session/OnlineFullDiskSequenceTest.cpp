@@ -5,6 +5,7 @@
 #include "OnlineSessionOnSmallDisk.h"
 #include "ScreenBoxesAnsweredWithEnter.h"
 #include "SimCommandSet.h"
+#include "StoredMeasNumbers.h"
 
 #include <algorithm>
 #include <map>
@@ -200,7 +201,7 @@ protected:
         const std::string said = LostAtCloseText(waitingFrom_, last, true);
         EXPECT_TRUE(lost.starts_with("Database error\n\n")) << lost;
         EXPECT_TRUE(lost.ends_with("\n\n" + said)) << lost;
-        namedLost_ = Numbers(waitingFrom_, last);
+        namedLost_ = NumbersFromTo(waitingFrom_, last);
     }
 
     void LetTheMonitorGo() {
@@ -253,7 +254,7 @@ protected:
             // before the newest would stay until the sequence stops.
             ASSERT_TRUE(WaitWithEvents([&] {
                 const std::int32_t newest = MeasurementStore::GetLastStored().GetNumber();
-                return storeState() && kept(*data) == Numbers(1, newest);
+                return storeState() && kept(*data) == NumbersFromTo(1, newest);
             })) << frame->windowTitle().toStdString()
                 << " keeps " << ::testing::PrintToString(kept(*data)) << " of 1 to "
                 << MeasurementStore::GetLastStored().GetNumber();
@@ -261,12 +262,6 @@ protected:
             EXPECT_GE(numbers.back(), waitingFrom_ + 2);
         }
         EXPECT_GE(views, 3);
-    }
-
-    static std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
-        std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
-        std::iota(numbers.begin(), numbers.end(), first);
-        return numbers;
     }
 
     static std::map<std::int32_t, std::time_t> StoredMeasurements() {
@@ -289,7 +284,7 @@ protected:
         for (const auto& [number, time] : stored) {
             numbers.push_back(number);
         }
-        ASSERT_EQ(numbers, Numbers(1, last));
+        ASSERT_EQ(numbers, NumbersFromTo(1, last));
         const std::vector<std::pair<int, int>> rows = SequenceNumbers();
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(sequences + 1)) << "and the one prepared: " << [&] {
             std::string text;

@@ -156,12 +156,6 @@ protected:
         ASSERT_TRUE(WaitWithEvents([&] { return !messages.Shown().empty(); }));
     }
 
-    static std::vector<std::int32_t> Numbers(std::int32_t last) {
-        std::vector<std::int32_t> numbers(static_cast<std::size_t>(last));
-        std::iota(numbers.begin(), numbers.end(), 1);
-        return numbers;
-    }
-
     bool frozen_ = false;
 };
 
@@ -190,7 +184,7 @@ TEST_P(OnlineSequenceStates, EveryStateButIdleAsksAndOkEndsTheSequenceBeforeTheT
     EXPECT_TRUE(TaskLocked(probe));
     EXPECT_TRUE(WriterLocked(probe));
     ASSERT_NO_FATAL_FAILURE(GoOn(c.held));
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(MeasurementStore::GetLastStored().GetNumber()));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, MeasurementStore::GetLastStored().GetNumber()));
     EXPECT_EQ(SequenceNumbers().size(), sequences) << "the same sequence";
     EXPECT_EQ(EventTimes(StartEvent).size(), 1u);
     EXPECT_TRUE(EventTimes(StopEvent).empty());
@@ -251,7 +245,7 @@ TEST_P(OnlineSequenceStates, EveryStateButIdleAsksAndOkEndsTheSequenceBeforeTheT
     // its stop event, and the next sequence prepared.
     ASSERT_FALSE(stored.empty());
     const std::int32_t last = stored.back();
-    EXPECT_EQ(stored, Numbers(last));
+    EXPECT_EQ(stored, NumbersFromTo(1, last));
     EXPECT_EQ(spans, (std::vector<std::pair<int, int>>{{1, last}, {1, last}}));
     EXPECT_EQ(stops, std::vector<std::time_t>{lastTime});
     EXPECT_EQ(starts, 1u);

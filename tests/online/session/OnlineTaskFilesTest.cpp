@@ -15,12 +15,6 @@ namespace {
 constexpr int DatabaseError = 148;
 constexpr int StopMeasurementQuestion = 167;
 
-std::vector<std::int32_t> Numbers(std::int32_t first, std::int32_t last) {
-    std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(0, last - first + 1)));
-    std::iota(numbers.begin(), numbers.end(), first);
-    return numbers;
-}
-
 // Every measurement number a message names, as MeasurementNumbersText writes them ("4", "4, 5",
 // "5 to 7"): after "measurement(s) " up to ", received", and inside "(...)".
 std::set<std::int32_t> NamedNumbers(const std::string& text) {
@@ -34,7 +28,7 @@ std::set<std::int32_t> NamedNumbers(const std::string& text) {
              ++part) {
             const std::int32_t first = std::stoi((*part)[1]);
             const std::int32_t last = (*part)[2].matched ? std::stoi((*part)[2]) : first;
-            for (const std::int32_t n : Numbers(first, last)) {
+            for (const std::int32_t n : NumbersFromTo(first, last)) {
                 numbers.insert(n);
             }
         }
@@ -149,7 +143,7 @@ TEST_P(OnlineTaskFileGone, IsNoticedSaidOnceAndTheMeasurementsNotStoredAreNamed)
     EXPECT_EQ(messages.Shown().front().text.toStdString(),
               "Database error\n\n" + lost + "\n\nThe task closes with " + std::to_string(last - lostFrom) +
                   " measurements that could not be stored (" +
-                  MeasurementNumbersText(Numbers(lostFrom + 1, last)) + "): they are lost.");
+                  MeasurementNumbersText(NumbersFromTo(lostFrom + 1, last)) + "): they are lost.");
 
     if (GetParam().change == FileChange::Replace) {
         EXPECT_EQ(StoredMeasNumbers(), std::vector<std::int32_t>{}) << "the file put in its place";
@@ -162,8 +156,8 @@ TEST_P(OnlineTaskFileGone, IsNoticedSaidOnceAndTheMeasurementsNotStoredAreNamed)
     std::set<std::int32_t> named = NamedNumbers(noticed);
     const std::set<std::int32_t> namedAtClose = NamedNumbers(messages.Shown().front().text.toStdString());
     named.insert(namedAtClose.begin(), namedAtClose.end());
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, lostFrom - 1));
-    EXPECT_EQ(std::vector<std::int32_t>(named.begin(), named.end()), Numbers(lostFrom, last));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, lostFrom - 1));
+    EXPECT_EQ(std::vector<std::int32_t>(named.begin(), named.end()), NumbersFromTo(lostFrom, last));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, OnlineTaskFileGone,
@@ -198,14 +192,14 @@ TEST_F(OnlineTaskFiles, ExitEndsAfterTheTasksLogWasRemoved) {
         << messages.ShownTexts();
     const std::int32_t last = Received();
     EXPECT_NE(messages.ShownTexts().find("could not be stored (" +
-                                         MeasurementNumbersText(Numbers(lostFrom + 1, last)) + ")"),
+                                         MeasurementNumbersText(NumbersFromTo(lostFrom + 1, last)) + ")"),
               std::string::npos)
         << messages.ShownTexts();
     EndProgramRun();
     system().SetTaskName(name);
     EXPECT_EQ(OpenDescriptorsOf(file), 0);
     EXPECT_EQ(LeftBeside(file), std::vector<std::string>{});
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, lostFrom - 1));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, lostFrom - 1));
 }
 
 // A window that cannot read the task (its write-ahead log removed under it) says so once, with
@@ -258,7 +252,7 @@ TEST_F(OnlineTaskFiles, ATasksFilesCloseWithIt) {
     EXPECT_EQ(LeftBeside(second), std::vector<std::string>{}) << "after Open";
 
     CloseTask(first);
-    EXPECT_EQ(StoredMeasNumbers(), Numbers(1, measured));
+    EXPECT_EQ(StoredMeasNumbers(), NumbersFromTo(1, measured));
 }
 
 // Opening a task whose file is missing says which file was not found.
