@@ -51,10 +51,12 @@ std::function<void()> RandomCommand(std::mt19937& random, std::atomic<long>& wor
         return [] { throw Scans::ScanError; };
     case 3:
     case 4:
+        // A command that takes a while, so that ticks and aborts come while it runs. It keeps the
+        // processor rather than yielding it: on a busy machine every yield can wait out the
+        // time slices of all the other processes, and the test would then measure the load.
         return [&work] {
-            for (int i = 0; i < 50; ++i) {
+            for (int i = 0; i < 2000; ++i) {
                 work.fetch_add(1);
-                std::this_thread::yield();
             }
         };
     default:

@@ -23,11 +23,13 @@
 #include "TextTable.h"
 #include "WindowLayoutStore.h"
 #include "WindowProgramForm.h"
+#include "WindowPropertiesSheet.h"
 #include "WindowRangeForm.h"
 #include "WindowValueForm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -46,7 +48,8 @@ class ModalAnswer {
 public:
     using Action = std::function<void(QWidget& dialog)>;
 
-    ModalAnswer() {
+    // Answers the modal dialogs that `takes` (every one without it).
+    explicit ModalAnswer(std::function<bool(const QDialog&)> takes = {}) : takes_(std::move(takes)) {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     }
@@ -64,7 +67,7 @@ public:
 private:
     void Poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
+        if (dialog == nullptr || (takes_ && !takes_(*dialog))) {
             return;
         }
         timer_.stop();
@@ -90,6 +93,7 @@ private:
         }
     }
 
+    std::function<bool(const QDialog&)> takes_;
     QTimer timer_;
     bool accept_ = false;
     Action action_;
@@ -256,6 +260,8 @@ protected:
     std::optional<TaskListEntry> chosenTask;
     std::optional<std::filesystem::path> exportPath;
     int openDialogs = 0;
-    ModalAnswer sheets;
+    // The properties sheets that new windows ask for; any other dialog is left to the test.
+    ModalAnswer sheets{
+        [](const QDialog& dialog) { return dynamic_cast<const WindowPropertiesSheet*>(&dialog) != nullptr; }};
     std::unique_ptr<CPresentationApp> app;
 };
