@@ -1,6 +1,6 @@
 // Figures of long measurement tasks, each measured in the same run as the same work done on the
 // ODBC driver used raw, and printed as the ratio of the two with its limit:
-//   - a live record (store, hub, a window's live tail) against a raw prepared insert;
+//   - a live record (store, hub, a window's kept records) against a raw prepared insert;
 //   - a window's whole-range query against a raw bound-column fetch of the same SELECT, and the
 //     peak memory of a process that runs it;
 //   - opening a task whose last sequence was interrupted, and positioning a number-mode range
@@ -14,6 +14,7 @@
 #include "NotificationHub.h"
 #include "RawOdbc.h"
 #include "SystemDatabase.h"
+#include "WindowData.h"
 #include "WindowSettings.h"
 
 #include <algorithm>
@@ -52,15 +53,17 @@ long QueryPass(std::int32_t first, std::int32_t last) {
     return records;
 }
 
-// Records added by the benchmarks come after the generated rows, later in time and higher in
-// number with each one, whichever benchmark adds them.
+// Records added by the benchmarks come after the generated rows, later in time and next in
+// number in their task with each one, whichever benchmark adds them: the store numbers a live
+// record after the last row of the task, and the window takes it only as the next of its rows.
 std::time_t nextTime = 0;
-std::int32_t nextRawNumber = 0;
+std::map<std::string, std::int32_t> lastNumbers;
 
-void StartAddingAfter(long rows) {
+// The number of the last record of the task of the rows.
+std::int32_t& StartAddingAfter(long rows) {
     const std::time_t after = BenchTask::FirstTime + (rows + 1) * BenchTask::Spacing;
     nextTime = std::max(nextTime, after);
-    nextRawNumber = std::max(nextRawNumber, static_cast<std::int32_t>(2 * rows));
+    return lastNumbers.try_emplace(TaskOf(rows), static_cast<std::int32_t>(rows)).first->second;
 }
 
 void LiveRecord(benchmark::State& state, long rows) {
@@ -69,37 +72,41 @@ void LiveRecord(benchmark::State& state, long rows) {
     NotificationHub hub;
     MeasurementStore store;
     hub.Attach(&store);
+    // The task is opened, as the program tells it: nothing of the one measured before stays the
+    // last stored record.
+    hub.Post(NotifyTaskChanged);
     WindowSettings settings;
     settings.SetNumberMode(true);
+    settings.SetAveraging(false);
     settings.SetRangeFirstNum(static_cast<std::int32_t>(rows) - 99);
     settings.SetRangeLastNum(INT_MAX);
-    MeasQuery query;
-    query.SetQueryRange(settings);
-    for (query.ReadFirstRecord(); !query.IsEndOfQuery(); query.ReadNextRecord()) {
-    }
-    StartAddingAfter(rows);
+    // The window keeps what its pass read and takes each live record as the store has it.
+    WindowData data;
+    data.AttachSettings(settings);
+    data.ReadAll();
+    std::int32_t& lastNumber = StartAddingAfter(rows);
     for (auto _ : state) {
         MeasRecord record;
         record.SetTime(nextTime += BenchTask::Spacing);
         hub.PostWithRecord(NotifyNewMeasurement, record);
-        const std::int32_t stored = MeasurementStore::GetLastStored().GetNumber();
-        for (int read = 0; read < 2 && query.GetCurrentRecord().GetNumber() != stored; ++read) {
-            query.ReadNextRecord();
-        }
-        if (query.GetCurrentRecord().GetNumber() != stored) {
-            state.SkipWithError("the window missed the live record");
+        if (!data.AppendRecord(MeasurementStore::GetLastStored())) {
+            const std::string missed = "the window missed the live record " +
+                                       std::to_string(MeasurementStore::GetLastStored().GetNumber()) +
+                                       " after " + std::to_string(data.LastKeptNumber());
+            state.SkipWithError(missed.c_str());
             break;
         }
     }
+    lastNumber = MeasurementStore::GetLastStored().GetNumber();
     store.CloseRecordsets();
-    query.CloseQuery();
+    data.CloseData();
 }
 
 void RawInsert(benchmark::State& state, long rows) {
     RawOdbc raw("VALDOR:" + TaskOf(rows));
-    StartAddingAfter(rows);
+    std::int32_t& lastNumber = StartAddingAfter(rows);
     for (auto _ : state) {
-        raw.InsertMeas(++nextRawNumber, nextTime += BenchTask::Spacing);
+        raw.InsertMeas(++lastNumber, nextTime += BenchTask::Spacing);
     }
 }
 
