@@ -5,8 +5,6 @@
 #include "TaskFileLock.h"
 
 #include <algorithm>
-#include <numeric>
-#include <ostream>
 
 namespace {
 

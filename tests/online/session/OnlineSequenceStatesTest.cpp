@@ -6,9 +6,6 @@
 #include "TableValues.h"
 #include "TaskFileLock.h"
 
-#include <numeric>
-#include <ostream>
-
 namespace {
 
 constexpr int StopQuestion = 167;

@@ -4,8 +4,6 @@
 #include "OpenDescriptors.h"
 #include "StoredMeasNumbers.h"
 
-#include <algorithm>
-#include <numeric>
 #include <ostream>
 #include <regex>
 #include <set>
